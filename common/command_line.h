@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace common {
+
+/// The command line that the three programs share: `--headless`, `--seed N`, the program's own
+/// choices given by the values that its window shows, and `--help`.
+///
+/// Bad input is reported as one line on the error stream, naming what was wrong and what is
+/// allowed, and parsing then asks the program to exit with status 2 before anything runs.
+class CommandLine {
+public:
+    static constexpr int kUsageError = 2;
+
+    CommandLine(std::string program, std::string description);
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    /// `--name VALUE`, VALUE one of `values`; on success `item` holds the index of the value,
+    /// counted from 0, and keeps its value when the option is absent.
+    void AddChoice(const std::string& name, const std::string& help,
+                   std::vector<std::string> values, int& item);
+    /// `--name`, a switch that sets `value` to true.
+    void AddFlag(const std::string& name, const std::string& help, bool& value);
+    /// `--name FILE`.
+    void AddFile(const std::string& name, const std::string& help, std::string& path);
+
+    /// Parses the arguments. Returns nothing when the program should go on, or the status to
+    /// exit with: 0 after `--help` (printed to `out`), 2 after bad input (one line on `err`).
+    std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err);
+
+    bool Headless() const { return headless_; }
+    /// The seed given with `--seed`, or nothing when the run is to be seeded from the clock.
+    std::optional<std::uint64_t> Seed() const { return seed_; }
+
+private:
+    std::string program_;
+    std::unique_ptr<CLI::App> app_;
+    bool headless_ = false;
+    std::string seedText_;
+    std::optional<std::uint64_t> seed_;
+};
+
+}  // namespace common

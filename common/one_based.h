@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <span>
+
+namespace common {
+
+/// A fixed array numbered 1..N, as agents, residents, walkers and positions of a visiting order
+/// are numbered in the simulations. Index 0 does not exist.
+template <typename T, std::size_t N>
+class OneBasedArray {
+public:
+    static constexpr int kSize = static_cast<int>(N);
+
+    T& operator[](int i) {
+        assert(i >= 1 && i <= kSize);
+        return items_[static_cast<std::size_t>(i - 1)];
+    }
+    const T& operator[](int i) const {
+        assert(i >= 1 && i <= kSize);
+        return items_[static_cast<std::size_t>(i - 1)];
+    }
+
+    /// Entries 1..N as a plain span (entry k at index k - 1).
+    std::span<T, N> Span() { return items_; }
+    std::span<const T, N> Span() const { return items_; }
+
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+    void Fill(const T& value) { items_.fill(value); }
+
+private:
+    std::array<T, N> items_{};
+};
+
+/// A square grid of Side x Side cells indexed by (row, column), each 1..Side, stored row by
+/// row. Both indices wrap around: 0 is Side and Side + 1 is 1.
+template <typename T, int Side>
+class WrapGrid {
+public:
+    static constexpr int kSide = Side;
+    static constexpr int kCells = Side * Side;
+
+    /// Brings an index that is at most one step outside 1..Side back into it.
+    static constexpr int Wrap(int index) {
+        return index < 1 ? index + Side : (index > Side ? index - Side : index);
+    }
+
+    T& at(int row, int column) { return cells_[Offset(row, column)]; }
+    const T& at(int row, int column) const { return cells_[Offset(row, column)]; }
+
+    void Fill(const T& value) { cells_.fill(value); }
+
+    auto begin() { return cells_.begin(); }
+    auto end() { return cells_.end(); }
+    auto begin() const { return cells_.begin(); }
+    auto end() const { return cells_.end(); }
+
+private:
+    static constexpr std::size_t Offset(int row, int column) {
+        assert(row >= 1 && row <= Side && column >= 1 && column <= Side);
+        return static_cast<std::size_t>((row - 1) * Side + (column - 1));
+    }
+
+    std::array<T, static_cast<std::size_t>(Side * Side)> cells_{};
+};
+
+}  // namespace common

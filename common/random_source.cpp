@@ -1,0 +1,81 @@
+#include "random_source.h"
+
+#include <chrono>
+
+namespace common {
+namespace {
+
+std::uint64_t SplitMix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+std::uint64_t ClockSeed() {
+    static std::uint64_t calls = 0;  // two reseeds within one clock tick still differ
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return ticks ^ RotateLeft(++calls, 32);
+}
+
+}  // namespace
+
+RandomSource::RandomSource() { Reseed(); }
+
+RandomSource::RandomSource(std::uint64_t seed) { Pin(seed); }
+
+void RandomSource::Pin(std::uint64_t seed) {
+    pinnedSeed_ = seed;
+    reseeds_ = 0;
+    SeedState(seed);
+}
+
+void RandomSource::Unpin() { pinnedSeed_.reset(); }
+
+void RandomSource::Reseed() {
+    if (pinnedSeed_) {
+        ++reseeds_;
+        SeedState(*pinnedSeed_ ^ RotateLeft(reseeds_ * 0xD1B54A32D192ED03ull, 17));
+    } else {
+        SeedState(ClockSeed());
+    }
+}
+
+void RandomSource::SeedState(std::uint64_t seed) {
+    for (auto& word : state_) word = SplitMix64(seed);
+}
+
+std::uint64_t RandomSource::Next() {
+    const std::uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = RotateLeft(state_[3], 45);
+    return result;
+}
+
+std::uint32_t RandomSource::Random(std::uint32_t n) {
+    // Lemire's multiply-and-reject: the low part of the product decides when a draw must be
+    // repeated, so every value in [0, n) is exactly equally likely.
+    auto product = (Next() >> 32) * std::uint64_t{n};
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < n) {
+        const std::uint32_t threshold = static_cast<std::uint32_t>(-n) % n;
+        while (low < threshold) {
+            product = (Next() >> 32) * std::uint64_t{n};
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
+double RandomSource::Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+}  // namespace common

@@ -1,0 +1,92 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using common::CommandLine;
+
+struct Parsed {
+    std::optional<int> status;
+    std::string out, err;
+    int rounds = 0;
+    bool mutation = false;
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+};
+
+Parsed ParseArgs(std::vector<const char*> args) {
+    args.insert(args.begin(), "normgrid");
+    Parsed parsed;
+    CommandLine line("normgrid", "test program");
+    line.AddChoice("rounds", "Rounds", {"50", "100", "500", "1000"}, parsed.rounds);
+    line.AddFlag("mutation", "Mutation", parsed.mutation);
+    std::ostringstream out, err;
+    parsed.status = line.Parse(static_cast<int>(args.size()), args.data(), out, err);
+    parsed.out = out.str();
+    parsed.err = err.str();
+    parsed.headless = line.Headless();
+    parsed.seed = line.Seed();
+    return parsed;
+}
+
+TEST(CommandLine, ReadsChoicesFlagsAndSeed) {
+    const auto parsed = ParseArgs({"--headless", "--rounds", "500", "--mutation", "--seed", "17"});
+    EXPECT_FALSE(parsed.status);
+    EXPECT_TRUE(parsed.headless);
+    EXPECT_EQ(parsed.rounds, 2);
+    EXPECT_TRUE(parsed.mutation);
+    EXPECT_EQ(parsed.seed, 17u);
+    EXPECT_EQ(parsed.err, "");
+}
+
+TEST(CommandLine, AbsentOptionsKeepTheirDefaults) {
+    const auto parsed = ParseArgs({});
+    EXPECT_FALSE(parsed.status);
+    EXPECT_FALSE(parsed.headless);
+    EXPECT_EQ(parsed.rounds, 0);
+    EXPECT_FALSE(parsed.seed);
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndExitsZero) {
+    const auto parsed = ParseArgs({"--help"});
+    EXPECT_EQ(parsed.status, 0);
+    for (const char* word : {"--headless", "--seed", "--rounds", "--mutation", "1000"})
+        EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
+}
+
+struct BadInput {
+    std::vector<const char*> args;
+    const char* mentions;  // the message must name what was wrong
+
+    friend void PrintTo(const BadInput& input, std::ostream* os) {
+        for (const char* arg : input.args) *os << arg << ' ';
+    }
+};
+
+class CommandLineErrors : public testing::TestWithParam<BadInput> {};
+
+TEST_P(CommandLineErrors, OneLineOnStandardErrorAndStatusTwo) {
+    const auto parsed = ParseArgs(GetParam().args);
+    EXPECT_EQ(parsed.status, CommandLine::kUsageError);
+    EXPECT_EQ(parsed.out, "");
+    ASSERT_FALSE(parsed.err.empty());
+    EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << parsed.err;
+    EXPECT_NE(parsed.err.find(GetParam().mentions), std::string::npos) << parsed.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineErrors,
+    testing::Values(BadInput{{"--colour", "red"}, "--colour"},
+                    BadInput{{"--rounds", "7"}, "50, 100, 500, 1000"},
+                    BadInput{{"--rounds"}, "--rounds"},
+                    BadInput{{"--seed", "abc"}, "non-negative integer"},
+                    BadInput{{"--seed", "-4"}, "non-negative integer"},
+                    BadInput{{"--seed", "99999999999999999999999"}, "non-negative integer"},
+                    BadInput{{"--seed"}, "--seed"}, BadInput{{"stray"}, "stray"}));
+
+}  // namespace
