@@ -1,0 +1,73 @@
+#include "relocation.h"
+
+#include <cassert>
+
+namespace sortgrid {
+namespace {
+
+double Share(int like) {
+    return static_cast<double>(like) / kNeighbours;
+}
+
+}  // namespace
+
+double ReadMinimum(const RunView& view) {
+    const int item = view.ChosenItem(RunView::Choice::Minimum);
+    assert(item >= 0 && item < static_cast<int>(kMinimumChoices.size()));
+    return kMinimumChoices[static_cast<std::size_t>(item)];
+}
+
+double NeighbourShare(const World& world, int row, int column, int group) {
+    int like = 0;
+    for (int k = 1; k <= kNeighbours; ++k) {
+        const TargetCell cell = Neighbour(row, column, k);
+        const int neighbour = world.Grid().at(cell.row, cell.column);
+        if (neighbour != 0 && world.Residents()[neighbour].group == group) ++like;
+    }
+    return Share(like);
+}
+
+bool IsContent(const World& world, int n, double minimum) {
+    const Resident& resident = world.Residents()[n];
+    return NeighbourShare(world, resident.row, resident.column, resident.group) >= minimum;
+}
+
+int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates) {
+    // The world keeps each cell's like neighbours counted, so the share of a vacant cell is one
+    // look-up; find the smallest count whose share reaches the minimum.
+    int needed = kNeighbours + 1;
+    for (int like = kNeighbours; like >= 0 && Share(like) >= minimum; --like) needed = like;
+
+    int count = 0;
+    world.ForEachVacantCell([&](int row, int column) {
+        if (world.LikeNeighbours(row, column, group) < needed) return;
+        ++count;
+        candidates[count] = {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
+    });
+    return count;
+}
+
+TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random) {
+    CandidateList candidates;
+    const int count = CollectCandidates(world, world.Residents()[n].group, minimum, candidates);
+    if (count == 0) return {};
+    const int k = static_cast<int>(random.Random(static_cast<std::uint32_t>(count))) + 1;
+    return candidates[k];
+}
+
+void MoveResident(World& world, int n, TargetCell target, common::RandomSource& random,
+                  RunView& view) {
+    if (target.IsNone()) return;
+    const Resident old = world.Residents()[n];
+    // The world is brought to its new state before the window hears of the move, so that it
+    // stays whole even when the window ends the run from inside one of its calls.
+    world.Relocate(n, target.row, target.column);
+    if (old.lifetime == 0) {
+        world.SetLifetime(
+            n, static_cast<std::uint8_t>(random.Random(kLifetimeSpan) + kShortestLifetime));
+    }
+    view.EraseCell(old.row, old.column);
+    view.DrawResident(n);
+}
+
+}  // namespace sortgrid

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "random_source.h"
+#include "run_view.h"
+#include "world.h"
+
+namespace sortgrid {
+
+/// Contentment thresholds by the item index of the "Minimum" choice ("0.25", "0.5").
+inline constexpr std::array<double, 2> kMinimumChoices = {0.25, 0.5};
+
+/// The Minimum chosen in the window.
+double ReadMinimum(const RunView& view);
+
+/// Share of the four neighbour cells of (row, column) that hold a resident of `group`: 0, 0.25,
+/// 0.5, 0.75 or 1. The divisor is always 4, so a vacant cell counts like one of the other group.
+double NeighbourShare(const World& world, int row, int column, int group);
+
+/// Whether resident n's share of like neighbours reaches `minimum` (equality is content).
+bool IsContent(const World& world, int n, double minimum);
+
+/// Cells found by one search, entry 1 first. Only vacant cells enter it, so 500 entries are
+/// always enough.
+using CandidateList = common::OneBasedArray<TargetCell, kVacantCells>;
+
+/// Fills `candidates` from entry 1 with the vacant cells whose share of neighbours of `group`
+/// reaches `minimum`, row by row and within a row column by column; returns how many it found.
+int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates);
+
+/// A vacant cell where resident n would be content, chosen uniformly among the candidates by
+/// one draw of Random(count); (0, 0) without any draw when there is none. Resident n still lives
+/// in its cell during the search, so it counts as a like neighbour of the vacant cells around it.
+TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random);
+
+/// Moves resident n into the target cell and shows the move; does nothing at all when the
+/// target stands for no cell. A resident that moves with lifetime 0 gets a fresh one.
+void MoveResident(World& world, int n, TargetCell target, common::RandomSource& random,
+                  RunView& view);
+
+}  // namespace sortgrid

@@ -1,0 +1,98 @@
+#include "run.h"
+
+#include <cassert>
+#include <charconv>
+#include <string_view>
+
+#include "relocation.h"
+#include "visiting_order.h"
+
+namespace sortgrid {
+namespace {
+
+/// A log line built in a text of at most 50 characters; each piece appended is cut at the
+/// 50th character.
+class LogLine {
+  public:
+    LogLine& operator<<(std::string_view piece) {
+        const std::size_t room = text_.size() - length_;
+        const std::size_t taken = piece.size() < room ? piece.size() : room;
+        piece.copy(text_.data() + length_, taken);
+        length_ += taken;
+        return *this;
+    }
+    LogLine& operator<<(int number) {
+        std::array<char, 12> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        return *this << std::string_view(digits.data(),
+                                         static_cast<std::size_t>(end - digits.data()));
+    }
+    std::string_view Text() const { return {text_.data(), length_}; }
+
+  private:
+    std::array<char, 50> text_{};
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
+void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+    RunState run;
+    ReadRounds(run, random, view);
+    SetUpRun(run, world, random, view);
+    while (!run.stopFlag) {
+        StartRound(run, random, view);
+        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration)
+            VisitResident(run, world, random, view);
+        ReportRound(run, view);
+    }
+    EndOfJob(view);
+}
+
+void ReadRounds(RunState& run, common::RandomSource& random, const RunView& view) {
+    random.Reseed();
+    const int item = view.ChosenItem(RunView::Choice::Rounds);
+    assert(item >= 0 && item < static_cast<int>(kRoundsChoices.size()));
+    run.roundsToRun = kRoundsChoices[static_cast<std::size_t>(item)];
+}
+
+void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    world.DefaultValues(random);
+    view.StrategyMap();
+    view.DrawMap();
+    run.stopFlag = false;
+    run.roundCounter = 0;
+}
+
+void StartRound(RunState& run, common::RandomSource& random, RunView& view) {
+    ++run.roundCounter;
+    view.ShowRound(run.roundCounter);
+    common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
+    run.movedCount = 0;
+}
+
+void VisitResident(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    const int n = run.currentResident = run.visitingOrder[run.iteration];
+    view.ShowIteration(run.iteration);
+    // A resident that set out to move at lifetime 0 and found no cell still has 0; its count
+    // stays there (rather than wrapping round to 255), so it sets out again at this visit.
+    const std::uint8_t lifetime = world.Residents()[n].lifetime;
+    if (lifetime > 0) world.SetLifetime(n, static_cast<std::uint8_t>(lifetime - 1));
+
+    if (IsContent(world, n, ReadMinimum(view)) && world.Residents()[n].lifetime > 0) return;
+    ++run.movedCount;
+    run.targetCell = FindVacantCell(world, n, ReadMinimum(view), random);
+    MoveResident(world, n, run.targetCell, random, view);
+}
+
+void ReportRound(RunState& run, RunView& view) {
+    if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
+    view.AppendLog((LogLine() << run.roundCounter << " : " << run.movedCount).Text());
+    if (!view.IsChecked(RunView::Check::LifeTime) && run.movedCount == 0) run.stopFlag = true;
+}
+
+void EndOfJob(RunView& view) {
+    view.AppendLog("Normal End of Job");
+}
+
+}  // namespace sortgrid
