@@ -1,0 +1,87 @@
+// Speed of sortgrid: a whole run without a window, and one search for a vacant cell.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <ostream>
+#include <streambuf>
+
+#include "headless_view.h"
+#include "relocation.h"
+#include "run.h"
+
+namespace {
+
+using sortgrid::kResidents;
+using sortgrid::World;
+
+class NullBuffer : public std::streambuf {
+  protected:
+    int overflow(int c) override { return c; }
+};
+
+// A whole 200-round run with "LifeTime" checked, the run log thrown away.
+void HeadlessRun200Rounds(benchmark::State& state, int minimumItem) {
+    NullBuffer nothing;
+    std::ostream log(&nothing);
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(1);
+    const sortgrid::Choices choices{.roundsItem = 3, .minimumItem = minimumItem, .lifeTime = true};
+    for (auto _ : state) {
+        random.Pin(1);
+        sortgrid::RunHeadless(*world, random, choices, log);
+    }
+}
+BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 1)->Unit(benchmark::kMillisecond);
+
+// A world as a run leaves it after 50 rounds.
+std::unique_ptr<World> WorldAfterARun(int minimumItem) {
+    NullBuffer nothing;
+    std::ostream log(&nothing);
+    auto world = std::make_unique<World>();
+    common::RandomSource random(2);
+    sortgrid::RunHeadless(*world, random, {.roundsItem = 1, .minimumItem = minimumItem}, log);
+    return world;
+}
+
+// One FindVacantCell, for each resident in turn.
+void FindVacantCell(benchmark::State& state, int minimumItem) {
+    const auto world = WorldAfterARun(minimumItem);
+    const double minimum = sortgrid::kMinimumChoices[static_cast<std::size_t>(minimumItem)];
+    common::RandomSource random(3);
+    int n = 0;
+    for (auto _ : state) {
+        n = n % kResidents + 1;
+        benchmark::DoNotOptimize(sortgrid::FindVacantCell(*world, n, minimum, random));
+    }
+}
+BENCHMARK_CAPTURE(FindVacantCell, minimum_0_25, 0);
+BENCHMARK_CAPTURE(FindVacantCell, minimum_0_5, 1);
+
+// For comparison: the same search as a plain scan of all 2500 cells, computing the share of
+// every vacant one (what FindVacantCell would cost without the world's counted neighbours).
+void PlainScan(benchmark::State& state, int minimumItem) {
+    const auto world = WorldAfterARun(minimumItem);
+    const double minimum = sortgrid::kMinimumChoices[static_cast<std::size_t>(minimumItem)];
+    sortgrid::CandidateList candidates;
+    int n = 0;
+    for (auto _ : state) {
+        n = n % kResidents + 1;
+        const int group = world->Residents()[n].group;
+        int count = 0;
+        for (int row = 1; row <= sortgrid::kSide; ++row) {
+            for (int column = 1; column <= sortgrid::kSide; ++column) {
+                if (world->Grid().at(row, column) != 0) continue;
+                if (sortgrid::NeighbourShare(*world, row, column, group) < minimum) continue;
+                candidates[++count] = {static_cast<std::uint8_t>(row),
+                                       static_cast<std::uint8_t>(column)};
+            }
+        }
+        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(candidates);
+    }
+}
+BENCHMARK_CAPTURE(PlainScan, minimum_0_25, 0);
+BENCHMARK_CAPTURE(PlainScan, minimum_0_5, 1);
+
+}  // namespace
