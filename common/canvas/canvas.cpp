@@ -1,0 +1,247 @@
+#include "canvas/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace common {
+
+namespace {
+
+constexpr std::uint32_t Pack(Colour colour) {
+    return 0xFF000000u | (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) |
+           std::uint32_t{colour.blue};
+}
+
+constexpr std::uint32_t kPackedBlack = Pack(colours::kBlack);
+
+/// Boxes up to this side are measured in exact 64-bit integers; larger ones (never drawn by the
+/// programs) in doubles.
+constexpr long long kExactEllipseSide = 1 << 15;
+
+/// The rows of an ellipse in a box of width x height pixels: which pixels of each row belong to
+/// it. A pixel belongs when its centre lies inside the inscribed ellipse, or when it lies in the
+/// box's middle row(s) or column(s). Works in doubled box-relative coordinates, where the
+/// centre of pixel i lies at 2i + 1 - width from the box's centre, so every test is exact.
+class EllipseRows {
+  public:
+    EllipseRows(long long width, long long height) : width_(width), height_(height) {}
+
+    /// The first pixel of row `row` (0..height - 1) that belongs to the ellipse; the row runs
+    /// symmetrically to pixel width - 1 - First(row). Rows outside the box give width (none).
+    long long First(long long row) const {
+        if (row < 0 || row >= height_) return width_;
+        const long long dy = 2 * row + 1 - height_;
+        if (std::llabs(dy) <= 1) return 0;
+        // Estimate from the real ellipse, then settle the exact pixel.
+        const double reach =
+            static_cast<double>(width_) *
+            std::sqrt(1.0 - (static_cast<double>(dy) * static_cast<double>(dy)) /
+                                (static_cast<double>(height_) * static_cast<double>(height_)));
+        const long long middle = (width_ - 1) / 2;
+        long long first = std::clamp<long long>(
+            static_cast<long long>(std::ceil((static_cast<double>(width_ - 1) - reach) / 2.0)), 0,
+            middle);
+        while (first > 0 && Inside(first - 1, dy)) --first;
+        while (!Inside(first, dy)) ++first;
+        return first;
+    }
+
+  private:
+    bool Inside(long long column, long long dy) const {
+        const long long dx = 2 * column + 1 - width_;
+        if (std::llabs(dx) <= 1) return true;
+        if (width_ <= kExactEllipseSide && height_ <= kExactEllipseSide) {
+            return dx * dx * height_ * height_ + dy * dy * width_ * width_ <=
+                   width_ * width_ * height_ * height_;
+        }
+        const double x = static_cast<double>(dx) / static_cast<double>(width_);
+        const double y = static_cast<double>(dy) / static_cast<double>(height_);
+        return x * x + y * y <= 1.0;
+    }
+
+    long long width_;
+    long long height_;
+};
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kPackedBlack) {}
+
+void Canvas::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_) return;
+    std::vector<std::uint32_t> resized(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kPackedBlack);
+    const int keptWidth = std::min(width, width_);
+    const int keptHeight = std::min(height, height_);
+    for (int y = 0; y < keptHeight; ++y) {
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_, keptWidth,
+                    resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    pixels_.swap(resized);
+    width_ = width;
+    height_ = height;
+    Damage(0, 0, width_ - 1, height_ - 1);
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x2 <= x1 || y2 <= y1) return;
+    const std::uint32_t pen = Pack(pen_);
+    const std::uint32_t brush = Pack(brush_);
+    const int firstRow = std::max(y1, 0);
+    const int lastRow = std::min(y2 - 1, height_ - 1);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        if (y == y1 || y == y2 - 1) {
+            Span(y, x1, x2 - 1, pen);
+            continue;
+        }
+        const long long width = static_cast<long long>(x2) - x1;
+        Plot(x1, y, pen);
+        if (width >= 3) Span(y, x1 + 1, x2 - 2, brush);
+        if (width >= 2) Plot(x2 - 1, y, pen);
+    }
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (x2 <= x1 || y2 <= y1) return;
+    const long long width = static_cast<long long>(x2) - x1;
+    const long long height = static_cast<long long>(y2) - y1;
+    const EllipseRows rows(width, height);
+    const std::uint32_t pen = Pack(pen_);
+    const std::uint32_t brush = Pack(brush_);
+    const long long firstRow = std::max<long long>(0, -static_cast<long long>(y1));
+    const long long lastRow =
+        std::min<long long>(height - 1, static_cast<long long>(height_) - 1 - y1);
+    for (long long row = firstRow; row <= lastRow; ++row) {
+        const int y = static_cast<int>(y1 + row);
+        const long long first = rows.First(row);
+        const long long last = width - 1 - first;
+        // Inside pixels have all four neighbours in the shape: not on the row's ends, and
+        // within the rows above and below.
+        long long insideFirst = width;
+        if (row > 0 && row < height - 1) {
+            insideFirst = std::max({first + 1, rows.First(row - 1), rows.First(row + 1)});
+        }
+        const long long insideLast = width - 1 - insideFirst;
+        if (insideFirst > insideLast) {
+            Span(y, x1 + first, x1 + last, pen);
+            continue;
+        }
+        Span(y, x1 + first, x1 + insideFirst - 1, pen);
+        Span(y, x1 + insideFirst, x1 + insideLast, brush);
+        Span(y, x1 + insideLast + 1, x1 + last, pen);
+    }
+}
+
+void Canvas::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void Canvas::LineTo(int x, int y) {
+    long long px = penX_;
+    long long py = penY_;
+    const long long endX = x;
+    const long long endY = y;
+    penX_ = x;
+    penY_ = y;
+    // A line wholly beside the image leaves no mark; skip walking it.
+    if (std::max(px, endX) < 0 || std::min(px, endX) >= width_ || std::max(py, endY) < 0 ||
+        std::min(py, endY) >= height_) {
+        return;
+    }
+    const std::uint32_t pen = Pack(pen_);
+    if (py == endY) {  // horizontal: one clipped span
+        Span(static_cast<int>(py), px < endX ? px : endX + 1, px < endX ? endX - 1 : px, pen);
+        return;
+    }
+    if (px == endX) {  // vertical, like the corridor walls: the clipped column
+        const long long top = std::max<long long>(py < endY ? py : endY + 1, 0);
+        const long long bottom = std::min<long long>(py < endY ? endY - 1 : py, height_ - 1);
+        for (long long row = top; row <= bottom; ++row) {
+            Plot(static_cast<int>(px), static_cast<int>(row), pen);
+        }
+        return;
+    }
+    // Any other line is walked pixel by pixel (Bresenham), so its cost grows with its length.
+    const long long dx = std::llabs(endX - px);
+    const long long dy = -std::llabs(endY - py);
+    const long long stepX = px < endX ? 1 : -1;
+    const long long stepY = py < endY ? 1 : -1;
+    long long error = dx + dy;
+    while (px != endX || py != endY) {
+        if (px >= 0 && px < width_ && py >= 0 && py < height_) {
+            Plot(static_cast<int>(px), static_cast<int>(py), pen);
+        }
+        const long long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            px += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            py += stepY;
+        }
+    }
+}
+
+void Canvas::Fill() {
+    std::fill(pixels_.begin(), pixels_.end(), Pack(brush_));
+    Damage(0, 0, width_ - 1, height_ - 1);
+}
+
+Colour Canvas::Pixel(int x, int y) const {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return colours::kBlack;
+    const std::uint32_t packed = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return Colour{static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 8),
+                  static_cast<std::uint8_t>(packed)};
+}
+
+PixelRect Canvas::TakeDamage() {
+    PixelRect damage;
+    if (damageRight_ >= damageLeft_ && damageBottom_ >= damageTop_) {
+        damage = {damageLeft_, damageTop_, damageRight_ - damageLeft_ + 1,
+                  damageBottom_ - damageTop_ + 1};
+    }
+    damageLeft_ = damageTop_ = 0;
+    damageRight_ = damageBottom_ = -1;
+    return damage;
+}
+
+void Canvas::Span(int y, long long x1, long long x2, std::uint32_t colour) {
+    if (y < 0 || y >= height_) return;
+    const int first = static_cast<int>(std::max<long long>(x1, 0));
+    const int last = static_cast<int>(std::min<long long>(x2, width_ - 1));
+    if (first > last) return;
+    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    std::fill(row + first, row + last + 1, colour);
+    Damage(first, y, last, y);
+}
+
+void Canvas::Plot(int x, int y, std::uint32_t colour) {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
+    Damage(x, y, x, y);
+}
+
+void Canvas::Damage(int x1, int y1, int x2, int y2) {
+    if (x2 < x1 || y2 < y1) return;
+    if (damageRight_ < damageLeft_) {
+        damageLeft_ = x1;
+        damageTop_ = y1;
+        damageRight_ = x2;
+        damageBottom_ = y2;
+        return;
+    }
+    damageLeft_ = std::min(damageLeft_, x1);
+    damageTop_ = std::min(damageTop_, y1);
+    damageRight_ = std::max(damageRight_, x2);
+    damageBottom_ = std::max(damageBottom_, y2);
+}
+
+}  // namespace common
