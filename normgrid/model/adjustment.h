@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "one_based.h"
+#include "random_source.h"
+#include "run_state.h"
+#include "run_view.h"
+#include "world.h"
+
+namespace normgrid {
+
+/// The cell that WatchedAgent's turn writes a log line for.
+inline constexpr CellPosition kWatchedAgent{2, 2};
+
+/// The neighbours of a cell in their fixed order: 1 (r, c - 1), 2 (r, c + 1), 3 (r - 1, c),
+/// 4 (r + 1, c), wrapping around the edges.
+std::array<CellPosition, 4> Neighbours(int row, int column);
+
+/// An agent's current strategy compared with its four neighbours'.
+struct NeighbourComparison {
+    /// Matching positions summed over the four neighbours.
+    std::uint8_t Agreement = 0;
+    /// The agent's own PunishmentLevels for its distances to the four neighbours: what
+    /// punishing them costs it.
+    std::uint8_t Cost = 0;
+    /// 3 x each neighbour's PunishmentLevel for the same distance, read from the neighbour's
+    /// table, summed: the punishment the agent receives.
+    std::uint8_t Pun = 0;
+    /// Each neighbour's PunishmentLevel, in neighbour order.
+    common::OneBasedArray<std::uint8_t, 4> NeighbourLevel;
+};
+
+/// Compares the strategy of the agent at (row, column) with its four neighbours' over
+/// positions 1..DimSize. Reads the grid only.
+NeighbourComparison CompareWithNeighbours(const World& world, int row, int column);
+
+/// 3 x Agreement - Cost - Pun with punishment on, 3 x Agreement without.
+std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn);
+
+/// One agent's turn: compare, try a random variation (one draw per position 1..DimSize, a
+/// position flips when its draw is below Pmutation), keep it only when the payoff rises
+/// strictly (counting it in ChangedCount), otherwise restore; book the payoff of the kept
+/// strategy in the Scores; and for WatchedAgent append its "Agree:" line to the log.
+void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
+                 int column);
+
+}  // namespace normgrid

@@ -1,0 +1,104 @@
+#include "run.h"
+
+#include "adjustment.h"
+#include "choices.h"
+#include "entropy.h"
+#include "log_line.h"
+#include "visiting_order.h"
+
+namespace normgrid {
+namespace {
+
+/// The agents whose Scores the score line shows, in its order: (1, 1), (2, 2), (3, 2).
+constexpr std::array<CellPosition, 3> kScoreLineAgents{{{1, 1}, {2, 2}, {3, 2}}};
+/// What follows each Score on the score line.
+constexpr std::array<std::string_view, 3> kScoreLineSeparators{"  ", " ", " "};
+
+}  // namespace
+
+void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+    RunState run;
+    ReadParameters(run, random, view);
+    SetUpRun(run, world, random, view);
+    do {
+        StartRound(run, world, random, view);
+        for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
+            run.CurrentAgent = run.VisitingOrder[run.Iteration];
+            VisitAgent(run, view);
+            AdjustAgent(world, run, random, view, run.CurrentRow, run.CurrentColumn);
+            view.DrawCell(run.CurrentRow, run.CurrentColumn);
+        }
+        ReportRound(run, world, view);
+        // After the last round too; that mutation is neither reported nor drawn.
+        if (view.IsChecked(RunView::Check::Mutation)) BackgroundMutation(world, random);
+    } while (!run.StopFlag);
+    EndOfJob(view);
+}
+
+void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view) {
+    random.Reseed();
+    run.RoundsToRun = ItemValue(kRoundsItems, view.ChosenItem(RunView::Choice::Rounds));
+    run.Pmutation = ItemValue(kPmutationItems, view.ChosenItem(RunView::Choice::Pmutation));
+}
+
+void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    DefaultValues(world, random, view);
+    view.StrategyMap();
+    view.DrawMap();
+    run.StopFlag = false;
+    run.RoundCounter = 0;
+    run.Entropy = StrategyEntropy(world);
+    LogLine line;
+    line.Append(std::int64_t{run.RoundCounter}).Append(" : ").AppendFixed4(run.Entropy);
+    view.AppendLog(line.Text());
+}
+
+void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    ++run.RoundCounter;
+    view.ShowRound(run.RoundCounter);
+    common::ShuffleVisitingOrder(run.VisitingOrder.Span(), random);
+    run.ChangedCount = 0;
+    for (AgentCell& cell : world.StrategyGrid) cell.Score = 0;
+}
+
+void VisitAgent(RunState& run, RunView& view) {
+    view.ShowIteration(run.Iteration);
+    const CellPosition cell = CellOfAgent(run.CurrentAgent);
+    run.CurrentRow = static_cast<std::uint8_t>(cell.Row);
+    run.CurrentColumn = static_cast<std::uint8_t>(cell.Column);
+}
+
+void ReportRound(RunState& run, const World& world, RunView& view) {
+    if (run.RoundCounter >= run.RoundsToRun) run.StopFlag = true;
+    run.Entropy = StrategyEntropy(world);
+
+    LogLine roundLine;
+    roundLine.Append(std::int64_t{run.RoundCounter}).Append(" : ");
+    roundLine.Append(std::int64_t{run.ChangedCount}).Append("  ").AppendFixed4(run.Entropy);
+    view.AppendLog(roundLine.Text());
+
+    LogLine scoreLine;
+    for (std::size_t i = 0; i < kScoreLineAgents.size(); ++i) {
+        const CellPosition at = kScoreLineAgents[i];
+        scoreLine.Append(std::int64_t{world.StrategyGrid.at(at.Row, at.Column).Score});
+        scoreLine.Append(kScoreLineSeparators[i]);
+    }
+    view.AppendLog(scoreLine.Text());
+}
+
+void BackgroundMutation(World& world, common::RandomSource& random) {
+    for (int row = 1; row <= kSide; ++row) {
+        for (int column = 1; column <= kSide; ++column) {
+            StrategyBits& strategy = world.StrategyGrid.at(row, column).Strategy;
+            for (int position = 1; position <= world.DimSize; ++position) {
+                if (random.Uniform() < kBackgroundMutationRate) FlipPosition(strategy, position);
+            }
+        }
+    }
+}
+
+void EndOfJob(RunView& view) {
+    view.AppendLog("Normal End of Job");
+}
+
+}  // namespace normgrid

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "random_source.h"
+#include "run_state.h"
+#include "run_view.h"
+#include "world.h"
+
+namespace normgrid {
+
+/// Probability that one strategy position flips in the background mutation after a round.
+inline constexpr double kBackgroundMutationRate = 0.005;
+
+/// The whole run of the Start button: read the parameters, set up a fresh world, run the
+/// chosen number of rounds (each: start, 2,500 turns in a shuffled order, report, optional
+/// background mutation) and end with "Normal End of Job". The view's choices are read where
+/// they matter; an exception thrown by a view call ends the run at once.
+void BitBtn1Click(World& world, common::RandomSource& random, RunView& view);
+
+// The steps of a run, in the order the run takes them.
+
+/// Reseeds the random source, then sets RoundsToRun and Pmutation from the view's choices.
+void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view);
+/// A fresh world (DefaultValues), the map cleared and drawn, and the set-up line "0 : <entropy>".
+void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view);
+/// Next round number shown, a fresh VisitingOrder, ChangedCount and every Score back to 0.
+void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view);
+/// Shows Iteration and finds the cell of CurrentAgent.
+void VisitAgent(RunState& run, RunView& view);
+/// Stop rule, then the round line "<round> : <changed>  <entropy>" and the score line
+/// "<score (1,1)>  <score (2,2)> <score (3,2)> " (with its trailing blank).
+void ReportRound(RunState& run, const World& world, RunView& view);
+/// Flips each position 1..DimSize of every strategy with probability 0.005 (Row outer, Column
+/// inner, position innermost: one draw each).
+void BackgroundMutation(World& world, common::RandomSource& random);
+/// Appends "Normal End of Job".
+void EndOfJob(RunView& view);
+
+}  // namespace normgrid

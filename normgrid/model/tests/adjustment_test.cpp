@@ -1,0 +1,246 @@
+#include "adjustment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_run_view.h"
+
+namespace normgrid {
+namespace {
+
+using testing::FakeRunView;
+
+/// A cleared world (every strategy all zeros, initial tables, Scores 0) on which a test places
+/// the few strategies it needs.
+class ClearedWorld : public ::testing::Test {
+  protected:
+    void UseDimSize(int dimSize) { world->DimSize = static_cast<std::uint8_t>(dimSize); }
+
+    /// Positions 1.. of the strategy at (row, column), written as "0110".
+    void Place(int row, int column, const std::string& bits) {
+        StrategyBits& strategy = world->StrategyGrid.at(row, column).Strategy;
+        for (std::size_t k = 0; k < bits.size(); ++k)
+            strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
+    }
+    std::string Bits(int row, int column) const {
+        std::string text;
+        for (int position = 1; position <= world->DimSize; ++position)
+            text += static_cast<char>('0' + world->StrategyGrid.at(row, column).Strategy[position]);
+        return text;
+    }
+    int Score(int row, int column) const { return world->StrategyGrid.at(row, column).Score; }
+
+    void Adjust(int row, int column, double pmutation, common::RandomSource& random) {
+        run.Pmutation = pmutation;
+        AdjustAgent(*world, run, random, view, row, column);
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    RunState run;
+    FakeRunView view;
+};
+
+/// A source whose next draws, compared with `pmutation`, flip exactly the positions marked '1'
+/// in `flips` (and no others among the first flips.size() positions).
+common::RandomSource SourceFlipping(const std::string& flips, double pmutation) {
+    for (std::uint64_t seed = 0;; ++seed) {
+        common::RandomSource probe(seed);
+        bool fits = true;
+        for (const char flip : flips)
+            fits = fits && ((probe.Uniform() < pmutation) == (flip == '1'));
+        if (fits) return common::RandomSource(seed);
+    }
+}
+
+TEST(Neighbours, ComeInFixedOrderAndWrapAroundTheEdges) {
+    struct Case {
+        CellPosition cell;
+        std::array<CellPosition, 4> neighbours;
+    };
+    const Case cases[] = {
+        {{1, 1}, {{{1, 50}, {1, 2}, {50, 1}, {2, 1}}}},
+        {{50, 50}, {{{50, 49}, {50, 1}, {49, 50}, {1, 50}}}},
+        {{2, 2}, {{{2, 1}, {2, 3}, {1, 2}, {3, 2}}}},
+    };
+    for (const Case& c : cases) {
+        const auto neighbours = Neighbours(c.cell.Row, c.cell.Column);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(neighbours[i].Row, c.neighbours[i].Row) << c.cell.Row << "," << i;
+            EXPECT_EQ(neighbours[i].Column, c.neighbours[i].Column) << c.cell.Row << "," << i;
+        }
+    }
+}
+
+TEST_F(ClearedWorld, ComparesTheCornerWithTheCellsAcrossTheEdges) {
+    UseDimSize(2);
+    Place(1, 50, "01");   // neighbour 1, distance 1
+    Place(1, 2, "11");    // neighbour 2, distance 2
+    Place(50, 1, "00");   // neighbour 3, distance 0
+    Place(2, 1, "10");    // neighbour 4, distance 1
+    Place(50, 50, "11");  // no neighbour of (1, 1)
+    const NeighbourComparison c = CompareWithNeighbours(*world, 1, 1);
+    EXPECT_EQ(c.Agreement, 4);
+    EXPECT_EQ(c.Cost, 4);
+    EXPECT_EQ(c.Pun, 12);
+    EXPECT_EQ((std::vector<int>(c.NeighbourLevel.begin(), c.NeighbourLevel.end())),
+              (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST_F(ClearedWorld, CostReadsTheOwnTableAndPunTheNeighboursTable) {
+    UseDimSize(2);
+    Place(2, 1, "01");  // neighbours 1 and 2 of (2, 2) at distance 1
+    Place(2, 3, "10");
+    world->StrategyGrid.at(2, 2).PunishmentTable[1] = {1, 1};  // own level 3 at distance 1
+    world->StrategyGrid.at(2, 3).PunishmentTable[1] = {1, 0};  // neighbour 2's level 2
+    const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
+    EXPECT_EQ(c.Agreement, 6);
+    EXPECT_EQ(c.Cost, 3 + 3);
+    EXPECT_EQ(c.Pun, 3 * (1 + 2));
+    EXPECT_EQ(c.NeighbourLevel[1], 1);
+    EXPECT_EQ(c.NeighbourLevel[2], 2);
+}
+
+TEST_F(ClearedWorld, CountsPositionsOneToDimSizeOnly) {
+    // Neighbours differ from the all-zero agent at (2, 2) in: position 10; positions 9 and 10;
+    // positions 5..10; every position.
+    Place(2, 1, "0000000001");
+    Place(2, 3, "0000000011");
+    Place(1, 2, "0000111111");
+    Place(3, 2, "1111111111");
+    struct Case {
+        int dimSize, agreement, cost;
+    };
+    // Distances at DimSize 10: 1, 2, 6, 10 (levels 1, 2, 2, 2); at DimSize 4: 0, 0, 0, 4.
+    for (const Case c : {Case{10, 40 - 19, 7}, Case{4, 16 - 4, 2}, Case{2, 8 - 2, 2}}) {
+        UseDimSize(c.dimSize);
+        const NeighbourComparison comparison = CompareWithNeighbours(*world, 2, 2);
+        EXPECT_EQ(comparison.Agreement, c.agreement) << "DimSize " << c.dimSize;
+        EXPECT_EQ(comparison.Cost, c.cost) << "DimSize " << c.dimSize;
+    }
+}
+
+TEST_F(ClearedWorld, WithDimSizeTwoAndInitialTablesPunishedPayoffIsSevenAgreementMinus32) {
+    UseDimSize(2);
+    const char* strategies[] = {"00", "01", "10", "11"};
+    for (const char* agent : strategies)
+        for (const char* left : strategies)
+            for (const char* up : strategies) {
+                Place(2, 2, agent);
+                Place(2, 1, left);
+                Place(1, 2, up);
+                const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
+                EXPECT_EQ(Payoff(c, true), 7 * c.Agreement - 32);
+                EXPECT_EQ(Payoff(c, false), 3 * c.Agreement);
+            }
+}
+
+TEST_F(ClearedWorld, NothingFlippedKeepsTheStrategyAndBooksItsComparison) {
+    // The example of the watched agent's line: DimSize 2, Agreement 6, initial tables.
+    UseDimSize(2);
+    Place(2, 1, "01");
+    Place(2, 3, "10");
+    common::RandomSource random(3);
+    common::RandomSource expected = random;
+    Adjust(2, 2, 0.0, random);
+
+    EXPECT_EQ(Bits(2, 2), "00");
+    EXPECT_EQ(run.ChangedCount, 0);
+    EXPECT_EQ(Score(2, 2), 18);
+    EXPECT_EQ(view.log, std::vector<std::string>{"Agree:18  Pun:6  cost:2"});
+    expected.Uniform();
+    expected.Uniform();
+    EXPECT_EQ(random.Next(), expected.Next()) << "a turn draws once per position 1..DimSize";
+}
+
+struct Decision {
+    const char* name;
+    const char* agent;
+    const char* neighbours[4];
+    const char* kept;  // the agent's strategy after its turn
+    int changed;
+    int score;
+};
+
+class KeepOnlyIfStrictlyBetter : public ClearedWorld,
+                                 public ::testing::WithParamInterface<Decision> {};
+
+// With Pmutation 1 every position flips, so the variation is the inverted strategy.
+TEST_P(KeepOnlyIfStrictlyBetter, WithoutPunishment) {
+    const Decision& d = GetParam();
+    UseDimSize(2);
+    Place(2, 2, d.agent);
+    const CellPosition cells[] = {{2, 1}, {2, 3}, {1, 2}, {3, 2}};
+    for (int i = 0; i < 4; ++i) Place(cells[i].Row, cells[i].Column, d.neighbours[i]);
+    common::RandomSource random(1);
+    Adjust(2, 2, 1.0, random);
+    EXPECT_EQ(Bits(2, 2), d.kept);
+    EXPECT_EQ(run.ChangedCount, d.changed);
+    EXPECT_EQ(Score(2, 2), d.score);
+    for (const CellPosition cell : cells) EXPECT_EQ(Score(cell.Row, cell.Column), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepOnlyIfStrictlyBetter,
+    ::testing::Values(Decision{"better", "00", {"11", "11", "11", "11"}, "11", 1, 24},
+                      Decision{"tie", "01", {"00", "11", "01", "10"}, "01", 0, 12},
+                      Decision{"worse", "11", {"11", "11", "01", "11"}, "11", 0, 21}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// DimSize 4, only position 1 flips: the agent 0000 becomes 1000. Its distances to the four
+// neighbours go from 2, 2, 0, 1 to 1, 3, 1, 0, so Agreement stays 11: a tie without
+// punishment. With punishment distance 3 reads the level of distance 2, and the variation
+// lowers Cost from 5 to 4 and Pun from 15 to 12, so it is kept.
+class PunishmentBooking : public ClearedWorld {
+  protected:
+    void SetUp() override {
+        UseDimSize(4);
+        Place(2, 1, "1100");
+        Place(2, 3, "0110");
+        Place(1, 2, "0000");
+        Place(3, 2, "1000");
+    }
+    void Turn(bool punishment) {
+        view.punishment = punishment;
+        auto random = SourceFlipping("1000", 0.5);
+        Adjust(2, 2, 0.5, random);
+    }
+    std::vector<int> NeighbourScores() const {
+        return {Score(2, 1), Score(2, 3), Score(1, 2), Score(3, 2)};
+    }
+};
+
+TEST_F(PunishmentBooking, OnKeepsTheCheaperVariationAndChargesThePunishers) {
+    Turn(true);
+    EXPECT_EQ(Bits(2, 2), "1000");
+    EXPECT_EQ(run.ChangedCount, 1);
+    EXPECT_EQ(Score(2, 2), 3 * 11 - 12);  // Cost is not taken from the agent's own Score
+    EXPECT_EQ(NeighbourScores(), (std::vector<int>{-1, -2, -1, 0}));
+    EXPECT_EQ(view.log, std::vector<std::string>{"Agree:33  Pun:12  cost:4"});
+}
+
+TEST_F(PunishmentBooking, OffRestoresTheTieAndLeavesNeighboursAlone) {
+    Turn(false);
+    EXPECT_EQ(Bits(2, 2), "0000");
+    EXPECT_EQ(run.ChangedCount, 0);
+    EXPECT_EQ(Score(2, 2), 3 * 11);
+    EXPECT_EQ(NeighbourScores(), (std::vector<int>{0, 0, 0, 0}));
+    // The line shows the comparison before the variation, Pun and cost although unused.
+    EXPECT_EQ(view.log, std::vector<std::string>{"Agree:33  Pun:15  cost:5"});
+}
+
+TEST_F(ClearedWorld, OnlyTheWatchedAgentWritesALine) {
+    UseDimSize(2);
+    common::RandomSource random(8);
+    for (int agent = 1; agent <= kAgents; ++agent) {
+        const CellPosition cell = CellOfAgent(agent);
+        Adjust(cell.Row, cell.Column, 0.2, random);
+    }
+    ASSERT_EQ(view.log.size(), 1u);
+    EXPECT_EQ(view.log[0].rfind("Agree:", 0), 0u);
+}
+
+}  // namespace
+}  // namespace normgrid

@@ -1,0 +1,253 @@
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "choices.h"
+#include "entropy.h"
+#include "fake_run_view.h"
+#include "log_line.h"
+
+namespace normgrid {
+namespace {
+
+using testing::FakeRunView;
+
+std::vector<std::string> RunLog(FakeRunView& view, std::uint64_t seed) {
+    auto world = std::make_unique<World>();
+    common::RandomSource random(seed);
+    BitBtn1Click(*world, random, view);
+    return view.log;
+}
+
+TEST(ReadParameters, ReseedsThenReadsRoundsAndPmutation) {
+    struct Case {
+        int roundsItem, pmutationItem, rounds;
+        double pmutation;
+    };
+    for (const Case c :
+         {Case{0, 0, 50, 0.1}, Case{1, 1, 100, 0.2}, Case{2, 2, 500, 0.5}, Case{3, 1, 1000, 0.2}}) {
+        FakeRunView view;
+        view.rounds = c.roundsItem;
+        view.pmutation = c.pmutationItem;
+        RunState run;
+        common::RandomSource random(2), expected(2);
+        ReadParameters(run, random, view);
+        EXPECT_EQ(run.RoundsToRun, c.rounds);
+        EXPECT_EQ(run.Pmutation, c.pmutation);
+        expected.Reseed();
+        EXPECT_EQ(random.Next(), expected.Next());
+    }
+}
+
+TEST(VisitAgent, ShowsTheIterationAndFindsTheAgentsCell) {
+    FakeRunView view;
+    RunState run;
+    run.Iteration = 7;
+    run.CurrentAgent = 52;
+    VisitAgent(run, view);
+    EXPECT_EQ(view.iterationsShown, std::vector<int>{7});
+    EXPECT_EQ(run.CurrentRow, 2);
+    EXPECT_EQ(run.CurrentColumn, 2);
+}
+
+TEST(StartRound, CountsTheRoundShufflesAndClearsCountsAndScores) {
+    auto world = std::make_unique<World>();
+    for (AgentCell& cell : world->StrategyGrid) cell.Score = -5;
+    FakeRunView view;
+    RunState run;
+    run.RoundCounter = 3;
+    run.ChangedCount = 99;
+    common::RandomSource random(4);
+    StartRound(run, *world, random, view);
+
+    EXPECT_EQ(run.RoundCounter, 4);
+    EXPECT_EQ(view.roundsShown, std::vector<int>{4});
+    EXPECT_EQ(run.ChangedCount, 0);
+    for (const AgentCell& cell : world->StrategyGrid) ASSERT_EQ(cell.Score, 0);
+    std::vector<int> order(run.VisitingOrder.begin(), run.VisitingOrder.end());
+    std::sort(order.begin(), order.end());
+    std::vector<int> identity(kAgents);
+    std::iota(identity.begin(), identity.end(), 1);
+    EXPECT_EQ(order, identity);
+}
+
+TEST(ReportRound, WritesTheRoundLineAndTheScoreLineWithItsTrailingBlank) {
+    auto world = std::make_unique<World>();
+    world->DimSize = 2;
+    world->StrategyGrid.at(1, 1).Score = -7;
+    world->StrategyGrid.at(2, 2).Score = 24;
+    world->StrategyGrid.at(3, 2).Score = 12;
+    world->StrategyGrid.at(2, 3).Score = 99;  // Row 2, Column 3 is not on the line
+    FakeRunView view;
+    RunState run;
+    run.RoundsToRun = 50;
+    run.RoundCounter = 49;
+    run.ChangedCount = 123;
+    ReportRound(run, *world, view);
+    EXPECT_FALSE(run.StopFlag);
+    EXPECT_EQ(view.log, (std::vector<std::string>{"49 : 123  0.0000", "-7  24 12 "}));
+    run.RoundCounter = 50;
+    ReportRound(run, *world, view);
+    EXPECT_TRUE(run.StopFlag);
+}
+
+TEST(BackgroundMutation, DrawsOncePerPositionOneToDimSizeAndFlipsBelowTheRate) {
+    auto world = std::make_unique<World>();
+    world->DimSize = 4;
+    common::RandomSource random(6), expected(6);
+    BackgroundMutation(*world, random);
+    int flips = 0;
+    for (int row = 1; row <= kSide; ++row)
+        for (int column = 1; column <= kSide; ++column) {
+            const StrategyBits& strategy = world->StrategyGrid.at(row, column).Strategy;
+            for (int position = 1; position <= 4; ++position) {
+                const int flipped = expected.Uniform() < kBackgroundMutationRate ? 1 : 0;
+                ASSERT_EQ(strategy[position], flipped);
+                flips += flipped;
+            }
+            for (int position = 5; position <= kStrategyPositions; ++position)
+                ASSERT_EQ(strategy[position], 0);
+        }
+    EXPECT_GT(flips, 0);
+    EXPECT_EQ(random.Next(), expected.Next());
+}
+
+// A view that checks the world at the moments the run reports: the round line's entropy is the
+// world's at that moment, and it remembers the strategies at each round's start and report.
+class WorldWatchingView : public FakeRunView {
+  public:
+    explicit WorldWatchingView(const World& world) : world_(world) {}
+
+    std::vector<std::vector<int>> atStart, atReport;
+    std::vector<int> atEnd;
+    int entropyMismatches = 0;
+
+    void ShowRound(int round) override {
+        FakeRunView::ShowRound(round);
+        atStart.push_back(Codes());
+    }
+    void AppendLog(std::string_view line) override {
+        FakeRunView::AppendLog(line);
+        const bool roundLine = std::regex_match(std::string(line), std::regex(R"(\d+ : \d+  .*)"));
+        if (roundLine) {
+            atReport.push_back(Codes());
+            const std::string entropy(LogLine().AppendFixed4(StrategyEntropy(world_)).Text());
+            if (!line.ends_with("  " + entropy)) ++entropyMismatches;
+        }
+        if (line == "Normal End of Job") atEnd = Codes();
+    }
+
+  private:
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const AgentCell& cell : world_.StrategyGrid)
+            codes.push_back(StrategyCode(cell.Strategy, kStrategyPositions));
+        return codes;
+    }
+    const World& world_;
+};
+
+class MutationBetweenRounds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MutationBetweenRounds, ChangesStrategiesOnlyWhenChecked) {
+    const bool mutation = GetParam();
+    auto world = std::make_unique<World>();
+    WorldWatchingView view(*world);
+    view.mutation = mutation;
+    view.dimSize = 1;  // DimSize 4
+    common::RandomSource random(21);
+    BitBtn1Click(*world, random, view);
+
+    ASSERT_EQ(view.atReport.size(), 50u);
+    EXPECT_EQ(view.entropyMismatches, 0);
+    for (std::size_t round = 1; round < 50; ++round)
+        EXPECT_EQ(view.atStart[round] != view.atReport[round - 1], mutation) << round;
+    // The last round is followed by a background mutation too.
+    EXPECT_EQ(view.atEnd != view.atReport.back(), mutation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checked, MutationBetweenRounds, ::testing::Bool());
+
+TEST(BitBtn1Click, FiftyRoundsLogOneHundredFiftyTwoLines) {
+    FakeRunView view;
+    const auto log = RunLog(view, 77);
+
+    ASSERT_EQ(log.size(), 152u);
+    EXPECT_TRUE(std::regex_match(log.front(), std::regex(R"(0 : \d\.\d{4})"))) << log.front();
+    const std::regex scoreLine(R"(-?\d+  -?\d+ -?\d+ )");
+    for (int round = 1; round <= 50; ++round) {
+        const std::size_t first = static_cast<std::size_t>(3 * round - 2);
+        EXPECT_EQ(log[first].rfind("Agree:", 0), 0u) << log[first];
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(log[first + 1], match,
+                                     std::regex(std::to_string(round) + R"( : (\d+)  \d\.\d{4})")))
+            << log[first + 1];
+        EXPECT_LE(std::stoi(match[1]), kAgents);
+        EXPECT_TRUE(std::regex_match(log[first + 2], scoreLine)) << log[first + 2];
+    }
+    EXPECT_EQ(log.back(), "Normal End of Job");
+
+    EXPECT_EQ(view.mapsCleared, 1);
+    EXPECT_EQ(view.mapsDrawn, 1);
+    std::vector<int> rounds(50);
+    std::iota(rounds.begin(), rounds.end(), 1);
+    EXPECT_EQ(view.roundsShown, rounds);
+    ASSERT_EQ(view.iterationsShown.size(), 50u * kAgents);
+    ASSERT_EQ(view.cellsDrawn.size(), 50u * kAgents);
+    for (std::size_t round = 0; round < 50; ++round) {
+        const auto begin = round * kAgents;
+        for (int iteration = 1; iteration <= kAgents; ++iteration)
+            ASSERT_EQ(view.iterationsShown[begin + static_cast<std::size_t>(iteration - 1)],
+                      iteration);
+        // Every cell takes exactly one turn per round.
+        std::vector<std::pair<int, int>> cells(
+            view.cellsDrawn.begin() + static_cast<long>(begin),
+            view.cellsDrawn.begin() + static_cast<long>(begin + kAgents));
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end()) << round;
+    }
+}
+
+TEST(BitBtn1Click, WithoutPunishmentScoresAreNonNegativeMultiplesOfThree) {
+    FakeRunView view;
+    view.dimSize = 0;  // DimSize 10
+    const auto log = RunLog(view, 5);
+    for (int round = 1; round <= 50; ++round) {
+        std::istringstream scores(log[static_cast<std::size_t>(3 * round)]);
+        for (int score; scores >> score;) EXPECT_TRUE(score >= 0 && score % 3 == 0) << score;
+    }
+}
+
+TEST(BitBtn1Click, SameSeedSameLogAndDifferentSeedDifferentLog) {
+    const auto log = [](std::uint64_t seed) {
+        FakeRunView view;
+        view.punishment = view.mutation = true;
+        return RunLog(view, seed);
+    };
+    EXPECT_EQ(log(1234), log(1234));
+    EXPECT_NE(log(1234), log(1235));
+}
+
+TEST(BitBtn1Click, ASecondRunAppendsItsLinesAfterTheFirst) {
+    auto world = std::make_unique<World>();
+    FakeRunView view;
+    common::RandomSource random(8);
+    BitBtn1Click(*world, random, view);
+    BitBtn1Click(*world, random, view);
+    ASSERT_EQ(view.log.size(), 304u);
+    EXPECT_EQ(view.log[151], "Normal End of Job");
+    EXPECT_EQ(view.log[152].rfind("0 : ", 0), 0u);
+    EXPECT_NE(std::vector<std::string>(view.log.begin(), view.log.begin() + 152),
+              std::vector<std::string>(view.log.begin() + 152, view.log.end()));
+}
+
+}  // namespace
+}  // namespace normgrid
