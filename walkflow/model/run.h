@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+#include "random_source.h"
+#include "run_state.h"
+#include "world.h"
+
+namespace walkflow {
+
+class RunView;
+
+// The run log: a run appends exactly these seven lines, in this order.
+inline constexpr std::string_view kJobStartLine = "Job Start";
+inline constexpr std::string_view kInitializeStartLine = "  Initialize Start";
+inline constexpr std::string_view kPlacementEndLine = "    GetInitialPosition End";
+inline constexpr std::string_view kInitializeEndLine = "  Initialize End";
+inline constexpr std::string_view kWalkingStartLine = "  Walking Start";
+inline constexpr std::string_view kWalkingEndLine = "  Walking End";
+inline constexpr std::string_view kNormalEndLine = "Normal End of Job";
+
+/// With "pause" ticked, the run asks kPauseQuestion once, after step kPauseAfterStep.
+inline constexpr int kPauseAfterStep = 75;
+inline constexpr std::string_view kPauseQuestion = "Continue ?";
+
+/// One whole run, as the Start button starts it: set-up, the steps, the log frame.
+void BitBtn1Click(World& world, common::RandomSource& random, RunView& view);
+/// The same run on a state record that the caller owns, so that it can watch the run
+/// (for example the Finished flags) through the view's calls. The record is reset first.
+void BitBtn1Click(World& world, common::RandomSource& random, RunView& view, RunState& run);
+
+/// Set-up: clears the view, reads the parameters, places and draws the walkers and makes the
+/// visiting order.
+void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view);
+/// Walker numbers 1..2 x crowdSize in a random order (Fisher-Yates), made once per run.
+void MakeVisitingOrder(const World& world, RunState& run, common::RandomSource& random);
+/// Exactly run.stepsToRun steps; in each, every walker that has not finished takes its turn
+/// in the visiting order, and the walls are redrawn after it.
+void Walking(World& world, RunState& run, common::RandomSource& random, RunView& view);
+
+}  // namespace walkflow

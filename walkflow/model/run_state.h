@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "one_based.h"
+#include "parameters.h"
+#include "world.h"
+
+namespace walkflow {
+
+struct WalkerId {
+    int crowd = 0;
+    int walker = 0;
+};
+
+/// The walkers near the current walker's look point: a flag per walker, plus the marked
+/// walkers in the order they were marked, so that the free-step test visits only those.
+class NearMarks {
+  public:
+    /// Clears every mark made since the last clear.
+    void Clear() {
+        for (int i = 0; i < count_; ++i) flags_[marked_[i].crowd][marked_[i].walker] = false;
+        count_ = 0;
+    }
+    void Mark(int crowd, int walker) {
+        flags_[crowd][walker] = true;
+        marked_[static_cast<std::size_t>(count_++)] = {crowd, walker};
+    }
+    bool IsMarked(int crowd, int walker) const { return flags_[crowd][walker]; }
+    std::span<const WalkerId> Marked() const {
+        return std::span<const WalkerId>(marked_).first(static_cast<std::size_t>(count_));
+    }
+
+  private:
+    CrowdTable<bool> flags_;
+    std::array<WalkerId, kCrowds * kMaxCrowdSize> marked_{};
+    int count_ = 0;
+};
+
+/// What the side choice leaves for the free-step search of the same walker's turn.
+struct TurnScratch {
+    NearMarks nearMarks;
+    /// Pressure of the counted oncoming walkers on the larger-X side and on the other side.
+    double pressureRight = 0.0;
+    double pressureLeft = 0.0;
+};
+
+/// The state of one run, owned by whoever starts the run and given up when it ends.
+struct RunState {
+    /// Starts at the window's initial choice; an unreadable "Steps" choice keeps it.
+    int stepsToRun = kStepsChoices[kInitialStepsItem];
+    CrowdTable<double> speedFactor;
+    CrowdTable<bool> finished;
+    /// Walker numbers 1..2 x crowdSize: v <= crowdSize is walker v of crowd 1, otherwise
+    /// walker v - crowdSize of crowd 2.
+    common::OneBasedArray<std::int32_t, kCrowds * kMaxCrowdSize> visitingOrder;
+    /// 0 before the first step, then the number of the current step.
+    int stepCounter = 0;
+    TurnScratch scratch;
+};
+
+}  // namespace walkflow
