@@ -10,10 +10,11 @@ namespace {
 constexpr std::string_view kHeader = "step,crowd,walker,x,y,finished\n";
 constexpr int kDecimals = 3;
 
-// Appends `value` in plain decimal (independent of the locale) and a comma.
+// Appends `value` in plain decimal (independent of the locale) and a comma, leaving the last
+// two places of the row free for the finished flag and the line end.
 template <typename T, typename... Format>
 char* Append(char* at, char* end, T value, Format... format) {
-    at = std::to_chars(at, end, value, format...).ptr;
+    at = std::to_chars(at, end - 3, value, format...).ptr;
     *at++ = ',';
     return at;
 }
