@@ -1,0 +1,118 @@
+#include "ui/run_pump.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace common::ui {
+
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+const auto kFramePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    Seconds(1.0 / RunPump::kFramesPerSecond));
+// The pump aims to look at the clock after about this much work...
+constexpr auto kShortestLook = std::chrono::microseconds(500);
+constexpr auto kLongestLook = std::chrono::microseconds(2000);
+// ...and, when paced, at least this many times per second of the pace, so waits stay short.
+constexpr double kLooksPerPacedSecond = 240.0;
+constexpr std::int64_t kLargestBatch = std::int64_t{1} << 20;
+// A run that falls this far behind its pace (a slow model, a busy machine) does not rush to
+// catch up afterwards.
+constexpr auto kMostOwed = std::chrono::milliseconds(50);
+
+}  // namespace
+
+RunPump::RunPump(std::function<void()> refreshScreen) : refreshScreen_(std::move(refreshScreen)) {}
+
+void RunPump::SetRate(double unitsPerSecond) {
+    rate_ = unitsPerSecond > 0.0 ? unitsPerSecond : kUnlimited;
+    anchor_ = Clock::now();
+    unitsSinceAnchor_ = 0;
+}
+
+void RunPump::Begin() {
+    running_ = true;
+    abortRequested_ = false;
+    frames_ = 0;
+    pending_ = 0;
+    batch_ = 1;
+    Resync();
+}
+
+void RunPump::End() {
+    running_ = false;
+    pending_ = 0;
+}
+
+void RunPump::Resync() {
+    const Clock::time_point now = Clock::now();
+    anchor_ = now;
+    unitsSinceAnchor_ = 0;
+    nextFrame_ = now;
+    lastLook_ = now;
+}
+
+void RunPump::Frame() {
+    if (refreshScreen_) refreshScreen_();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ++frames_;
+    nextFrame_ = Clock::now() + kFramePeriod;
+    ThrowIfAborted();
+}
+
+void RunPump::ThrowIfAborted() const {
+    if (running_ && abortRequested_) throw RunAborted();
+}
+
+RunPump::Clock::time_point RunPump::Due() const {
+    return anchor_ + std::chrono::duration_cast<Clock::duration>(
+                         Seconds(static_cast<double>(unitsSinceAnchor_) / rate_));
+}
+
+void RunPump::Service() {
+    const std::int64_t units = pending_;
+    pending_ = 0;
+    if (!running_) return;
+    Clock::time_point now = Clock::now();
+    unitsSinceAnchor_ += units;
+
+    // Look at the clock after about a millisecond of work, whatever the model's speed.
+    const auto work = now - lastLook_;
+    if (work < kShortestLook && batch_ < kLargestBatch) {
+        batch_ *= 2;
+    } else if (work > kLongestLook && batch_ > 1) {
+        batch_ /= 2;
+    }
+    const bool paced = std::isfinite(rate_);
+    if (paced) {
+        const auto cap = static_cast<std::int64_t>(rate_ / kLooksPerPacedSecond);
+        batch_ = std::clamp<std::int64_t>(batch_, 1, std::max<std::int64_t>(cap, 1));
+    }
+
+    if (now >= nextFrame_) {
+        Frame();
+        now = Clock::now();
+    }
+    if (paced) {
+        if (now > Due() + kMostOwed) {
+            anchor_ = now;
+            unitsSinceAnchor_ = 0;
+        }
+        // Wait for the pace, still showing frames; the Speed slider may change it meanwhile.
+        while (std::isfinite(rate_) && now < Due()) {
+            std::this_thread::sleep_until(std::min(Due(), nextFrame_));
+            now = Clock::now();
+            if (now >= nextFrame_) {
+                Frame();
+                now = Clock::now();
+            }
+        }
+    }
+    lastLook_ = now;
+}
+
+}  // namespace common::ui

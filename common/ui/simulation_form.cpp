@@ -1,0 +1,282 @@
+#include "ui/simulation_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace common::ui {
+
+namespace {
+
+constexpr const char* kConfirmBoxCaption = "Confirm";
+constexpr const char* kSpeedSliderName = "SpeedSlider";
+
+QMessageBox* openConfirmBox = nullptr;
+
+void SetGround(QWidget* widget, const QColor& ground) {
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Window, ground);
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+QMessageBox* OpenConfirmBox() {
+    return openConfirmBox;
+}
+
+/// Locks the form's run inputs and starts the pump for one run; undoes both when the run
+/// ends, however it ends.
+class SimulationForm::RunLock {
+  public:
+    explicit RunLock(SimulationForm& form) : form_(form) {
+        for (QWidget* widget : form_.runLocked_) widget->setEnabled(false);
+        form_.pump_.Begin();
+    }
+    ~RunLock() {
+        form_.pump_.End();
+        for (QWidget* widget : form_.runLocked_) widget->setEnabled(true);
+        form_.RefreshScreen();
+    }
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+  private:
+    SimulationForm& form_;
+};
+
+SimulationForm::SimulationForm(const FormPlace& place)
+    : QWidget(nullptr), pump_([this] { RefreshScreen(); }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(place.caption));
+    setFont(WindowFont());
+    SetGround(this, ThemeColour(SystemColour::kButtonFace));
+    resize(std::max(place.outer.width - kFrameWidth, 0),
+           std::max(place.outer.height - kFrameHeight, 0));
+    move(place.outer.left, place.outer.top);
+}
+
+SimulationForm::~SimulationForm() = default;
+
+void SimulationForm::BitBtn2Click() {
+    if (Running()) {
+        RequestEnd();
+        return;
+    }
+    close();
+}
+
+void SimulationForm::RefreshScreen() {
+    for (CounterField* counter : counters_) counter->Flush();
+    for (CanvasView* view : views_) view->Flush();
+}
+
+void SimulationForm::Place(QWidget* widget, const char* name, ControlPlace place) {
+    widget->setObjectName(QString::fromUtf8(name));
+    widget->setGeometry(place.left, place.top, place.width, place.height);
+    if (widget->parentWidget() == this) {
+        resize(std::max(width(), place.Right()), std::max(height(), place.Bottom()));
+    }
+}
+
+QLabel* SimulationForm::AddText(const char* name, ControlPlace place, const QString& text,
+                                const TextLook& look, QWidget* parent) {
+    auto* label = new QLabel(text, ParentOr(parent));
+    label->setFont(look.font);
+    label->setAlignment(look.alignment);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, look.ink);
+    label->setPalette(colours);
+    if (look.ground) SetGround(label, *look.ground);
+    Place(label, name, place);
+    return label;
+}
+
+QFrame* SimulationForm::AddPanel(const char* name, ControlPlace place, QWidget* parent) {
+    auto* panel = new QFrame(ParentOr(parent));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    SetGround(panel, ThemeColour(SystemColour::kScrollBar));
+    Place(panel, name, place);
+    return panel;
+}
+
+ChoiceGroup* SimulationForm::AddChoiceGroup(const char* name, ControlPlace place,
+                                            const QString& caption, const QStringList& items,
+                                            int columns, int itemIndex, QWidget* parent) {
+    auto* group = new ChoiceGroup(caption, items, columns, ParentOr(parent));
+    group->SetItemIndex(itemIndex);
+    Place(group, name, place);
+    LockDuringRun(group);
+    return group;
+}
+
+QCheckBox* SimulationForm::AddCheckBox(const char* name, ControlPlace place, const QString& caption,
+                                       bool checked, const TextLook& look, QWidget* parent) {
+    auto* box = new QCheckBox(caption, ParentOr(parent));
+    box->setChecked(checked);
+    box->setFont(look.font);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Active, QPalette::WindowText, look.ink);
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, look.ink);
+    box->setPalette(colours);
+    // Opaque like the choice groups: over a panel it shows its parent's ground, not the panel's.
+    box->setAutoFillBackground(true);
+    if (look.ground) SetGround(box, *look.ground);
+    Place(box, name, place);
+    LockDuringRun(box);
+    return box;
+}
+
+CounterField* SimulationForm::AddCounterField(const char* name, ControlPlace place,
+                                              QWidget* parent) {
+    auto* field = new CounterField(ParentOr(parent));
+    Place(field, name, place);
+    counters_.push_back(field);
+    return field;
+}
+
+RunLog* SimulationForm::AddRunLog(const char* name, ControlPlace place, RunLog::ScrollBars bars,
+                                  QWidget* parent) {
+    auto* log = new RunLog(bars, ParentOr(parent));
+    Place(log, name, place);
+    return log;
+}
+
+QLabel* SimulationForm::AddPicture(const char* name, ControlPlace place, const QPixmap& picture,
+                                   QWidget* parent) {
+    auto* label = new QLabel(ParentOr(parent));
+    label->setPixmap(picture);
+    label->setAlignment(Qt::AlignCenter);
+    label->setScaledContents(false);
+    Place(label, name, place);
+    return label;
+}
+
+CanvasView* SimulationForm::AddCanvasView(const char* name, ControlPlace place, QWidget* parent) {
+    auto* view = new CanvasView(place.width, place.height, ParentOr(parent));
+    Place(view, name, place);
+    views_.push_back(view);
+    return view;
+}
+
+PictureButton* SimulationForm::AddStartButton(const char* name, ControlPlace place,
+                                              QWidget* parent) {
+    auto* button = new PictureButton(QStringLiteral("Start"), CheckMarkPicture(), ParentOr(parent));
+    Place(button, name, place);
+    LockDuringRun(button);
+    connect(button, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    return button;
+}
+
+PictureButton* SimulationForm::AddEndButton(const char* name, ControlPlace place, QWidget* parent) {
+    auto* button = new PictureButton(QStringLiteral("End"), ExitDoorPicture(), ParentOr(parent));
+    Place(button, name, place);
+    SetDefaultButton(button);
+    connect(button, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    return button;
+}
+
+SpeedSlider* SimulationForm::AddSpeedSlider(ControlPlace place, double defaultRate,
+                                            QWidget* parent) {
+    auto* slider = new SpeedSlider(defaultRate, ParentOr(parent));
+    Place(slider, kSpeedSliderName, place);
+    pump_.SetRate(slider->Rate());
+    connect(slider, &SpeedSlider::RateChanged, this, [this](double rate) { pump_.SetRate(rate); });
+    return slider;
+}
+
+void SimulationForm::LockDuringRun(QWidget* widget) {
+    runLocked_.push_back(widget);
+}
+
+void SimulationForm::SetDefaultButton(QPushButton* button) {
+    if (defaultButton_ != nullptr) defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button != nullptr) button->setDefault(true);
+}
+
+bool SimulationForm::RunGuarded(const std::function<void()>& run) {
+    if (Running()) return false;
+    bool aborted = false;
+    {
+        const RunLock lock(*this);
+        try {
+            run();
+        } catch (const RunAborted&) {
+            aborted = true;
+        }
+    }
+    if (aborted) close();
+    return !aborted;
+}
+
+void SimulationForm::ShowCounter(CounterField& field, int number) {
+    field.Show(number);
+    if (!Running()) field.Flush();
+}
+
+void SimulationForm::AppendLog(RunLog& log, std::string_view line) {
+    log.Append(line);
+}
+
+void SimulationForm::Confirm(std::string_view text) {
+    RefreshScreen();
+    // The box is modal to the run: the run waits for it and the form's run inputs stay
+    // locked, but it does not block the form, so that End and the close box can still end
+    // the program while it is open.
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kConfirmBoxCaption),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setObjectName(QString::fromUtf8(kConfirmBoxName));
+    box.setWindowModality(Qt::NonModal);
+    box.move(kConfirmBoxLeft, kConfirmBoxTop);
+    QEventLoop wait;
+    connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
+    confirmBox_ = &box;
+    openConfirmBox = &box;
+    box.show();
+    box.activateWindow();
+    if (!(Running() && pump_.AbortRequested())) wait.exec();
+    confirmBox_ = nullptr;
+    openConfirmBox = nullptr;
+    pump_.Resync();
+    pump_.ThrowIfAborted();
+}
+
+void SimulationForm::RequestEnd() {
+    pump_.RequestAbort();
+    if (confirmBox_ != nullptr) confirmBox_->reject();
+}
+
+void SimulationForm::closeEvent(QCloseEvent* event) {
+    if (Running()) {
+        // Closing now would pull the window from under the running Start handler: end the
+        // run first; RunGuarded closes the window once it has unwound.
+        event->ignore();
+        RequestEnd();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void SimulationForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && defaultButton_ != nullptr && defaultButton_->isEnabled()) {
+        event->accept();
+        defaultButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace common::ui

@@ -1,0 +1,199 @@
+#pragma once
+
+// The window layer: what a program's TForm1 is built from.
+//
+// How a window uses it
+// --------------------
+// 1. Layout. Keep the layout table as data: one `constexpr ControlPlace` per control
+//    (left, top, width, height; relative to the form's client area, or to the panel for a
+//    panel's children) and a `FormPlace` with caption, screen position and outer size.
+//
+//      constexpr FormPlace kForm1{"Populace", {227, 60, 623, 610}};
+//      constexpr ControlPlace kMapBox{24, 40, 400, 400};
+//      constexpr ControlPlace kRadioGroup2{16, 72, 113, 49};  // within Panel1
+//
+// 2. TForm1 derives from SimulationForm and from the program's RunView, and builds its controls
+//    in its constructor with the Add... functions, each named after its layout name (the Qt
+//    objectName, which tests look up):
+//
+//      class TForm1 : public common::ui::SimulationForm, public normgrid::RunView {
+//      public:
+//          TForm1() : SimulationForm(kForm1) {
+//              MapBox = AddCanvasView("MapBox", kMapBox);
+//              Panel1 = AddPanel("Panel1", kPanel1);
+//              RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, "Pmutation",
+//                                           {"0.1", "0.2", "0.5"}, 1, 1, Panel1);
+//              Edit1 = AddCounterField("Edit1", kEdit1);
+//              Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kBoth);
+//              BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+//              BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);  // the default button
+//              AddSpeedSlider(kSpeed, 25000.0);  // units of work per second at the default pace
+//              FormCreate();
+//          }
+//
+// 3. RunView operations. Draw on the view's Canvas (`MapBox->Canvas()`), show counters with
+//    ShowCounter, append log lines with AppendLog, and call Tick() exactly once per unit of
+//    work (the unit whose pace the Speed slider sets), e.g. in the operation the model calls
+//    once per agent turn:
+//
+//      void ShowIteration(int i) override { ShowCounter(*Edit2, i); Tick(); }
+//      void DrawCell(int r, int c) override { map_.DrawCell(MapBox->Canvas(), r, c); }
+//      void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*Memo1, line); }
+//      void Confirm(std::string_view text) override { SimulationForm::Confirm(text); }
+//
+//    Drawing and counters reach the screen at the pump's next frame; nothing else is needed.
+//
+// 4. Start and End. Override BitBtn1Click and run the model inside RunGuarded, which greys
+//    Start, the choice groups and the check boxes for the run, keeps End, the close box and
+//    the Speed slider live, and closes the window when the user ended the run:
+//
+//      void BitBtn1Click() override { RunGuarded([&] { normgrid::BitBtn1Click(*this, random_); });
+//      }
+//
+//    BitBtn2Click (End) is provided: it closes the window, or during a run ends the run (the
+//    pump throws RunAborted out of the next Tick, RunGuarded catches it) and then closes.
+//    Never catch RunAborted elsewhere.
+//
+// 5. main: check HasDisplay() (display.h) before making the QApplication, then show the form
+//    and run app.exec().
+
+#include "ui/canvas_view.h"
+#include "ui/choice_group.h"
+#include "ui/counter_field.h"
+#include "ui/layout.h"
+#include "ui/looks.h"
+#include "ui/picture_button.h"
+#include "ui/run_log.h"
+#include "ui/run_pump.h"
+#include "ui/speed_slider.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMessageBox;
+
+namespace common::ui {
+
+/// The objectName of the confirmation box, for tests that answer it.
+inline constexpr const char* kConfirmBoxName = "ConfirmBox";
+/// Where the confirmation box opens on the screen (its frame's left, top).
+inline constexpr int kConfirmBoxLeft = 100;
+inline constexpr int kConfirmBoxTop = 600;
+
+/// The confirmation box that is open at the moment, or nullptr.
+QMessageBox* OpenConfirmBox();
+
+/// The base of the three programs' TForm1: a window of fixed layout with a Start button that
+/// runs a whole simulation inside its click handler and an End button that closes the window.
+/// See the notes at the top of this header.
+class SimulationForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// A window with `place`'s caption at its screen position, in the button-face colour and
+    /// the window font. Its client area is the outer size less the frame (kFrameWidth,
+    /// kFrameHeight), grown as controls are added so that every control shows whole.
+    explicit SimulationForm(const FormPlace& place);
+    ~SimulationForm() override;
+
+    /// Start's click handler: the program's run, inside RunGuarded().
+    virtual void BitBtn1Click() = 0;
+    /// End's click handler: closes the window; during a run, ends the run and then closes.
+    virtual void BitBtn2Click();
+
+    /// Whether a run is going on (inside RunGuarded).
+    bool Running() const { return pump_.Running(); }
+    RunPump& Pump() { return pump_; }
+    /// Puts the latest drawing and counters on the screen (the pump does it every frame).
+    void RefreshScreen();
+
+  protected:
+    // Building the layout. Each function makes a control named `name`, places it at `place`
+    // within `parent` (the form when nullptr), and returns it; the parent owns it.
+
+    /// Static text or label: `text` in `look`'s font and colours.
+    QLabel* AddText(const char* name, ControlPlace place, const QString& text, const TextLook& look,
+                    QWidget* parent = nullptr);
+    /// A panel with a raised bevel in the scroll-bar colour; place controls within it by
+    /// passing it as their parent.
+    QFrame* AddPanel(const char* name, ControlPlace place, QWidget* parent = nullptr);
+    /// A titled choice group; `itemIndex` is chosen at first. Disabled during a run.
+    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const QString& caption,
+                                const QStringList& items, int columns, int itemIndex,
+                                QWidget* parent = nullptr);
+    /// A check box with its caption in `look`'s font and colour. Disabled during a run.
+    QCheckBox* AddCheckBox(const char* name, ControlPlace place, const QString& caption,
+                           bool checked, const TextLook& look = CaptionLook(),
+                           QWidget* parent = nullptr);
+    CounterField* AddCounterField(const char* name, ControlPlace place, QWidget* parent = nullptr);
+    RunLog* AddRunLog(const char* name, ControlPlace place, RunLog::ScrollBars bars,
+                      QWidget* parent = nullptr);
+    /// A picture shown centred and unscaled (cut off where larger than the place).
+    QLabel* AddPicture(const char* name, ControlPlace place, const QPixmap& picture,
+                       QWidget* parent = nullptr);
+    /// A world view with a black canvas of the place's size.
+    CanvasView* AddCanvasView(const char* name, ControlPlace place, QWidget* parent = nullptr);
+    /// "Start" with the green check mark; clicking it calls BitBtn1Click(). Disabled during a
+    /// run.
+    PictureButton* AddStartButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
+    /// "End" with the exit door, the window's default button; clicking it calls BitBtn2Click().
+    PictureButton* AddEndButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
+    /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
+    /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
+    SpeedSlider* AddSpeedSlider(ControlPlace place, double defaultRate, QWidget* parent = nullptr);
+
+    /// Makes `widget` take no input during a run (the Add functions do this for choice
+    /// groups, check boxes and Start).
+    void LockDuringRun(QWidget* widget);
+    /// The button that Enter clicks when the focused control does not take Enter itself
+    /// (AddEndButton sets End).
+    void SetDefaultButton(QPushButton* button);
+
+    // Running.
+
+    /// Runs `run` (the whole simulation) with the run pump: inputs locked for its duration,
+    /// the screen refreshed at the end. When the user ends the run (RunAborted), closes the
+    /// window once `run` has unwound. Returns whether the run ran to its end.
+    bool RunGuarded(const std::function<void()>& run);
+    /// One unit of work done: see RunPump::Tick.
+    void Tick(int units = 1) { pump_.Tick(units); }
+    /// Shows `number` in `field` (on the screen at the next frame; at once outside a run).
+    void ShowCounter(CounterField& field, int number);
+    /// Appends `line` to `log`.
+    void AppendLog(RunLog& log, std::string_view line);
+    /// The confirmation box: `text` (UTF-8) with Yes, No and Cancel, at screen position
+    /// (kConfirmBoxLeft, kConfirmBoxTop). Returns when the user answers or closes it; the
+    /// answer is not used. The run waits meanwhile with its inputs locked; paints are served;
+    /// End or closing the window ends the run (RunAborted) and the program.
+    void Confirm(std::string_view text);
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    class RunLock;
+
+    /// Places `widget` and names it; grows the client area to show it when it is the form's.
+    void Place(QWidget* widget, const char* name, ControlPlace place);
+    QWidget* ParentOr(QWidget* parent) { return parent != nullptr ? parent : this; }
+    /// Ends the running run as soon as it reaches the pump, and closes the confirmation box.
+    void RequestEnd();
+
+    RunPump pump_;
+    std::vector<QWidget*> runLocked_;
+    std::vector<CounterField*> counters_;
+    std::vector<CanvasView*> views_;
+    QPushButton* defaultButton_ = nullptr;
+    QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
+};
+
+}  // namespace common::ui

@@ -1,0 +1,252 @@
+#include "ui/simulation_form.h"
+
+#include "example/example_form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace common::ui {
+namespace {
+
+using example::ExampleForm;
+
+/// The example window with a hook into every cell visit of its run.
+class WatchedForm : public ExampleForm {
+  public:
+    std::function<void(int cell)> onCell;
+    int visits = 0;
+
+    void ShowCell(int cell) override {
+        ++visits;
+        if (onCell) onCell(cell);
+        ExampleForm::ShowCell(cell);
+    }
+};
+
+class FormTest : public testing::Test {
+  protected:
+    FormTest() {
+        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+        form_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    }
+
+    /// Calls `answer` with the confirmation box as soon as one is open.
+    void WhenConfirmBoxOpens(std::function<void(QMessageBox&)> answer) {
+        auto* watch = new QTimer(&form_);
+        QObject::connect(watch, &QTimer::timeout, [watch, answer] {
+            if (QMessageBox* box = OpenConfirmBox(); box != nullptr && box->isVisible()) {
+                watch->stop();
+                answer(*box);
+            }
+        });
+        watch->start(0);
+    }
+
+    bool Finished() const { return form_.Memo1->Lines().contains("Normal End of Job"); }
+
+    WatchedForm form_;
+};
+
+TEST_F(FormTest, ControlsSitWhereTheLayoutTableSaysWithTheirNames) {
+    for (const example::NamedPlace& control : example::kLayout) {
+        const auto* widget = form_.findChild<QWidget*>(control.name);
+        ASSERT_NE(widget, nullptr) << control.name;
+        const ControlPlace& place = control.place;
+        EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
+            << control.name;
+    }
+    EXPECT_EQ(form_.RadioGroup1->parentWidget(), form_.Panel1);
+    EXPECT_EQ(form_.windowTitle(), "Example");
+    EXPECT_EQ(form_.size(), QSize(example::kForm1.outer.width - kFrameWidth,
+                                  example::kForm1.outer.height - kFrameHeight));
+    EXPECT_EQ(form_.pos(), QPoint(example::kForm1.outer.left, example::kForm1.outer.top));
+}
+
+TEST_F(FormTest, ControlsOpenWithTheirCaptionsAndInitialChoices) {
+    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(form_.RadioGroup1->ItemText(1), " 5");
+    EXPECT_FALSE(form_.CheckBox1->isChecked());
+    EXPECT_EQ(form_.BitBtn1->text(), "Start");
+    EXPECT_EQ(form_.BitBtn2->text(), "End");
+    EXPECT_TRUE(form_.BitBtn2->isDefault());
+    EXPECT_EQ(form_.findChild<QLabel*>("Label2")->text(), "Round");
+    EXPECT_TRUE(form_.Edit1->text().isEmpty());
+    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+}
+
+TEST(SimulationForm, GrowsItsClientAreaToShowEveryControlWhole) {
+    struct TinyForm : SimulationForm {
+        TinyForm() : SimulationForm(FormPlace{"Tiny", {0, 0, 100, 100}}) {
+            AddPanel("Panel1", {10, 10, 150, 20});
+            AddPanel("Panel2", {0, 60, 20, 40});
+        }
+        void BitBtn1Click() override {}
+    } form;
+    EXPECT_EQ(form.size(), QSize(160, 100));
+}
+
+// Enter where the focused control does not take Enter itself clicks End, the default button.
+class EnterTest : public FormTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterTest, OnAControlThatDoesNotTakeEnterClicksTheDefaultButton) {
+    QWidget* control = form_.findChild<QWidget*>(GetParam());
+    ASSERT_NE(control, nullptr);
+    if (auto* group = qobject_cast<ChoiceGroup*>(control)) control = group->Item(0);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulationForm, EnterTest,
+                         testing::Values("RadioGroup1", "CheckBox1", "Edit1"));
+
+TEST_F(FormTest, EnterInTheRunLogStaysThere) {
+    form_.Memo1->setFocus();
+    QTest::keyClick(form_.Memo1, Qt::Key_Return);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(FormTest, StartRunsTheWholeRunAndShowsItsResults) {
+    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form_.Memo1->Lines(),
+              (QStringList{"Job Start", "Round 1", "Round 2", "Normal End of Job"}));
+    EXPECT_EQ(form_.Edit1->text(), "2");
+    EXPECT_EQ(form_.Edit2->text(), QString::number(example::kCells));
+    EXPECT_NE(form_.MapBox->Canvas().Pixel(10, 10), colours::kBlack);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(FormTest, InputsAreLockedDuringARunAndFreeAfterIt) {
+    struct State {
+        bool start, choice, check, end, speed;
+    };
+    State during{};
+    form_.onCell = [&](int) {
+        during = {form_.BitBtn1->isEnabled(), form_.RadioGroup1->Item(0)->isEnabled(),
+                  form_.CheckBox1->isEnabled(), form_.BitBtn2->isEnabled(),
+                  form_.Speed->Slider()->isEnabled()};
+    };
+    form_.BitBtn1Click();
+    EXPECT_FALSE(during.start);
+    EXPECT_FALSE(during.choice);
+    EXPECT_FALSE(during.check);
+    EXPECT_TRUE(during.end);
+    EXPECT_TRUE(during.speed);
+    EXPECT_TRUE(form_.BitBtn1->isEnabled());
+    EXPECT_TRUE(form_.RadioGroup1->Item(0)->isEnabled());
+    EXPECT_TRUE(form_.CheckBox1->isEnabled());
+}
+
+TEST_F(FormTest, EndDuringARunEndsItAndClosesTheWindow) {
+    form_.RadioGroup1->SetItemIndex(3);  // 500 rounds: far longer than the test waits
+    form_.onCell = [&](int) {
+        if (form_.visits == 1) {
+            QTimer::singleShot(0, [&] { QTest::mouseClick(form_.BitBtn2, Qt::LeftButton); });
+        }
+    };
+    form_.BitBtn1Click();
+    EXPECT_FALSE(Finished());
+    EXPECT_LT(form_.visits, 500 * example::kCells);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(FormTest, ACloseRequestDuringARunClosesOnlyAfterTheRunHasUnwound) {
+    form_.RadioGroup1->SetItemIndex(3);
+    bool closedAtOnce = true;
+    bool visibleMeanwhile = false;
+    form_.onCell = [&](int) {
+        if (form_.visits > 1) return;
+        QTimer::singleShot(0, [&] {
+            closedAtOnce = form_.close();
+            visibleMeanwhile = form_.isVisible();
+        });
+    };
+    form_.BitBtn1Click();
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_TRUE(visibleMeanwhile);
+    EXPECT_FALSE(Finished());
+    EXPECT_FALSE(form_.isVisible());
+}
+
+// Each way of answering the confirmation box lets the run go on to its end.
+class ConfirmTest : public FormTest,
+                    public testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(ConfirmTest, TheBoxWaitsForAnyAnswerAndTheRunGoesOn) {
+    form_.RadioGroup1->SetItemIndex(0);
+    form_.CheckBox1->setChecked(true);
+    QString text;
+    QPoint position;
+    QStringList buttons;
+    bool startLocked = false;
+    QString roundShown;
+    WhenConfirmBoxOpens([&](QMessageBox& box) {
+        text = box.text();
+        position = box.pos();
+        for (QAbstractButton* button : box.buttons()) buttons << button->text().remove('&');
+        startLocked = !form_.BitBtn1->isEnabled();
+        roundShown = form_.Edit1->text();
+        if (GetParam() == QMessageBox::NoButton) {
+            box.close();  // the frame's close box
+        } else {
+            box.button(GetParam())->click();
+        }
+    });
+    form_.BitBtn1Click();
+    EXPECT_EQ(text, "Continue ?");
+    EXPECT_EQ(position, QPoint(kConfirmBoxLeft, kConfirmBoxTop));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Cancel", "No", "Yes"}));
+    EXPECT_TRUE(startLocked);
+    EXPECT_EQ(roundShown, "1");  // the run waits before round 2
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(OpenConfirmBox(), nullptr);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulationForm, ConfirmTest,
+                         testing::Values(QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel,
+                                         QMessageBox::NoButton));
+
+TEST_F(FormTest, EndWhileTheConfirmationBoxIsOpenEndsTheRunAndCloses) {
+    form_.CheckBox1->setChecked(true);
+    WhenConfirmBoxOpens([&](QMessageBox&) { form_.BitBtn2->click(); });
+    form_.BitBtn1Click();
+    EXPECT_FALSE(Finished());
+    EXPECT_EQ(OpenConfirmBox(), nullptr);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(FormTest, ClosingTheWindowWhileTheConfirmationBoxIsOpenEndsTheRunAndCloses) {
+    form_.CheckBox1->setChecked(true);
+    WhenConfirmBoxOpens([&](QMessageBox&) { form_.close(); });
+    form_.BitBtn1Click();
+    EXPECT_FALSE(Finished());
+    EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(FormTest, ACanvasDrawnDuringARunReachesTheScreenByItsEnd) {
+    form_.RadioGroup1->SetItemIndex(0);
+    form_.BitBtn1Click();
+    QApplication::processEvents();
+    const QImage screen = form_.MapBox->grab().toImage();
+    EXPECT_EQ(ToColour(QColor(screen.pixel(10, 10))), form_.MapBox->Canvas().Pixel(10, 10));
+}
+
+}  // namespace
+}  // namespace common::ui
