@@ -8,88 +8,106 @@
 namespace normgrid {
 namespace {
 
-// Distances are counted on whole words instead of position by position: the ten strategy
-// bytes are loaded as two 64-bit words (positions 1..8 and 9..10), XORed, and the bytes that
-// differ are counted with a few word operations. Positions beyond DimSize are masked out.
-// Position k lands in byte k - 1 of its word, counted from the least significant byte.
-static_assert(std::endian::native == std::endian::little, "strategy words assume little endian");
+// A turn works on strategies packed into integers, bit k - 1 holding position k (positions
+// hold 0 or 1). The distance of two strategies is then the number of set bits of their XOR
+// over the positions 1..DimSize, and the trial variation is an XOR with a mask of flips. The
+// strategy bytes are read once per turn and written back only when a variation is kept.
+static_assert(std::endian::native == std::endian::little, "Pack reads position 1 as byte 0");
 
-struct StrategyWords {
-    std::uint64_t low;   // positions 1..8
-    std::uint64_t high;  // positions 9..10
+using PackedStrategy = std::uint32_t;
+
+PackedStrategy Pack(const StrategyBits& strategy) {
+    const std::uint8_t* bytes = strategy.Span().data();
+    std::uint64_t first8 = 0;  // position k in byte k - 1
+    std::memcpy(&first8, bytes, 8);
+    // Multiplying by this constant moves bit 0 of byte k - 1 to bit 55 + k, with no carries
+    // between the partial products, so the top byte reads positions 1..8 as bits 0..7.
+    constexpr std::uint64_t kGatherBytes = 0x0102040810204080ull;
+    const auto low = static_cast<PackedStrategy>((first8 * kGatherBytes) >> 56);
+    return low | PackedStrategy{bytes[8]} << 8 | PackedStrategy{bytes[9]} << 9;
+}
+
+void Unpack(PackedStrategy packed, StrategyBits& strategy) {
+    for (int position = 1; position <= kStrategyPositions; ++position)
+        strategy[position] = static_cast<std::uint8_t>(packed >> (position - 1) & 1);
+}
+
+/// Number of set bits of every 10-bit value: the distance of two packed strategies.
+constexpr auto kSetBits = [] {
+    std::array<std::uint8_t, 1 << kStrategyPositions> counts{};
+    for (std::size_t value = 1; value < counts.size(); ++value)
+        counts[value] = static_cast<std::uint8_t>(counts[value / 2] + value % 2);
+    return counts;
+}();
+
+/// The trial variation as a mask of flips: one draw per position 1..dimSize, and position k
+/// flips (bit k - 1 set) when its draw is below pmutation. Branch-free, as whether a draw
+/// flips is a coin the processor cannot predict.
+PackedStrategy DrawFlips(int dimSize, double pmutation, common::RandomSource& random) {
+    PackedStrategy flips = 0;
+    for (int position = 1; position <= dimSize; ++position)
+        flips |= static_cast<PackedStrategy>(random.Uniform() < pmutation) << (position - 1);
+    return flips;
+}
+
+/// The four neighbours' cells, in neighbour order. Cell is AgentCell or const AgentCell.
+template <typename Cell, typename Grid>
+std::array<Cell*, 4> NeighbourCells(Grid& grid, int row, int column) {
+    const auto at = Neighbours(row, column);
+    return {&grid.at(at[0].Row, at[0].Column), &grid.at(at[1].Row, at[1].Column),
+            &grid.at(at[2].Row, at[2].Column), &grid.at(at[3].Row, at[3].Column)};
+}
+
+/// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
+/// a turn (before and after the variation; only the agent's own strategy differs).
+struct Neighbourhood {
+    Neighbourhood(const AgentCell& agent, const std::array<const AgentCell*, 4>& neighbours,
+                  int worldDimSize)
+        : positions((PackedStrategy{1} << worldDimSize) - 1),
+          dimSize(worldDimSize),
+          ownTable(agent.PunishmentTable),
+          strategies{Pack(neighbours[0]->Strategy), Pack(neighbours[1]->Strategy),
+                     Pack(neighbours[2]->Strategy), Pack(neighbours[3]->Strategy)},
+          tables{&neighbours[0]->PunishmentTable, &neighbours[1]->PunishmentTable,
+                 &neighbours[2]->PunishmentTable, &neighbours[3]->PunishmentTable} {}
+
+    PackedStrategy positions;  // mask of the positions 1..DimSize
+    int dimSize;
+    const PunishmentRows& ownTable;
+    std::array<PackedStrategy, 4> strategies;  // in neighbour order
+    std::array<const PunishmentRows*, 4> tables;
 };
 
-StrategyWords Load(const StrategyBits& strategy) {
-    const std::uint8_t* bytes = strategy.Span().data();
-    StrategyWords words{0, 0};
-    std::memcpy(&words.low, bytes, 8);
-    std::memcpy(&words.high, bytes + 8, kStrategyPositions - 8);
-    return words;
-}
-
-/// All-ones bytes for the positions 1..dimSize, zero bytes for the others.
-StrategyWords PositionMask(int dimSize) {
-    constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
-    const auto bytes = [](int count) {
-        return count <= 0   ? std::uint64_t{0}
-               : count >= 8 ? kAllOnes
-                            : (std::uint64_t{1} << (8 * count)) - 1;
-    };
-    return {bytes(dimSize), bytes(dimSize - 8)};
-}
-
-/// The number of nonzero bytes of `word`.
-int NonzeroBytes(std::uint64_t word) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kOnePerByte = 0x0101010101010101ull;
-    // Adding 0x7F to the low seven bits of a byte carries into its top bit exactly when those
-    // bits are not all zero (and never into the next byte); OR-ing the byte itself adds the case
-    // of a set top bit. So the top bit of each byte says "nonzero".
-    const std::uint64_t nonzero = (((word & kLow7) + kLow7) | word) & ~kLow7;
-    // One bit per nonzero byte at its lowest place; the multiplication sums the bytes into the
-    // top byte.
-    return static_cast<int>(((nonzero >> 7) * kOnePerByte) >> 56);
-}
-
-/// The number of positions 1..DimSize (those under `mask`) in which two strategies differ.
-int Distance(const StrategyWords& a, const StrategyWords& b, const StrategyWords& mask) {
-    return NonzeroBytes((a.low ^ b.low) & mask.low) + NonzeroBytes((a.high ^ b.high) & mask.high);
-}
-
-/// The trial variation: one draw per position 1..dimSize, and the position flips when its draw
-/// is below pmutation. Returns whether any position flipped.
-bool TryVariation(StrategyBits& strategy, int dimSize, double pmutation,
-                  common::RandomSource& random) {
-    bool flipped = false;
-    for (int position = 1; position <= dimSize; ++position) {
-        if (random.Uniform() < pmutation) {
-            FlipPosition(strategy, position);
-            flipped = true;
-        }
+/// The comparison of the strategy `own` with the neighbourhood.
+NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
+    NeighbourComparison comparison;
+    for (int i = 1; i <= 4; ++i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        const int distance = kSetBits[(own ^ hood.strategies[at]) & hood.positions];
+        comparison.Agreement += hood.dimSize - distance;
+        comparison.Cost += PunishmentLevel(hood.ownTable, distance);
+        comparison.NeighbourLevel[i] = PunishmentLevel(*hood.tables[at], distance);
+        comparison.Pun += 3 * comparison.NeighbourLevel[i];
     }
-    return flipped;
+    return comparison;
 }
 
-void Book(World& world, int row, int column, const NeighbourComparison& booked, bool punishmentOn) {
-    AgentCell& agent = world.StrategyGrid.at(row, column);
+void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
+          const NeighbourComparison& booked, bool punishmentOn) {
     if (!punishmentOn) {
         agent.Score += 3 * booked.Agreement;
         return;
     }
     agent.Score += 3 * booked.Agreement - booked.Pun;
     // Each neighbour pays for the punishment it dealt when the punished agent takes its turn.
-    const auto neighbours = Neighbours(row, column);
-    for (int i = 1; i <= 4; ++i) {
-        const CellPosition at = neighbours[static_cast<std::size_t>(i - 1)];
-        world.StrategyGrid.at(at.Row, at.Column).Score -= booked.NeighbourLevel[i];
-    }
+    for (int i = 1; i <= 4; ++i)
+        neighbours[static_cast<std::size_t>(i - 1)]->Score -= booked.NeighbourLevel[i];
 }
 
 void LogWatchedAgent(RunView& view, const NeighbourComparison& booked) {
     LogLine line;
-    line.Append("Agree:").Append(3 * std::int64_t{booked.Agreement});
-    line.Append("  Pun:").Append(std::int64_t{booked.Pun});
-    line.Append("  cost:").Append(std::int64_t{booked.Cost});
+    line.Append("Agree:").Append(3 * booked.Agreement);
+    line.Append("  Pun:").Append(booked.Pun).Append("  cost:").Append(booked.Cost);
     view.AppendLog(line.Text());
 }
 
@@ -105,26 +123,9 @@ std::array<CellPosition, 4> Neighbours(int row, int column) {
 
 NeighbourComparison CompareWithNeighbours(const World& world, int row, int column) {
     const AgentCell& agent = world.StrategyGrid.at(row, column);
-    const StrategyWords own = Load(agent.Strategy);
-    const StrategyWords mask = PositionMask(world.DimSize);
-    const auto neighbours = Neighbours(row, column);
-
-    NeighbourComparison comparison;
-    int agreement = 0, cost = 0, pun = 0;
-    for (int i = 1; i <= 4; ++i) {
-        const CellPosition at = neighbours[static_cast<std::size_t>(i - 1)];
-        const AgentCell& neighbour = world.StrategyGrid.at(at.Row, at.Column);
-        const int distance = Distance(own, Load(neighbour.Strategy), mask);
-        agreement += world.DimSize - distance;
-        cost += PunishmentLevel(agent.PunishmentTable, distance);
-        const int neighbourLevel = PunishmentLevel(neighbour.PunishmentTable, distance);
-        comparison.NeighbourLevel[i] = static_cast<std::uint8_t>(neighbourLevel);
-        pun += 3 * neighbourLevel;
-    }
-    comparison.Agreement = static_cast<std::uint8_t>(agreement);
-    comparison.Cost = static_cast<std::uint8_t>(cost);
-    comparison.Pun = static_cast<std::uint8_t>(pun);
-    return comparison;
+    const Neighbourhood hood(
+        agent, NeighbourCells<const AgentCell>(world.StrategyGrid, row, column), world.DimSize);
+    return Compare(hood, Pack(agent.Strategy));
 }
 
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
@@ -135,25 +136,30 @@ std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
     const bool punishmentOn = view.IsChecked(RunView::Check::Punishment);
-    StrategyBits& strategy = world.StrategyGrid.at(row, column).Strategy;
-    const StrategyBits saved = strategy;
+    AgentCell& agent = world.StrategyGrid.at(row, column);
+    const auto neighbours = NeighbourCells<AgentCell>(world.StrategyGrid, row, column);
+    const Neighbourhood hood(agent, {neighbours[0], neighbours[1], neighbours[2], neighbours[3]},
+                             world.DimSize);
+    const PackedStrategy current = Pack(agent.Strategy);
 
-    const NeighbourComparison before = CompareWithNeighbours(world, row, column);
-    NeighbourComparison booked = before;
-    // When nothing flipped the comparison after the variation is the one before it: equal
-    // payoffs, so the (unchanged) strategy is kept as it was.
-    if (TryVariation(strategy, world.DimSize, run.Pmutation, random)) {
-        const NeighbourComparison after = CompareWithNeighbours(world, row, column);
+    // The variation is tried on a copy and written to the strategy only when it is kept, which
+    // is the same as flipping, comparing and restoring. When nothing flipped the comparison
+    // after it is the one before it: equal payoffs, nothing kept.
+    const NeighbourComparison before = Compare(hood, current);
+    NeighbourComparison after;
+    const NeighbourComparison* booked = &before;
+    const PackedStrategy flips = DrawFlips(world.DimSize, run.Pmutation, random);
+    if (flips != 0) {
+        after = Compare(hood, current ^ flips);
         if (Payoff(after, punishmentOn) > Payoff(before, punishmentOn)) {
-            booked = after;
+            Unpack(current ^ flips, agent.Strategy);
+            booked = &after;
             ++run.ChangedCount;
-        } else {
-            strategy = saved;
         }
     }
 
-    Book(world, row, column, booked, punishmentOn);
-    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column) LogWatchedAgent(view, booked);
+    Book(agent, neighbours, *booked, punishmentOn);
+    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column) LogWatchedAgent(view, *booked);
 }
 
 }  // namespace normgrid

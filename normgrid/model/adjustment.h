@@ -17,18 +17,20 @@ inline constexpr CellPosition kWatchedAgent{2, 2};
 /// 4 (r + 1, c), wrapping around the edges.
 std::array<CellPosition, 4> Neighbours(int row, int column);
 
-/// An agent's current strategy compared with its four neighbours'.
+/// An agent's current strategy compared with its four neighbours'. The values would fit in 8
+/// bits (Agreement at most 40); they are held as plain integers, which the processor moves and
+/// returns without packing bytes.
 struct NeighbourComparison {
     /// Matching positions summed over the four neighbours.
-    std::uint8_t Agreement = 0;
+    std::int32_t Agreement = 0;
     /// The agent's own PunishmentLevels for its distances to the four neighbours: what
     /// punishing them costs it.
-    std::uint8_t Cost = 0;
+    std::int32_t Cost = 0;
     /// 3 x each neighbour's PunishmentLevel for the same distance, read from the neighbour's
     /// table, summed: the punishment the agent receives.
-    std::uint8_t Pun = 0;
+    std::int32_t Pun = 0;
     /// Each neighbour's PunishmentLevel, in neighbour order.
-    common::OneBasedArray<std::uint8_t, 4> NeighbourLevel;
+    common::OneBasedArray<std::int32_t, 4> NeighbourLevel;
 };
 
 /// Compares the strategy of the agent at (row, column) with its four neighbours' over

@@ -49,7 +49,7 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
     run.RoundCounter = 0;
     run.Entropy = StrategyEntropy(world);
     LogLine line;
-    line.Append(std::int64_t{run.RoundCounter}).Append(" : ").AppendFixed4(run.Entropy);
+    line.Append(run.RoundCounter).Append(" : ").AppendFixed4(run.Entropy);
     view.AppendLog(line.Text());
 }
 
@@ -73,14 +73,14 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
     run.Entropy = StrategyEntropy(world);
 
     LogLine roundLine;
-    roundLine.Append(std::int64_t{run.RoundCounter}).Append(" : ");
-    roundLine.Append(std::int64_t{run.ChangedCount}).Append("  ").AppendFixed4(run.Entropy);
+    roundLine.Append(run.RoundCounter).Append(" : ");
+    roundLine.Append(run.ChangedCount).Append("  ").AppendFixed4(run.Entropy);
     view.AppendLog(roundLine.Text());
 
     LogLine scoreLine;
     for (std::size_t i = 0; i < kScoreLineAgents.size(); ++i) {
         const CellPosition at = kScoreLineAgents[i];
-        scoreLine.Append(std::int64_t{world.StrategyGrid.at(at.Row, at.Column).Score});
+        scoreLine.Append(world.StrategyGrid.at(at.Row, at.Column).Score);
         scoreLine.Append(kScoreLineSeparators[i]);
     }
     view.AppendLog(scoreLine.Text());

@@ -1,7 +1,5 @@
 #include "world.h"
 
-#include <algorithm>
-
 #include "choices.h"
 
 namespace normgrid {
@@ -27,11 +25,6 @@ void SetPrototypes(World& world) {
 }
 
 }  // namespace
-
-int PunishmentLevel(const PunishmentRows& table, int distance) {
-    const auto& row = table[static_cast<std::size_t>(std::min(distance, kFarthestTableDistance))];
-    return 2 * (row[0] == 1 ? 1 : 0) + (row[1] == 1 ? 1 : 0);
-}
 
 int StrategyCode(const StrategyBits& strategy, int dimSize) {
     int code = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "one_based.h"
@@ -53,7 +55,10 @@ struct World {
 /// PunishmentLevel 0..3 of the row for `distance`: 2 x (first byte is 1) + (second byte is 1).
 /// The table has rows for the distances 0..2 only; a farther distance (DimSize 4 and 10) reads
 /// the row of the farthest distance the table has, distance 2.
-int PunishmentLevel(const PunishmentRows& table, int distance);
+inline int PunishmentLevel(const PunishmentRows& table, int distance) {
+    const auto& row = table[static_cast<std::size_t>(std::min(distance, kFarthestTableDistance))];
+    return 2 * (row[0] == 1 ? 1 : 0) + (row[1] == 1 ? 1 : 0);
+}
 
 /// Positions 1..dimSize read as a binary number, position 1 the most significant bit; a
 /// position counts as 1 when it is nonzero. 0..2^dimSize - 1.
@@ -63,7 +68,7 @@ int StrategyCode(const World& world, int row, int column);
 
 /// Flips one strategy position: 0 becomes 1, 1 becomes 0.
 inline void FlipPosition(StrategyBits& strategy, int position) {
-    strategy[position] = strategy[position] == 0 ? 1 : 0;
+    strategy[position] ^= 1;
 }
 
 /// The cell of agent `agentNumber` (1..2500): Row = 1 + (n - 1) mod 50,

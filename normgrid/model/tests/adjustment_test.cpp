@@ -157,9 +157,10 @@ TEST_F(ClearedWorld, NothingFlippedKeepsTheStrategyAndBooksItsComparison) {
 
 struct Decision {
     const char* name;
-    const char* agent;
+    int dimSize;
+    const char* agent;  // all ten positions
     const char* neighbours[4];
-    const char* kept;  // the agent's strategy after its turn
+    const char* kept;  // all ten positions of the agent's strategy after its turn
     int changed;
     int score;
 };
@@ -167,15 +168,16 @@ struct Decision {
 class KeepOnlyIfStrictlyBetter : public ClearedWorld,
                                  public ::testing::WithParamInterface<Decision> {};
 
-// With Pmutation 1 every position flips, so the variation is the inverted strategy.
+// With Pmutation 1 every position 1..DimSize flips, so the variation is the inverted strategy.
 TEST_P(KeepOnlyIfStrictlyBetter, WithoutPunishment) {
     const Decision& d = GetParam();
-    UseDimSize(2);
+    UseDimSize(d.dimSize);
     Place(2, 2, d.agent);
     const CellPosition cells[] = {{2, 1}, {2, 3}, {1, 2}, {3, 2}};
     for (int i = 0; i < 4; ++i) Place(cells[i].Row, cells[i].Column, d.neighbours[i]);
     common::RandomSource random(1);
     Adjust(2, 2, 1.0, random);
+    UseDimSize(kStrategyPositions);
     EXPECT_EQ(Bits(2, 2), d.kept);
     EXPECT_EQ(run.ChangedCount, d.changed);
     EXPECT_EQ(Score(2, 2), d.score);
@@ -184,9 +186,25 @@ TEST_P(KeepOnlyIfStrictlyBetter, WithoutPunishment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepOnlyIfStrictlyBetter,
-    ::testing::Values(Decision{"better", "00", {"11", "11", "11", "11"}, "11", 1, 24},
-                      Decision{"tie", "01", {"00", "11", "01", "10"}, "01", 0, 12},
-                      Decision{"worse", "11", {"11", "11", "01", "11"}, "11", 0, 21}),
+    ::testing::Values(
+        Decision{"better", 2, "0000000000", {"11", "11", "11", "11"}, "1100000000", 1, 24},
+        Decision{"tie", 2, "0100000000", {"00", "11", "01", "10"}, "0100000000", 0, 12},
+        Decision{"worse", 2, "1100000000", {"11", "11", "01", "11"}, "1100000000", 0, 21},
+        // Positions beyond DimSize stay as they were when a variation is kept.
+        Decision{"betterKeepsTheTail",
+                 4,
+                 "0000101011",
+                 {"1111", "1111", "1110", "1111"},
+                 "1111101011",
+                 1,
+                 3 * 15},
+        Decision{"betterAtDimSize10",
+                 10,
+                 "0000000001",
+                 {"1111111110", "1111111110", "1111111110", "1111111111"},
+                 "1111111110",
+                 1,
+                 3 * 39}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // DimSize 4, only position 1 flips: the agent 0000 becomes 1000. Its distances to the four

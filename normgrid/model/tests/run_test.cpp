@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,34 @@ namespace normgrid {
 namespace {
 
 using testing::FakeRunView;
+
+/// "d.dddd": an entropy as the log writes it in the "C" locale.
+bool IsEntropy(std::string_view text) {
+    const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    return text.size() == 6 && digit(0) && text[1] == '.' && digit(2) && digit(3) && digit(4) &&
+           digit(5);
+}
+
+/// The changed count of a round line "<round> : <changed>  <entropy>", or -1 when the line is
+/// not the round line of `round`.
+int ChangedCountOfRoundLine(const std::string& line, int round) {
+    std::istringstream in(line);
+    int number = 0, changed = 0;
+    std::string colon, entropy;
+    in >> number >> colon >> changed >> entropy;
+    const bool ok =
+        line == std::to_string(round) + " : " + std::to_string(changed) + "  " + entropy &&
+        number == round && IsEntropy(entropy);
+    return ok ? changed : -1;
+}
+
+/// Whether the line reads "<score>  <score> <score> ".
+bool IsScoreLine(const std::string& line) {
+    std::istringstream in(line);
+    int a = 0, b = 0, c = 0;
+    in >> a >> b >> c;
+    return line == std::to_string(a) + "  " + std::to_string(b) + " " + std::to_string(c) + " ";
+}
 
 std::vector<std::string> RunLog(FakeRunView& view, std::uint64_t seed) {
     auto world = std::make_unique<World>();
@@ -136,7 +163,7 @@ class WorldWatchingView : public FakeRunView {
     }
     void AppendLog(std::string_view line) override {
         FakeRunView::AppendLog(line);
-        const bool roundLine = std::regex_match(std::string(line), std::regex(R"(\d+ : \d+  .*)"));
+        const bool roundLine = line.find(" : ") != line.npos && line.find("  ") != line.npos;
         if (roundLine) {
             atReport.push_back(Codes());
             const std::string entropy(LogLine().AppendFixed4(StrategyEntropy(world_)).Text());
@@ -181,17 +208,13 @@ TEST(BitBtn1Click, FiftyRoundsLogOneHundredFiftyTwoLines) {
     const auto log = RunLog(view, 77);
 
     ASSERT_EQ(log.size(), 152u);
-    EXPECT_TRUE(std::regex_match(log.front(), std::regex(R"(0 : \d\.\d{4})"))) << log.front();
-    const std::regex scoreLine(R"(-?\d+  -?\d+ -?\d+ )");
+    EXPECT_TRUE(log.front().starts_with("0 : ") && IsEntropy(log.front().substr(4))) << log.front();
     for (int round = 1; round <= 50; ++round) {
         const std::size_t first = static_cast<std::size_t>(3 * round - 2);
         EXPECT_EQ(log[first].rfind("Agree:", 0), 0u) << log[first];
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(log[first + 1], match,
-                                     std::regex(std::to_string(round) + R"( : (\d+)  \d\.\d{4})")))
-            << log[first + 1];
-        EXPECT_LE(std::stoi(match[1]), kAgents);
-        EXPECT_TRUE(std::regex_match(log[first + 2], scoreLine)) << log[first + 2];
+        const int changed = ChangedCountOfRoundLine(log[first + 1], round);
+        EXPECT_TRUE(changed >= 0 && changed <= kAgents) << log[first + 1];
+        EXPECT_TRUE(IsScoreLine(log[first + 2])) << log[first + 2];
     }
     EXPECT_EQ(log.back(), "Normal End of Job");
 
