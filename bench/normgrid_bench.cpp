@@ -1,0 +1,107 @@
+// Speed of the adjustment simulation: one agent's turn at each DimSize with punishment on and
+// off, a whole round, and a whole headless 1000-round run.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <ostream>
+#include <streambuf>
+
+#include "adjustment.h"
+#include "headless_run.h"
+#include "run.h"
+#include "world.h"
+
+namespace {
+
+using namespace normgrid;
+
+/// A stream that drops everything written to it.
+class NullBuffer : public std::streambuf {
+  protected:
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+struct Discard {
+    NullBuffer buffer;
+    std::ostream stream{&buffer};
+};
+
+Choices ChoicesFor(const benchmark::State& state) {
+    Choices choices;
+    choices.DimSize = static_cast<int>(state.range(0));
+    choices.Punishment = state.range(1) != 0;
+    return choices;
+}
+
+void SetDimSizeLabel(benchmark::State& state) {
+    state.SetLabel("DimSize " +
+                   std::to_string(ItemValue(kDimSizeItems, static_cast<int>(state.range(0)))) +
+                   (state.range(1) != 0 ? ", punishment" : ", no punishment"));
+}
+
+// One turn as the driver gives it: VisitAgent, AdjustAgent and DrawCell, in a shuffled order
+// that is kept while the turns go round (the Scores are not cleared between rounds here).
+void BM_AgentTurn(benchmark::State& state) {
+    Discard discard;
+    HeadlessView view(ChoicesFor(state), discard.stream);
+    auto world = std::make_unique<World>();
+    common::RandomSource random(1);
+    RunState run;
+    ReadParameters(run, random, view);
+    SetUpRun(run, *world, random, view);
+    StartRound(run, *world, random, view);
+    run.Iteration = 0;
+    for (auto _ : state) {
+        run.Iteration = run.Iteration == kAgents ? 1 : run.Iteration + 1;
+        run.CurrentAgent = run.VisitingOrder[run.Iteration];
+        VisitAgent(run, view);
+        AdjustAgent(*world, run, random, view, run.CurrentRow, run.CurrentColumn);
+        view.DrawCell(run.CurrentRow, run.CurrentColumn);
+    }
+    benchmark::DoNotOptimize(run.ChangedCount);
+    state.SetItemsProcessed(state.iterations());
+    SetDimSizeLabel(state);
+}
+BENCHMARK(BM_AgentTurn)->ArgsProduct({{2, 1, 0}, {0, 1}})->ArgNames({"dimItem", "pun"});
+
+// A whole round: StartRound (with its 25,000 swaps), 2,500 turns and ReportRound; items are
+// turns, so the rate reads as time per turn including the round's own work.
+void BM_Round(benchmark::State& state) {
+    Discard discard;
+    HeadlessView view(ChoicesFor(state), discard.stream);
+    auto world = std::make_unique<World>();
+    common::RandomSource random(2);
+    RunState run;
+    ReadParameters(run, random, view);
+    SetUpRun(run, *world, random, view);
+    for (auto _ : state) {
+        StartRound(run, *world, random, view);
+        for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
+            run.CurrentAgent = run.VisitingOrder[run.Iteration];
+            VisitAgent(run, view);
+            AdjustAgent(*world, run, random, view, run.CurrentRow, run.CurrentColumn);
+            view.DrawCell(run.CurrentRow, run.CurrentColumn);
+        }
+        ReportRound(run, *world, view);
+    }
+    state.SetItemsProcessed(state.iterations() * kAgents);
+    SetDimSizeLabel(state);
+}
+BENCHMARK(BM_Round)->ArgsProduct({{2, 1, 0}, {0, 1}})->ArgNames({"dimItem", "pun"});
+
+// The whole headless run: 1000 rounds at DimSize 10 with punishment and mutation.
+void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
+    Discard discard;
+    Choices choices;
+    choices.Rounds = 3;   // 1000
+    choices.DimSize = 0;  // 10
+    choices.Mutation = true;
+    choices.Punishment = true;
+    std::uint64_t seed = 0;
+    for (auto _ : state) RunHeadless(choices, ++seed, discard.stream);
+}
+BENCHMARK(BM_HeadlessRun1000RoundsDimSize10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
