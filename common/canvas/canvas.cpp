@@ -18,6 +18,8 @@ constexpr std::uint32_t kPackedBlack = Pack(colours::kBlack);
 /// Boxes up to this side are measured in exact 64-bit integers; larger ones (never drawn by the
 /// programs) in doubles.
 constexpr long long kExactEllipseSide = 1 << 15;
+/// Rows of boxes up to this width are found by scanning, wider ones from a square root.
+constexpr long long kScannedEllipseWidth = 32;
 
 /// The rows of an ellipse in a box of width x height pixels: which pixels of each row belong to
 /// it. A pixel belongs when its centre lies inside the inscribed ellipse, or when it lies in the
@@ -33,12 +35,17 @@ class EllipseRows {
         if (row < 0 || row >= height_) return width_;
         const long long dy = 2 * row + 1 - height_;
         if (std::llabs(dy) <= 1) return 0;
+        const long long middle = (width_ - 1) / 2;
+        if (width_ <= kScannedEllipseWidth) {
+            long long first = 0;
+            while (!Inside(first, dy)) ++first;
+            return first;
+        }
         // Estimate from the real ellipse, then settle the exact pixel.
         const double reach =
             static_cast<double>(width_) *
             std::sqrt(1.0 - (static_cast<double>(dy) * static_cast<double>(dy)) /
                                 (static_cast<double>(height_) * static_cast<double>(height_)));
-        const long long middle = (width_ - 1) / 2;
         long long first = std::clamp<long long>(
             static_cast<long long>(std::ceil((static_cast<double>(width_ - 1) - reach) / 2.0)), 0,
             middle);
@@ -91,51 +98,79 @@ void Canvas::SetSize(int width, int height) {
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) return;
+    const int left = std::max(x1, 0);
+    const int right = std::min(x2 - 1, width_ - 1);
+    const int top = std::max(y1, 0);
+    const int bottom = std::min(y2 - 1, height_ - 1);
+    if (left > right || top > bottom) return;
     const std::uint32_t pen = Pack(pen_);
     const std::uint32_t brush = Pack(brush_);
-    const int firstRow = std::max(y1, 0);
-    const int lastRow = std::min(y2 - 1, height_ - 1);
-    for (int y = firstRow; y <= lastRow; ++y) {
+    const bool leftEdgeShows = x1 >= 0;
+    const bool rightEdgeShows = x2 - 1 < width_;
+    for (int y = top; y <= bottom; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
         if (y == y1 || y == y2 - 1) {
-            Span(y, x1, x2 - 1, pen);
+            std::fill(row + left, row + right + 1, pen);
             continue;
         }
-        const long long width = static_cast<long long>(x2) - x1;
-        Plot(x1, y, pen);
-        if (width >= 3) Span(y, x1 + 1, x2 - 2, brush);
-        if (width >= 2) Plot(x2 - 1, y, pen);
+        std::fill(row + left, row + right + 1, brush);
+        if (leftEdgeShows) row[x1] = pen;
+        if (rightEdgeShows) row[x2 - 1] = pen;
     }
+    Damage(left, top, right, bottom);
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) return;
     const long long width = static_cast<long long>(x2) - x1;
     const long long height = static_cast<long long>(y2) - y1;
-    const EllipseRows rows(width, height);
-    const std::uint32_t pen = Pack(pen_);
-    const std::uint32_t brush = Pack(brush_);
     const long long firstRow = std::max<long long>(0, -static_cast<long long>(y1));
     const long long lastRow =
         std::min<long long>(height - 1, static_cast<long long>(height_) - 1 - y1);
+    if (firstRow > lastRow || x1 >= width_ || x2 <= 0) return;
+    const EllipseRows rows(width, height);
+    // The programs draw thousands of discs of one size: remember a small shape's rows.
+    const bool remembered = width <= kRememberedEllipseSide && height <= kRememberedEllipseSide;
+    if (remembered && (width != rememberedWidth_ || height != rememberedHeight_)) {
+        for (long long row = -1; row <= height; ++row) {
+            rememberedFirsts_[static_cast<std::size_t>(row + 1)] =
+                static_cast<std::int32_t>(rows.First(row));
+        }
+        rememberedWidth_ = width;
+        rememberedHeight_ = height;
+    }
+    const auto firstOf = [&](long long row) -> long long {
+        return remembered ? rememberedFirsts_[static_cast<std::size_t>(row + 1)] : rows.First(row);
+    };
+    const std::uint32_t pen = Pack(pen_);
+    const std::uint32_t brush = Pack(brush_);
+    // Damage of this call, in canvas columns.
+    long long damageLeft = width_;
+    long long damageRight = -1;
+    long long above = firstOf(firstRow - 1);
+    long long first = firstOf(firstRow);
     for (long long row = firstRow; row <= lastRow; ++row) {
-        const int y = static_cast<int>(y1 + row);
-        const long long first = rows.First(row);
+        const long long below = firstOf(row + 1);
         const long long last = width - 1 - first;
         // Inside pixels have all four neighbours in the shape: not on the row's ends, and
-        // within the rows above and below.
-        long long insideFirst = width;
-        if (row > 0 && row < height - 1) {
-            insideFirst = std::max({first + 1, rows.First(row - 1), rows.First(row + 1)});
-        }
+        // within the rows above and below (rows outside the box have none).
+        const long long insideFirst = std::max({first + 1, above, below});
         const long long insideLast = width - 1 - insideFirst;
+        const int y = static_cast<int>(y1 + row);
         if (insideFirst > insideLast) {
             Span(y, x1 + first, x1 + last, pen);
-            continue;
+        } else {
+            Span(y, x1 + first, x1 + insideFirst - 1, pen);
+            Span(y, x1 + insideFirst, x1 + insideLast, brush);
+            Span(y, x1 + insideLast + 1, x1 + last, pen);
         }
-        Span(y, x1 + first, x1 + insideFirst - 1, pen);
-        Span(y, x1 + insideFirst, x1 + insideLast, brush);
-        Span(y, x1 + insideLast + 1, x1 + last, pen);
+        damageLeft = std::min(damageLeft, std::max<long long>(x1 + first, 0));
+        damageRight = std::max(damageRight, std::min<long long>(x1 + last, width_ - 1));
+        above = first;
+        first = below;
     }
+    Damage(static_cast<int>(damageLeft), static_cast<int>(y1 + firstRow),
+           static_cast<int>(damageRight), static_cast<int>(y1 + lastRow));
 }
 
 void Canvas::MoveTo(int x, int y) {
@@ -157,7 +192,12 @@ void Canvas::LineTo(int x, int y) {
     }
     const std::uint32_t pen = Pack(pen_);
     if (py == endY) {  // horizontal: one clipped span
-        Span(static_cast<int>(py), px < endX ? px : endX + 1, px < endX ? endX - 1 : px, pen);
+        if (py < 0 || py >= height_) return;
+        const long long left = std::max<long long>(px < endX ? px : endX + 1, 0);
+        const long long right = std::min<long long>(px < endX ? endX - 1 : px, width_ - 1);
+        Span(static_cast<int>(py), left, right, pen);
+        Damage(static_cast<int>(left), static_cast<int>(py), static_cast<int>(right),
+               static_cast<int>(py));
         return;
     }
     if (px == endX) {  // vertical, like the corridor walls: the clipped column
@@ -214,13 +254,11 @@ PixelRect Canvas::TakeDamage() {
 }
 
 void Canvas::Span(int y, long long x1, long long x2, std::uint32_t colour) {
-    if (y < 0 || y >= height_) return;
-    const int first = static_cast<int>(std::max<long long>(x1, 0));
-    const int last = static_cast<int>(std::min<long long>(x2, width_ - 1));
+    const long long first = std::max<long long>(x1, 0);
+    const long long last = std::min<long long>(x2, width_ - 1);
     if (first > last) return;
     std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
     std::fill(row + first, row + last + 1, colour);
-    Damage(first, y, last, y);
 }
 
 void Canvas::Plot(int x, int y, std::uint32_t colour) {

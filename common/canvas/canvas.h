@@ -2,6 +2,7 @@
 
 #include "canvas/colour.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -68,10 +69,14 @@ class Canvas {
     PixelRect TakeDamage();
 
   private:
-    /// Paints pixels x1..x2 of row y (inclusive, unclipped) in `colour`.
+    /// Paints pixels x1..x2 of row y (inclusive; clipped to the row) in `colour`; the caller
+    /// keeps the damage.
     void Span(int y, long long x1, long long x2, std::uint32_t colour);
     void Plot(int x, int y, std::uint32_t colour);
     void Damage(int x1, int y1, int x2, int y2);
+
+    /// Ellipses whose box is no wider and no taller than this keep their row table.
+    static constexpr int kRememberedEllipseSide = 64;
 
     int width_ = 0;
     int height_ = 0;
@@ -83,6 +88,10 @@ class Canvas {
     // Damaged pixels since the last TakeDamage(): x damageLeft_..damageRight_, y likewise,
     // inclusive; empty while damageRight_ < damageLeft_.
     int damageLeft_ = 0, damageTop_ = 0, damageRight_ = -1, damageBottom_ = -1;
+    // The first pixel of each row -1..height of the last small ellipse box drawn (rows outside
+    // the box: width), so that discs of one size are measured once.
+    std::array<std::int32_t, kRememberedEllipseSide + 2> rememberedFirsts_{};
+    long long rememberedWidth_ = 0, rememberedHeight_ = 0;
 };
 
 }  // namespace common

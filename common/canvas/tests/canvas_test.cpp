@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -153,6 +155,66 @@ TEST(CanvasEllipse, WithPenEqualToBrushIsASolidDisc) {
         for (int x = 0; x < 8; ++x) aqua += canvas.Pixel(x, y) == colours::kAqua ? 1 : 0;
     }
     EXPECT_EQ(aqua, 64 - 4 * 3);  // the 8 x 8 box less three pixels in each corner
+}
+
+// The ellipse's rule, straight from its definition: a pixel of the box belongs when its centre
+// lies inside the inscribed ellipse, or when it lies in the box's middle row or column.
+bool InEllipse(int x, int y, int width, int height) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const double dx = (x + 0.5) - width / 2.0;
+    const double dy = (y + 0.5) - height / 2.0;
+    if (std::abs(dx) <= 0.5 || std::abs(dy) <= 0.5) return true;
+    const double a = width / 2.0;
+    const double b = height / 2.0;
+    return dx * dx / (a * a) + dy * dy / (b * b) <= 1.0;
+}
+
+TEST(CanvasEllipse, FollowsItsRuleForBoxesOfEverySize) {
+    constexpr std::pair<int, int> kLargeBoxes[] = {{33, 20}, {40, 64}, {65, 40}, {120, 90}};
+    std::vector<std::pair<int, int>> boxes(std::begin(kLargeBoxes), std::end(kLargeBoxes));
+    for (int width = 1; width <= 12; ++width) {
+        for (int height = 1; height <= 12; ++height) boxes.emplace_back(width, height);
+    }
+    for (const auto& [width, height] : boxes) {
+        Canvas canvas(width, height);
+        canvas.SetPen(kPen);
+        canvas.SetBrush(kBrush);
+        canvas.Ellipse(0, 0, width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool in = InEllipse(x, y, width, height);
+                const bool outline =
+                    in &&
+                    !(InEllipse(x - 1, y, width, height) && InEllipse(x + 1, y, width, height) &&
+                      InEllipse(x, y - 1, width, height) && InEllipse(x, y + 1, width, height));
+                const Colour expected = !in ? colours::kBlack : outline ? kPen : kBrush;
+                ASSERT_EQ(canvas.Pixel(x, y), expected)
+                    << width << " x " << height << " box, pixel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(CanvasEllipse, DiscsOfChangingSizesOnOneCanvasEachKeepTheirShape) {
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    constexpr Box kBoxes[] = {
+        {0, 0, 7, 6}, {0, 0, 8, 8}, {0, 0, 100, 70}, {0, 0, 7, 6}, {0, 0, 5, 9}};
+    Canvas shared(100, 70);
+    shared.SetPen(kPen);
+    shared.SetBrush(kBrush);
+    for (const Box& box : kBoxes) {
+        Canvas fresh(100, 70);
+        fresh.SetPen(kPen);
+        fresh.SetBrush(kBrush);
+        fresh.Ellipse(box.x1, box.y1, box.x2, box.y2);
+        shared.SetBrush(colours::kBlack);
+        shared.Fill();
+        shared.SetBrush(kBrush);
+        shared.Ellipse(box.x1, box.y1, box.x2, box.y2);
+        EXPECT_EQ(Picture(shared), Picture(fresh)) << box.x2 << " x " << box.y2;
+    }
 }
 
 struct LineCase {
