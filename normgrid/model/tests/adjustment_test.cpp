@@ -122,6 +122,46 @@ TEST_F(ClearedWorld, CountsPositionsOneToDimSizeOnly) {
     }
 }
 
+// The comparison counts matches on packed strategies; here it is checked against the count
+// position by position, on random worlds with random punishment tables, at every DimSize.
+TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
+    auto world = std::make_unique<World>();
+    common::RandomSource random(31);
+    FakeRunView view;
+    for (int item = 0; item < 3; ++item) {
+        view.dimSize = item;
+        DefaultValues(*world, random, view);
+        for (AgentCell& cell : world->StrategyGrid)
+            for (auto& row : cell.PunishmentTable)
+                for (auto& byte : row) byte = static_cast<std::uint8_t>(random.Random(2));
+        for (int row = 1; row <= kSide; ++row)
+            for (int column = 1; column <= kSide; ++column) {
+                const AgentCell& agent = world->StrategyGrid.at(row, column);
+                NeighbourComparison expected;
+                const auto neighbours = Neighbours(row, column);
+                for (int i = 1; i <= 4; ++i) {
+                    const CellPosition at = neighbours[static_cast<std::size_t>(i - 1)];
+                    const AgentCell& neighbour = world->StrategyGrid.at(at.Row, at.Column);
+                    int matches = 0;
+                    for (int position = 1; position <= world->DimSize; ++position)
+                        matches += agent.Strategy[position] == neighbour.Strategy[position];
+                    const int distance = world->DimSize - matches;
+                    expected.Agreement += matches;
+                    expected.Cost += PunishmentLevel(agent.PunishmentTable, distance);
+                    expected.NeighbourLevel[i] =
+                        PunishmentLevel(neighbour.PunishmentTable, distance);
+                    expected.Pun += 3 * expected.NeighbourLevel[i];
+                }
+                const NeighbourComparison actual = CompareWithNeighbours(*world, row, column);
+                ASSERT_EQ(actual.Agreement, expected.Agreement) << row << "," << column;
+                ASSERT_EQ(actual.Cost, expected.Cost) << row << "," << column;
+                ASSERT_EQ(actual.Pun, expected.Pun) << row << "," << column;
+                for (int i = 1; i <= 4; ++i)
+                    ASSERT_EQ(actual.NeighbourLevel[i], expected.NeighbourLevel[i]) << i;
+            }
+    }
+}
+
 TEST_F(ClearedWorld, WithDimSizeTwoAndInitialTablesPunishedPayoffIsSevenAgreementMinus32) {
     UseDimSize(2);
     const char* strategies[] = {"00", "01", "10", "11"};
@@ -163,6 +203,8 @@ struct Decision {
     const char* kept;  // all ten positions of the agent's strategy after its turn
     int changed;
     int score;
+
+    friend void PrintTo(const Decision& decision, std::ostream* os) { *os << decision.name; }
 };
 
 class KeepOnlyIfStrictlyBetter : public ClearedWorld,
