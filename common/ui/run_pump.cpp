@@ -57,10 +57,12 @@ void RunPump::Resync() {
 }
 
 void RunPump::Frame() {
+    const Clock::time_point start = Clock::now();
     if (refreshScreen_) refreshScreen_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     ++frames_;
-    nextFrame_ = Clock::now() + kFramePeriod;
+    // Frames keep their rhythm, but a slow screen still leaves the model time between them.
+    nextFrame_ = std::max(start + kFramePeriod, Clock::now() + kFramePeriod / 2);
     ThrowIfAborted();
 }
 
@@ -80,12 +82,15 @@ void RunPump::Service() {
     Clock::time_point now = Clock::now();
     unitsSinceAnchor_ += units;
 
-    // Look at the clock after about a millisecond of work, whatever the model's speed.
+    // Look at the clock after about a millisecond of work, whatever the model's speed: grow
+    // the batch gently, shrink it at once when the work slows down.
     const auto work = now - lastLook_;
     if (work < kShortestLook && batch_ < kLargestBatch) {
         batch_ *= 2;
-    } else if (work > kLongestLook && batch_ > 1) {
-        batch_ /= 2;
+    } else if (work > kLongestLook) {
+        batch_ = std::max<std::int64_t>(
+            1, batch_ * kLongestLook.count() /
+                   std::chrono::duration_cast<std::chrono::microseconds>(work).count());
     }
     const bool paced = std::isfinite(rate_);
     if (paced) {
