@@ -49,18 +49,6 @@ void RandomSource::SeedState(std::uint64_t seed) {
     for (auto& word : state_) word = SplitMix64(seed);
 }
 
-std::uint64_t RandomSource::Next() {
-    const std::uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
-    const std::uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = RotateLeft(state_[3], 45);
-    return result;
-}
-
 std::uint32_t RandomSource::Random(std::uint32_t n) {
     // Lemire's multiply-and-reject: the low part of the product decides when a draw must be
     // repeated, so every value in [0, n) is exactly equally likely.
@@ -75,7 +63,5 @@ std::uint32_t RandomSource::Random(std::uint32_t n) {
     }
     return static_cast<std::uint32_t>(product >> 32);
 }
-
-double RandomSource::Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
 }  // namespace common

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -30,9 +31,20 @@ public:
     /// Uniform integer in [0, n), without modulo bias. n must be at least 1.
     std::uint32_t Random(std::uint32_t n);
     /// Uniform real in [0, 1) with 53 random bits.
-    double Uniform();
-    /// The next raw 64 bits.
-    std::uint64_t Next();
+    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    /// The next raw 64 bits. Defined here so that the simulations' inner loops can inline it
+    /// and keep the state in registers.
+    std::uint64_t Next() {
+        const std::uint64_t result = std::rotl(state_[1] * 5, 7) * 9;
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = std::rotl(state_[3], 45);
+        return result;
+    }
 
 private:
     void SeedState(std::uint64_t seed);
