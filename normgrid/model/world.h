@@ -30,6 +30,7 @@ inline constexpr PunishmentRows kInitialPunishmentTable{{{0, 0}, {0, 1}, {1, 0}}
 
 /// One agent of the grid.
 struct AgentCell {
+    /// Only ever 0 or 1 in each position: an agent's turn reads the positions as bits.
     StrategyBits Strategy;
     PunishmentRows PunishmentTable = kInitialPunishmentTable;
     /// Sum of the payoffs booked for this agent in the current round.
