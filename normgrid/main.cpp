@@ -36,5 +36,10 @@ int main(int argc, char** argv) {
     normgrid::AddChoiceOptions(commandLine, choices);
     if (const auto status = commandLine.Parse(argc, argv, std::cout, std::cerr)) return *status;
     if (!commandLine.Headless()) return OpenWindow();
-    return normgrid::RunHeadless(choices, commandLine.Seed(), std::cout);
+    const int status = normgrid::RunHeadless(choices, commandLine.Seed(), std::cout);
+    if (!std::cout) {  // a full disk or a closed output: say so rather than end quietly
+        std::cerr << "normgrid: could not write the run log to standard output\n";
+        return 1;
+    }
+    return status;
 }

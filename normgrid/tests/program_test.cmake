@@ -47,6 +47,15 @@ if(NOT status EQUAL 0 OR NOT lines EQUAL 302)
     fail("a 100-round run exited with ${status} after ${lines} lines: ${err}")
 endif()
 
+# A log that cannot be written (a full disk) is reported: status 1 and one line.
+if(EXISTS /dev/full)
+    execute_process(COMMAND ${PROGRAM} --headless --seed 7 RESULT_VARIABLE status
+                    OUTPUT_FILE /dev/full ERROR_VARIABLE err)
+    if(NOT status EQUAL 1 OR NOT err MATCHES "^normgrid: [^\n]*\n$")
+        fail("writing to a full disk: status ${status}, error '${err}'")
+    endif()
+endif()
+
 # Bad input: status 2, nothing on standard output, one line on standard error.
 # Each case is one command line; "-" stands for none (no --headless: the window is not built yet).
 set(bad_inputs
