@@ -1,0 +1,113 @@
+#include "form1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+#include "run.h"
+#include "terrace_picture.h"
+
+namespace sortgrid {
+
+namespace {
+
+using common::ui::SystemColour;
+using common::ui::TextLook;
+using common::ui::ThemeColour;
+
+TextLook TitleLook() {
+    return TextLook{common::ui::HeavyFont(19), common::ui::ToQColor(common::colours::kNavy),
+                    ThemeColour(SystemColour::kTooltipBackground)};
+}
+
+TextLook ModelNumberLook() {
+    return TextLook{common::ui::HeavyFont(13), ThemeColour(SystemColour::kWindowText),
+                    ThemeColour(SystemColour::kHighlightText)};
+}
+
+}  // namespace
+
+TForm1::TForm1(common::RandomSource& random)
+    : SimulationForm(kForm1), random_(random), world_(std::make_unique<World>()) {
+    StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation", TitleLook());
+    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", ModelNumberLook());
+    MapBox = AddCanvasView("MapBox", kMapBox);
+    map_.emplace(MapBox->Canvas(), *world_);
+    Image1 = AddPicture("Image1", kImage1, TerracePicture());
+    Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
+    Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
+    Edit1 = AddCounterField("Edit1", kEdit1);
+    Label3 = AddText("Label3", kLabel3, "Iteration", common::ui::CounterLabelLook());
+    Edit2 = AddCounterField("Edit2", kEdit2);
+    // The panel first: the choices and buttons made after it lie over it.
+    Panel1 = AddPanel("Panel1", kPanel1);
+    RadioGroup1 =
+        AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds", {"1", "50", "100", "200"}, 2, 1);
+    RadioGroup2 =
+        AddChoiceGroup("RadioGroup2", kRadioGroup2, "Minimum", {"0.25", "0.5"}, 1, 0, Panel1);
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "LifeTime", false);
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
+    Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    PaintB1();
+}
+
+void TForm1::PaintB1() {
+    common::Canvas& canvas = MapBox->Canvas();
+    canvas.SetSize(kMapWidth, kMapHeight);
+    canvas.SetBrush(common::colours::kBlack);
+    canvas.Fill();
+    world_->DefaultValues(random_);
+    StrategyMap();
+    DrawMap();
+    RefreshScreen();
+}
+
+void TForm1::BitBtn1Click() {
+    RunGuarded([this] { sortgrid::BitBtn1Click(*world_, random_, *this); });
+}
+
+int TForm1::ChosenItem(Choice group) const {
+    return group == Choice::Rounds ? RadioGroup1->ItemIndex() : RadioGroup2->ItemIndex();
+}
+
+bool TForm1::IsChecked(Check) const {
+    return CheckBox1->isChecked();
+}
+
+void TForm1::ShowRound(int round) {
+    ShowCounter(*Edit1, round);
+}
+
+void TForm1::ShowIteration(int iteration) {
+    ShowCounter(*Edit2, iteration);
+    Tick();
+}
+
+void TForm1::AppendLog(std::string_view line) {
+    SimulationForm::AppendLog(*Memo1, line);
+}
+
+void TForm1::StrategyMap() {
+    map_->StrategyMap();
+}
+
+void TForm1::DrawMap() {
+    map_->DrawMap();
+}
+
+void TForm1::EraseCell(int row, int column) {
+    map_->EraseCell(row, column);
+}
+
+void TForm1::DrawResident(int resident) {
+    map_->DrawResident(resident);
+}
+
+}  // namespace sortgrid

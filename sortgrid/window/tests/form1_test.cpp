@@ -1,0 +1,304 @@
+// The sortgrid window on Qt's offscreen platform: its layout, a run started by a click, what a
+// paint after the run shows, and the inputs during a run.
+#include "form1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace sortgrid {
+namespace {
+
+using common::Canvas;
+using common::ui::SystemColour;
+using common::ui::ThemeColour;
+using common::ui::ToQColor;
+
+/// The window with a hook into every visit of its run.
+class WatchedForm : public TForm1 {
+  public:
+    using TForm1::TForm1;
+    std::function<void(int iteration)> onVisit;
+
+    void ShowIteration(int iteration) override {
+        if (onVisit) onVisit(iteration);
+        TForm1::ShowIteration(iteration);
+    }
+};
+
+/// A run without a window, for the log and the world that the window's run must match.
+class RecordingView : public RunView {
+  public:
+    int roundsItem = 0;
+    QStringList log;
+
+    int ChosenItem(Choice group) const override { return group == Choice::Rounds ? roundsItem : 0; }
+    bool IsChecked(Check) const override { return false; }
+    void ShowRound(int) override {}
+    void ShowIteration(int) override {}
+    void AppendLog(std::string_view line) override {
+        log << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    void StrategyMap() override {}
+    void DrawMap() override {}
+    void EraseCell(int, int) override {}
+    void DrawResident(int) override {}
+};
+
+bool SamePixels(const Canvas& a, const Canvas& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::memcmp(a.Bits(), b.Bits(),
+                       static_cast<std::size_t>(a.Width() * a.Height()) * sizeof(*a.Bits())) == 0;
+}
+
+/// The map of `world` drawn from scratch.
+Canvas FreshMap(const World& world) {
+    Canvas canvas(kMapWidth, kMapHeight);
+    MapDrawing map(canvas, world);
+    map.StrategyMap();
+    map.DrawMap();
+    return canvas;
+}
+
+/// Whether the view on the screen shows exactly the canvas.
+bool ScreenShowsCanvas(common::ui::CanvasView& view) {
+    const QImage screen = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Canvas& canvas = view.Canvas();
+    if (screen.width() != canvas.Width() || screen.height() != canvas.Height()) return false;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(screen.constScanLine(y));
+        if (std::memcmp(line, canvas.Bits() + y * canvas.Width(),
+                        static_cast<std::size_t>(canvas.Width()) * sizeof(std::uint32_t)) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SameResidents(const World& a, const World& b) {
+    for (int n = 1; n <= kResidents; ++n) {
+        const Resident& x = a.Residents()[n];
+        const Resident& y = b.Residents()[n];
+        if (x.group != y.group || x.row != y.row || x.column != y.column ||
+            x.lifetime != y.lifetime)
+            return false;
+    }
+    return true;
+}
+
+class Form1Test : public testing::Test {
+  protected:
+    Form1Test() {
+        form_.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
+        form_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    }
+
+    common::RandomSource random_{3};
+    WatchedForm form_{random_};
+};
+
+TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
+    EXPECT_EQ(form_.windowTitle(), "Populace");
+    EXPECT_EQ(form_.pos(), QPoint(227, 60));
+    EXPECT_EQ(form_.size(), QSize(623 - common::ui::kFrameWidth, 610 - common::ui::kFrameHeight));
+    for (const LayoutEntry& control : kLayout) {
+        const auto* widget = form_.findChild<QWidget*>(control.name);
+        ASSERT_NE(widget, nullptr) << control.name;
+        const ControlPlace& place = control.place;
+        EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
+            << control.name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), control.parent) << control.name;
+    }
+    EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(128, 16));
+    // The Speed slider lies in free space: it covers no control of the layout.
+    for (const LayoutEntry& control : kLayout) {
+        if (std::string(control.parent) != "Form1" || control.place == kSpeedSlider) continue;
+        const ControlPlace& place = control.place;
+        EXPECT_FALSE(form_.Speed->geometry().intersects(
+            QRect(place.left, place.top, place.width, place.height)))
+            << control.name;
+    }
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    int pixels;
+    bool bold;
+    QColor ink;
+    QColor ground;
+};
+
+TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
+    const QColor navy = ToQColor(common::colours::kNavy);
+    const TextCase cases[] = {
+        {"StaticText1", "Segregation Simulation", 19, true, navy,
+         ThemeColour(SystemColour::kTooltipBackground)},
+        {"StaticText2", "Model No.1", 13, true, ThemeColour(SystemColour::kWindowText),
+         ThemeColour(SystemColour::kHighlightText)},
+        {"Label2", "Round", 16, true, Qt::white, navy},
+        {"Label3", "Iteration", 16, true, Qt::white, navy},
+    };
+    for (const TextCase& c : cases) {
+        const auto* label = form_.findChild<QLabel*>(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->font().pixelSize(), c.pixels) << c.name;
+        EXPECT_EQ(label->font().bold(), c.bold) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.ink) << c.name;
+        EXPECT_TRUE(label->autoFillBackground()) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::Window), c.ground) << c.name;
+    }
+    EXPECT_EQ(form_.StaticText1->font().weight(), QFont::Black);
+}
+
+TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
+    EXPECT_EQ(form_.RadioGroup1->Caption(), "Rounds");
+    ASSERT_EQ(form_.RadioGroup1->Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form_.RadioGroup1->ItemText(i), (QStringList{"1", "50", "100", "200"})[i]);
+    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), 1);
+    // Two columns, filled top to bottom.
+    EXPECT_EQ(form_.RadioGroup1->Item(0)->x(), form_.RadioGroup1->Item(1)->x());
+    EXPECT_LT(form_.RadioGroup1->Item(0)->x(), form_.RadioGroup1->Item(2)->x());
+
+    EXPECT_EQ(form_.RadioGroup2->Caption(), "Minimum");
+    ASSERT_EQ(form_.RadioGroup2->Count(), 2);
+    EXPECT_EQ(form_.RadioGroup2->ItemText(0), "0.25");
+    EXPECT_EQ(form_.RadioGroup2->ItemText(1), "0.5");
+    EXPECT_EQ(form_.RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(form_.RadioGroup2->Item(0)->x(), form_.RadioGroup2->Item(1)->x());
+
+    EXPECT_EQ(form_.CheckBox1->text(), "LifeTime");
+    EXPECT_FALSE(form_.CheckBox1->isChecked());
+    EXPECT_EQ(form_.CheckBox1->font().pixelSize(), 13);
+    EXPECT_TRUE(form_.CheckBox1->font().bold());
+    EXPECT_EQ(form_.CheckBox1->palette().color(QPalette::WindowText),
+              ToQColor(common::colours::kNavy));
+
+    EXPECT_EQ(form_.BitBtn1->text(), "Start");
+    EXPECT_EQ(form_.BitBtn2->text(), "End");
+    EXPECT_TRUE(form_.BitBtn2->isDefault());
+    EXPECT_FALSE(form_.BitBtn1->isDefault());
+    EXPECT_TRUE(form_.Edit1->text().isEmpty());
+    EXPECT_TRUE(form_.Edit2->text().isEmpty());
+    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+
+    // The picture is shown centred and unscaled.
+    EXPECT_EQ(form_.Image1->pixmap().size(), QSize(110, 110));
+    EXPECT_EQ(form_.Image1->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(form_.Image1->hasScaledContents());
+
+    EXPECT_EQ(
+        form_.Speed->RateAt(common::ui::SpeedSlider::kDefaultPosition, kDefaultVisitsPerSecond),
+        20000.0);
+}
+
+TEST_F(Form1Test, FormCreatePlacesAPopulationAndDrawsIt) {
+    int residents = 0;
+    for (const std::int32_t n : form_.Model().Grid()) residents += n != 0 ? 1 : 0;
+    EXPECT_EQ(residents, kResidents);
+    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+}
+
+TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
+    form_.RadioGroup1->Item(0)->click();  // "1" round
+    random_.Pin(11);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+
+    common::RandomSource random(11);
+    World world;
+    RecordingView expected;
+    BitBtn1Click(world, random, expected);
+    ASSERT_EQ(expected.log.size(), 2);
+    EXPECT_EQ(expected.log.back(), "Normal End of Job");
+    EXPECT_EQ(form_.Memo1->Lines(), expected.log);
+    EXPECT_EQ(form_.Edit1->text(), "1");
+    EXPECT_EQ(form_.Edit2->text(), "2000");
+    EXPECT_TRUE(SameResidents(form_.Model(), world));
+    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_TRUE(form_.isVisible());
+
+    // The log of a second run follows the first one's.
+    random_.Pin(11);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form_.Memo1->Lines(), expected.log + expected.log);
+}
+
+TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
+    form_.RadioGroup1->Item(0)->click();
+    form_.BitBtn1Click();
+    World after = form_.Model();
+    const Canvas picture = form_.MapBox->Canvas();
+    const QStringList log = form_.Memo1->Lines();
+
+    // Covered and uncovered: the window system asks for the whole window to be painted.
+    form_.hide();
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    form_.MapBox->repaint();
+
+    EXPECT_TRUE(SameResidents(form_.Model(), after));
+    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), picture));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_EQ(form_.Memo1->Lines(), log);
+    EXPECT_EQ(form_.Edit1->text(), "1");
+    EXPECT_EQ(form_.Edit2->text(), "2000");
+}
+
+TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARun) {
+    struct State {
+        bool start, rounds, minimum, lifeTime, end, speed;
+    };
+    State during{};
+    form_.onVisit = [&](int iteration) {
+        if (iteration != 1) return;
+        during = {form_.BitBtn1->isEnabled(),     form_.RadioGroup1->isEnabled(),
+                  form_.RadioGroup2->isEnabled(), form_.CheckBox1->isEnabled(),
+                  form_.BitBtn2->isEnabled(),     form_.Speed->Slider()->isEnabled()};
+    };
+    form_.RadioGroup1->Item(0)->click();
+    form_.BitBtn1Click();
+    EXPECT_FALSE(during.start);
+    EXPECT_FALSE(during.rounds);
+    EXPECT_FALSE(during.minimum);
+    EXPECT_FALSE(during.lifeTime);
+    EXPECT_TRUE(during.end);
+    EXPECT_TRUE(during.speed);
+    for (QWidget* input : std::vector<QWidget*>{form_.BitBtn1, form_.RadioGroup1, form_.RadioGroup2,
+                                                form_.CheckBox1})
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+}
+
+// Enter while a choice group, the check box or a counter field has the focus clicks End.
+class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterTest, ClosesTheWindowLikeEnd) {
+    QWidget* control = form_.findChild<QWidget*>(GetParam());
+    ASSERT_NE(control, nullptr);
+    if (auto* group = qobject_cast<common::ui::ChoiceGroup*>(control)) control = group->Item(0);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, EnterTest,
+                         testing::Values("RadioGroup1", "RadioGroup2", "CheckBox1", "Edit2"));
+
+}  // namespace
+}  // namespace sortgrid

@@ -1,0 +1,187 @@
+// The map of residents, pixel by pixel, on a plain Canvas.
+#include "map_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string_view>
+
+#include "relocation.h"
+#include "run.h"
+
+namespace common {
+void PrintTo(const Colour& colour, std::ostream* out) {
+    *out << "(" << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue} << ")";
+}
+}  // namespace common
+
+namespace sortgrid {
+namespace {
+
+using common::Canvas;
+using common::Colour;
+namespace colours = common::colours;
+
+/// Whether all 64 pixels of cell (row, column) are black.
+bool CellIsBlack(const Canvas& canvas, int row, int column) {
+    for (int x = kCellPixels * (row - 1); x < kCellPixels * row; ++x) {
+        for (int y = kCellPixels * (column - 1); y < kCellPixels * column; ++y) {
+            if (canvas.Pixel(x, y) != colours::kBlack) return false;
+        }
+    }
+    return true;
+}
+
+/// The colour at the middle of cell (row, column), inside any disc drawn there.
+Colour CellMiddle(const Canvas& canvas, int row, int column) {
+    return canvas.Pixel(kCellPixels * row - 4, kCellPixels * column - 4);
+}
+
+/// Whether two canvases hold the same pixels.
+bool SamePixels(const Canvas& a, const Canvas& b) {
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+/// A fresh map of `world` drawn from scratch, to compare a map drawn move by move against.
+Canvas FreshMap(const World& world) {
+    Canvas canvas(kMapWidth, kMapHeight);
+    MapDrawing map(canvas, world);
+    map.StrategyMap();
+    map.DrawMap();
+    return canvas;
+}
+
+/// Draws the run's moves onto a map, as the window does, with fixed choices.
+class DrawingView : public RunView {
+  public:
+    DrawingView(Canvas& canvas, const World& world) : map_(canvas, world) {}
+    int roundsItem = 0;
+
+    int ChosenItem(Choice group) const override { return group == Choice::Rounds ? roundsItem : 0; }
+    bool IsChecked(Check) const override { return true; }
+    void ShowRound(int) override {}
+    void ShowIteration(int) override {}
+    void AppendLog(std::string_view) override {}
+    void StrategyMap() override { map_.StrategyMap(); }
+    void DrawMap() override { map_.DrawMap(); }
+    void EraseCell(int row, int column) override { map_.EraseCell(row, column); }
+    void DrawResident(int n) override { map_.DrawResident(n); }
+
+  private:
+    MapDrawing map_;
+};
+
+class MapDrawingTest : public testing::Test {
+  protected:
+    World world_;  // every cell vacant until a test settles residents
+    Canvas canvas_{kMapWidth, kMapHeight};
+    MapDrawing map_{canvas_, world_};
+};
+
+struct DiscCase {
+    int group, row, column;
+    Colour colour;
+    int left, top, right, bottom;  // the pixels the disc may cover, inclusive
+};
+
+void PrintTo(const DiscCase& disc, std::ostream* out) {
+    *out << "group " << disc.group << " at (" << disc.row << ", " << disc.column << ")";
+}
+
+class DiscTest : public MapDrawingTest, public testing::WithParamInterface<DiscCase> {};
+
+TEST_P(DiscTest, ASolidDiscInItsGroupColourInsideItsBoxAndNothingElse) {
+    const DiscCase& disc = GetParam();
+    world_.Settle(
+        1, Resident{static_cast<std::uint8_t>(disc.group), static_cast<std::uint8_t>(disc.row),
+                    static_cast<std::uint8_t>(disc.column), 11});
+    map_.DrawResident(1);
+
+    for (int y = 0; y < kMapHeight; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            const bool inBox =
+                x >= disc.left && x <= disc.right && y >= disc.top && y <= disc.bottom;
+            const Colour pixel = canvas_.Pixel(x, y);
+            if (pixel != colours::kBlack) {
+                ASSERT_TRUE(inBox) << x << ", " << y;
+                ASSERT_EQ(pixel, disc.colour) << x << ", " << y;
+            }
+        }
+    }
+    // The disc is solid and touches all four sides of its box.
+    const int middleY = (disc.top + disc.bottom + 1) / 2;
+    const int middleX = (disc.left + disc.right) / 2;
+    for (int x = disc.left; x <= disc.right; ++x)
+        EXPECT_EQ(canvas_.Pixel(x, middleY), disc.colour) << x;
+    for (int y = disc.top; y <= disc.bottom; ++y)
+        EXPECT_EQ(canvas_.Pixel(middleX, y), disc.colour) << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MapDrawing, DiscTest,
+    testing::Values(
+        // Pixel column 0 and rows 0 and 7 of the cell stay black; the disc reaches x 7.
+        DiscCase{1, 1, 1, colours::kAqua, 1, 1, 7, 6},
+        DiscCase{2, 50, 50, colours::kRed, 393, 393, 399, 398},
+        DiscCase{2, 3, 40, colours::kRed, 17, 313, 23, 318}));
+
+TEST_F(MapDrawingTest, ACompleteMapHas500BlackCellsAndADiscInEveryOtherCell) {
+    common::RandomSource random(5);
+    world_.DefaultValues(random);
+    canvas_.SetBrush(colours::kWhite);
+    canvas_.Fill();  // StrategyMap must cover all of this
+    map_.StrategyMap();
+    map_.DrawMap();
+
+    int blackCells = 0;
+    for (int row = 1; row <= kSide; ++row) {
+        for (int column = 1; column <= kSide; ++column) {
+            if (CellIsBlack(canvas_, row, column)) ++blackCells;
+        }
+    }
+    EXPECT_EQ(blackCells, kVacantCells);
+    int aqua = 0;
+    for (const Resident& resident : world_.Residents()) {
+        ASSERT_EQ(CellMiddle(canvas_, resident.row, resident.column),
+                  kGroupColours[resident.group]);
+        if (resident.group == 1) ++aqua;
+    }
+    EXPECT_GT(aqua, 0);
+    EXPECT_LT(aqua, kResidents);
+}
+
+TEST_F(MapDrawingTest, AMoveLeavesTheOldCellBlackAndDrawsTheDiscInTheNewOne) {
+    common::RandomSource random(6);
+    world_.DefaultValues(random);
+    map_.StrategyMap();
+    map_.DrawMap();
+    // Resident 1 moves to the last vacant cell of the grid.
+    TargetCell target;
+    world_.ForEachVacantCell([&](int row, int column) {
+        target = {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
+    });
+    const Resident before = world_.Residents()[1];
+    ASSERT_FALSE(CellIsBlack(canvas_, before.row, before.column));
+
+    DrawingView view(canvas_, world_);
+    MoveResident(world_, 1, target, random, view);
+
+    EXPECT_TRUE(CellIsBlack(canvas_, before.row, before.column));
+    EXPECT_EQ(CellMiddle(canvas_, target.row, target.column), kGroupColours[before.group]);
+    EXPECT_TRUE(SamePixels(canvas_, FreshMap(world_)));  // no neighbour touched
+}
+
+TEST_F(MapDrawingTest, AMapDrawnMoveByMoveThroughARunShowsTheRunsFinalWorld) {
+    common::RandomSource random(7);
+    DrawingView view(canvas_, world_);
+    BitBtn1Click(world_, random, view);  // one round: some 200 moves
+    EXPECT_TRUE(SamePixels(canvas_, FreshMap(world_)));
+}
+
+}  // namespace
+}  // namespace sortgrid
