@@ -30,12 +30,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-Result RunProgram(const std::string& args) {
+/// Runs the program with `args`; `environment` may prefix the command (e.g. with `env -u X`).
+Result RunProgram(const std::string& args, const std::string& environment = "") {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string stem =
         ::testing::TempDir() + "sortgrid_" + test->name() + "_" + std::to_string(getpid());
-    const std::string command =
-        std::string(SORTGRID_PROGRAM) + " " + args + " >" + stem + ".out 2>" + stem + ".err";
+    const std::string command = environment + std::string(SORTGRID_PROGRAM) + " " + args + " >" +
+                                stem + ".out 2>" + stem + ".err";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -81,7 +82,7 @@ TEST(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {"--headless --minimum 1", "0.25, 0.5"},
         {"--headless --seed minus", "non-negative integer"},
         {"--headless --colour red", "--colour"},
-        {"--rounds 50", "--headless"},  // the window is not part of this version
+        {"--rounds 7", "1, 50, 100, 200"},  // also when the choice is for the window
     };
     for (const auto& c : cases) {
         const Result result = RunProgram(c.args);
@@ -90,6 +91,14 @@ TEST(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
     }
+}
+
+TEST(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
+    const Result result = RunProgram("--seed 1 --rounds 100",
+                                     "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
 }
 
 TEST(SortgridProgram, HelpListsTheOptions) {
