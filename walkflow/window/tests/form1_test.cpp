@@ -1,0 +1,407 @@
+// The crowd window on Qt's offscreen platform: its layout table, a run started by a click,
+// the confirmation box after step 75, and what survives an expose.
+#include "form1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "run.h"
+
+namespace walkflow {
+namespace {
+
+using common::ui::ControlPlace;
+using common::ui::SpeedSlider;
+
+constexpr int kSteps50 = 0;
+constexpr int kCrowds50 = 0;
+
+const QStringList kSevenLines = {
+    "Job Start",       "  Initialize Start", "    GetInitialPosition End", "  Initialize End",
+    "  Walking Start", "  Walking End",      "Normal End of Job"};
+
+/// A run's view without a window: fixed choices, nothing shown.
+class FixedChoices : public RunView {
+  public:
+    FixedChoices(int steps, int crowdSize, int crowdForm, bool pause)
+        : items_{steps, crowdSize, crowdForm}, pause_(pause) {}
+    int SelectedItem(Choice group) const override {
+        return items_[static_cast<std::size_t>(group)];
+    }
+    bool PauseTicked() const override { return pause_; }
+    void ShowPlacement(int) override {}
+    void ShowStep(int) override {}
+    void AppendLog(std::string_view) override {}
+    void PaintB() override {}
+    void DrawInitialPositions() override {}
+    void DrawPosition(int, int) override {}
+    void EraseWalker(int, int) override {}
+    void RedrawWalls() override {}
+    void Confirm(std::string_view) override {}
+
+  private:
+    std::array<int, 3> items_;
+    bool pause_;
+};
+
+class Form1Test : public testing::Test {
+  protected:
+    Form1Test() {
+        form_.Random().Pin(5);
+        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+        form_.RadioGroup2->SetItemIndex(kCrowds50);  // small crowds keep the runs short
+        form_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    }
+
+    /// Calls `answer` with every confirmation box that opens, as soon as it shows.
+    void AnswerConfirmBoxes(std::function<void(QMessageBox&)> answer) {
+        auto* watch = new QTimer(&form_);
+        QObject::connect(watch, &QTimer::timeout, [answer] {
+            if (QMessageBox* box = common::ui::OpenConfirmBox(); box != nullptr && box->isVisible())
+                answer(*box);
+        });
+        watch->start(0);
+    }
+
+    bool Finished() const { return form_.Memo1->Lines().endsWith("Normal End of Job"); }
+
+    TForm1 form_;
+};
+
+struct LayoutEntry {
+    const char* name;
+    ControlPlace place;
+    const char* parent;  // nullptr: the window
+};
+
+constexpr LayoutEntry kLayout[] = {
+    {"Label1", kLabel1, nullptr},
+    {"PaintBox1", kPaintBox1, nullptr},
+    {"Panel1", kPanel1, nullptr},
+    {"RadioGroup2", kRadioGroup2, "Panel1"},
+    {"RadioGroup1", kRadioGroup1, nullptr},
+    {"RadioGroup3", kRadioGroup3, nullptr},
+    {"Memo1", kMemo1, nullptr},
+    {"Edit2", kEdit2, nullptr},
+    {"Edit1", kEdit1, nullptr},
+    {"CheckBox1", kCheckBox1, nullptr},
+    {"BitBtn1", kBitBtn1, nullptr},
+    {"BitBtn2", kBitBtn2, nullptr},
+    {"SpeedSlider", kSpeedSlider, nullptr},
+};
+
+TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
+    for (const LayoutEntry& entry : kLayout) {
+        const auto* widget = form_.findChild<QWidget*>(entry.name);
+        ASSERT_NE(widget, nullptr) << entry.name;
+        const ControlPlace& place = entry.place;
+        EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
+            << entry.name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), entry.parent ? entry.parent : "Form1")
+            << entry.name;
+    }
+    // RadioGroup2 at (26, 13) within the panel is at (551, 19) in the window.
+    EXPECT_EQ(form_.RadioGroup2->mapTo(&form_, QPoint(0, 0)), QPoint(551, 19));
+    EXPECT_EQ(form_.windowTitle(), "Form1");
+    EXPECT_EQ(form_.pos(), QPoint(224, 81));
+    // 733 x 563 less the frame, grown to show the corridor view whole (44 + 500).
+    EXPECT_EQ(form_.size(), QSize(725, 544));
+    // The Speed slider lies in free space: over no control of the table.
+    const QRect speed = form_.Speed->geometry();
+    for (const LayoutEntry& entry : kLayout) {
+        if (std::string_view(entry.name) == "SpeedSlider") continue;
+        const auto* widget = form_.findChild<QWidget*>(entry.name);
+        EXPECT_FALSE(QRect(widget->mapTo(&form_, QPoint(0, 0)), widget->size()).intersects(speed))
+            << entry.name;
+    }
+}
+
+struct GroupEntry {
+    const char* name;
+    const char* caption;
+    QStringList items;
+    int columns;
+    int chosen;
+};
+
+TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
+    form_.RadioGroup2->SetItemIndex(kInitialCrowdSizeItem);  // the fixture chose small crowds
+    const GroupEntry groups[] = {
+        {"RadioGroup2", "Crowd Size", {" 50 x 2", "100 x 2", "200 x 2"}, 1, 2},
+        {"RadioGroup1", "Steps", {" 50", "100", "200", "500"}, 2, 1},
+        {"RadioGroup3", "Crowd Form", {"One Shot", "Cycle"}, 1, 0},
+    };
+    for (const GroupEntry& entry : groups) {
+        const auto* group = form_.findChild<common::ui::ChoiceGroup*>(entry.name);
+        ASSERT_NE(group, nullptr) << entry.name;
+        EXPECT_EQ(group->Caption(), entry.caption);
+        QStringList items;
+        for (int i = 0; i < group->Count(); ++i) items << group->ItemText(i);
+        EXPECT_EQ(items, entry.items) << entry.name;
+        EXPECT_EQ(group->ItemIndex(), entry.chosen) << entry.name;
+        // Items fill a column top to bottom: with two, the last sits beside the first.
+        const bool twoColumns = group->Item(group->Count() - 1)->x() != group->Item(0)->x();
+        EXPECT_EQ(twoColumns, entry.columns == 2) << entry.name;
+    }
+    EXPECT_EQ(form_.SelectedItem(RunView::Choice::Steps), 1);
+    EXPECT_EQ(form_.SelectedItem(RunView::Choice::CrowdSize), 2);
+    EXPECT_EQ(form_.SelectedItem(RunView::Choice::CrowdForm), 0);
+
+    EXPECT_EQ(form_.Label1->text(), "Crowd Behavior Simulation");
+    EXPECT_EQ(form_.Label1->font().pixelSize(), 24);
+    EXPECT_TRUE(form_.Label1->font().bold());
+    EXPECT_EQ(form_.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_FALSE(form_.Label1->autoFillBackground());  // transparent ground
+    EXPECT_LE(form_.Label1->sizeHint().width(), kLabel1.width);
+
+    EXPECT_EQ(form_.CheckBox1->text(), "pause");
+    EXPECT_TRUE(form_.CheckBox1->isChecked());
+    EXPECT_TRUE(form_.PauseTicked());
+    EXPECT_EQ(form_.CheckBox1->font(), common::ui::WindowFont());
+    EXPECT_EQ(form_.Memo1->font(), common::ui::WindowFont());
+    EXPECT_EQ(form_.BitBtn1->text(), "Start");
+    EXPECT_EQ(form_.BitBtn2->text(), "End");
+    EXPECT_TRUE(form_.BitBtn2->isDefault());
+    EXPECT_TRUE(form_.Edit1->text().isEmpty());
+    EXPECT_TRUE(form_.Edit2->text().isEmpty());
+    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+    // The Speed slider opens at about 25 steps a second (the fixture moved this one).
+    const TForm1 fresh;
+    EXPECT_DOUBLE_EQ(fresh.Speed->Rate(), kDefaultStepsPerSecond);
+    EXPECT_EQ(kDefaultStepsPerSecond, 25.0);
+}
+
+TEST_F(Form1Test, OpensWithTheEmptyCorridorInTheWindowColour) {
+    const common::Canvas& canvas = form_.PaintBox1->Canvas();
+    ASSERT_EQ(canvas.Width(), kViewWidth);
+    ASSERT_EQ(canvas.Height(), kViewHeight);
+    const common::Colour ground =
+        common::ui::ToColour(common::ui::ThemeColour(common::ui::SystemColour::kWindow));
+    EXPECT_EQ(form_.Corridor().Ground(), ground);
+    EXPECT_EQ(canvas.Pixel(0, 0), ground);
+    EXPECT_EQ(canvas.Pixel(200, 250), ground);
+    EXPECT_EQ(canvas.Pixel(90, 50), common::colours::kBlack);
+    EXPECT_EQ(canvas.Pixel(310, 449), common::colours::kBlack);
+    EXPECT_EQ(canvas.Pixel(310, 450), ground);
+}
+
+// Every red pixel lies in the disc box of a crowd-1 walker where it is now, every blue one in
+// a crowd-2 walker's: the run left no trail behind its walkers.
+void ExpectNoTrail(const common::Canvas& canvas, const World& world) {
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const common::Colour pixel = canvas.Pixel(x, y);
+            const int crowd = pixel == kCrowdColours[0] ? 1 : pixel == kCrowdColours[1] ? 2 : 0;
+            if (crowd == 0) continue;
+            (crowd == 1 ? red : blue)++;
+            bool covered = false;
+            for (int walker = 1; walker <= world.crowdSize && !covered; ++walker) {
+                const Position& at = world.walkerTable[crowd][walker];
+                const double cx = RoundHalfToEven(at.x);
+                const double cy = RoundHalfToEven(at.y);
+                covered = x >= cx - kDiscReach && x < cx + kDiscReach && y >= cy - kDiscReach &&
+                          y < cy + kDiscReach;
+            }
+            ASSERT_TRUE(covered) << "crowd " << crowd << " colour at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(blue, 0);
+}
+
+TEST_F(Form1Test, AClickOnStartRunsTheModelWithTheChosenParameters) {
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+
+    EXPECT_EQ(form_.Memo1->Lines(), kSevenLines);
+    EXPECT_EQ(form_.Edit1->text(), "50");
+    EXPECT_EQ(form_.Edit2->text(), "50");
+    EXPECT_TRUE(form_.BitBtn1->isEnabled());
+
+    // The same seed and choices without a window end with the walkers in the same places.
+    World expected;
+    common::RandomSource random(5);
+    FixedChoices choices(kSteps50, kCrowds50, 0, true);
+    walkflow::BitBtn1Click(expected, random, choices);
+    const World& world = form_.Crowds();
+    ASSERT_EQ(world.crowdSize, 50);
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            EXPECT_EQ(world.walkerTable[crowd][walker].x, expected.walkerTable[crowd][walker].x);
+            EXPECT_EQ(world.walkerTable[crowd][walker].y, expected.walkerTable[crowd][walker].y);
+        }
+    }
+    ExpectNoTrail(form_.PaintBox1->Canvas(), world);
+
+    // A second run's lines follow the first's.
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form_.Memo1->Lines(), kSevenLines + kSevenLines);
+}
+
+TEST_F(Form1Test, AnExposeAfterARunKeepsThePictureTheLogAndTheCounters) {
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    form_.BitBtn1Click();
+    const common::Canvas& canvas = form_.PaintBox1->Canvas();
+    const std::vector<std::uint32_t> picture(
+        canvas.Bits(),
+        canvas.Bits() + static_cast<std::ptrdiff_t>(canvas.Width()) * canvas.Height());
+    const Position first = form_.Crowds().walkerTable[1][1];
+
+    form_.hide();
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    form_.PaintBox1->repaint();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), canvas.Bits()));
+    const QImage screen = form_.PaintBox1->grab().toImage();
+    for (int y = 0; y < canvas.Height(); y += 7) {
+        for (int x = 0; x < canvas.Width(); x += 3) {
+            ASSERT_EQ(common::ui::ToColour(QColor(screen.pixel(x, y))), canvas.Pixel(x, y))
+                << x << ", " << y;
+        }
+    }
+    ExpectNoTrail(canvas, form_.Crowds());
+    EXPECT_EQ(form_.Crowds().walkerTable[1][1].x, first.x);
+    EXPECT_EQ(form_.Crowds().walkerTable[1][1].y, first.y);
+    EXPECT_EQ(form_.Memo1->Lines(), kSevenLines);
+    EXPECT_EQ(form_.Edit1->text(), "50");
+    EXPECT_EQ(form_.Edit2->text(), "50");
+}
+
+// With "pause" ticked, a run of more than 75 steps asks once, after step 75; any answer, and
+// closing the box, lets it go on to its end.
+class ConfirmTest : public Form1Test,
+                    public testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(ConfirmTest, TheBoxAppearsOnceAfterStep75AndAnyAnswerGoesOn) {
+    struct Seen {
+        QString text, step;
+        QPoint position;
+        QStringList buttons;
+        bool startLocked, choicesLocked, endLive, speedLive;
+    };
+    std::vector<Seen> seen;
+    AnswerConfirmBoxes([&](QMessageBox& box) {
+        Seen now{box.text(),
+                 form_.Edit1->text(),
+                 box.pos(),
+                 {},
+                 !form_.BitBtn1->isEnabled(),
+                 !form_.RadioGroup2->Item(0)->isEnabled() && !form_.CheckBox1->isEnabled(),
+                 form_.BitBtn2->isEnabled(),
+                 form_.Speed->Slider()->isEnabled()};
+        for (QAbstractButton* button : box.buttons()) now.buttons << button->text().remove('&');
+        now.buttons.sort();
+        seen.push_back(now);
+        if (GetParam() == QMessageBox::NoButton) {
+            box.close();  // the frame's close box
+        } else {
+            box.button(GetParam())->click();
+        }
+    });
+    form_.BitBtn1Click();  // 100 steps, "pause" ticked: the window's initial choices
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Continue ?");
+    EXPECT_EQ(seen[0].step, "75");
+    EXPECT_EQ(seen[0].position, QPoint(100, 600));
+    EXPECT_EQ(seen[0].buttons, (QStringList{"Cancel", "No", "Yes"}));
+    EXPECT_TRUE(seen[0].startLocked);
+    EXPECT_TRUE(seen[0].choicesLocked);
+    EXPECT_TRUE(seen[0].endLive);
+    EXPECT_TRUE(seen[0].speedLive);
+    EXPECT_EQ(form_.Memo1->Lines(), kSevenLines);
+    EXPECT_EQ(form_.Edit1->text(), "100");
+    EXPECT_EQ(common::ui::OpenConfirmBox(), nullptr);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, ConfirmTest,
+                         testing::Values(QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel,
+                                         QMessageBox::NoButton),
+                         [](const auto& param) {
+                             switch (param.param) {
+                                 case QMessageBox::Yes:
+                                     return "Yes";
+                                 case QMessageBox::No:
+                                     return "No";
+                                 case QMessageBox::Cancel:
+                                     return "Cancel";
+                                 default:
+                                     return "CloseBox";
+                             }
+                         });
+
+struct NoBoxCase {
+    int stepsItem;
+    bool pause;
+};
+
+class NoConfirmTest : public Form1Test, public testing::WithParamInterface<NoBoxCase> {};
+
+TEST_P(NoConfirmTest, TheRunNeverAsks) {
+    form_.RadioGroup1->SetItemIndex(GetParam().stepsItem);
+    form_.CheckBox1->setChecked(GetParam().pause);
+    int boxes = 0;
+    AnswerConfirmBoxes([&](QMessageBox& box) {
+        ++boxes;
+        box.button(QMessageBox::Yes)->click();
+    });
+    form_.BitBtn1Click();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(Finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, NoConfirmTest,
+                         testing::Values(NoBoxCase{kSteps50, true},  // ends before step 75
+                                         NoBoxCase{3, false}),       // 500 steps, not ticked
+                         [](const auto& param) {
+                             return param.param.pause ? "Steps50Ticked" : "Steps500Unticked";
+                         });
+
+TEST_F(Form1Test, EndWhileTheConfirmationBoxIsOpenEndsTheRunAndClosesTheWindow) {
+    AnswerConfirmBoxes([&](QMessageBox&) { QTest::mouseClick(form_.BitBtn2, Qt::LeftButton); });
+    form_.BitBtn1Click();
+    EXPECT_FALSE(Finished());
+    EXPECT_EQ(form_.Edit1->text(), "75");
+    EXPECT_EQ(common::ui::OpenConfirmBox(), nullptr);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+// Enter on a control that does not take Enter itself clicks End, which closes the window.
+class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterTest, ClosesTheWindow) {
+    QWidget* control = form_.findChild<QWidget*>(GetParam());
+    ASSERT_NE(control, nullptr);
+    if (auto* group = qobject_cast<common::ui::ChoiceGroup*>(control)) control = group->Item(0);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, EnterTest,
+                         testing::Values("RadioGroup2", "RadioGroup1", "RadioGroup3", "CheckBox1",
+                                         "Edit1", "Edit2"),
+                         [](const auto& param) { return std::string(param.param); });
+
+}  // namespace
+}  // namespace walkflow
