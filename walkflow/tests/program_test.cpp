@@ -48,7 +48,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 Result RunProgram(const std::vector<std::string>& args) {
     const auto errPath = TempPath("stderr");
-    std::string command = Quote(WALKFLOW_PROGRAM);
+    // Without a display, so that a run without --headless reports that instead of opening the
+    // window (the tests' environment may name the offscreen platform).
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    command.append(Quote(WALKFLOW_PROGRAM));
     for (const auto& arg : args) {
         command.push_back(' ');
         command.append(Quote(arg));
@@ -140,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--trajectory"}, "--trajectory"},
                       BadInput{{"--trajectory", "t.csv"}, "--trajectory needs --headless"},
                       BadInput{{"--headless", "--trajectory", "NOWHERE"}, "cannot write"},
-                      BadInput{{}, "--headless"}));
+                      BadInput{{}, "no display found; use --headless"},
+                      BadInput{{"--seed", "3"}, "no display found; use --headless"}));
 
 }  // namespace
