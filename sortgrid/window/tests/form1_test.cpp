@@ -202,9 +202,11 @@ TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
     EXPECT_EQ(form_.Image1->alignment(), Qt::AlignCenter);
     EXPECT_FALSE(form_.Image1->hasScaledContents());
 
-    EXPECT_EQ(
-        form_.Speed->RateAt(common::ui::SpeedSlider::kDefaultPosition, kDefaultVisitsPerSecond),
-        20000.0);
+    // The Speed slider's middle paces the run at 10 rounds a second; its far end not at all.
+    form_.Speed->Slider()->setValue(common::ui::SpeedSlider::kDefaultPosition);
+    EXPECT_EQ(form_.Pump().Rate(), 20000.0);
+    form_.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
+    EXPECT_EQ(form_.Pump().Rate(), common::ui::RunPump::kUnlimited);
 }
 
 TEST_F(Form1Test, FormCreatePlacesAPopulationAndDrawsIt) {
