@@ -1,0 +1,96 @@
+// Speed of walkflow in its window: a whole seeded run at the fastest speed on Qt's offscreen
+// platform, against the same run without a window; and the peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+
+#include <sstream>
+
+#include "form1.h"
+#include "headless_view.h"
+#include "run.h"
+#include "run_state.h"
+#include "world.h"
+
+namespace {
+
+constexpr std::uint64_t kSeed = 2024;
+
+/// A run's choices as item indices of the window's groups.
+struct Choices {
+    int steps, crowdSize, crowdForm;
+};
+constexpr Choices kCycle500Steps200x2{3, 2, 1};    // no walker ever leaves: the longest run
+constexpr Choices kOneShot100Steps200x2{1, 2, 0};  // the window's initial choices
+
+/// Peak resident memory of the process so far, in MB.
+double PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A whole run started as Start starts it, the Speed slider at its far end and "pause" unticked;
+// the log is cleared between runs so that each run is the same.
+void WindowRun(benchmark::State& state, Choices choices) {
+    walkflow::TForm1 form;
+    form.RadioGroup1->SetItemIndex(choices.steps);
+    form.RadioGroup2->SetItemIndex(choices.crowdSize);
+    form.RadioGroup3->SetItemIndex(choices.crowdForm);
+    form.CheckBox1->setChecked(false);
+    form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.Random().Pin(kSeed);
+        form.BitBtn1Click();
+        state.PauseTiming();
+        form.Memo1->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(form.Pump().Frames());
+    state.counters["peak_MB"] = PeakMemoryMegabytes();
+}
+BENCHMARK_CAPTURE(WindowRun, cycle_500_steps_200x2, kCycle500Steps200x2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(WindowRun, one_shot_100_steps_200x2, kOneShot100Steps200x2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same run without a window.
+void HeadlessRun(benchmark::State& state, Choices choices) {
+    walkflow::World world;
+    walkflow::RunState run;
+    std::ostringstream log;
+    walkflow::HeadlessView view({choices.steps, choices.crowdSize, choices.crowdForm, false}, log);
+    common::RandomSource random;
+    for (auto _ : state) {
+        random.Pin(kSeed);
+        log.str("");
+        walkflow::BitBtn1Click(world, random, view, run);
+        benchmark::DoNotOptimize(world.walkerTable[1][1]);
+    }
+}
+BENCHMARK_CAPTURE(HeadlessRun, cycle_500_steps_200x2, kCycle500Steps200x2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(HeadlessRun, one_shot_100_steps_200x2, kOneShot100Steps200x2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
