@@ -1,0 +1,67 @@
+// Drawing the map allocates nothing: a cell's colour is worked out from its strategy each time
+// it is drawn. Counts every allocation of this test program through a replaced operator new.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "map_drawing.h"
+
+namespace {
+std::size_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace normgrid {
+namespace {
+
+/// Chooses the DimSize item; DefaultValues reads nothing else that matters here.
+class DimSizeView : public RunView {
+  public:
+    int dimSizeItem = 0;
+
+    int ChosenItem(Choice group) const override {
+        return group == Choice::DimSize ? dimSizeItem : 0;
+    }
+    bool IsChecked(Check) const override { return false; }
+    void ShowRound(int) override {}
+    void ShowIteration(int) override {}
+    void AppendLog(std::string_view) override {}
+    void StrategyMap() override {}
+    void DrawMap() override {}
+    void DrawCell(int, int) override {}
+};
+
+TEST(MapDrawing, DrawingAllocatesNothing) {
+    auto world = std::make_unique<World>();
+    common::Canvas canvas(kMapWidth, kMapHeight);
+    MapDrawing map(canvas, *world);
+    common::RandomSource random(2);
+    DimSizeView view;
+    for (const int dimSizeItem : {0, 1, 2}) {
+        view.dimSizeItem = dimSizeItem;
+        DefaultValues(*world, random, view);
+        const std::size_t before = allocations;
+        map.StrategyMap();
+        map.DrawMap();
+        map.DrawCell(2, 2);
+        EXPECT_EQ(allocations, before) << "DimSize item " << dimSizeItem;
+    }
+}
+
+}  // namespace
+}  // namespace normgrid

@@ -1,0 +1,194 @@
+// The strategy map, pixel by pixel, on a plain Canvas: the cell colours at each DimSize and the
+// cells' place and shape.
+#include "map_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <tuple>
+
+#include "choices.h"
+
+namespace common {
+void PrintTo(const Colour& colour, std::ostream* out) {
+    *out << "(" << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue} << ")";
+}
+}  // namespace common
+
+namespace normgrid {
+namespace {
+
+using common::Canvas;
+using common::Colour;
+namespace colours = common::colours;
+
+/// The choices that DefaultValues reads; nothing else is used.
+class ChoicesView : public RunView {
+  public:
+    explicit ChoicesView(int dimSizeItem) : dimSizeItem_(dimSizeItem) {}
+
+    int ChosenItem(Choice group) const override {
+        return group == Choice::DimSize ? dimSizeItem_ : 0;
+    }
+    bool IsChecked(Check) const override { return false; }
+    void ShowRound(int) override {}
+    void ShowIteration(int) override {}
+    void AppendLog(std::string_view) override {}
+    void StrategyMap() override {}
+    void DrawMap() override {}
+    void DrawCell(int, int) override {}
+
+  private:
+    int dimSizeItem_;
+};
+
+constexpr int kDimSize10Item = 0;
+constexpr int kDimSize4Item = 1;
+constexpr int kDimSize2Item = 2;
+
+/// A world initialised for the DimSize of `dimSizeItem`, with its prototypes and threshold.
+std::unique_ptr<World> WorldWithDimSize(int dimSizeItem) {
+    auto world = std::make_unique<World>();
+    common::RandomSource random(5);
+    DefaultValues(*world, random, ChoicesView(dimSizeItem));
+    return world;
+}
+
+/// Writes `bits` ("0110..."; position 1 first, all ten positions) into the cell's Strategy.
+void SetStrategy(World& world, int row, int column, std::string_view bits) {
+    StrategyBits& strategy = world.StrategyGrid.at(row, column).Strategy;
+    for (int position = 1; position <= kStrategyPositions; ++position)
+        strategy[position] = bits[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0;
+}
+
+struct ColourCase {
+    int dimSizeItem;
+    std::string_view bits;  // all ten positions; those beyond DimSize must not matter
+    Colour expected;
+};
+
+constexpr ColourCase kColourCases[] = {
+    // DimSize 2: the first two positions pick an entry of PatternColours4.
+    {kDimSize2Item, "0011111111", colours::kYellow},
+    {kDimSize2Item, "0100000000", colours::kFuchsia},
+    {kDimSize2Item, "1011111111", colours::kLime},
+    {kDimSize2Item, "1100000000", colours::kNavy},
+    // DimSize 4: the first four positions pick an entry of PatternColours16.
+    {kDimSize4Item, "0000111111", colours::kRed},
+    {kDimSize4Item, "0011000000", colours::kWhite},
+    {kDimSize4Item, "1000111111", colours::kTeal},
+    {kDimSize4Item, "1111000000", colours::kBlack},
+    {kDimSize4Item, "0110101010", colours::kAqua},
+    // DimSize 10: the prototypes themselves...
+    {kDimSize10Item, "1111111111", colours::kRed},
+    {kDimSize10Item, "0000000000", colours::kLime},
+    {kDimSize10Item, "1111100000", colours::kBlue},
+    {kDimSize10Item, "0000011111", colours::kBlack},
+    // ...and strategies near them: nine agreements with P3; eight with P3 and seven with P2;
+    // eight with P2; seven with P1 and six with P3 (more than 6 is enough)...
+    {kDimSize10Item, "1111100001", colours::kBlue},
+    {kDimSize10Item, "1110000000", colours::kBlue},
+    {kDimSize10Item, "1100000000", colours::kLime},
+    {kDimSize10Item, "1111011100", colours::kRed},
+    // ...and ones that agree with no prototype in more than PrototypeMatchMin (6) positions:
+    // at most six, and exactly six with P2.
+    {kDimSize10Item, "1010101010", colours::kWhite},
+    {kDimSize10Item, "1100011000", colours::kWhite},
+};
+
+class CellColourTest : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(CellColourTest, FollowsTheColourTableOfTheDimSize) {
+    const ColourCase& c = GetParam();
+    const auto world = WorldWithDimSize(c.dimSizeItem);
+    SetStrategy(*world, 7, 3, c.bits);
+    EXPECT_EQ(CellColour(*world, 7, 3), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(MapDrawing, CellColourTest, testing::ValuesIn(kColourCases));
+
+TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
+    const auto world = WorldWithDimSize(kDimSize10Item);
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int code = 0; code < 1024; ++code) {
+        StrategyBits& strategy = world->StrategyGrid.at(1, 1).Strategy;
+        for (int position = 1; position <= kStrategyPositions; ++position)
+            strategy[position] = static_cast<std::uint8_t>((code >> (10 - position)) & 1);
+        const Colour colour = CellColour(*world, 1, 1);
+        ++counts[{colour.red, colour.green, colour.blue}];
+    }
+    const auto key = [](Colour colour) {
+        return std::tuple<int, int, int>{colour.red, colour.green, colour.blue};
+    };
+    EXPECT_EQ(counts.size(), 5u);
+    EXPECT_EQ(counts[key(kUnmatchedColour)], 400);
+    for (const Colour colour : kPrototypeColours) EXPECT_EQ(counts[key(colour)], 156);
+}
+
+/// The pixels of one cell: its 8 x 8 box from its top-left pixel.
+struct CellCase {
+    int row, column;
+    int left, top;
+};
+
+constexpr CellCase kCellCases[] = {
+    {1, 1, 0, 0}, {50, 1, 392, 0}, {1, 50, 0, 392}, {50, 50, 392, 392}, {2, 3, 8, 16},
+};
+
+class CellGeometryTest : public testing::TestWithParam<CellCase> {};
+
+TEST_P(CellGeometryTest, CellIsItsBoxWithABlackOutlineAroundSixBySixInItsColour) {
+    const CellCase& c = GetParam();
+    const auto world = WorldWithDimSize(kDimSize2Item);
+    SetStrategy(*world, c.row, c.column, "1000000000");  // lime
+    Canvas canvas(kMapWidth, kMapHeight);
+    canvas.SetBrush(colours::kGray);
+    canvas.Fill();
+    MapDrawing(canvas, *world).DrawCell(c.row, c.column);
+
+    for (int y = 0; y < kMapHeight; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            const int dx = x - c.left;
+            const int dy = y - c.top;
+            Colour expected = colours::kGray;
+            if (dx >= 0 && dx < 8 && dy >= 0 && dy < 8) {
+                const bool outline = dx == 0 || dx == 7 || dy == 0 || dy == 7;
+                expected = outline ? colours::kBlack : colours::kLime;
+            }
+            ASSERT_EQ(canvas.Pixel(x, y), expected) << "x " << x << ", y " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapDrawing, CellGeometryTest, testing::ValuesIn(kCellCases));
+
+TEST(MapDrawing, StrategyMapBlackensTheViewAndDrawMapColoursEveryCell) {
+    for (const int dimSizeItem : {kDimSize10Item, kDimSize4Item, kDimSize2Item}) {
+        const auto world = WorldWithDimSize(dimSizeItem);
+        Canvas canvas(kMapWidth, kMapHeight);
+        canvas.SetBrush(colours::kGray);
+        canvas.Fill();
+        MapDrawing map(canvas, *world);
+        map.StrategyMap();
+        for (int y = 0; y < kMapHeight; ++y) {
+            for (int x = 0; x < kMapWidth; ++x) ASSERT_EQ(canvas.Pixel(x, y), colours::kBlack);
+        }
+
+        map.DrawMap();
+        for (int y = 0; y < kMapHeight; ++y) {
+            for (int x = 0; x < kMapWidth; ++x) {
+                const bool outline = x % 8 == 0 || x % 8 == 7 || y % 8 == 0 || y % 8 == 7;
+                const Colour expected =
+                    outline ? colours::kBlack : CellColour(*world, 1 + x / 8, 1 + y / 8);
+                ASSERT_EQ(canvas.Pixel(x, y), expected)
+                    << "DimSize item " << dimSizeItem << ", x " << x << ", y " << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace normgrid
