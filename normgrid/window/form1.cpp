@@ -1,0 +1,132 @@
+#include "form1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+#include "flower_basket_picture.h"
+#include "run.h"
+
+namespace normgrid {
+
+namespace {
+
+using common::ui::SystemColour;
+using common::ui::TextLook;
+using common::ui::ThemeColour;
+
+TextLook TitleLook() {
+    return TextLook{common::ui::HeavyFont(19), common::ui::ToQColor(common::colours::kNavy),
+                    ThemeColour(SystemColour::kTooltipBackground)};
+}
+
+TextLook ModelNumberLook() {
+    return TextLook{common::ui::HeavyFont(13), ThemeColour(SystemColour::kWindowText),
+                    ThemeColour(SystemColour::kHighlightText)};
+}
+
+/// The check boxes' captions: bold navy 13 px like the choice groups', and underlined.
+TextLook CheckBoxLook() {
+    TextLook look = common::ui::CaptionLook();
+    look.font.setUnderline(true);
+    return look;
+}
+
+}  // namespace
+
+TForm1::TForm1(common::RandomSource& random, const InitialChoices& choices)
+    : SimulationForm(kForm1), random_(random), world_(std::make_unique<World>()) {
+    StaticText1 = AddText("StaticText1", kStaticText1, "Adjustment Simulation", TitleLook());
+    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", ModelNumberLook());
+    MapBox = AddCanvasView("MapBox", kMapBox);
+    map_.emplace(MapBox->Canvas(), *world_);
+    Image1 = AddPicture("Image1", kImage1, FlowerBasketPicture());
+    Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
+    Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
+    Edit1 = AddCounterField("Edit1", kEdit1);
+    Label3 = AddText("Label3", kLabel3, "Iteration", common::ui::CounterLabelLook());
+    Edit2 = AddCounterField("Edit2", kEdit2);
+    // The panel first: the choices and buttons made after it lie over it.
+    Panel1 = AddPanel("Panel1", kPanel1);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds",
+                                 {"50", "100", "500", "1000"}, 2, choices.roundsItem);
+    RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, "Pmutation", {"0.1", "0.2", "0.5"}, 1,
+                                 choices.pmutationItem, Panel1);
+    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, "DimSize", {"10", " 4", " 2"}, 2,
+                                 choices.dimSizeItem);
+    RadioGroup4 = AddChoiceGroup("RadioGroup4", kRadioGroup4, "Initial Dist", {"0.5", "0.4"}, 1,
+                                 choices.initialDistItem);
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "Mutation", choices.mutation, CheckBoxLook());
+    CheckBox2 =
+        AddCheckBox("CheckBox2", kCheckBox2, "Punishment", choices.punishment, CheckBoxLook());
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
+    Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    PaintB1();
+}
+
+void TForm1::PaintB1() {
+    common::Canvas& canvas = MapBox->Canvas();
+    canvas.SetSize(kMapWidth, kMapHeight);
+    canvas.SetBrush(common::colours::kBlack);
+    canvas.Fill();
+    DefaultValues(*world_, random_, *this);
+    StrategyMap();
+    DrawMap();
+    RefreshScreen();
+}
+
+void TForm1::BitBtn1Click() {
+    RunGuarded([this] { normgrid::BitBtn1Click(*world_, random_, *this); });
+}
+
+int TForm1::ChosenItem(Choice group) const {
+    switch (group) {
+        case Choice::Rounds:
+            return RadioGroup1->ItemIndex();
+        case Choice::Pmutation:
+            return RadioGroup2->ItemIndex();
+        case Choice::DimSize:
+            return RadioGroup3->ItemIndex();
+        case Choice::InitialDist:
+            return RadioGroup4->ItemIndex();
+    }
+    return 0;
+}
+
+bool TForm1::IsChecked(Check box) const {
+    return box == Check::Mutation ? CheckBox1->isChecked() : CheckBox2->isChecked();
+}
+
+void TForm1::ShowRound(int round) {
+    ShowCounter(*Edit1, round);
+}
+
+void TForm1::ShowIteration(int iteration) {
+    ShowCounter(*Edit2, iteration);
+    Tick();
+}
+
+void TForm1::AppendLog(std::string_view line) {
+    SimulationForm::AppendLog(*Memo1, line);
+}
+
+void TForm1::StrategyMap() {
+    map_->StrategyMap();
+}
+
+void TForm1::DrawMap() {
+    map_->DrawMap();
+}
+
+void TForm1::DrawCell(int row, int column) {
+    map_->DrawCell(row, column);
+}
+
+}  // namespace normgrid

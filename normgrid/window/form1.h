@@ -1,0 +1,149 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "choices.h"
+#include "map_drawing.h"
+#include "random_source.h"
+#include "run_view.h"
+#include "ui/simulation_form.h"
+#include "world.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+
+namespace normgrid {
+
+using common::ui::ControlPlace;
+
+// The window's layout table: places in the form's client area, or in Panel1 for its child.
+inline constexpr common::ui::FormPlace kForm1{"Populace", {227, 60, 623, 610}};
+inline constexpr ControlPlace kStaticText1{61, 2, 241, 31};
+inline constexpr ControlPlace kStaticText2{342, 8, 84, 22};
+inline constexpr ControlPlace kMapBox{24, 40, kMapWidth, kMapHeight};
+inline constexpr ControlPlace kImage1{432, 24, 177, 137};
+inline constexpr ControlPlace kMemo1{432, 168, 161, 265};
+inline constexpr ControlPlace kLabel2{72, 480, 47, 16};
+inline constexpr ControlPlace kEdit1{128, 480, 40, 21};
+inline constexpr ControlPlace kLabel3{56, 510, 66, 16};
+inline constexpr ControlPlace kEdit2{128, 510, 40, 21};
+inline constexpr ControlPlace kPanel1{232, 448, 361, 129};
+inline constexpr ControlPlace kRadioGroup1{248, 464, 113, 50};
+inline constexpr ControlPlace kRadioGroup2{16, 72, 113, 49};  // within Panel1
+inline constexpr ControlPlace kRadioGroup3{368, 464, 97, 49};
+inline constexpr ControlPlace kRadioGroup4{368, 520, 97, 49};
+inline constexpr ControlPlace kCheckBox1{480, 464, 97, 17};
+inline constexpr ControlPlace kCheckBox2{480, 480, 97, 17};
+inline constexpr ControlPlace kBitBtn1{488, 504, 75, 25};
+inline constexpr ControlPlace kBitBtn2{488, 536, 75, 24};
+/// The Speed slider (our addition), in the free space under the counters, left of Panel1.
+inline constexpr ControlPlace kSpeedSlider{24, 548, 200, 22};
+
+/// A control of the layout by its name, with the name of the control it lies in.
+struct LayoutEntry {
+    const char* name;
+    ControlPlace place;
+    const char* parent;
+};
+inline constexpr std::array<LayoutEntry, 19> kLayout{{
+    {"StaticText1", kStaticText1, "Form1"},
+    {"StaticText2", kStaticText2, "Form1"},
+    {"MapBox", kMapBox, "Form1"},
+    {"Image1", kImage1, "Form1"},
+    {"Memo1", kMemo1, "Form1"},
+    {"Label2", kLabel2, "Form1"},
+    {"Edit1", kEdit1, "Form1"},
+    {"Label3", kLabel3, "Form1"},
+    {"Edit2", kEdit2, "Form1"},
+    {"Panel1", kPanel1, "Form1"},
+    {"RadioGroup1", kRadioGroup1, "Form1"},
+    {"RadioGroup2", kRadioGroup2, "Panel1"},
+    {"RadioGroup3", kRadioGroup3, "Form1"},
+    {"RadioGroup4", kRadioGroup4, "Form1"},
+    {"CheckBox1", kCheckBox1, "Form1"},
+    {"CheckBox2", kCheckBox2, "Form1"},
+    {"BitBtn1", kBitBtn1, "Form1"},
+    {"BitBtn2", kBitBtn2, "Form1"},
+    {"SpeedSlider", kSpeedSlider, "Form1"},
+}};
+
+/// The run's pace at the Speed slider's middle: agent turns per second, 10 rounds a second.
+inline constexpr double kDefaultTurnsPerSecond = 10.0 * kAgents;
+
+/// The choices the window opens with: item indices counted from 0 and the two check boxes.
+struct InitialChoices {
+    int roundsItem = kDefaultRoundsItem;
+    int pmutationItem = kDefaultPmutationItem;
+    int dimSizeItem = kDefaultDimSizeItem;
+    int initialDistItem = kDefaultInitialDistItem;
+    bool mutation = kDefaultMutationOn;
+    bool punishment = kDefaultPunishmentOn;
+};
+
+/// The window of normgrid: the parameter choices, Start and End, the counters "Round" and
+/// "Iteration", the run log, the decorative picture and the strategy map. It owns the world and
+/// shows it to the run as its RunView.
+class TForm1 : public common::ui::SimulationForm, public RunView {
+    Q_OBJECT
+
+  public:
+    /// Builds the window from the layout table with `choices` chosen, and performs FormCreate.
+    /// `random` is the program's random source (pinned by --seed); it must outlive the window.
+    explicit TForm1(common::RandomSource& random, const InitialChoices& choices = {});
+    ~TForm1() override;
+
+    /// Start: one whole run of the model, with the inputs locked meanwhile.
+    void BitBtn1Click() override;
+    /// Sizes the map, fills it black, initialises a fresh world (DefaultValues) and draws it.
+    /// Only FormCreate performs it: a paint asked for by the window system shows the retained
+    /// picture, so a run's final world stays on the screen and in the model until the next
+    /// Start.
+    void PaintB1();
+
+    /// The world that the map shows.
+    const World& Model() const { return *world_; }
+
+    // RunView
+    int ChosenItem(Choice group) const override;
+    bool IsChecked(Check box) const override;
+    void ShowRound(int round) override;
+    /// Also the unit of work that the Speed slider paces: one agent's turn.
+    void ShowIteration(int iteration) override;
+    void AppendLog(std::string_view line) override;
+    void StrategyMap() override;
+    void DrawMap() override;
+    void DrawCell(int row, int column) override;
+
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    common::ui::CanvasView* MapBox;
+    QLabel* Image1;
+    common::ui::RunLog* Memo1;
+    QLabel* Label2;
+    common::ui::CounterField* Edit1;
+    QLabel* Label3;
+    common::ui::CounterField* Edit2;
+    QFrame* Panel1;
+    common::ui::ChoiceGroup* RadioGroup1;
+    common::ui::ChoiceGroup* RadioGroup2;
+    common::ui::ChoiceGroup* RadioGroup3;
+    common::ui::ChoiceGroup* RadioGroup4;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    common::ui::PictureButton* BitBtn1;
+    common::ui::PictureButton* BitBtn2;
+    common::ui::SpeedSlider* Speed;
+
+  private:
+    void FormCreate();
+
+    common::RandomSource& random_;
+    std::unique_ptr<World> world_;
+    std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
+};
+
+}  // namespace normgrid

@@ -1,0 +1,422 @@
+// The normgrid window on Qt's offscreen platform: its layout, a run started by a click, what a
+// paint after the run shows, and the inputs during a run.
+#include "form1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace normgrid {
+namespace {
+
+using common::Canvas;
+using common::ui::SpeedSlider;
+using common::ui::SystemColour;
+using common::ui::ThemeColour;
+using common::ui::ToQColor;
+
+/// The window with a hook into every turn of its run.
+class WatchedForm : public TForm1 {
+  public:
+    using TForm1::TForm1;
+    std::function<void(int iteration)> onTurn;
+
+    void ShowIteration(int iteration) override {
+        if (onTurn) onTurn(iteration);
+        TForm1::ShowIteration(iteration);
+    }
+};
+
+/// A run without a window with the window's initial choices, for the log and the world that the
+/// window's run must match.
+class RecordingView : public RunView {
+  public:
+    QStringList log;
+
+    int ChosenItem(Choice group) const override {
+        switch (group) {
+            case Choice::Rounds:
+                return kDefaultRoundsItem;
+            case Choice::Pmutation:
+                return kDefaultPmutationItem;
+            case Choice::DimSize:
+                return kDefaultDimSizeItem;
+            case Choice::InitialDist:
+                return kDefaultInitialDistItem;
+        }
+        return 0;
+    }
+    bool IsChecked(Check) const override { return false; }
+    void ShowRound(int) override {}
+    void ShowIteration(int) override {}
+    void AppendLog(std::string_view line) override {
+        log << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    void StrategyMap() override {}
+    void DrawMap() override {}
+    void DrawCell(int, int) override {}
+};
+
+bool SamePixels(const Canvas& a, const Canvas& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::memcmp(a.Bits(), b.Bits(),
+                       static_cast<std::size_t>(a.Width() * a.Height()) * sizeof(*a.Bits())) == 0;
+}
+
+/// The map of `world` drawn from scratch.
+Canvas FreshMap(const World& world) {
+    Canvas canvas(kMapWidth, kMapHeight);
+    MapDrawing map(canvas, world);
+    map.StrategyMap();
+    map.DrawMap();
+    return canvas;
+}
+
+/// Whether the view on the screen shows exactly its canvas.
+bool ScreenShowsCanvas(common::ui::CanvasView& view) {
+    const QImage screen = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Canvas& canvas = view.Canvas();
+    if (screen.width() != canvas.Width() || screen.height() != canvas.Height()) return false;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(screen.constScanLine(y));
+        if (std::memcmp(line, canvas.Bits() + y * canvas.Width(),
+                        static_cast<std::size_t>(canvas.Width()) * sizeof(std::uint32_t)) != 0)
+            return false;
+    }
+    return true;
+}
+
+/// Whether two worlds hold the same strategies, scores and strategy length.
+bool SameWorld(const World& a, const World& b) {
+    if (a.DimSize != b.DimSize) return false;
+    for (int row = 1; row <= kSide; ++row) {
+        for (int column = 1; column <= kSide; ++column) {
+            const AgentCell& x = a.StrategyGrid.at(row, column);
+            const AgentCell& y = b.StrategyGrid.at(row, column);
+            if (x.Score != y.Score) return false;
+            for (int position = 1; position <= kStrategyPositions; ++position) {
+                if (x.Strategy[position] != y.Strategy[position]) return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Lines of one 50-round run: set-up, three per round, the end line.
+constexpr int kLinesOf50Rounds = 1 + 3 * 50 + 1;
+
+class Form1Test : public testing::Test {
+  protected:
+    Form1Test() {
+        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+        form_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    }
+
+    common::RandomSource random_{3};
+    WatchedForm form_{random_};
+};
+
+TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
+    EXPECT_EQ(form_.windowTitle(), "Populace");
+    EXPECT_EQ(form_.pos(), QPoint(227, 60));
+    EXPECT_EQ(form_.size(), QSize(623 - common::ui::kFrameWidth, 610 - common::ui::kFrameHeight));
+    for (const LayoutEntry& control : kLayout) {
+        const auto* widget = form_.findChild<QWidget*>(control.name);
+        ASSERT_NE(widget, nullptr) << control.name;
+        const ControlPlace& place = control.place;
+        EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
+            << control.name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), control.parent) << control.name;
+    }
+    EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(16, 72));
+    // The Speed slider lies in free space: it covers no control of the layout.
+    for (const LayoutEntry& control : kLayout) {
+        if (std::string(control.parent) != "Form1" || control.place == kSpeedSlider) continue;
+        const ControlPlace& place = control.place;
+        EXPECT_FALSE(form_.Speed->geometry().intersects(
+            QRect(place.left, place.top, place.width, place.height)))
+            << control.name;
+    }
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    int pixels;
+    QColor ink;
+    QColor ground;
+};
+
+TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
+    const QColor navy = ToQColor(common::colours::kNavy);
+    const TextCase cases[] = {
+        {"StaticText1", "Adjustment Simulation", 19, navy,
+         ThemeColour(SystemColour::kTooltipBackground)},
+        {"StaticText2", "Model No.1", 13, ThemeColour(SystemColour::kWindowText),
+         ThemeColour(SystemColour::kHighlightText)},
+        {"Label2", "Round", 16, Qt::white, navy},
+        {"Label3", "Iteration", 16, Qt::white, navy},
+    };
+    for (const TextCase& c : cases) {
+        const auto* label = form_.findChild<QLabel*>(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->font().pixelSize(), c.pixels) << c.name;
+        EXPECT_TRUE(label->font().bold()) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.ink) << c.name;
+        EXPECT_TRUE(label->autoFillBackground()) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::Window), c.ground) << c.name;
+    }
+    // The two "Arial Black" texts in the heaviest face; the labels centred.
+    EXPECT_EQ(form_.StaticText1->font().weight(), QFont::Black);
+    EXPECT_EQ(form_.StaticText2->font().weight(), QFont::Black);
+    EXPECT_EQ(form_.Label2->alignment(), Qt::AlignCenter);
+}
+
+struct ChoiceCase {
+    const char* name;
+    const char* caption;
+    QStringList items;
+    int columns;
+    int chosen;
+};
+
+TEST_F(Form1Test, ChoicesOpenWithTheirItemsColumnsAndChoices) {
+    const ChoiceCase cases[] = {
+        {"RadioGroup1", "Rounds", {"50", "100", "500", "1000"}, 2, 0},
+        {"RadioGroup2", "Pmutation", {"0.1", "0.2", "0.5"}, 1, 1},
+        {"RadioGroup3", "DimSize", {"10", " 4", " 2"}, 2, 2},
+        {"RadioGroup4", "Initial Dist", {"0.5", "0.4"}, 1, 0},
+    };
+    for (const ChoiceCase& c : cases) {
+        const auto* group = form_.findChild<common::ui::ChoiceGroup*>(c.name);
+        ASSERT_NE(group, nullptr) << c.name;
+        EXPECT_EQ(group->Caption(), c.caption);
+        ASSERT_EQ(group->Count(), c.items.size()) << c.name;
+        for (int i = 0; i < group->Count(); ++i) {
+            EXPECT_EQ(group->ItemText(i), c.items[i]) << c.name;  // leading blanks kept
+            EXPECT_EQ(group->Item(i)->text(), c.items[i]) << c.name;
+        }
+        EXPECT_EQ(group->ItemIndex(), c.chosen) << c.name;
+        // Items fill the columns top to bottom: the second item lies under the first, and with
+        // two columns the last one lies to the right.
+        EXPECT_EQ(group->Item(0)->x(), group->Item(1)->x()) << c.name;
+        const int last = group->Count() - 1;
+        if (c.columns == 2) {
+            EXPECT_LT(group->Item(0)->x(), group->Item(last)->x()) << c.name;
+        } else {
+            EXPECT_EQ(group->Item(0)->x(), group->Item(last)->x()) << c.name;
+        }
+    }
+    EXPECT_EQ(form_.ChosenItem(RunView::Choice::Rounds), kDefaultRoundsItem);
+    EXPECT_EQ(form_.ChosenItem(RunView::Choice::Pmutation), kDefaultPmutationItem);
+    EXPECT_EQ(form_.ChosenItem(RunView::Choice::DimSize), kDefaultDimSizeItem);
+    EXPECT_EQ(form_.ChosenItem(RunView::Choice::InitialDist), kDefaultInitialDistItem);
+}
+
+TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
+    const std::pair<QCheckBox*, const char*> boxes[] = {{form_.CheckBox1, "Mutation"},
+                                                        {form_.CheckBox2, "Punishment"}};
+    for (const auto& [box, caption] : boxes) {
+        EXPECT_EQ(box->text(), caption);
+        EXPECT_FALSE(box->isChecked()) << caption;
+        EXPECT_EQ(box->font().pixelSize(), 13) << caption;
+        EXPECT_TRUE(box->font().bold()) << caption;
+        EXPECT_TRUE(box->font().underline()) << caption;
+        EXPECT_EQ(box->palette().color(QPalette::WindowText), ToQColor(common::colours::kNavy));
+    }
+    EXPECT_FALSE(form_.IsChecked(RunView::Check::Mutation));
+    form_.CheckBox2->setChecked(true);
+    EXPECT_TRUE(form_.IsChecked(RunView::Check::Punishment));
+    EXPECT_FALSE(form_.IsChecked(RunView::Check::Mutation));
+
+    EXPECT_EQ(form_.BitBtn1->text(), "Start");
+    EXPECT_EQ(form_.BitBtn2->text(), "End");
+    EXPECT_TRUE(form_.BitBtn2->isDefault());
+    EXPECT_FALSE(form_.BitBtn1->isDefault());
+    EXPECT_TRUE(form_.Edit1->text().isEmpty());
+    EXPECT_TRUE(form_.Edit2->text().isEmpty());
+    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+
+    // The picture is shown centred and unscaled.
+    EXPECT_EQ(form_.Image1->pixmap().size(), QSize(160, 120));
+    EXPECT_EQ(form_.Image1->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(form_.Image1->hasScaledContents());
+
+    // The Speed slider's middle paces 10 rounds a second.
+    EXPECT_EQ(SpeedSlider::RateAt(SpeedSlider::kDefaultPosition, kDefaultTurnsPerSecond), 25000.0);
+}
+
+TEST_F(Form1Test, FormCreateInitialisesAWorldAndDrawsIt) {
+    EXPECT_EQ(form_.Model().DimSize, 2);
+    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+}
+
+TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
+    common::RandomSource random(4);
+    const InitialChoices choices{.roundsItem = 3,
+                                 .pmutationItem = 2,
+                                 .dimSizeItem = 0,
+                                 .initialDistItem = 1,
+                                 .mutation = true,
+                                 .punishment = true};
+    TForm1 form(random, choices);
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), 3);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), 2);
+    EXPECT_EQ(form.RadioGroup3->ItemIndex(), 0);
+    EXPECT_EQ(form.RadioGroup4->ItemIndex(), 1);
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_TRUE(form.CheckBox2->isChecked());
+    EXPECT_EQ(form.Model().DimSize, 10);
+    EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), FreshMap(form.Model())));
+}
+
+TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
+    const Canvas before = form_.MapBox->Canvas();
+    random_.Pin(11);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+
+    common::RandomSource random(11);
+    const auto world = std::make_unique<World>();
+    RecordingView expected;
+    BitBtn1Click(*world, random, expected);
+    ASSERT_EQ(expected.log.size(), kLinesOf50Rounds);
+    EXPECT_EQ(form_.Memo1->Lines(), expected.log);
+    EXPECT_EQ(form_.Edit1->text(), "50");
+    EXPECT_EQ(form_.Edit2->text(), "2500");
+    EXPECT_TRUE(SameWorld(form_.Model(), *world));
+    EXPECT_FALSE(SamePixels(form_.MapBox->Canvas(), before));
+    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_TRUE(form_.isVisible());
+
+    // The log of a second run follows the first one's.
+    random_.Pin(11);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form_.Memo1->Lines(), expected.log + expected.log);
+}
+
+TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
+    form_.BitBtn1Click();
+    const auto after = std::make_unique<World>(form_.Model());
+    const Canvas picture = form_.MapBox->Canvas();
+    const QStringList log = form_.Memo1->Lines();
+
+    // Covered and uncovered: the window system asks for the whole window to be painted.
+    form_.hide();
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    form_.MapBox->repaint();
+
+    EXPECT_TRUE(SameWorld(form_.Model(), *after));
+    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), picture));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_EQ(form_.Memo1->Lines(), log);
+    EXPECT_EQ(form_.Edit1->text(), "50");
+    EXPECT_EQ(form_.Edit2->text(), "2500");
+}
+
+TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARunEndAndSpeedDo) {
+    const std::vector<QWidget*> locked{form_.BitBtn1,     form_.RadioGroup1, form_.RadioGroup2,
+                                       form_.RadioGroup3, form_.RadioGroup4, form_.CheckBox1,
+                                       form_.CheckBox2};
+    std::vector<bool> lockedEnabled;
+    bool endEnabled = false;
+    bool speedEnabled = false;
+    double pacedRate = 0.0;
+    int turns = 0;
+    form_.onTurn = [&](int) {
+        if (++turns != 1) return;
+        for (QWidget* input : locked) lockedEnabled.push_back(input->isEnabled());
+        endEnabled = form_.BitBtn2->isEnabled();
+        speedEnabled = form_.Speed->Slider()->isEnabled();
+        // A click on Start and a new choice during the run change nothing.
+        QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(form_.RadioGroup1->Item(1), Qt::LeftButton);
+        // The Speed slider sets the pace at once.
+        form_.Speed->Slider()->setValue(SpeedSlider::kFastestPacedPosition);
+        pacedRate = form_.Pump().Rate();
+        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    };
+    form_.BitBtn1Click();
+
+    ASSERT_EQ(lockedEnabled.size(), locked.size());
+    for (std::size_t i = 0; i < locked.size(); ++i)
+        EXPECT_FALSE(lockedEnabled[i]) << locked[i]->objectName().toStdString();
+    EXPECT_TRUE(endEnabled);
+    EXPECT_TRUE(speedEnabled);
+    EXPECT_EQ(pacedRate,
+              SpeedSlider::RateAt(SpeedSlider::kFastestPacedPosition, kDefaultTurnsPerSecond));
+    EXPECT_EQ(turns, 50 * kAgents);  // one run of 50 rounds, no second run
+    EXPECT_EQ(form_.Memo1->Lines().size(), kLinesOf50Rounds);
+    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), 0);
+    for (QWidget* input : locked)
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+}
+
+// End, the close box or the window system's close request during a run ends the run at once
+// and closes the window.
+class EndDuringARunTest : public Form1Test, public testing::WithParamInterface<bool> {};
+
+TEST_P(EndDuringARunTest, EndsTheRunAndClosesTheWindow) {
+    const bool byEnd = GetParam();
+    int turns = 0;
+    form_.onTurn = [&](int) {
+        if (++turns != 100) return;
+        // The user's click or close request arrives while the run goes on: the pump's next
+        // frame serves it (here that frame comes at once) and ends the run.
+        QTimer::singleShot(0, &form_, [&] {
+            if (byEnd)
+                QTest::mouseClick(form_.BitBtn2, Qt::LeftButton);
+            else
+                form_.close();
+        });
+        form_.Pump().Frame();
+    };
+    form_.BitBtn1Click();
+    EXPECT_EQ(turns, 100);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(form_.Running());
+    EXPECT_FALSE(form_.Memo1->Lines().contains("Normal End of Job"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, EndDuringARunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "End" : "CloseBox";
+                         });
+
+// Enter while a choice group, a check box or a counter field has the focus clicks End.
+class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterTest, ClosesTheWindowLikeEnd) {
+    QWidget* control = form_.findChild<QWidget*>(GetParam());
+    ASSERT_NE(control, nullptr);
+    if (auto* group = qobject_cast<common::ui::ChoiceGroup*>(control)) control = group->Item(0);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, EnterTest,
+                         testing::Values("RadioGroup1", "RadioGroup2", "RadioGroup3", "RadioGroup4",
+                                         "CheckBox1", "CheckBox2", "Edit1", "Edit2"));
+
+}  // namespace
+}  // namespace normgrid
