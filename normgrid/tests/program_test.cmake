@@ -5,9 +5,12 @@ function(fail message)
     message(FATAL_ERROR "${message}")
 endfunction()
 
+# Without a display, so that a run without --headless reports that instead of opening the
+# window (the tests' environment may name the offscreen platform).
 function(run_program)
-    execute_process(COMMAND ${PROGRAM} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                    ERROR_VARIABLE err)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                            --unset=QT_QPA_PLATFORM ${PROGRAM} ${ARGN}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     set(status "${status}" PARENT_SCOPE)
     set(out "${out}" PARENT_SCOPE)
     set(err "${err}" PARENT_SCOPE)
@@ -57,13 +60,15 @@ if(EXISTS /dev/full)
 endif()
 
 # Bad input: status 2, nothing on standard output, one line on standard error.
-# Each case is one command line; "-" stands for none (no --headless: the window is not built yet).
+# Each case is one command line; "-" stands for none (no --headless and no display: the window
+# cannot open).
 set(bad_inputs
     "--headless --rounds 75"
     "--headless --dimsize 4x"
     "--headless --initial-dist"
     "--headless --seed -1"
     "--headless --colour red"
+    "--seed 3"
     "-")
 foreach(input IN LISTS bad_inputs)
     if(input STREQUAL "-")
