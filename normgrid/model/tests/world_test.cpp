@@ -74,6 +74,8 @@ struct DimSizeCase {
     int item;
     int dimSize;
     const char* prototypes[4];  // positions 1..10 of P1..P4
+
+    friend void PrintTo(const DimSizeCase& c, std::ostream* os) { *os << "DimSize" << c.dimSize; }
 };
 
 class DefaultValuesDimSize : public ::testing::TestWithParam<DimSizeCase> {};
