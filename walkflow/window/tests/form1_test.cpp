@@ -182,8 +182,7 @@ TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
     EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
     // The Speed slider opens at about 25 steps a second (the fixture moved this one).
     const TForm1 fresh;
-    EXPECT_DOUBLE_EQ(fresh.Speed->Rate(), kDefaultStepsPerSecond);
-    EXPECT_EQ(kDefaultStepsPerSecond, 25.0);
+    EXPECT_DOUBLE_EQ(fresh.Speed->Rate(), 25.0);
 }
 
 TEST_F(Form1Test, OpensWithTheEmptyCorridorInTheWindowColour) {
