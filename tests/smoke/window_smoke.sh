@@ -35,22 +35,35 @@ program_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${caption}\$" | head -n 1) ||
     fail "no window captioned '$caption' appeared"
 
-# Waits up to 30 s for the world view to differ from the fingerprint given.
-wait_for_change() {
-    local before=$1 now
-    for _ in $(seq 300); do
-        now=$("$probe" "$window" "${view[@]}") || fail "cannot read the window's pixels"
-        [ "$now" != "$before" ] && { echo "$now"; return 0; }
+probe() { "$probe" "$window" "${view[@]}" || fail "cannot read the window's pixels"; }
+
+# The window is mapped before it has painted and before it takes input: wait until its view
+# reads the same twice in a row.
+settled=
+previous=$(probe)
+for _ in $(seq 100); do
+    sleep 0.2
+    now=$(probe)
+    [ "$now" = "$previous" ] && { settled=$now; break; }
+    previous=$now
+done
+[ -n "$settled" ] || fail "the window's view never settled"
+
+# Clicks Start (again every 5 s, in case a click came before the window took input; Start
+# takes no clicks during a run) until the world view differs from how it settled.
+changed=
+for attempt in $(seq 6); do
+    xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
+    for _ in $(seq 50); do
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended before the view changed"
+        now=$(probe)
+        [ "$now" != "$settled" ] && { changed=$now; break 2; }
         sleep 0.1
     done
-    fail "the world view did not change after Start"
-}
-
-before=$("$probe" "$window" "${view[@]}") || fail "cannot read the window's pixels"
-xdotool mousemove --window "$window" "$start_x" "$start_y" click 1
-after=$(wait_for_change "$before")
-echo "view before Start: $before; after: $after"
+    echo "no change yet after click $attempt on Start"
+done
+[ -n "$changed" ] || fail "the world view did not change after Start"
+echo "view before Start: $settled; after: $changed"
 
 xdotool mousemove --window "$window" "$end_x" "$end_y" click 1
 for _ in $(seq 300); do
