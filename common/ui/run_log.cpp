@@ -22,6 +22,16 @@ void RunLog::Append(std::string_view line) {
     appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
+void RunLog::Note(std::string_view line) {
+    pending_ << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+void RunLog::Flush() {
+    if (pending_.isEmpty()) return;
+    appendPlainText(pending_.join(QLatin1Char('\n')));
+    pending_.clear();
+}
+
 QStringList RunLog::Lines() const {
     QStringList lines;
     if (document()->isEmpty()) return lines;

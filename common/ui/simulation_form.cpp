@@ -76,6 +76,7 @@ void SimulationForm::BitBtn2Click() {
 
 void SimulationForm::RefreshScreen() {
     for (CounterField* counter : counters_) counter->Flush();
+    for (RunLog* log : logs_) log->Flush();
     for (CanvasView* view : views_) view->Flush();
 }
 
@@ -148,6 +149,7 @@ RunLog* SimulationForm::AddRunLog(const char* name, ControlPlace place, RunLog::
                                   QWidget* parent) {
     auto* log = new RunLog(bars, ParentOr(parent));
     Place(log, name, place);
+    logs_.push_back(log);
     return log;
 }
 
@@ -225,7 +227,8 @@ void SimulationForm::ShowCounter(CounterField& field, int number) {
 }
 
 void SimulationForm::AppendLog(RunLog& log, std::string_view line) {
-    log.Append(line);
+    log.Note(line);
+    if (!Running()) log.Flush();
 }
 
 void SimulationForm::Confirm(std::string_view text) {

@@ -41,7 +41,8 @@
 //      void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*Memo1, line); }
 //      void Confirm(std::string_view text) override { SimulationForm::Confirm(text); }
 //
-//    Drawing and counters reach the screen at the pump's next frame; nothing else is needed.
+//    Drawing, counters and log lines reach the screen at the pump's next frame; nothing else
+//    is needed.
 //
 // 4. Start and End. Override BitBtn1Click and run the model inside RunGuarded, which greys
 //    Start, the choice groups and the check boxes for the run, keeps End, the close box and
@@ -113,7 +114,8 @@ class SimulationForm : public QWidget {
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
     RunPump& Pump() { return pump_; }
-    /// Puts the latest drawing and counters on the screen (the pump does it every frame).
+    /// Puts the latest drawing, counters and log lines on the screen (the pump does it every
+    /// frame).
     void RefreshScreen();
 
   protected:
@@ -168,7 +170,7 @@ class SimulationForm : public QWidget {
     void Tick(int units = 1) { pump_.Tick(units); }
     /// Shows `number` in `field` (on the screen at the next frame; at once outside a run).
     void ShowCounter(CounterField& field, int number);
-    /// Appends `line` to `log`.
+    /// Appends `line` to `log` (on the screen at the next frame; at once outside a run).
     void AppendLog(RunLog& log, std::string_view line);
     /// The confirmation box: `text` (UTF-8) with Yes, No and Cancel, at screen position
     /// (kConfirmBoxLeft, kConfirmBoxTop). Returns when the user answers or closes it; the
@@ -191,6 +193,7 @@ class SimulationForm : public QWidget {
     RunPump pump_;
     std::vector<QWidget*> runLocked_;
     std::vector<CounterField*> counters_;
+    std::vector<RunLog*> logs_;
     std::vector<CanvasView*> views_;
     QPushButton* defaultButton_ = nullptr;
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits

@@ -131,6 +131,23 @@ TEST_F(FormTest, StartRunsTheWholeRunAndShowsItsResults) {
     EXPECT_TRUE(form_.isVisible());
 }
 
+TEST_F(FormTest, LogLinesReachTheLogByTheNextFrameOfARunAndAtOnceOutsideOne) {
+    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
+    QStringList atRound2;
+    form_.onCell = [&](int) {
+        if (form_.visits != example::kCells + 1) return;
+        form_.Pump().Frame();
+        atRound2 = form_.Memo1->Lines();
+    };
+    form_.BitBtn1Click();
+    EXPECT_EQ(atRound2, (QStringList{"Job Start", "Round 1"}));
+    const QStringList run{"Job Start", "Round 1", "Round 2", "Normal End of Job"};
+    EXPECT_EQ(form_.Memo1->Lines(), run);
+
+    form_.AppendLog("between runs");
+    EXPECT_EQ(form_.Memo1->Lines(), run + QStringList{"between runs"});
+}
+
 TEST_F(FormTest, InputsAreLockedDuringARunAndFreeAfterIt) {
     struct State {
         bool start, choice, check, end, speed;
