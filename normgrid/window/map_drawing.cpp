@@ -2,26 +2,55 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace normgrid {
 
 namespace {
 
-/// Whether a strategy position holds a 1: any nonzero byte counts as 1.
-bool IsOne(std::uint8_t position) {
-    return position != 0;
+static_assert(kStrategyPositions == 10, "a strategy's positions are packed as 8 + 2 bytes");
+
+/// A strategy's positions 1..8 and 9..10, one byte each, 1 where the position is nonzero and 0
+/// elsewhere: the bytes of the XOR of two of them add up to the positions where they differ.
+struct PositionBytes {
+    std::uint64_t first8;
+    std::uint64_t last2;
+};
+
+constexpr std::uint64_t kByteOnes = 0x0101010101010101ull;
+
+/// Each byte of `bytes` becomes 1 when it is nonzero and stays 0 otherwise.
+std::uint64_t NonzeroBytesAsOnes(std::uint64_t bytes) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ((((bytes & kLow7) + kLow7) | bytes) >> 7) & kByteOnes;
+}
+
+PositionBytes Positions(const StrategyBits& strategy) {
+    const std::uint8_t* bytes = strategy.Span().data();
+    std::uint64_t first8 = 0;
+    std::uint64_t last2 = 0;
+    std::memcpy(&first8, bytes, 8);
+    std::memcpy(&last2, bytes + 8, 2);
+    return {NonzeroBytesAsOnes(first8), NonzeroBytesAsOnes(last2)};
+}
+
+/// The positions 1..10 in which two strategies agree.
+int Agreements(const PositionBytes& a, const PositionBytes& b) {
+    // Bytes of 0..2 (a difference in the first eight and in the last two positions); the
+    // multiplication adds all eight bytes up in the top one.
+    const std::uint64_t differences = (a.first8 ^ b.first8) + (a.last2 ^ b.last2);
+    return kStrategyPositions - static_cast<int>((differences * kByteOnes) >> 56);
 }
 
 /// The colour of a DimSize 10 strategy: the prototype with the most agreeing positions, when it
 /// agrees in more than PrototypeMatchMin of them.
 common::Colour PrototypeColour(const World& world, const StrategyBits& strategy) {
+    const PositionBytes positions = Positions(strategy);
     int best = -1;
     std::size_t chosen = 0;
     for (int k = 1; k <= 4; ++k) {
-        const StrategyBits& prototype = world.Prototypes[k];
-        int agreeing = 0;
-        for (int position = 1; position <= world.DimSize; ++position)
-            agreeing += IsOne(strategy[position]) == IsOne(prototype[position]) ? 1 : 0;
+        const int agreeing = Agreements(positions, Positions(world.Prototypes[k]));
         // With these prototypes no two share the highest count, so the first one found is the
         // one whose count equals the best.
         if (agreeing > best) {

@@ -128,6 +128,19 @@ TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
     for (const Colour colour : kPrototypeColours) EXPECT_EQ(counts[key(colour)], 156);
 }
 
+TEST(CellColour, APositionCountsAsOneWhenItIsNonzero) {
+    const auto two = WorldWithDimSize(kDimSize2Item);
+    SetStrategy(*two, 1, 1, "0000000000");
+    two->StrategyGrid.at(1, 1).Strategy[1] = 255;
+    EXPECT_EQ(CellColour(*two, 1, 1), colours::kLime);  // 10
+
+    const auto ten = WorldWithDimSize(kDimSize10Item);
+    SetStrategy(*ten, 1, 1, "0000000000");
+    for (const int position : {1, 2, 3, 4, 5, 9}) ten->StrategyGrid.at(1, 1).Strategy[position] = 2;
+    ten->StrategyGrid.at(1, 1).Strategy[10] = 128;
+    EXPECT_EQ(CellColour(*ten, 1, 1), colours::kBlue);  // 1111100011: eight with P3
+}
+
 /// The pixels of one cell: its 8 x 8 box from its top-left pixel.
 struct CellCase {
     int row, column;
