@@ -47,19 +47,18 @@ int Agreements(const PositionBytes& a, const PositionBytes& b) {
 /// agrees in more than PrototypeMatchMin of them.
 common::Colour PrototypeColour(const World& world, const StrategyBits& strategy) {
     const PositionBytes positions = Positions(strategy);
-    int best = -1;
+    int best = Agreements(positions, Positions(world.Prototypes[1]));
     std::size_t chosen = 0;
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 2; k <= 4; ++k) {
         const int agreeing = Agreements(positions, Positions(world.Prototypes[k]));
         // With these prototypes no two share the highest count, so the first one found is the
-        // one whose count equals the best.
-        if (agreeing > best) {
-            best = agreeing;
-            chosen = static_cast<std::size_t>(k - 1);
-        }
+        // one whose count equals the best. Chosen without branches: which prototype wins is as
+        // good as random from cell to cell.
+        const bool better = agreeing > best;
+        best = better ? agreeing : best;
+        chosen = better ? static_cast<std::size_t>(k - 1) : chosen;
     }
-    if (best <= world.PrototypeMatchMin) return kUnmatchedColour;
-    return kPrototypeColours[chosen];
+    return best > world.PrototypeMatchMin ? kPrototypeColours[chosen] : kUnmatchedColour;
 }
 
 }  // namespace
