@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <ostream>
-#include <streambuf>
+#include <string>
 
 #include "adjustment.h"
+#include "bench_support.h"
 #include "headless_run.h"
 #include "run.h"
 #include "world.h"
@@ -15,18 +15,6 @@
 namespace {
 
 using namespace normgrid;
-
-/// A stream that drops everything written to it.
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-struct Discard {
-    NullBuffer buffer;
-    std::ostream stream{&buffer};
-};
 
 Choices ChoicesFor(const benchmark::State& state) {
     Choices choices;
@@ -44,8 +32,8 @@ void SetDimSizeLabel(benchmark::State& state) {
 // One turn as the driver gives it: VisitAgent, AdjustAgent and DrawCell, in a shuffled order
 // that is kept while the turns go round (the Scores are not cleared between rounds here).
 void BM_AgentTurn(benchmark::State& state) {
-    Discard discard;
-    HeadlessView view(ChoicesFor(state), discard.stream);
+    common::bench::NullStream discard;
+    HeadlessView view(ChoicesFor(state), discard);
     auto world = std::make_unique<World>();
     common::RandomSource random(1);
     RunState run;
@@ -69,8 +57,8 @@ BENCHMARK(BM_AgentTurn)->ArgsProduct({{2, 1, 0}, {0, 1}})->ArgNames({"dimItem", 
 // A whole round: StartRound (with its 25,000 swaps), 2,500 turns and ReportRound; items are
 // turns, so the rate reads as time per turn including the round's own work.
 void BM_Round(benchmark::State& state) {
-    Discard discard;
-    HeadlessView view(ChoicesFor(state), discard.stream);
+    common::bench::NullStream discard;
+    HeadlessView view(ChoicesFor(state), discard);
     auto world = std::make_unique<World>();
     common::RandomSource random(2);
     RunState run;
@@ -93,14 +81,14 @@ BENCHMARK(BM_Round)->ArgsProduct({{2, 1, 0}, {0, 1}})->ArgNames({"dimItem", "pun
 
 // The whole headless run: 1000 rounds at DimSize 10 with punishment and mutation.
 void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
-    Discard discard;
+    common::bench::NullStream discard;
     Choices choices;
     choices.Rounds = 3;   // 1000
     choices.DimSize = 0;  // 10
     choices.Mutation = true;
     choices.Punishment = true;
     std::uint64_t seed = 0;
-    for (auto _ : state) RunHeadless(choices, ++seed, discard.stream);
+    for (auto _ : state) RunHeadless(choices, ++seed, discard);
 }
 BENCHMARK(BM_HeadlessRun1000RoundsDimSize10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,15 +1,13 @@
 // Speed of normgrid in its window: a whole seeded 50-round run at the fastest speed on Qt's
 // offscreen platform, against the same run without a window; and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QSlider>
 
 #include <cstdint>
-#include <ostream>
-#include <streambuf>
 
+#include "bench_support.h"
 #include "form1.h"
 #include "headless_run.h"
 
@@ -18,18 +16,6 @@ namespace {
 constexpr std::uint64_t kSeed = 1;
 constexpr int kDimSize10Item = 0;
 constexpr int kDimSize2Item = 2;
-
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
-
-/// Peak resident memory of the process so far, in MB.
-double PeakMemoryMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // A whole 50-round run with punishment and mutation, started as a click on Start does, the
 // Speed slider at its far end; the log is cleared between runs so that each run is the same.
@@ -48,7 +34,7 @@ void WindowRun50Rounds(benchmark::State& state, int dimSizeItem) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = PeakMemoryMegabytes();
+    state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
 }
 BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_2, kDimSize2Item)
     ->Unit(benchmark::kMillisecond)
@@ -59,8 +45,7 @@ BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_10, kDimSize10Item)
 
 // The same run without a window, the run log thrown away.
 void HeadlessRun50Rounds(benchmark::State& state, int dimSizeItem) {
-    NullBuffer nothing;
-    std::ostream log(&nothing);
+    common::bench::NullStream log;
     const normgrid::Choices choices{.DimSize = dimSizeItem, .Mutation = true, .Punishment = true};
     for (auto _ : state) normgrid::RunHeadless(choices, kSeed, log);
 }
@@ -72,13 +57,3 @@ BENCHMARK_CAPTURE(HeadlessRun50Rounds, dimsize_10, kDimSize10Item)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

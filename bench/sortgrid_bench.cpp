@@ -2,9 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <ostream>
-#include <streambuf>
 
+#include "bench_support.h"
 #include "headless_view.h"
 #include "relocation.h"
 #include "run.h"
@@ -14,15 +13,9 @@ namespace {
 using sortgrid::kResidents;
 using sortgrid::World;
 
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
-
 // A whole 200-round run with "LifeTime" checked, the run log thrown away.
 void HeadlessRun200Rounds(benchmark::State& state, int minimumItem) {
-    NullBuffer nothing;
-    std::ostream log(&nothing);
+    common::bench::NullStream log;
     const auto world = std::make_unique<World>();
     common::RandomSource random(1);
     const sortgrid::Choices choices{.roundsItem = 3, .minimumItem = minimumItem, .lifeTime = true};
@@ -36,8 +29,7 @@ BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 1)->Unit(benchmark::kMillis
 
 // A world as a run leaves it after 50 rounds.
 std::unique_ptr<World> WorldAfterARun(int minimumItem) {
-    NullBuffer nothing;
-    std::ostream log(&nothing);
+    common::bench::NullStream log;
     auto world = std::make_unique<World>();
     common::RandomSource random(2);
     sortgrid::RunHeadless(*world, random, {.roundsItem = 1, .minimumItem = minimumItem}, log);

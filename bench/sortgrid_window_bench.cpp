@@ -1,15 +1,13 @@
 // Speed of sortgrid in its window: a whole seeded run at the fastest speed on Qt's offscreen
 // platform, against the same run without a window; and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSlider>
 
 #include <memory>
-#include <ostream>
-#include <streambuf>
 
+#include "bench_support.h"
 #include "form1.h"
 #include "headless_view.h"
 
@@ -17,18 +15,6 @@ namespace {
 
 constexpr std::uint64_t kSeed = 1;
 constexpr int kRounds200 = 3;  // the item "200" of "Rounds"
-
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
-
-/// Peak resident memory of the process so far, in MB.
-double PeakMemoryMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // A whole 200-round run with "LifeTime" checked, started as a click on Start does, the Speed
 // slider at its far end; the log is cleared between runs so that each run is the same.
@@ -49,7 +35,7 @@ void WindowRun200Rounds(benchmark::State& state, int minimumItem) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = PeakMemoryMegabytes();
+    state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
 }
 BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_25, 0)
     ->Unit(benchmark::kMillisecond)
@@ -58,8 +44,7 @@ BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_5, 1)->Unit(benchmark::kMillisec
 
 // The same run without a window, the run log thrown away.
 void HeadlessRun200Rounds(benchmark::State& state, int minimumItem) {
-    NullBuffer nothing;
-    std::ostream log(&nothing);
+    common::bench::NullStream log;
     const auto world = std::make_unique<sortgrid::World>();
     common::RandomSource random(kSeed);
     const sortgrid::Choices choices{
@@ -77,13 +62,3 @@ BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 1)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

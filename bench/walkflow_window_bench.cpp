@@ -1,7 +1,6 @@
 // Speed of walkflow in its window: a whole seeded run at the fastest speed on Qt's offscreen
 // platform, against the same run without a window; and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +8,7 @@
 
 #include <sstream>
 
+#include "bench_support.h"
 #include "form1.h"
 #include "headless_view.h"
 #include "run.h"
@@ -25,13 +25,6 @@ struct Choices {
 };
 constexpr Choices kCycle500Steps200x2{3, 2, 1};    // no walker ever leaves: the longest run
 constexpr Choices kOneShot100Steps200x2{1, 2, 0};  // the window's initial choices
-
-/// Peak resident memory of the process so far, in MB.
-double PeakMemoryMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // A whole run started as Start starts it, the Speed slider at its far end and "pause" unticked;
 // the log is cleared between runs so that each run is the same.
@@ -53,7 +46,7 @@ void WindowRun(benchmark::State& state, Choices choices) {
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(form.Pump().Frames());
-    state.counters["peak_MB"] = PeakMemoryMegabytes();
+    state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
 }
 BENCHMARK_CAPTURE(WindowRun, cycle_500_steps_200x2, kCycle500Steps200x2)
     ->Unit(benchmark::kMillisecond)
@@ -84,13 +77,3 @@ BENCHMARK_CAPTURE(HeadlessRun, one_shot_100_steps_200x2, kOneShot100Steps200x2)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
