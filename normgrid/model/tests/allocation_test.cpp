@@ -1,30 +1,14 @@
 // An agent's turn allocates nothing, not even for the watched agent's log line. Counts every
-// allocation of this test program through a replaced global operator new.
+// allocation of this test program (common::testing).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
-#include <new>
 
 #include "adjustment.h"
+#include "allocation_counter.h"
 #include "fake_run_view.h"
-
-namespace {
-std::size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace normgrid {
 namespace {
@@ -46,12 +30,12 @@ TEST(AgentTurn, AllocatesNothing) {
     RunState run;
     run.Pmutation = 0.5;
 
-    const std::size_t before = allocations;
+    const std::size_t before = common::testing::AllocationCount();
     for (int agent = 1; agent <= kAgents; ++agent) {
         const CellPosition cell = CellOfAgent(agent);
         AdjustAgent(*world, run, random, view, cell.Row, cell.Column);
     }
-    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(common::testing::AllocationCount(), before);
     EXPECT_EQ(view.lines, 1);
 }
 

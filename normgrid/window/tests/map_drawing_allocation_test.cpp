@@ -1,30 +1,14 @@
 // Drawing the map allocates nothing: a cell's colour is worked out from its strategy each time
-// it is drawn. Counts every allocation of this test program through a replaced operator new.
+// it is drawn. Counts every allocation of this test program (common::testing).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
-#include <new>
 #include <string_view>
 
+#include "allocation_counter.h"
 #include "map_drawing.h"
-
-namespace {
-std::size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace normgrid {
 namespace {
@@ -55,11 +39,11 @@ TEST(MapDrawing, DrawingAllocatesNothing) {
     for (const int dimSizeItem : {0, 1, 2}) {
         view.dimSizeItem = dimSizeItem;
         DefaultValues(*world, random, view);
-        const std::size_t before = allocations;
+        const std::size_t before = common::testing::AllocationCount();
         map.StrategyMap();
         map.DrawMap();
         map.DrawCell(2, 2);
-        EXPECT_EQ(allocations, before) << "DimSize item " << dimSizeItem;
+        EXPECT_EQ(common::testing::AllocationCount(), before) << "DimSize item " << dimSizeItem;
     }
 }
 
