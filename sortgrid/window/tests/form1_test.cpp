@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
@@ -12,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "ui/testing/form_checks.h"
 
 namespace sortgrid {
 namespace {
@@ -26,6 +25,11 @@ using common::Canvas;
 using common::ui::SystemColour;
 using common::ui::ThemeColour;
 using common::ui::ToQColor;
+using common::ui::checks::ExpectLayout;
+using common::ui::checks::ExpectSpeedSliderCoversNoControl;
+using common::ui::checks::PressEnterOn;
+using common::ui::checks::SamePixels;
+using common::ui::checks::ScreenShowsCanvas;
 
 /// The window with a hook into every visit of its run.
 class WatchedForm : public TForm1 {
@@ -58,12 +62,6 @@ class RecordingView : public RunView {
     void DrawResident(int) override {}
 };
 
-bool SamePixels(const Canvas& a, const Canvas& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::memcmp(a.Bits(), b.Bits(),
-                       static_cast<std::size_t>(a.Width() * a.Height()) * sizeof(*a.Bits())) == 0;
-}
-
 /// The map of `world` drawn from scratch.
 Canvas FreshMap(const World& world) {
     Canvas canvas(kMapWidth, kMapHeight);
@@ -71,20 +69,6 @@ Canvas FreshMap(const World& world) {
     map.StrategyMap();
     map.DrawMap();
     return canvas;
-}
-
-/// Whether the view on the screen shows exactly the canvas.
-bool ScreenShowsCanvas(common::ui::CanvasView& view) {
-    const QImage screen = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const Canvas& canvas = view.Canvas();
-    if (screen.width() != canvas.Width() || screen.height() != canvas.Height()) return false;
-    for (int y = 0; y < canvas.Height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(screen.constScanLine(y));
-        if (std::memcmp(line, canvas.Bits() + y * canvas.Width(),
-                        static_cast<std::size_t>(canvas.Width()) * sizeof(std::uint32_t)) != 0)
-            return false;
-    }
-    return true;
 }
 
 bool SameResidents(const World& a, const World& b) {
@@ -114,23 +98,10 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.windowTitle(), "Populace");
     EXPECT_EQ(form_.pos(), QPoint(227, 60));
     EXPECT_EQ(form_.size(), QSize(623 - common::ui::kFrameWidth, 610 - common::ui::kFrameHeight));
-    for (const LayoutEntry& control : kLayout) {
-        const auto* widget = form_.findChild<QWidget*>(control.name);
-        ASSERT_NE(widget, nullptr) << control.name;
-        const ControlPlace& place = control.place;
-        EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
-            << control.name;
-        EXPECT_EQ(widget->parentWidget()->objectName(), control.parent) << control.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form_, kLayout));
     EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(128, 16));
     // The Speed slider lies in free space: it covers no control of the layout.
-    for (const LayoutEntry& control : kLayout) {
-        if (std::string(control.parent) != "Form1" || control.place == kSpeedSlider) continue;
-        const ControlPlace& place = control.place;
-        EXPECT_FALSE(form_.Speed->geometry().intersects(
-            QRect(place.left, place.top, place.width, place.height)))
-            << control.name;
-    }
+    ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
 struct TextCase {
@@ -291,11 +262,7 @@ TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARun) {
 class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
 
 TEST_P(EnterTest, ClosesTheWindowLikeEnd) {
-    QWidget* control = form_.findChild<QWidget*>(GetParam());
-    ASSERT_NE(control, nullptr);
-    if (auto* group = qobject_cast<common::ui::ChoiceGroup*>(control)) control = group->Item(0);
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(PressEnterOn(form_, GetParam()));
     EXPECT_FALSE(form_.isVisible());
 }
 

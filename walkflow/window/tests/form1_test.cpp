@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "run.h"
+#include "ui/testing/form_checks.h"
 
 namespace walkflow {
 namespace {
@@ -107,13 +108,8 @@ constexpr LayoutEntry kLayout[] = {
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     for (const LayoutEntry& entry : kLayout) {
-        const auto* widget = form_.findChild<QWidget*>(entry.name);
-        ASSERT_NE(widget, nullptr) << entry.name;
-        const ControlPlace& place = entry.place;
-        EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
-            << entry.name;
-        EXPECT_EQ(widget->parentWidget()->objectName(), entry.parent ? entry.parent : "Form1")
-            << entry.name;
+        ASSERT_NO_FATAL_FAILURE(common::ui::checks::ExpectControlAt(
+            form_, entry.name, entry.place, entry.parent ? entry.parent : "Form1"));
     }
     // RadioGroup2 at (26, 13) within the panel is at (551, 19) in the window.
     EXPECT_EQ(form_.RadioGroup2->mapTo(&form_, QPoint(0, 0)), QPoint(551, 19));
@@ -389,11 +385,7 @@ TEST_F(Form1Test, EndWhileTheConfirmationBoxIsOpenEndsTheRunAndClosesTheWindow) 
 class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
 
 TEST_P(EnterTest, ClosesTheWindow) {
-    QWidget* control = form_.findChild<QWidget*>(GetParam());
-    ASSERT_NE(control, nullptr);
-    if (auto* group = qobject_cast<common::ui::ChoiceGroup*>(control)) control = group->Item(0);
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(common::ui::checks::PressEnterOn(form_, GetParam()));
     EXPECT_FALSE(form_.isVisible());
 }
 
