@@ -38,8 +38,9 @@ std::string OneLine(std::string message) {
 CommandLine::CommandLine(std::string program, std::string description)
     : program_(std::move(program)), app_(std::make_unique<CLI::App>(std::move(description))) {
     app_->name(program_);
-    app_->add_flag("--headless", headless_, "Run once without a window; the run log goes to "
-                                            "standard output");
+    app_->add_flag("--headless", headless_,
+                   "Run once without a window; the run log goes to "
+                   "standard output");
     app_->add_option("--seed", seedText_,
                      "Seed of the random source (a non-negative integer); the same seed and "
                      "choices repeat a run exactly. Without it the clock seeds every run")
@@ -47,8 +48,9 @@ CommandLine::CommandLine(std::string program, std::string description)
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ParseSeed(text) ? std::string()
-                                       : "'" + text + "' is not a seed; a seed is a "
-                                                      "non-negative integer";
+                                       : "'" + text +
+                                             "' is not a seed; a seed is a "
+                                             "non-negative integer";
             },
             "N", "seed"));
 }
@@ -91,8 +93,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         out << app_->help();
         return 0;
     } catch (const CLI::ParseError& error) {
-        err << program_ << ": " << OneLine(error.what()) << " (see " << program_
-            << " --help)\n";
+        err << program_ << ": " << OneLine(error.what()) << " (see " << program_ << " --help)\n";
         return kUsageError;
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);

@@ -19,7 +19,7 @@ namespace common {
 /// Bad input is reported as one line on the error stream, naming what was wrong and what is
 /// allowed, and parsing then asks the program to exit with status 2 before anything runs.
 class CommandLine {
-public:
+  public:
     static constexpr int kUsageError = 2;
 
     CommandLine(std::string program, std::string description);
@@ -45,7 +45,7 @@ public:
     /// The seed given with `--seed`, or nothing when the run is to be seeded from the clock.
     std::optional<std::uint64_t> Seed() const { return seed_; }
 
-private:
+  private:
     std::string program_;
     std::unique_ptr<CLI::App> app_;
     bool headless_ = false;

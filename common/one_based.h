@@ -11,7 +11,7 @@ namespace common {
 /// are numbered in the simulations. Index 0 does not exist.
 template <typename T, std::size_t N>
 class OneBasedArray {
-public:
+  public:
     static constexpr int kSize = static_cast<int>(N);
 
     T& operator[](int i) {
@@ -34,7 +34,7 @@ public:
 
     void Fill(const T& value) { items_.fill(value); }
 
-private:
+  private:
     std::array<T, N> items_{};
 };
 
@@ -42,7 +42,7 @@ private:
 /// row. Both indices wrap around: 0 is Side and Side + 1 is 1.
 template <typename T, int Side>
 class WrapGrid {
-public:
+  public:
     static constexpr int kSide = Side;
     static constexpr int kCells = Side * Side;
 
@@ -61,13 +61,13 @@ public:
     auto begin() const { return cells_.begin(); }
     auto end() const { return cells_.end(); }
 
-private:
+  private:
     static constexpr std::size_t Offset(int row, int column) {
         assert(row >= 1 && row <= Side && column >= 1 && column <= Side);
         return static_cast<std::size_t>((row - 1) * Side + (column - 1));
     }
 
-    std::array<T, static_cast<std::size_t>(Side * Side)> cells_{};
+    std::array<T, static_cast<std::size_t>(Side* Side)> cells_{};
 };
 
 }  // namespace common

@@ -12,7 +12,9 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t ClockSeed() {
     static std::uint64_t calls = 0;  // two reseeds within one clock tick still differ
@@ -24,9 +26,13 @@ std::uint64_t ClockSeed() {
 
 }  // namespace
 
-RandomSource::RandomSource() { Reseed(); }
+RandomSource::RandomSource() {
+    Reseed();
+}
 
-RandomSource::RandomSource(std::uint64_t seed) { Pin(seed); }
+RandomSource::RandomSource(std::uint64_t seed) {
+    Pin(seed);
+}
 
 void RandomSource::Pin(std::uint64_t seed) {
     pinnedSeed_ = seed;
@@ -34,7 +40,9 @@ void RandomSource::Pin(std::uint64_t seed) {
     SeedState(seed);
 }
 
-void RandomSource::Unpin() { pinnedSeed_.reset(); }
+void RandomSource::Unpin() {
+    pinnedSeed_.reset();
+}
 
 void RandomSource::Reseed() {
     if (pinnedSeed_) {

@@ -12,7 +12,7 @@ namespace common {
 /// seed (`Pin`) keeps those reseeds but derives each one from the seed and the number of reseeds
 /// so far, so that a pinned run repeats draw for draw.
 class RandomSource {
-public:
+  public:
     /// Starts seeded from the clock.
     RandomSource();
     /// Starts pinned to `seed`.
@@ -46,7 +46,7 @@ public:
         return result;
     }
 
-private:
+  private:
     void SeedState(std::uint64_t seed);
 
     std::uint64_t state_[4] = {};

@@ -7,7 +7,7 @@ namespace normgrid {
 /// What the world and the run need of the window. The window (TForm1) provides it; so do the
 /// headless run and the tests.
 class RunView {
-public:
+  public:
     enum class Choice { Rounds, Pmutation, DimSize, InitialDist };
     enum class Check { Mutation, Punishment };
 

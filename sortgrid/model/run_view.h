@@ -7,7 +7,7 @@ namespace sortgrid {
 /// What the world, the moves and the run need of the window. The window (TForm1) provides it;
 /// so do the headless run and the tests.
 class RunView {
-public:
+  public:
     enum class Choice { Rounds, Minimum };
     enum class Check { LifeTime };
 

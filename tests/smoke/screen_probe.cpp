@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return 1;
     const auto window = static_cast<WId>(std::strtoull(argv[1], nullptr, 0));
-    const QImage image = screen->grabWindow(window, std::atoi(argv[2]), std::atoi(argv[3]),
-                                            std::atoi(argv[4]), std::atoi(argv[5]))
+    const QImage image = screen
+                             ->grabWindow(window, std::atoi(argv[2]), std::atoi(argv[3]),
+                                          std::atoi(argv[4]), std::atoi(argv[5]))
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) return 1;
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     }
     const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()),
                            static_cast<qsizetype>(image.sizeInBytes()));
-    std::printf("%s %lld\n", QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData(),
+    std::printf("%s %lld\n",
+                QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().constData(),
                 static_cast<long long>(colours.size()));
     return 0;
 }

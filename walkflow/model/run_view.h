@@ -7,7 +7,7 @@ namespace walkflow {
 /// What the crowds, the walking step and the run need of the window. The window (TForm1)
 /// provides it; so do the headless run and the tests.
 class RunView {
-public:
+  public:
     enum class Choice { Steps, CrowdSize, CrowdForm };
 
     virtual ~RunView() = default;
