@@ -14,6 +14,14 @@ struct ControlPlace {
     friend constexpr bool operator==(const ControlPlace&, const ControlPlace&) = default;
 };
 
+/// One row of a window's layout table: a control by its layout name (its Qt objectName), its
+/// place, and the layout name of the control it lies in ("Form1" for the window itself).
+struct LayoutEntry {
+    const char* name;
+    ControlPlace place;
+    const char* parent;
+};
+
 /// A window's caption, its screen position (left, top of the frame) and its outer size
 /// (frame included).
 struct FormPlace {

@@ -19,6 +19,7 @@ class QLabel;
 namespace normgrid {
 
 using common::ui::ControlPlace;
+using common::ui::LayoutEntry;
 
 // The window's layout table: places in the form's client area, or in Panel1 for its child.
 inline constexpr common::ui::FormPlace kForm1{"Populace", {227, 60, 623, 610}};
@@ -43,12 +44,6 @@ inline constexpr ControlPlace kBitBtn2{488, 536, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 548, 200, 22};
 
-/// A control of the layout by its name, with the name of the control it lies in.
-struct LayoutEntry {
-    const char* name;
-    ControlPlace place;
-    const char* parent;
-};
 inline constexpr std::array<LayoutEntry, 19> kLayout{{
     {"StaticText1", kStaticText1, "Form1"},
     {"StaticText2", kStaticText2, "Form1"},

@@ -18,6 +18,7 @@ class QLabel;
 namespace sortgrid {
 
 using common::ui::ControlPlace;
+using common::ui::LayoutEntry;
 
 // The window's layout table: places in the form's client area, or in Panel1 for its child.
 inline constexpr common::ui::FormPlace kForm1{"Populace", {227, 60, 623, 610}};
@@ -39,12 +40,6 @@ inline constexpr ControlPlace kBitBtn2{488, 512, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 544, 200, 22};
 
-/// A control of the layout by its name, with the name of the control it lies in.
-struct LayoutEntry {
-    const char* name;
-    ControlPlace place;
-    const char* parent;
-};
 inline constexpr std::array<LayoutEntry, 16> kLayout{{
     {"StaticText1", kStaticText1, "Form1"},
     {"StaticText2", kStaticText2, "Form1"},
