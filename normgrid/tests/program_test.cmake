@@ -68,6 +68,7 @@ set(bad_inputs
     "--headless --initial-dist"
     "--headless --seed -1"
     "--headless --colour red"
+    "--headless --mutation=yes"
     "--seed 3"
     "-")
 foreach(input IN LISTS bad_inputs)

@@ -82,6 +82,7 @@ TEST(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {"--headless --minimum 1", "0.25, 0.5"},
         {"--headless --seed minus", "non-negative integer"},
         {"--headless --colour red", "--colour"},
+        {"--headless --lifetime=2x", "--lifetime is a switch"},
         {"--rounds 7", "1, 50, 100, 200"},  // also when the choice is for the window
     };
     for (const auto& c : cases) {

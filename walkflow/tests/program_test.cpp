@@ -125,7 +125,7 @@ class WalkflowProgramErrors : public ::testing::TestWithParam<BadInput> {};
 TEST_P(WalkflowProgramErrors, OneLineOnStandardErrorAndStatusTwo) {
     std::vector<std::string> args = GetParam().args;
     for (auto& arg : args)
-        if (arg == "NOWHERE") arg = (TempPath("missing") / "t.csv").string();
+        if (arg == "NOWHERE") arg = (TempPath("missing\nfolder") / "t.csv").string();
     const Result result = RunProgram(args);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--trajectory"}, "--trajectory"},
                       BadInput{{"--trajectory", "t.csv"}, "--trajectory needs --headless"},
                       BadInput{{"--headless", "--trajectory", "NOWHERE"}, "cannot write"},
+                      BadInput{{"--headless", "--trajectory", "--no-pause"}, "a file name"},
+                      BadInput{{"--headless", "--trajectory", ""}, "the file name is empty"},
+                      BadInput{{"--headless", "--no-pause=false"}, "--no-pause is a switch"},
+                      BadInput{{"--headless=false"}, "--headless is a switch"},
                       BadInput{{}, "no display found; use --headless"},
                       BadInput{{"--seed", "3"}, "no display found; use --headless"}));
 
