@@ -75,7 +75,7 @@ struct BadInput {
     const char* mentions;  // the message must name what was wrong
 
     friend void PrintTo(const BadInput& input, std::ostream* os) {
-        for (const char* arg : input.args) *os << arg << ' ';
+        for (const char* arg : input.args) *os << (*arg == '\0' ? "''" : arg) << ' ';
     }
 };
 

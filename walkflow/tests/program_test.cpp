@@ -57,7 +57,8 @@ struct BadInput {
     const char* mentions;
 
     friend void PrintTo(const BadInput& input, std::ostream* os) {
-        for (const auto& arg : input.args) *os << arg << ' ';
+        if (input.args.empty()) *os << "(no arguments)";
+        for (const auto& arg : input.args) *os << (arg.empty() ? "''" : arg) << ' ';
     }
 };
 
