@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "program_test.h"
 
 namespace {
 
 using common::testing::Lines;
 
-class NormgridProgram : public testing::Test {
-  protected:
-    common::testing::ProgramRunner run_{NORMGRID_PROGRAM};
-};
+using NormgridProgram = common::testing::ProgramTest;
 
 // A seeded headless run with the default choices: 152 lines, the set-up lines first, the end
 // line last; the same seed and choices repeat it.

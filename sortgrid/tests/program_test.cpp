@@ -4,16 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "program_test.h"
 
 namespace {
 
 using common::testing::Lines;
 
-class SortgridProgram : public testing::Test {
-  protected:
-    common::testing::ProgramRunner run_{SORTGRID_PROGRAM};
-};
+using SortgridProgram = common::testing::ProgramTest;
 
 TEST_F(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
     const auto result = run_({"--headless", "--seed", "7", "--rounds", "50", "--lifetime"});

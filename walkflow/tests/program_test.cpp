@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "program_test.h"
 
 namespace {
 
 using common::testing::Lines;
 using common::testing::ReadFile;
 
-class WalkflowProgram : public testing::Test {
-  protected:
-    common::testing::ProgramRunner run_{WALKFLOW_PROGRAM};
-};
+using WalkflowProgram = common::testing::ProgramTest;
 
 TEST_F(WalkflowProgram, HeadlessRunWritesTheSevenLineLog) {
     for (const auto& extra :
