@@ -58,6 +58,7 @@
 // 5. main: check HasDisplay() (display.h) before making the QApplication, then show the form
 //    and run app.exec().
 
+#include "choice_table.h"
 #include "ui/canvas_view.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
@@ -83,6 +84,19 @@ class QLabel;
 class QMessageBox;
 
 namespace common::ui {
+
+/// UTF-8 text as a QString.
+inline QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The value of the item chosen in `group`, through the group's table; with no item chosen
+/// (which the window cannot produce: a group always has one), `fallback`.
+template <typename T, std::size_t N>
+T ChosenValue(const ChoiceGroup& group, const common::ChoiceTable<T, N>& table, T fallback) {
+    const int item = group.ItemIndex();
+    return item >= 0 && item < table.Count() ? table.Value(item) : fallback;
+}
 
 /// The objectName of the confirmation box, for tests that answer it.
 inline constexpr const char* kConfirmBoxName = "ConfirmBox";
@@ -132,6 +146,17 @@ class SimulationForm : public QWidget {
     ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const QString& caption,
                                 const QStringList& items, int columns, int itemIndex,
                                 QWidget* parent = nullptr);
+    /// A choice group from its table: the table's caption and item texts, with the item whose
+    /// value is `value` chosen (none when no item has it).
+    template <typename T, std::size_t N>
+    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place,
+                                const common::ChoiceTable<T, N>& table, int columns, T value,
+                                QWidget* parent = nullptr) {
+        QStringList items;
+        for (const auto& item : table.items) items << ToQString(item.text);
+        return AddChoiceGroup(name, place, ToQString(table.caption), items, columns,
+                              table.ItemOf(value), parent);
+    }
     /// A check box with its caption in `look`'s font and colour. Disabled during a run.
     QCheckBox* AddCheckBox(const char* name, ControlPlace place, const QString& caption,
                            bool checked, const TextLook& look = CaptionLook(),
