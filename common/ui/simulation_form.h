@@ -36,7 +36,7 @@
 //    work (the unit whose pace the Speed slider sets), e.g. in the operation the model calls
 //    once per agent turn:
 //
-//      void ShowIteration(int i) override { ShowCounter(*Edit2, i); Tick(); }
+//      void TurnDone() override { Tick(); }  // the model calls it after every agent turn
 //      void DrawCell(int r, int c) override { map_.DrawCell(MapBox->Canvas(), r, c); }
 //      void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*Memo1, line); }
 //      void Confirm(std::string_view text) override { SimulationForm::Confirm(text); }
@@ -48,7 +48,7 @@
 //    Start, the choice groups and the check boxes for the run, keeps End, the close box and
 //    the Speed slider live, and closes the window when the user ended the run:
 //
-//      void BitBtn1Click() override { RunGuarded([&] { normgrid::BitBtn1Click(*this, random_); });
+//      void BitBtn1Click() override { RunGuarded([&] { RunSimulation(*world_, random_, *this); });
 //      }
 //
 //    BitBtn2Click (End) is provided: it closes the window, or during a run ends the run (the
