@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench_support.h"
+#include "draw_floor.h"
 #include "headless_view.h"
 #include "relocation.h"
 #include "run.h"
@@ -26,6 +27,40 @@ void HeadlessRun200Rounds(benchmark::State& state, int minimumItem) {
 }
 BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 1)->Unit(benchmark::kMillisecond);
+
+// The same run against its floor, timed in turns within each iteration: run_ms is the run,
+// floor_ms its bare draws (every bounded draw of a seeded run, tallied by bound: the
+// shuffles', one per mover, the fresh lifetimes and the set-up's), ratio the one over the
+// other.
+void HeadlessRun200RoundsOverFloor(benchmark::State& state, int minimumItem) {
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(1);
+    const sortgrid::Choices choices{.roundsItem = 3, .minimumItem = minimumItem, .lifeTime = true};
+    common::bench::DrawTally tally;
+    common::bench::OpenTally(tally);
+    sortgrid::RunHeadless(*world, random, choices, log);
+    common::bench::CloseTally();
+
+    common::RandomSource floorSource(1);
+    double runSeconds = 0.0, floorSeconds = 0.0;
+    for (auto _ : state) {
+        random.Pin(1);
+        const double start = common::bench::ThreadCpuSeconds();
+        sortgrid::RunHeadless(*world, random, choices, log);
+        const double middle = common::bench::ThreadCpuSeconds();
+        benchmark::DoNotOptimize(common::bench::DrawFloor(tally, 0, floorSource));
+        const double end = common::bench::ThreadCpuSeconds();
+        runSeconds += middle - start;
+        floorSeconds += end - middle;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = 1e3 * runSeconds / iterations;
+    state.counters["floor_ms"] = 1e3 * floorSeconds / iterations;
+    state.counters["ratio"] = runSeconds / floorSeconds;
+}
+BENCHMARK_CAPTURE(HeadlessRun200RoundsOverFloor, minimum_0_25, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessRun200RoundsOverFloor, minimum_0_5, 1)->Unit(benchmark::kMillisecond);
 
 // A world as a run leaves it after 50 rounds.
 std::unique_ptr<World> WorldAfterARun(int minimumItem) {
