@@ -3,10 +3,11 @@
 // (xoshiro256** with Lemire's bounded draw, common::RandomSource) and nothing else.
 //
 // The bounded draws a run makes are tallied by bound while the tally is open: the benchmark
-// programs that include this are linked with --wrap for RandomSource::Random, so every call of
-// it from the model passes through the tally (one predictable branch per draw while closed).
-// Uniform() is inlined into the model and cannot be tallied this way; its count is fixed by
-// the rules and given by the benchmark.
+// programs that include this are linked with --wrap for RandomSource::Random and for
+// ShuffleVisitingOrder, so every call of them from the model passes through the tally (one
+// predictable branch per call while closed). Uniform() is inlined into the model and cannot be
+// tallied this way; its count is fixed by the rules and given by the benchmark. The floor
+// makes every draw inline (RandomSource::Bounded, Uniform), the cheapest way to make it.
 
 #include <time.h>
 
