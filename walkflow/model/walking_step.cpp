@@ -31,6 +31,52 @@ bool IndexInUse(const RunState& run) {
     return run.stepCounter > 0 && run.indexedStep == run.stepCounter;
 }
 
+struct Direction {
+    double cosTheta = 0.0;
+    double sinTheta = 1.0;
+};
+
+// The cosine and sine of a heading, computed by the library at run time (never folded by the
+// compiler, whose rounding could differ).
+Direction DirectionOf(double theta) {
+    const volatile double opaque = theta;
+    const double angle = opaque;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// The directions a turn can take, worked out once: each crowd's heading for each side choice,
+// then straight toward larger X (0) and toward smaller X (a half turn).
+struct KnownDirections {
+    std::array<std::array<double, 5>, kCrowds> thetas{};
+    std::array<std::array<Direction, 5>, kCrowds> directions{};
+};
+
+const KnownDirections& Known() {
+    static const KnownDirections known = [] {
+        KnownDirections table;
+        for (std::size_t crowd = 0; crowd < kCrowds; ++crowd) {
+            for (std::size_t side = 0; side < 3; ++side)
+                table.thetas[crowd][side] = kHeadingFractions[crowd][side] * kFullTurn;
+            table.thetas[crowd][3] = 0.0;
+            table.thetas[crowd][4] = kHalfTurn;
+            for (std::size_t k = 0; k < 5; ++k)
+                table.directions[crowd][k] = DirectionOf(table.thetas[crowd][k]);
+        }
+        return table;
+    }();
+    return known;
+}
+
+// The direction of `theta` for a walker of `crowd`: looked up when it is one of the crowd's
+// headings or straight sideways, as it always is in a run.
+Direction DirectionFor(int crowd, double theta) {
+    const KnownDirections& known = Known();
+    const auto c = static_cast<std::size_t>(crowd - 1);
+    for (std::size_t k = 0; k < 5; ++k)
+        if (known.thetas[c][k] == theta) return known.directions[c][k];
+    return DirectionOf(theta);
+}
+
 bool CoinSaysSmallerX(common::RandomSource& random) {
     return random.Uniform() < kCoinThreshold;
 }
@@ -53,10 +99,10 @@ bool Collides(const World& world, const NearMarks& marks, Position from, double 
 // One pass of the free-step search along `theta`: the full length, then shorter by a third
 // of it each time while the length stays above kLeastStep. Returns the first free length,
 // or the length left when none was free (zero within rounding).
-double SearchFreeLength(const World& world, const NearMarks& marks, Position from, double theta,
-                        double fullLength, bool& found) {
-    const double cosTheta = std::cos(theta);
-    const double sinTheta = std::sin(theta);
+double SearchFreeLength(const World& world, const NearMarks& marks, Position from,
+                        Direction direction, double fullLength, bool& found) {
+    const double cosTheta = direction.cosTheta;
+    const double sinTheta = direction.sinTheta;
     const double decrement = fullLength / kShortenDivisor;
     double length = fullLength;
     do {
@@ -191,8 +237,8 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
     const TurnScratch& scratch = run.scratch;
     const Position from = world.walkerTable[crowd][walker];
     bool found = false;
-    const double length =
-        SearchFreeLength(world, scratch.nearMarks, from, full.theta, full.length, found);
+    const double length = SearchFreeLength(world, scratch.nearMarks, from,
+                                           DirectionFor(crowd, full.theta), full.length, found);
     if (found) return {full.theta, length};
 
     // Straight sideways, away from the side that presses harder.
@@ -204,8 +250,8 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
     } else {
         sideways = CoinSaysSmallerX(random) ? kHalfTurn : 0.0;
     }
-    return {sideways,
-            SearchFreeLength(world, scratch.nearMarks, from, sideways, full.length, found)};
+    return {sideways, SearchFreeLength(world, scratch.nearMarks, from,
+                                       DirectionFor(crowd, sideways), full.length, found)};
 }
 
 void StepWalker(World& world, RunState& run, common::RandomSource& random, RunView& view, int crowd,
@@ -216,8 +262,9 @@ void StepWalker(World& world, RunState& run, common::RandomSource& random, RunVi
     const Stride step = FindFreeStep(world, run, random, crowd, walker, full);
 
     Position& position = world.walkerTable[crowd][walker];
-    const Position next{position.x + step.length * std::cos(step.theta),
-                        position.y + step.length * std::sin(step.theta)};
+    const Direction direction = DirectionFor(crowd, step.theta);
+    const Position next{position.x + step.length * direction.cosTheta,
+                        position.y + step.length * direction.sinTheta};
     view.EraseWalker(crowd, walker);  // while the table still holds the old position
     position = next;
     if (IndexInUse(run)) run.nearIndex.Move(crowd, walker, next);
