@@ -94,11 +94,21 @@ TEST(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
-    const Result result = RunProgram("--seed 1 --rounds 100",
-                                     "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
+    // No X server answers at :64999, no compositor in an empty runtime folder.
+    const char* const kEnvironments[] = {
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ",
+        "env -u WAYLAND_DISPLAY DISPLAY=:64999 QT_QPA_PLATFORM=xcb ",
+        "env -u DISPLAY WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=/nonexistent "
+        "QT_QPA_PLATFORM=wayland ",
+    };
+    for (const char* environment : kEnvironments) {
+        SCOPED_TRACE(environment);
+        const Result result = RunProgram("--seed 1 --rounds 100", environment);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "sortgrid: no display found; use --headless to run without a window\n");
+    }
 }
 
 TEST(SortgridProgram, HelpListsTheOptions) {

@@ -43,7 +43,7 @@ TForm1::TForm1()
                             common::ui::WindowTextLook());
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
-    Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond);
+    Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
     FormCreate();
 }
 
@@ -73,6 +73,7 @@ bool TForm1::PauseTicked() const {
 
 void TForm1::ShowPlacement(int walker) {
     ShowCounter(*Edit2, walker);
+    Tick();
 }
 
 void TForm1::ShowStep(int step) {
@@ -103,7 +104,7 @@ void TForm1::RedrawWalls() {
     corridor_.RedrawWalls();
     // The step is complete: the pace and the screen follow whole steps, so a frame shows the
     // step number together with the walkers where that step left them.
-    Tick();
+    Tick(kPlacementsPerStep);
 }
 
 void TForm1::Confirm(std::string_view text) {

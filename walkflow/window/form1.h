@@ -34,6 +34,10 @@ inline constexpr common::ui::ControlPlace kSpeedSlider{528, 514, 145, 22};
 
 /// The Speed slider's middle position: steps per second.
 inline constexpr double kDefaultStepsPerSecond = 25.0;
+/// The run pump's unit of work is one walker placed; a step weighs as much as this many
+/// placements, so that placing 2 x 200 walkers takes about as long as 20 steps and Edit2 is
+/// seen counting them.
+inline constexpr int kPlacementsPerStep = 20;
 
 /// The title and its look: bold navy 24 px on the window's ground.
 inline constexpr const char* kTitle = "Crowd Behavior Simulation";
@@ -59,6 +63,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     // RunView
     int SelectedItem(Choice group) const override;
     bool PauseTicked() const override;
+    /// Shows the walker's number in Edit2; the placement is paced like the steps.
     void ShowPlacement(int walker) override;
     /// Shows the step number.
     void ShowStep(int step) override;
@@ -68,8 +73,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void DrawInitialPositions() override;
     void DrawPosition(int crowd, int walker) override;
     void EraseWalker(int crowd, int walker) override;
-    /// Draws the walls again; called once at the end of every step, the unit of work that the
-    /// Speed slider paces.
+    /// Draws the walls again; called once at the end of every step, which the Speed slider
+    /// paces.
     void RedrawWalls() override;
     /// The modal confirmation box "Continue ?" with Yes, No and Cancel at screen position
     /// (100, 600); returns when it is answered or closed.
