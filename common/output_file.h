@@ -1,0 +1,41 @@
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// The exit status of a run whose output file could not be written to the end.
+inline constexpr int kOutputWriteError = 1;
+
+/// A file that a run without a window writes besides its log (a table, a picture). It is
+/// opened (created or emptied) before the run, so that a path that cannot be written stops the
+/// program before anything runs; a write that fails later is reported when it is closed.
+class OutputFile {
+  public:
+    /// `program` and `what` name the file in messages: "walkflow: cannot write the trajectory
+    /// to 'PATH'". Does not open anything yet.
+    OutputFile(std::string_view program, std::string_view what, std::string path);
+
+    /// Opens the file for writing; on failure writes one line naming the path and the reason to
+    /// `err` and returns false.
+    bool Open(std::ostream& err);
+    /// The stream to write to, once opened.
+    std::ostream& Stream() { return file_; }
+    /// Flushes and closes the file; when any write failed, writes one line to `err` saying that
+    /// the file is incomplete and returns false.
+    bool Close(std::ostream& err);
+
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string program_;
+    std::string what_;
+    std::string path_;
+    std::ofstream file_;
+};
+
+}  // namespace common
