@@ -1,12 +1,33 @@
 #pragma once
 
 #include <fstream>
+#include <initializer_list>
 #include <iosfwd>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace common {
+
+class CommandLine;
+
+/// The files that a run without a window writes besides its log when asked; empty for none.
+struct RunOutputPaths {
+    /// --stats FILE: the run's measures as CSV.
+    std::string stats;
+    /// --picture FILE: the world view after the run as PNG.
+    std::string picture;
+};
+
+/// Registers --stats FILE and --picture FILE.
+void AddRunOutputOptions(CommandLine& commandLine, RunOutputPaths& paths);
+
+/// After parsing: the status to exit with (2, one line on `err`) when an output is asked for
+/// without --headless, or when two of the outputs (with `more`, such as the trajectory) name
+/// the same file; otherwise nothing.
+std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutputPaths& paths,
+                                         bool headless, std::ostream& err,
+                                         std::initializer_list<std::string_view> more = {});
 
 /// The exit status of a run whose output file could not be written to the end.
 inline constexpr int kOutputWriteError = 1;

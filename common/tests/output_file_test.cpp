@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "command_line.h"
 
 #include <unistd.h>
 
@@ -59,6 +62,61 @@ TEST_F(OutputFileTest, FailedWriteIsReportedAtClose) {
     EXPECT_EQ(err.str(),
               "normgrid: writing the picture to '/dev/full' failed; the file is incomplete\n");
 }
+
+struct OutputOptionsCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> more;  // further outputs, such as a trajectory
+    bool headless;
+    std::string error;  // empty: accepted
+};
+
+class OutputOptions : public ::testing::TestWithParam<OutputOptionsCase> {};
+
+TEST_P(OutputOptions, NeedHeadlessAndFilesOfTheirOwn) {
+    const OutputOptionsCase& c = GetParam();
+    CommandLine commandLine("sortgrid", "test");
+    RunOutputPaths paths;
+    AddRunOutputOptions(commandLine, paths);
+    std::vector<const char*> argv = {"sortgrid"};
+    for (const auto& arg : c.args) argv.push_back(arg.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(commandLine.Parse(static_cast<int>(argv.size()), argv.data(), out, err), std::nullopt)
+        << err.str();
+    const auto status = CheckRunOutputOptions(
+        "sortgrid", paths, c.headless, err,
+        {c.more.empty() ? std::string_view() : std::string_view(c.more.front())});
+    EXPECT_EQ(status, c.error.empty() ? std::nullopt : std::optional<int>(2));
+    EXPECT_EQ(err.str(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputOptions,
+    ::testing::Values(
+        OutputOptionsCase{"None", {}, {}, false, ""},
+        OutputOptionsCase{"Both", {"--stats", "s.csv", "--picture", "s.png"}, {"t.csv"}, true, ""},
+        OutputOptionsCase{"StatsWithoutHeadless",
+                          {"--stats", "s.csv"},
+                          {},
+                          false,
+                          "sortgrid: --stats needs --headless (see sortgrid --help)\n"},
+        OutputOptionsCase{"PictureWithoutHeadless",
+                          {"--picture", "s.png"},
+                          {},
+                          false,
+                          "sortgrid: --picture needs --headless (see sortgrid --help)\n"},
+        OutputOptionsCase{"SameFileTwice",
+                          {"--stats", "out/s", "--picture", "out/../out/s"},
+                          {},
+                          true,
+                          "sortgrid: two outputs name the same file 'out/../out/s'\n"},
+        OutputOptionsCase{"SameAsTrajectory",
+                          {"--picture", "t.csv"},
+                          {"./t.csv"},
+                          true,
+                          "sortgrid: two outputs name the same file './t.csv'\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace common
