@@ -13,7 +13,9 @@
 #include "command_line.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "output_file.h"
 #include "random_source.h"
+#include "recorded_run.h"
 #include "ui/display.h"
 
 namespace {
@@ -60,9 +62,15 @@ int main(int argc, char** argv) {
                                     "adjust their strategies to their neighbours");
     normgrid::Choices choices;
     normgrid::AddChoiceOptions(commandLine, choices);
+    common::RunOutputPaths outputs;
+    common::AddRunOutputOptions(commandLine, outputs);
     if (const auto status = commandLine.Parse(argc, argv, std::cout, std::cerr)) return *status;
+    if (const auto status =
+            common::CheckRunOutputOptions("normgrid", outputs, commandLine.Headless(), std::cerr))
+        return *status;
     if (!commandLine.Headless()) return OpenWindow(argc, argv, choices, commandLine.Seed());
-    const int status = normgrid::RunHeadless(choices, commandLine.Seed(), std::cout);
+    const int status = normgrid::RunHeadlessWithOutputs(choices, commandLine.Seed(), outputs,
+                                                        std::cout, std::cerr);
     if (!std::cout) {  // a full disk or a closed output: say so rather than end quietly
         std::cerr << "normgrid: could not write the run log to standard output\n";
         return 1;

@@ -13,7 +13,9 @@
 #include "form1.h"
 #include "headless_view.h"
 #include "options.h"
+#include "output_file.h"
 #include "random_source.h"
+#include "recorded_run.h"
 #include "ui/display.h"
 #include "world.h"
 
@@ -48,16 +50,22 @@ int main(int argc, char** argv) {
         "Segregation Simulation: 2000 residents of two groups move to vacant cells until they "
         "are content with their neighbours");
     sortgrid::AddChoices(commandLine, choices);
+    common::RunOutputPaths outputs;
+    common::AddRunOutputOptions(commandLine, outputs);
     if (const auto status = commandLine.Parse(argc, argv, std::cout, std::cerr)) return *status;
+    if (const auto status =
+            common::CheckRunOutputOptions("sortgrid", outputs, commandLine.Headless(), std::cerr))
+        return *status;
     if (!commandLine.Headless()) return OpenWindow(argc, argv, choices, commandLine.Seed());
 
     common::RandomSource random;
     if (const auto seed = commandLine.Seed()) random.Pin(*seed);
     const auto world = std::make_unique<sortgrid::World>();
-    sortgrid::RunHeadless(*world, random, choices, std::cout);
+    const int status =
+        sortgrid::RunHeadlessWithOutputs(*world, random, choices, outputs, std::cout, std::cerr);
     if (!std::cout.flush()) {
         std::cerr << "sortgrid: the run log could not be written to standard output\n";
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -20,6 +20,7 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
     ReadParameters(run, random, view);
     SetUpRun(run, world, random, view);
+    view.RoundDone(run, world);
     do {
         StartRound(run, world, random, view);
         for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
@@ -29,6 +30,7 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
             view.DrawCell(run.CurrentRow, run.CurrentColumn);
         }
         ReportRound(run, world, view);
+        view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
         if (view.IsChecked(RunView::Check::Mutation)) BackgroundMutation(world, random);
     } while (!run.StopFlag);

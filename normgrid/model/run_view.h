@@ -4,6 +4,9 @@
 
 namespace normgrid {
 
+struct RunState;
+struct World;
+
 /// What the world and the run need of the window. The window (TForm1) provides it; so do the
 /// headless run and the tests.
 class RunView {
@@ -30,6 +33,10 @@ class RunView {
     virtual void DrawMap() = 0;
     /// Redraws the cell at (row, column).
     virtual void DrawCell(int row, int column) = 0;
+
+    /// The set-up is over (run.RoundCounter 0, after the set-up line), or a round is (after its
+    /// round and score lines, before any background mutation).
+    virtual void RoundDone(const RunState& /*run*/, const World& /*world*/) {}
 };
 
 }  // namespace normgrid

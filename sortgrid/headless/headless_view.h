@@ -19,7 +19,7 @@ struct Choices {
 
 /// The window of a run without one: the choices are fixed, each log line goes to a stream,
 /// and the counters and the map show nothing.
-class HeadlessView final : public RunView {
+class HeadlessView : public RunView {
   public:
     HeadlessView(const Choices& choices, std::ostream& log) : choices_(choices), log_(log) {}
 

@@ -40,11 +40,13 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
     ReadRounds(run, random, view);
     SetUpRun(run, world, random, view);
+    view.RoundDone(run, world);
     while (!run.stopFlag) {
         StartRound(run, random, view);
         for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration)
             VisitResident(run, world, random, view);
         ReportRound(run, view);
+        view.RoundDone(run, world);
     }
     EndOfJob(view);
 }

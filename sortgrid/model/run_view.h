@@ -4,6 +4,9 @@
 
 namespace sortgrid {
 
+struct RunState;
+class World;
+
 /// What the world, the moves and the run need of the window. The window (TForm1) provides it;
 /// so do the headless run and the tests.
 class RunView {
@@ -32,6 +35,9 @@ class RunView {
     virtual void EraseCell(int row, int column) = 0;
     /// Draws resident `resident` at the cell its record names.
     virtual void DrawResident(int resident) = 0;
+
+    /// The set-up is over (run.roundCounter 0), or a round is (after its round line).
+    virtual void RoundDone(const RunState& /*run*/, const World& /*world*/) {}
 };
 
 }  // namespace sortgrid

@@ -1,12 +1,12 @@
 #include "headless_run.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostream>
 #include <string>
 
+#include "canvas/png.h"
+#include "output_file.h"
 #include "random_source.h"
+#include "recorded_run.h"
 #include "run.h"
 #include "run_state.h"
 #include "trajectory.h"
@@ -16,38 +16,53 @@ namespace walkflow {
 
 int RunHeadless(const HeadlessOptions& options, std::optional<std::uint64_t> seed,
                 std::ostream& log, std::ostream& err) {
-    // Open the file first, so that a path that cannot be written stops everything at once.
-    std::ofstream trajectoryFile;
-    const bool recording = !options.trajectoryPath.empty();
-    if (recording) {
-        errno = 0;
-        trajectoryFile.open(options.trajectoryPath, std::ios::out | std::ios::trunc);
-        if (!trajectoryFile) {
-            err << "walkflow: cannot write the trajectory to '" << options.trajectoryPath << "'"
-                << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
-            return common::CommandLine::kUsageError;
-        }
+    // Open the files first, so that a path that cannot be written stops everything at once.
+    std::optional<common::OutputFile> trajectoryFile;
+    std::optional<common::OutputFile> statsFile;
+    std::optional<common::OutputFile> pictureFile;
+    for (auto [file, what, path] :
+         {std::tuple{&trajectoryFile, "trajectory", &options.trajectoryPath},
+          std::tuple{&statsFile, "measures", &options.outputs.stats},
+          std::tuple{&pictureFile, "picture", &options.outputs.picture}}) {
+        if (path->empty()) continue;
+        file->emplace("walkflow", what, *path);
+        if (!(*file)->Open(err)) return common::CommandLine::kUsageError;
     }
 
     World world;
     common::RandomSource random;
     if (seed) random.Pin(*seed);
     RunState run;
-    HeadlessView view(options.Choices(), log);
-    if (!recording) {
+    if (!trajectoryFile && !statsFile && !pictureFile) {
+        HeadlessView view(options.Choices(), log);
         BitBtn1Click(world, random, view, run);
         return 0;
     }
 
-    TrajectoryRecorder recorder(view, world, run, trajectoryFile);
-    BitBtn1Click(world, random, recorder, run);
-    trajectoryFile.close();
-    if (!trajectoryFile) {
-        err << "walkflow: writing the trajectory to '" << options.trajectoryPath
-            << "' failed; the file is incomplete\n";
-        return kTrajectoryWriteError;
+    std::optional<StatsTable> stats;
+    if (statsFile) stats.emplace(statsFile->Stream());
+    std::optional<CorridorPicture> picture;
+    if (pictureFile) picture.emplace(world);
+    RecordingView view(options.Choices(), log, stats ? &*stats : nullptr,
+                       picture ? &*picture : nullptr);
+    if (trajectoryFile) {
+        TrajectoryRecorder recorder(view, world, run, trajectoryFile->Stream());
+        BitBtn1Click(world, random, recorder, run);
+    } else {
+        BitBtn1Click(world, random, view, run);
     }
-    return 0;
+    log.flush();
+
+    int status = 0;
+    for (auto* file : {&trajectoryFile, &statsFile})
+        if (*file && !(*file)->Close(err)) status = kTrajectoryWriteError;
+    if (pictureFile) {
+        const std::string png = common::EncodePng(picture->Canvas());
+        pictureFile->Stream().write(png.data(), static_cast<std::streamsize>(png.size()));
+        if (png.empty()) pictureFile->Stream().setstate(std::ios::failbit);
+        if (!pictureFile->Close(err)) status = kTrajectoryWriteError;
+    }
+    return status;
 }
 
 }  // namespace walkflow

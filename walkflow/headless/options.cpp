@@ -28,6 +28,7 @@ void RegisterOptions(common::CommandLine& commandLine, HeadlessOptions& options)
                         "With --headless: write every walker's position after every step to "
                         "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
                         options.trajectoryPath);
+    common::AddRunOutputOptions(commandLine, options.outputs);
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
@@ -35,7 +36,8 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         err << "walkflow: --trajectory needs --headless (see walkflow --help)\n";
         return common::CommandLine::kUsageError;
     }
-    return std::nullopt;
+    return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
+                                         {options.trajectoryPath});
 }
 
 }  // namespace walkflow

@@ -28,6 +28,7 @@ class TrajectoryRecorder : public RunView {
     void EraseWalker(int crowd, int walker) override { inner_.EraseWalker(crowd, walker); }
     void RedrawWalls() override;
     void Confirm(std::string_view text) override { inner_.Confirm(text); }
+    void StepDone(const RunState& run, const World& world) override { inner_.StepDone(run, world); }
 
   private:
     void WriteRows(int step);

@@ -45,6 +45,7 @@ void Initialize(World& world, RunState& run, common::RandomSource& random, RunVi
     GetInitialPositions(world, random, view);
     view.AppendLog(kPlacementEndLine);
     view.DrawInitialPositions();
+    view.StepDone(run, world);
     MakeVisitingOrder(world, run, random);
     view.AppendLog(kInitializeEndLine);
 }
@@ -72,6 +73,7 @@ void Walking(World& world, RunState& run, common::RandomSource& random, RunView&
             if (!run.finished[id.crowd][id.walker]) TakeTurn(world, run, random, view, id);
         }
         view.RedrawWalls();
+        view.StepDone(run, world);
     } while (run.stepCounter < run.stepsToRun);
     view.AppendLog(kWalkingEndLine);
 }

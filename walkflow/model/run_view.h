@@ -4,6 +4,9 @@
 
 namespace walkflow {
 
+struct RunState;
+struct World;
+
 /// What the crowds, the walking step and the run need of the window. The window (TForm1)
 /// provides it; so do the headless run and the tests.
 class RunView {
@@ -34,6 +37,8 @@ class RunView {
     virtual void EraseWalker(int crowd, int walker) = 0;
     /// Draws the two corridor walls again.
     virtual void RedrawWalls() = 0;
+    /// The start positions are drawn (run.stepCounter 0), or a step is over (after its walls).
+    virtual void StepDone(const RunState& /*run*/, const World& /*world*/) {}
     /// Shows a modal box with `text` and the buttons Yes, No and Cancel; returns when the user
     /// closes it. The answer is not used.
     virtual void Confirm(std::string_view text) = 0;
