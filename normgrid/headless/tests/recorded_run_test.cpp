@@ -1,0 +1,40 @@
+#include "recorded_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "measures.h"
+
+namespace normgrid {
+namespace {
+
+// The entry for a sweep appends the rows that --stats writes for the same seeded run, without
+// the header and without a log.
+TEST(AppendRunMeasures, AppendsTheRowsOfTheStatsTable) {
+    const Choices choices{.Rounds = 0, .DimSize = 1, .Mutation = true, .Punishment = true};
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      ("normgrid_sweep_" + std::to_string(::getpid()) + ".csv");
+    std::ostringstream log;
+    std::ostringstream err;
+    ASSERT_EQ(
+        RunHeadlessWithOutputs(choices, 31, {.stats = path.string(), .picture = ""}, log, err), 0)
+        << err.str();
+    std::ifstream in(path);
+    const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+
+    std::string rows = "earlier rows\n";
+    AppendRunMeasures(choices, 31, rows);
+    EXPECT_EQ(rows, "earlier rows\n" + table.substr(kMeasuresHeader.size() + 1));
+    EXPECT_EQ(table.substr(0, kMeasuresHeader.size() + 1), std::string(kMeasuresHeader) + "\n");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 51);
+}
+
+}  // namespace
+}  // namespace normgrid
