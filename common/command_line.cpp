@@ -85,6 +85,10 @@ void CommandLine::AddFile(const std::string& name, const std::string& help, std:
     app_->add_option("--" + name, path, help)->type_name("FILE");
 }
 
+void CommandLine::AfterParse(std::function<void()> step) {
+    afterParse_.push_back(std::move(step));
+}
+
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out,
                                       std::ostream& err) {
     try {
@@ -97,6 +101,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return kUsageError;
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
+    for (const auto& step : afterParse_) step();
     return std::nullopt;
 }
 

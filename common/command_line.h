@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ class CommandLine {
     void AddFlag(const std::string& name, const std::string& help, bool& value);
     /// `--name FILE`.
     void AddFile(const std::string& name, const std::string& help, std::string& path);
+    /// `step` runs after a successful Parse, in the order the steps were added (for example to
+    /// turn a chosen item into its value).
+    void AfterParse(std::function<void()> step);
 
     /// Parses the arguments. Returns nothing when the program should go on, or the status to
     /// exit with: 0 after `--help` (printed to `out`), 2 after bad input (one line on `err`).
@@ -51,6 +55,7 @@ class CommandLine {
     bool headless_ = false;
     std::string seedText_;
     std::optional<std::uint64_t> seed_;
+    std::vector<std::function<void()>> afterParse_;
 };
 
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "canvas/png.h"
 #include "command_line.h"
 
 namespace common {
@@ -74,6 +75,28 @@ bool OutputFile::Close(std::ostream& err) {
     err << program_ << ": writing the " << what_ << " to '" << path_
         << "' failed; the file is incomplete\n";
     return false;
+}
+
+RunOutputFiles::RunOutputFiles(std::string_view program, const RunOutputPaths& paths) {
+    if (!paths.stats.empty()) stats_.emplace(program, "measures", paths.stats);
+    if (!paths.picture.empty()) picture_.emplace(program, "picture", paths.picture);
+}
+
+bool RunOutputFiles::Open(std::ostream& err) {
+    return (!stats_ || stats_->Open(err)) && (!picture_ || picture_->Open(err));
+}
+
+int RunOutputFiles::Finish(const Canvas* picture, std::ostream& err) {
+    int status = 0;
+    if (stats_ && !stats_->Close(err)) status = kOutputWriteError;
+    if (picture_) {
+        const std::string png = picture != nullptr ? EncodePng(*picture) : std::string();
+        std::ostream& out = picture_->Stream();
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        if (png.empty()) out.setstate(std::ios::failbit);
+        if (!picture_->Close(err)) status = kOutputWriteError;
+    }
+    return status;
 }
 
 }  // namespace common

@@ -9,6 +9,7 @@
 
 namespace common {
 
+class Canvas;
 class CommandLine;
 
 /// The files that a run without a window writes besides its log when asked; empty for none.
@@ -57,6 +58,28 @@ class OutputFile {
     std::string what_;
     std::string path_;
     std::ofstream file_;
+};
+
+/// The files of RunOutputPaths for one run: opened together before it, the measures table
+/// written to as the run goes, the picture written after it.
+class RunOutputFiles {
+  public:
+    RunOutputFiles(std::string_view program, const RunOutputPaths& paths);
+
+    /// Whether any output is asked for.
+    bool Any() const { return stats_.has_value() || picture_.has_value(); }
+    /// Opens the files asked for; on failure one line on `err` and false.
+    bool Open(std::ostream& err);
+    /// The measures table's stream, or nullptr when none is asked for.
+    std::ostream* Stats() { return stats_ ? &stats_->Stream() : nullptr; }
+    bool WantsPicture() const { return picture_.has_value(); }
+    /// After the run: closes the table and writes `picture` (when asked for) as PNG. Returns 0,
+    /// or kOutputWriteError after one line on `err` for each file whose writing failed.
+    int Finish(const Canvas* picture, std::ostream& err);
+
+  private:
+    std::optional<OutputFile> stats_;
+    std::optional<OutputFile> picture_;
 };
 
 }  // namespace common

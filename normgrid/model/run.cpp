@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include "adjustment.h"
-#include "choices.h"
 #include "entropy.h"
 #include "log_line.h"
 #include "visiting_order.h"
@@ -16,7 +15,7 @@ constexpr std::array<std::string_view, 3> kScoreLineSeparators{"  ", " ", " "};
 
 }  // namespace
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
     ReadParameters(run, random, view);
     SetUpRun(run, world, random, view);
@@ -28,19 +27,21 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
             VisitAgent(run, view);
             AdjustAgent(world, run, random, view, run.CurrentRow, run.CurrentColumn);
             view.DrawCell(run.CurrentRow, run.CurrentColumn);
+            view.TurnDone();
         }
         ReportRound(run, world, view);
         view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
-        if (view.IsChecked(RunView::Check::Mutation)) BackgroundMutation(world, random);
+        if (view.Chosen().mutation) BackgroundMutation(world, random);
     } while (!run.StopFlag);
     EndOfJob(view);
 }
 
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view) {
     random.Reseed();
-    run.RoundsToRun = ItemValue(kRoundsItems, view.ChosenItem(RunView::Choice::Rounds));
-    run.Pmutation = ItemValue(kPmutationItems, view.ChosenItem(RunView::Choice::Pmutation));
+    const Choices chosen = view.Chosen();
+    run.RoundsToRun = chosen.rounds;
+    run.Pmutation = chosen.pmutation;
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {

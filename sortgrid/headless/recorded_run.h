@@ -2,52 +2,37 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
+#include "choices.h"
 #include "headless_view.h"
 #include "output_file.h"
+#include "random_source.h"
 #include "run_records.h"
 
 namespace sortgrid {
 
-/// The view of a run without a window that also keeps what the run is asked to leave besides
-/// its log: the measures table, a row at every RoundDone, and the map, drawn as the window
-/// draws it. Either may be absent.
-class RecordingView : public HeadlessView {
+/// The view of a run without a window that also draws the map as the window draws it, on a
+/// picture of its own (--picture). A plain run keeps the plain HeadlessView.
+class DrawingView : public HeadlessView {
   public:
-    RecordingView(const Choices& choices, std::ostream& log, StatsTable* stats, MapPicture* picture)
-        : HeadlessView(choices, log), stats_(stats), picture_(picture) {}
+    DrawingView(const Choices& choices, std::ostream& log, MapPicture& picture)
+        : HeadlessView(choices, log), picture_(picture) {}
 
-    void StrategyMap() override {
-        if (picture_ != nullptr) picture_->StrategyMap();
-    }
-    void DrawMap() override {
-        if (picture_ != nullptr) picture_->DrawMap();
-    }
-    void EraseCell(int row, int column) override {
-        if (picture_ != nullptr) picture_->EraseCell(row, column);
-    }
-    void DrawResident(int resident) override {
-        if (picture_ != nullptr) picture_->DrawResident(resident);
-    }
-    void RoundDone(const RunState& run, const World& world) override {
-        if (stats_ != nullptr) stats_->RoundDone(run, world);
-    }
+    void ClearMap() override { picture_.StrategyMap(); }
+    void DrawMap() override { picture_.DrawMap(); }
+    void EraseCell(int row, int column) override { picture_.EraseCell(row, column); }
+    void DrawResident(int resident) override { picture_.DrawResident(resident); }
 
   private:
-    StatsTable* stats_;
-    MapPicture* picture_;
+    MapPicture& picture_;
 };
 
-/// One whole run without a window on `random`, its log to `log` as RunHeadless writes it, and
-/// the files that `outputs` names: the measures table (--stats) written as the rounds end, the
-/// map after the run as PNG (--picture). The files are opened before the run: one that cannot
-/// be gives one line on `err` and status 2 before anything runs; a write that fails gives one
-/// line and kOutputWriteError after the run. Otherwise 0.
-int RunHeadlessWithOutputs(World& world, common::RandomSource& random, const Choices& choices,
-                           const common::RunOutputPaths& outputs, std::ostream& log,
-                           std::ostream& err);
+/// One whole run without a window on `random`, its log to `log`, that also writes the outputs
+/// of `files` (opened by the caller): the measures table as the rounds end, the map after the
+/// run. Returns RunOutputFiles::Finish's status.
+int RunWithOutputs(const Choices& choices, common::RandomSource& random,
+                   common::RunOutputFiles& files, std::ostream& log, std::ostream& err);
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
 /// without a log; appends the rows of its measures table (round 0 first, each with its line

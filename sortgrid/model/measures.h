@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "one_based.h"
-#include "run.h"
+#include "run_state.h"
 #include "world.h"
 
 namespace sortgrid {

@@ -36,15 +36,17 @@ class LogLine {
 
 }  // namespace
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
     ReadRounds(run, random, view);
     SetUpRun(run, world, random, view);
     view.RoundDone(run, world);
     while (!run.stopFlag) {
         StartRound(run, random, view);
-        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration)
+        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration) {
             VisitResident(run, world, random, view);
+            view.VisitDone();
+        }
         ReportRound(run, view);
         view.RoundDone(run, world);
     }
@@ -53,14 +55,12 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
 
 void ReadRounds(RunState& run, common::RandomSource& random, const RunView& view) {
     random.Reseed();
-    const int item = view.ChosenItem(RunView::Choice::Rounds);
-    assert(item >= 0 && item < static_cast<int>(kRoundsChoices.size()));
-    run.roundsToRun = kRoundsChoices[static_cast<std::size_t>(item)];
+    run.roundsToRun = view.Chosen().rounds;
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
     world.DefaultValues(random);
-    view.StrategyMap();
+    view.ClearMap();
     view.DrawMap();
     run.stopFlag = false;
     run.roundCounter = 0;
@@ -90,7 +90,7 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
 void ReportRound(RunState& run, RunView& view) {
     if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
     view.AppendLog((LogLine() << run.roundCounter << " : " << run.movedCount).Text());
-    if (!view.IsChecked(RunView::Check::LifeTime) && run.movedCount == 0) run.stopFlag = true;
+    if (!view.Chosen().lifeTime && run.movedCount == 0) run.stopFlag = true;
 }
 
 void EndOfJob(RunView& view) {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::uint64_t kSeed = 1;
-constexpr int kMinimumHalf = 1;  // the item "0.5" of "Minimum"
 
 }  // namespace
 
@@ -27,9 +26,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     common::RandomSource random(kSeed);
-    sortgrid::TForm1 form(random);
+    sortgrid::TForm1 form(random, {.minimum = 0.5});
     random.Pin(kSeed);  // the run repeats `sortgrid --headless --seed 1 --minimum 0.5`
-    form.RadioGroup2->SetItemIndex(kMinimumHalf);
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     form.BitBtn1->click();

@@ -1,67 +1,114 @@
 #include "headless_run.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
-#include "canvas/png.h"
-#include "output_file.h"
-#include "random_source.h"
+#include "choice_option.h"
+#include "headless_view.h"
 #include "recorded_run.h"
 #include "run.h"
+#include "run_records.h"
 #include "run_state.h"
 #include "trajectory.h"
 #include "world.h"
 
 namespace walkflow {
 
-int RunHeadless(const HeadlessOptions& options, std::optional<std::uint64_t> seed,
-                std::ostream& log, std::ostream& err) {
-    // Open the files first, so that a path that cannot be written stops everything at once.
-    std::optional<common::OutputFile> trajectoryFile;
-    std::optional<common::OutputFile> statsFile;
-    std::optional<common::OutputFile> pictureFile;
-    for (auto [file, what, path] :
-         {std::tuple{&trajectoryFile, "trajectory", &options.trajectoryPath},
-          std::tuple{&statsFile, "measures", &options.outputs.stats},
-          std::tuple{&pictureFile, "picture", &options.outputs.picture}}) {
-        if (path->empty()) continue;
-        file->emplace("walkflow", what, *path);
-        if (!(*file)->Open(err)) return common::CommandLine::kUsageError;
+void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
+    Choices& choices = options.choices;
+    common::AddChoiceOption(commandLine, "steps", "Steps of the run (default 100)", kStepsChoice,
+                            choices.steps);
+    common::AddChoiceOption(commandLine, "crowd-size", "Walkers per crowd (default 200)",
+                            kCrowdSizeChoice, choices.crowdSize);
+    common::AddChoiceOption(commandLine, "crowd-form",
+                            "one-shot: walkers leave past the far end; cycle: they re-enter at "
+                            "their start edge (default one-shot)",
+                            kCrowdFormChoice, choices.crowdForm);
+    auto noPause = std::make_shared<bool>(false);
+    commandLine.AddFlag("no-pause",
+                        "Untick \"pause\" (a run without a window answers its question after "
+                        "step 75 at once either way)",
+                        *noPause);
+    commandLine.AfterParse([noPause, &choices] {
+        if (*noPause) choices.pause = false;
+    });
+    commandLine.AddFile("trajectory",
+                        "With --headless: write every walker's position after every step to "
+                        "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
+                        options.trajectoryPath);
+    common::AddRunOutputOptions(commandLine, options.outputs);
+}
+
+std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
+    if (!options.trajectoryPath.empty() && !headless) {
+        err << "walkflow: --trajectory needs --headless (see walkflow --help)\n";
+        return common::CommandLine::kUsageError;
     }
+    return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
+                                         {options.trajectoryPath});
+}
+
+int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
+                std::ostream& err) {
+    // Open the file first, so that a path that cannot be written stops everything at once.
+    std::ofstream trajectoryFile;
+    const bool recording = !options.trajectoryPath.empty();
+    if (recording) {
+        errno = 0;
+        trajectoryFile.open(options.trajectoryPath, std::ios::out | std::ios::trunc);
+        if (!trajectoryFile) {
+            err << "walkflow: cannot write the trajectory to '" << options.trajectoryPath << "'"
+                << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
+            return common::CommandLine::kUsageError;
+        }
+    }
+    common::RunOutputFiles outputs("walkflow", options.outputs);
+    if (!outputs.Open(err)) return common::CommandLine::kUsageError;
 
     World world;
-    common::RandomSource random;
-    if (seed) random.Pin(*seed);
-    RunState run;
-    if (!trajectoryFile && !statsFile && !pictureFile) {
-        HeadlessView view(options.Choices(), log);
-        BitBtn1Click(world, random, view, run);
-        return 0;
-    }
-
     std::optional<StatsTable> stats;
-    if (statsFile) stats.emplace(statsFile->Stream());
+    if (std::ostream* table = outputs.Stats()) stats.emplace(*table);
+    std::optional<TrajectoryWriter> trajectory;
+    if (recording) trajectory.emplace(trajectoryFile);
+    const auto runOn = [&](HeadlessView& view) {
+        if (trajectory) {
+            view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
+                trajectory->WriteStep(run, crowds);
+            });
+        }
+        if (stats) {
+            view.OnStepDone([&stats](const RunState& run, const World& crowds) {
+                stats->StepDone(run, crowds);
+            });
+        }
+        RunSimulation(world, random, view);
+    };
     std::optional<CorridorPicture> picture;
-    if (pictureFile) picture.emplace(world);
-    RecordingView view(options.Choices(), log, stats ? &*stats : nullptr,
-                       picture ? &*picture : nullptr);
-    if (trajectoryFile) {
-        TrajectoryRecorder recorder(view, world, run, trajectoryFile->Stream());
-        BitBtn1Click(world, random, recorder, run);
+    if (outputs.WantsPicture()) {
+        DrawingView view(options.choices, log, picture.emplace(world));
+        runOn(view);
     } else {
-        BitBtn1Click(world, random, view, run);
+        HeadlessView view(options.choices, log);
+        runOn(view);
     }
+    if (!recording && !outputs.Any()) return 0;
     log.flush();
 
     int status = 0;
-    for (auto* file : {&trajectoryFile, &statsFile})
-        if (*file && !(*file)->Close(err)) status = kTrajectoryWriteError;
-    if (pictureFile) {
-        const std::string png = common::EncodePng(picture->Canvas());
-        pictureFile->Stream().write(png.data(), static_cast<std::streamsize>(png.size()));
-        if (png.empty()) pictureFile->Stream().setstate(std::ios::failbit);
-        if (!pictureFile->Close(err)) status = kTrajectoryWriteError;
+    if (recording) {
+        trajectoryFile.close();
+        if (!trajectoryFile) {
+            err << "walkflow: writing the trajectory to '" << options.trajectoryPath
+                << "' failed; the file is incomplete\n";
+            status = kTrajectoryWriteError;
+        }
     }
+    if (outputs.Finish(picture ? &picture->Canvas() : nullptr, err) != 0)
+        status = kTrajectoryWriteError;
     return status;
 }
 

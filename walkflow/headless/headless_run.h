@@ -1,23 +1,43 @@
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
-#include "options.h"
+#include "choices.h"
+#include "command_line.h"
+#include "output_file.h"
+#include "random_source.h"
 
 namespace walkflow {
 
-/// Status of a run whose trajectory (or another output file) could not be written to the end.
+/// Status of a run whose trajectory could not be written to the end.
 inline constexpr int kTrajectoryWriteError = 1;
 
-/// One whole run without a window: the run log to `log`, and the files that the options name:
-/// the trajectory, the measures table (--stats), both written as the steps end, and the
-/// corridor view after the run as PNG (--picture). `seed` pins the random source; without it
-/// the clock seeds the run. Returns the exit status: 0, 2 when a file cannot be opened
-/// (checked before the run), kTrajectoryWriteError when writing one failed; each failure is
-/// one line on `err`.
-int RunHeadless(const HeadlessOptions& options, std::optional<std::uint64_t> seed,
-                std::ostream& log, std::ostream& err);
+/// What the command line sets for a run: the choices (which also become the window's initial
+/// choices) and, without a window, where to write the trajectory, the measures and the picture.
+struct HeadlessOptions {
+    Choices choices;
+    /// Where to write the trajectory CSV; empty for none.
+    std::string trajectoryPath;
+    /// --stats and --picture; empty for none.
+    common::RunOutputPaths outputs;
+};
+
+/// Registers the window's choices as options on the command line, by the texts of choices.h
+/// (--steps, --crowd-size, --crowd-form, --no-pause), and --trajectory, --stats, --picture.
+void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
+
+/// After parsing: the status to exit with when the options do not fit together (one line on
+/// `err`), or nothing. --trajectory, --stats and --picture need --headless and a file each.
+std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err);
+
+/// One whole run without a window on `random` (pinned by the caller, or seeded from the
+/// clock): the run log to `log`, and the files the options name: the trajectory and the
+/// measures table (--stats), written as the steps end, and the corridor view after the run as
+/// PNG (--picture). Returns the exit status: 0, 2 when a file cannot be opened (checked before
+/// the run), kTrajectoryWriteError when writing one failed; each failure is one line on `err`.
+int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
+                std::ostream& err);
 
 }  // namespace walkflow

@@ -9,16 +9,17 @@
 
 namespace walkflow {
 
-void AppendRunMeasures(const HeadlessChoices& choices, std::uint64_t seed, std::string& rows) {
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
     World world;
     common::RandomSource random;
     random.Pin(seed);
-    RunState run;
     std::ostream noLog(nullptr);
     std::ostringstream table;
     StatsTable stats(table);
-    RecordingView view(choices, noLog, &stats, nullptr);
-    BitBtn1Click(world, random, view, run);
+    HeadlessView view(choices, noLog);
+    view.OnStepDone(
+        [&stats](const RunState& run, const World& done) { stats.StepDone(run, done); });
+    RunSimulation(world, random, view);
     rows.append(table.str(), kMeasuresHeader.size() + 1);
 }
 

@@ -25,12 +25,12 @@ void TakeTurn(World& world, RunState& run, common::RandomSource& random, RunView
 
 }  // namespace
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
-    BitBtn1Click(world, random, view, run);
+    RunSimulation(world, random, view, run);
 }
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view, RunState& run) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view, RunState& run) {
     run = RunState{};
     view.AppendLog(kJobStartLine);
     Initialize(world, run, random, view);
@@ -40,7 +40,7 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view, Run
 
 void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view) {
     view.AppendLog(kInitializeStartLine);
-    view.PaintB();
+    view.ClearView();
     ReadParameters(world, run, random, view);
     GetInitialPositions(world, random, view);
     view.AppendLog(kPlacementEndLine);
@@ -65,7 +65,7 @@ void Walking(World& world, RunState& run, common::RandomSource& random, RunView&
     run.stepCounter = 0;
     const int walkers = kCrowds * world.crowdSize;
     do {
-        if (view.PauseTicked() && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);
+        if (view.Chosen().pause && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);
         ++run.stepCounter;
         view.ShowStep(run.stepCounter);
         for (int i = 1; i <= walkers; ++i) {

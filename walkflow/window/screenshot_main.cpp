@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     const QString path = QString::fromLocal8Bit(argv[1]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    walkflow::TForm1 form;
-    form.Random().Pin(kScreenshotSeed);
+    common::RandomSource random(kScreenshotSeed);
+    walkflow::TForm1 form(random);
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
 

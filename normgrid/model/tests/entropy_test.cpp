@@ -48,8 +48,8 @@ TEST(StrategyEntropy, StaysBelowLnTwoToTheDimSizeForRandomWorlds) {
     auto world = std::make_unique<World>();
     common::RandomSource random(12);
     testing::FakeRunView view;
-    for (int item = 0; item < 3; ++item) {
-        view.dimSize = item;
+    for (const auto& item : kDimSizeChoice.items) {
+        view.dimSize = item.value;
         DefaultValues(*world, random, view);
         const double entropy = StrategyEntropy(*world);
         EXPECT_GT(entropy, 0.0);

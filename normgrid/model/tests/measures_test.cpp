@@ -61,9 +61,8 @@ TEST(RoundMeasures, ACheckerboardOfOppositeStrategiesAgreesNowhere) {
 class AgreementAsATurnCountsIt : public ::testing::TestWithParam<int> {};
 
 TEST_P(AgreementAsATurnCountsIt, OnADrawnWorld) {
-    const int dimSizeItem = GetParam();
     testing::FakeRunView view;
-    view.dimSize = dimSizeItem;
+    view.dimSize = GetParam();
     auto world = std::make_unique<World>();
     common::RandomSource random(5);
     DefaultValues(*world, random, view);
@@ -80,7 +79,7 @@ TEST_P(AgreementAsATurnCountsIt, OnADrawnWorld) {
     EXPECT_GT(m.strategies, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(DimSizeItems, AgreementAsATurnCountsIt, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(DimSizes, AgreementAsATurnCountsIt, ::testing::Values(10, 4, 2));
 
 TEST(RoundMeasures, RowFollowsTheHeader) {
     std::string out;

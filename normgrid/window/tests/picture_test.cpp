@@ -12,13 +12,13 @@
 
 #include "canvas/testing/png_checks.h"
 #include "form1.h"
-#include "recorded_run.h"
+#include "headless_run.h"
 #include "ui/speed_slider.h"
 
 namespace normgrid {
 namespace {
 
-class RunPicture : public ::testing::TestWithParam<InitialChoices> {
+class RunPicture : public ::testing::TestWithParam<Choices> {
   protected:
     void SetUp() override {
         folder_ = std::filesystem::path(::testing::TempDir()) /
@@ -31,38 +31,32 @@ class RunPicture : public ::testing::TestWithParam<InitialChoices> {
 };
 
 TEST_P(RunPicture, IsTheWindowsMapAfterTheSameSeededRun) {
-    const InitialChoices& chosen = GetParam();
+    HeadlessOptions options;
+    options.choices = GetParam();
     constexpr std::uint64_t kSeed = 17;
     common::RandomSource random;
     random.Pin(kSeed);
-    TForm1 form(random, chosen);
+    TForm1 form(random, options.choices);
     random.Pin(kSeed);
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.BitBtn1Click();
 
-    const Choices choices{.Rounds = chosen.roundsItem,
-                          .Pmutation = chosen.pmutationItem,
-                          .DimSize = chosen.dimSizeItem,
-                          .InitialDist = chosen.initialDistItem,
-                          .Mutation = chosen.mutation,
-                          .Punishment = chosen.punishment};
     const auto path = folder_ / "run.png";
+    options.outputs.picture = path.string();
+    common::RandomSource headless;
+    headless.Pin(kSeed);
     std::ostringstream log;
     std::ostringstream err;
-    ASSERT_EQ(
-        RunHeadlessWithOutputs(choices, kSeed, {.stats = "", .picture = path.string()}, log, err),
-        0)
-        << err.str();
+    ASSERT_EQ(RunHeadless(options, headless, log, err), 0) << err.str();
     EXPECT_TRUE(common::testing::PngShowsCanvas(path, form.MapBox->Canvas()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, RunPicture,
-    ::testing::Values(InitialChoices{},
-                      InitialChoices{.dimSizeItem = 1, .mutation = true, .punishment = true},
-                      InitialChoices{.pmutationItem = 2, .dimSizeItem = 0, .mutation = true}));
+    ::testing::Values(Choices{}, Choices{.dimSize = 4, .mutation = true, .punishment = true},
+                      Choices{.pmutation = 0.5, .dimSize = 10, .mutation = true}));
 
 }  // namespace
 }  // namespace normgrid

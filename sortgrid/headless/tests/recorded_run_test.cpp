@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 
+#include "headless_run.h"
 #include "measures.h"
 
 namespace sortgrid {
@@ -18,18 +18,17 @@ namespace {
 // The entry for a sweep appends the rows that --stats writes for the same seeded run, without
 // the header and without a log.
 TEST(AppendRunMeasures, AppendsTheRowsOfTheStatsTable) {
-    const Choices choices{.roundsItem = 1, .minimumItem = 1, .lifeTime = true};
+    HeadlessOptions options;
+    options.choices = {.rounds = 50, .minimum = 0.5, .lifeTime = true};
+    const Choices& choices = options.choices;
     const auto path = std::filesystem::path(::testing::TempDir()) /
                       ("sortgrid_sweep_" + std::to_string(::getpid()) + ".csv");
-    const auto world = std::make_unique<World>();
+    options.outputs.stats = path.string();
     common::RandomSource random;
     random.Pin(31);
     std::ostringstream log;
     std::ostringstream err;
-    ASSERT_EQ(RunHeadlessWithOutputs(*world, random, choices,
-                                     {.stats = path.string(), .picture = ""}, log, err),
-              0)
-        << err.str();
+    ASSERT_EQ(RunHeadless(options, random, log, err), 0) << err.str();
     std::ifstream in(path);
     const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::filesystem::remove(path);

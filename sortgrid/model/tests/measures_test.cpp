@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fake_view.h"
+#include "run.h"
 #include "sparse_world.h"
 
 namespace sortgrid {
@@ -57,7 +58,7 @@ TEST(MeasuresRecorder, MovedCountsTheMovesOfEachRound) {
     World world;
     common::RandomSource random(11);
     FakeView view;
-    view.minimumItem = 1;
+    view.minimum = 0.5;
     view.lifeTime = true;
     RunState run;
     run.roundsToRun = 5;

@@ -1,19 +1,17 @@
 // The picture of a run without a window (--picture) against the window's map after the same
 // seeded run, pixel for pixel.
-#include <QCheckBox>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "canvas/testing/png_checks.h"
 #include "form1.h"
-#include "recorded_run.h"
+#include "headless_run.h"
 #include "ui/speed_slider.h"
 
 namespace sortgrid {
@@ -32,36 +30,31 @@ class RunPicture : public ::testing::TestWithParam<Choices> {
 };
 
 TEST_P(RunPicture, IsTheWindowsMapAfterTheSameSeededRun) {
-    const Choices& choices = GetParam();
+    HeadlessOptions options;
+    options.choices = GetParam();
     constexpr std::uint64_t kSeed = 23;
     common::RandomSource random;
     random.Pin(kSeed);
-    TForm1 form(random);
+    TForm1 form(random, options.choices);
     random.Pin(kSeed);
-    form.RadioGroup1->SetItemIndex(choices.roundsItem);
-    form.RadioGroup2->SetItemIndex(choices.minimumItem);
-    form.CheckBox1->setChecked(choices.lifeTime);
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.BitBtn1Click();
 
     const auto path = folder_ / "run.png";
-    const auto world = std::make_unique<World>();
+    options.outputs.picture = path.string();
     common::RandomSource headless;
     headless.Pin(kSeed);
     std::ostringstream log;
     std::ostringstream err;
-    ASSERT_EQ(RunHeadlessWithOutputs(*world, headless, choices,
-                                     {.stats = "", .picture = path.string()}, log, err),
-              0)
-        << err.str();
+    ASSERT_EQ(RunHeadless(options, headless, log, err), 0) << err.str();
     EXPECT_TRUE(common::testing::PngShowsCanvas(path, form.MapBox->Canvas()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, RunPicture,
-    ::testing::Values(Choices{}, Choices{.roundsItem = 2, .minimumItem = 1, .lifeTime = true}));
+    ::testing::Values(Choices{}, Choices{.rounds = 100, .minimum = 0.5, .lifeTime = true}));
 
 }  // namespace
 }  // namespace sortgrid

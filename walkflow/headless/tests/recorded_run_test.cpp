@@ -19,13 +19,15 @@ namespace {
 // the header and without a log.
 TEST(AppendRunMeasures, AppendsTheRowsOfTheStatsTable) {
     HeadlessOptions options;
-    options.choices = {.stepsItem = 0, .crowdSizeItem = 0, .crowdFormItem = 1};
+    options.choices = {.steps = 50, .crowdSize = 50, .crowdForm = CrowdForm::Cycle};
     options.outputs.stats = (std::filesystem::path(::testing::TempDir()) /
                              ("walkflow_sweep_" + std::to_string(::getpid()) + ".csv"))
                                 .string();
     std::ostringstream log;
     std::ostringstream err;
-    ASSERT_EQ(RunHeadless(options, 31, log, err), 0) << err.str();
+    common::RandomSource random;
+    random.Pin(31);
+    ASSERT_EQ(RunHeadless(options, random, log, err), 0) << err.str();
     std::ifstream in(options.outputs.stats);
     const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::filesystem::remove(options.outputs.stats);

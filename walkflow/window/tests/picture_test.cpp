@@ -1,6 +1,5 @@
 // The picture of a run without a window (--picture) against the window's corridor view after
 // the same seeded run, pixel for pixel: discs that overlap and were erased one over another.
-#include <QCheckBox>
 #include <QSlider>
 #include <QTest>
 
@@ -18,7 +17,7 @@
 namespace walkflow {
 namespace {
 
-class RunPicture : public ::testing::TestWithParam<HeadlessChoices> {
+class RunPicture : public ::testing::TestWithParam<Choices> {
   protected:
     void SetUp() override {
         folder_ = std::filesystem::path(::testing::TempDir()) /
@@ -31,37 +30,32 @@ class RunPicture : public ::testing::TestWithParam<HeadlessChoices> {
 };
 
 TEST_P(RunPicture, IsTheWindowsCorridorAfterTheSameSeededRun) {
-    const HeadlessChoices& choices = GetParam();
+    HeadlessOptions options;
+    options.choices = GetParam();
     constexpr std::uint64_t kSeed = 29;
-    TForm1 form;
-    form.Random().Pin(kSeed);
-    form.RadioGroup1->SetItemIndex(choices.stepsItem);
-    form.RadioGroup2->SetItemIndex(choices.crowdSizeItem);
-    form.RadioGroup3->SetItemIndex(choices.crowdFormItem);
-    form.CheckBox1->setChecked(choices.pauseTicked);
+    common::RandomSource random;
+    random.Pin(kSeed);
+    TForm1 form(random, options.choices);
+    random.Pin(kSeed);
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.BitBtn1Click();
 
-    HeadlessOptions options;
-    options.choices = choices;
     options.outputs.picture = (folder_ / "run.png").string();
+    common::RandomSource headless;
+    headless.Pin(kSeed);
     std::ostringstream log;
     std::ostringstream err;
-    ASSERT_EQ(RunHeadless(options, kSeed, log, err), 0) << err.str();
+    ASSERT_EQ(RunHeadless(options, headless, log, err), 0) << err.str();
     EXPECT_TRUE(common::testing::PngShowsCanvas(folder_ / "run.png", form.PaintBox1->Canvas()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, RunPicture,
-                         ::testing::Values(HeadlessChoices{.stepsItem = 0,
-                                                           .crowdSizeItem = 2,
-                                                           .crowdFormItem = 0,
-                                                           .pauseTicked = false},
-                                           HeadlessChoices{.stepsItem = 1,
-                                                           .crowdSizeItem = 1,
-                                                           .crowdFormItem = 1,
-                                                           .pauseTicked = false}));
+INSTANTIATE_TEST_SUITE_P(
+    Choices, RunPicture,
+    ::testing::Values(
+        Choices{.steps = 50, .crowdSize = 200, .crowdForm = CrowdForm::OneShot, .pause = false},
+        Choices{.steps = 100, .crowdSize = 100, .crowdForm = CrowdForm::Cycle, .pause = false}));
 
 }  // namespace
 }  // namespace walkflow
