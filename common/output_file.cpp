@@ -48,8 +48,8 @@ std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutp
     for (std::size_t i = 0; i < named.size(); ++i) {
         for (std::size_t j = i + 1; j < named.size(); ++j) {
             if (key(named[i]) == key(named[j])) {
-                err << program << ": two outputs name the same file '" << named[j].string()
-                    << "'\n";
+                err << program << ": two outputs name the same file " << Quoted(named[j].string())
+                    << '\n';
                 return CommandLine::kUsageError;
             }
         }
@@ -64,7 +64,7 @@ bool OutputFile::Open(std::ostream& err) {
     errno = 0;
     file_.open(path_, std::ios::out | std::ios::trunc | std::ios::binary);
     if (file_) return true;
-    err << program_ << ": cannot write the " << what_ << " to '" << path_ << "'"
+    err << program_ << ": cannot write the " << what_ << " to " << Quoted(path_)
         << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
     return false;
 }
@@ -72,8 +72,8 @@ bool OutputFile::Open(std::ostream& err) {
 bool OutputFile::Close(std::ostream& err) {
     file_.close();
     if (file_) return true;
-    err << program_ << ": writing the " << what_ << " to '" << path_
-        << "' failed; the file is incomplete\n";
+    err << program_ << ": writing the " << what_ << " to " << Quoted(path_)
+        << " failed; the file is incomplete\n";
     return false;
 }
 

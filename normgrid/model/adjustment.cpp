@@ -105,7 +105,7 @@ void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
 }
 
 void LogWatchedAgent(RunView& view, const NeighbourComparison& booked) {
-    LogLine line;
+    common::LogLine line;
     line.Append("Agree:").Append(3 * booked.Agreement);
     line.Append("  Pun:").Append(booked.Pun).Append("  cost:").Append(booked.Cost);
     view.AppendLog(line.Text());

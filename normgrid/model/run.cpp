@@ -51,7 +51,7 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
     run.StopFlag = false;
     run.RoundCounter = 0;
     run.Entropy = StrategyEntropy(world);
-    LogLine line;
+    common::LogLine line;
     line.Append(run.RoundCounter).Append(" : ").AppendFixed4(run.Entropy);
     view.AppendLog(line.Text());
 }
@@ -75,12 +75,12 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
     if (run.RoundCounter >= run.RoundsToRun) run.StopFlag = true;
     run.Entropy = StrategyEntropy(world);
 
-    LogLine roundLine;
+    common::LogLine roundLine;
     roundLine.Append(run.RoundCounter).Append(" : ");
     roundLine.Append(run.ChangedCount).Append("  ").AppendFixed4(run.Entropy);
     view.AppendLog(roundLine.Text());
 
-    LogLine scoreLine;
+    common::LogLine scoreLine;
     for (std::size_t i = 0; i < kScoreLineAgents.size(); ++i) {
         const CellPosition at = kScoreLineAgents[i];
         scoreLine.Append(world.StrategyGrid.at(at.Row, at.Column).Score);

@@ -1,40 +1,10 @@
 #include "run.h"
 
-#include <cassert>
-#include <charconv>
-#include <string_view>
-
+#include "log_line.h"
 #include "relocation.h"
 #include "visiting_order.h"
 
 namespace sortgrid {
-namespace {
-
-/// A log line built in a text of at most 50 characters; each piece appended is cut at the
-/// 50th character.
-class LogLine {
-  public:
-    LogLine& operator<<(std::string_view piece) {
-        const std::size_t room = text_.size() - length_;
-        const std::size_t taken = piece.size() < room ? piece.size() : room;
-        piece.copy(text_.data() + length_, taken);
-        length_ += taken;
-        return *this;
-    }
-    LogLine& operator<<(int number) {
-        std::array<char, 12> digits{};
-        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-        return *this << std::string_view(digits.data(),
-                                         static_cast<std::size_t>(end - digits.data()));
-    }
-    std::string_view Text() const { return {text_.data(), length_}; }
-
-  private:
-    std::array<char, 50> text_{};
-    std::size_t length_ = 0;
-};
-
-}  // namespace
 
 void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
@@ -89,7 +59,9 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
 
 void ReportRound(RunState& run, RunView& view) {
     if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
-    view.AppendLog((LogLine() << run.roundCounter << " : " << run.movedCount).Text());
+    common::LogLine line;
+    line.Append(run.roundCounter).Append(" : ").Append(run.movedCount);
+    view.AppendLog(line.Text());
     if (!view.Chosen().lifeTime && run.movedCount == 0) run.stopFlag = true;
 }
 

@@ -6,31 +6,15 @@
 
 #include "run.h"
 #include "terrace_picture.h"
+#include "ui/map_form_looks.h"
 
 namespace sortgrid {
 
-namespace {
-
-using common::ui::SystemColour;
-using common::ui::TextLook;
-using common::ui::ThemeColour;
-
-TextLook TitleLook() {
-    return TextLook{common::ui::HeavyFont(19), common::ui::ToQColor(common::colours::kNavy),
-                    ThemeColour(SystemColour::kTooltipBackground)};
-}
-
-TextLook ModelNumberLook() {
-    return TextLook{common::ui::HeavyFont(13), ThemeColour(SystemColour::kWindowText),
-                    ThemeColour(SystemColour::kHighlightText)};
-}
-
-}  // namespace
-
 TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     : SimulationForm(kForm1), random_(random), world_(std::make_unique<World>()) {
-    StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation", TitleLook());
-    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", ModelNumberLook());
+    StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation",
+                          common::ui::MapFormTitleLook());
+    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
     MapBox = AddCanvasView("MapBox", kMapBox);
     map_.emplace(MapBox->Canvas(), *world_);
     Image1 = AddPicture("Image1", kImage1, TerracePicture());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "choice_option.h"
+#include "command_line.h"
 #include "headless_view.h"
 #include "recorded_run.h"
 #include "run.h"
@@ -61,7 +62,8 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
         errno = 0;
         trajectoryFile.open(options.trajectoryPath, std::ios::out | std::ios::trunc);
         if (!trajectoryFile) {
-            err << "walkflow: cannot write the trajectory to '" << options.trajectoryPath << "'"
+            err << "walkflow: cannot write the trajectory to "
+                << common::Quoted(options.trajectoryPath)
                 << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
             return common::CommandLine::kUsageError;
         }
@@ -102,8 +104,8 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (recording) {
         trajectoryFile.close();
         if (!trajectoryFile) {
-            err << "walkflow: writing the trajectory to '" << options.trajectoryPath
-                << "' failed; the file is incomplete\n";
+            err << "walkflow: writing the trajectory to " << common::Quoted(options.trajectoryPath)
+                << " failed; the file is incomplete\n";
             status = kTrajectoryWriteError;
         }
     }

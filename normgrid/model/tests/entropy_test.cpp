@@ -12,7 +12,7 @@ namespace normgrid {
 namespace {
 
 std::string Formatted(double entropy) {
-    return std::string(LogLine().AppendFixed4(entropy).Text());
+    return std::string(common::LogLine().AppendFixed4(entropy).Text());
 }
 
 TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {

@@ -165,7 +165,8 @@ class WorldWatchingView : public FakeRunView {
         const bool roundLine = line.find(" : ") != line.npos && line.find("  ") != line.npos;
         if (roundLine) {
             atReport.push_back(Codes());
-            const std::string entropy(LogLine().AppendFixed4(StrategyEntropy(world_)).Text());
+            const std::string entropy(
+                common::LogLine().AppendFixed4(StrategyEntropy(world_)).Text());
             if (!line.ends_with("  " + entropy)) ++entropyMismatches;
         }
         if (line == "Normal End of Job") atEnd = Codes();
