@@ -2,14 +2,12 @@
 // offscreen platform, against the same run without a window; and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QSlider>
-
 #include <cstdint>
 
 #include "bench_support.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -20,18 +18,7 @@ constexpr std::uint64_t kSeed = 1;
 void WindowRun50Rounds(benchmark::State& state, int dimSize) {
     common::RandomSource random(kSeed);
     normgrid::TForm1 form(random, {.dimSize = dimSize, .mutation = true, .punishment = true});
-    form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
-    form.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        random.Pin(kSeed);
-        form.BitBtn1Click();
-        state.PauseTiming();
-        form.Memo1->clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
+    common::bench::TimeWindowRuns(state, form, random, kSeed);
 }
 BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_2, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_10, 10)->Unit(benchmark::kMillisecond)->UseRealTime();

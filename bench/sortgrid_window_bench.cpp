@@ -1,9 +1,7 @@
 // Speed of sortgrid in its window: a whole seeded run at the fastest speed on Qt's offscreen
 // platform, against the same run without a window; and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QCheckBox>
-#include <QSlider>
 
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "form1.h"
 #include "headless_view.h"
 #include "run.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -21,18 +20,7 @@ constexpr std::uint64_t kSeed = 1;
 void WindowRun200Rounds(benchmark::State& state, double minimum) {
     common::RandomSource random(kSeed);
     sortgrid::TForm1 form(random, {.rounds = 200, .minimum = minimum, .lifeTime = true});
-    form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
-    form.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        random.Pin(kSeed);
-        form.BitBtn1Click();
-        state.PauseTiming();
-        form.Memo1->clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
+    common::bench::TimeWindowRuns(state, form, random, kSeed);
 }
 BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_25, 0.25)
     ->Unit(benchmark::kMillisecond)

@@ -2,9 +2,7 @@
 // platform, against the same run without a window; and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QSlider>
 
 #include <sstream>
 
@@ -13,6 +11,7 @@
 #include "headless_view.h"
 #include "run.h"
 #include "run_state.h"
+#include "window_bench.h"
 #include "world.h"
 
 namespace {
@@ -31,19 +30,8 @@ constexpr Choices kOneShot100Steps200x2{.pause = false};
 void WindowRun(benchmark::State& state, Choices choices) {
     common::RandomSource random;
     walkflow::TForm1 form(random, choices);
-    form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
-    form.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        random.Pin(kSeed);
-        form.BitBtn1Click();
-        state.PauseTiming();
-        form.Memo1->clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    common::bench::TimeWindowRuns(state, form, random, kSeed);
     state.counters["frames"] = static_cast<double>(form.Pump().Frames());
-    state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
 }
 BENCHMARK_CAPTURE(WindowRun, cycle_500_steps_200x2, kCycle500Steps200x2)
     ->Unit(benchmark::kMillisecond)
