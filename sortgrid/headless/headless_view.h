@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <ostream>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 #include "choices.h"
+#include "headless_view_base.h"
 #include "run_view.h"
 
 namespace sortgrid {
@@ -12,29 +12,20 @@ namespace sortgrid {
 /// The RunView of a run without a window: the choices from a record, each log line written to
 /// a stream, counters and drawing ignored; whoever watches the rounds (OnRoundDone) is told
 /// of each.
-class HeadlessView : public RunView {
+class HeadlessView : public common::HeadlessViewBase<RunView, Choices, RunState, World> {
   public:
-    using RoundWatcher = std::function<void(const RunState& run, const World& world)>;
-
-    HeadlessView(const Choices& choices, std::ostream& log) : choices_(choices), log_(log) {}
+    using HeadlessViewBase::HeadlessViewBase;
 
     /// `watcher` is called at every RoundDone, after the watchers added before it.
-    void OnRoundDone(RoundWatcher watcher) { watchers_.push_back(std::move(watcher)); }
+    void OnRoundDone(Watcher watcher) { AddWatcher(std::move(watcher)); }
 
-    Choices Chosen() const override { return choices_; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
-    void AppendLog(std::string_view line) override;
     void ClearMap() override {}
     void DrawMap() override {}
     void EraseCell(int, int) override {}
     void DrawResident(int) override {}
-    void RoundDone(const RunState& run, const World& world) override;
-
-  private:
-    Choices choices_;
-    std::ostream& log_;
-    std::vector<RoundWatcher> watchers_;
+    void RoundDone(const RunState& run, const World& world) override { TellWatchers(run, world); }
 };
 
 }  // namespace sortgrid

@@ -76,27 +76,22 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (std::ostream* table = outputs.Stats()) stats.emplace(*table);
     std::optional<TrajectoryWriter> trajectory;
     if (recording) trajectory.emplace(trajectoryFile);
-    const auto runOn = [&](HeadlessView& view) {
-        if (trajectory) {
-            view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
-                trajectory->WriteStep(run, crowds);
-            });
-        }
-        if (stats) {
-            view.OnStepDone([&stats](const RunState& run, const World& crowds) {
-                stats->StepDone(run, crowds);
-            });
-        }
-        RunSimulation(world, random, view);
-    };
     std::optional<CorridorPicture> picture;
-    if (outputs.WantsPicture()) {
-        DrawingView view(options.choices, log, picture.emplace(world));
-        runOn(view);
-    } else {
-        HeadlessView view(options.choices, log);
-        runOn(view);
-    }
+    common::RunOnHeadlessView<HeadlessView, DrawingView>(
+        options.choices, log, outputs.WantsPicture() ? &picture.emplace(world) : nullptr,
+        [&](HeadlessView& view) {
+            if (trajectory) {
+                view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
+                    trajectory->WriteStep(run, crowds);
+                });
+            }
+            if (stats) {
+                view.OnStepDone([&stats](const RunState& run, const World& crowds) {
+                    stats->StepDone(run, crowds);
+                });
+            }
+            RunSimulation(world, random, view);
+        });
     if (!recording && !outputs.Any()) return 0;
     log.flush();
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <iosfwd>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 #include "choices.h"
+#include "headless_view_base.h"
 #include "run_view.h"
 
 namespace walkflow {
@@ -12,31 +12,22 @@ namespace walkflow {
 /// The RunView of a run without a window: the choices from a record, each log line written to
 /// a stream, no drawing, no counters, and the confirmation answered at once without a word in
 /// the log; whoever watches the steps (OnStepDone) is told of each.
-class HeadlessView : public RunView {
+class HeadlessView : public common::HeadlessViewBase<RunView, Choices, RunState, World> {
   public:
-    using StepWatcher = std::function<void(const RunState& run, const World& world)>;
-
-    HeadlessView(const Choices& choices, std::ostream& log) : choices_(choices), log_(log) {}
+    using HeadlessViewBase::HeadlessViewBase;
 
     /// `watcher` is called at every StepDone, after the watchers added before it.
-    void OnStepDone(StepWatcher watcher) { watchers_.push_back(std::move(watcher)); }
+    void OnStepDone(Watcher watcher) { AddWatcher(std::move(watcher)); }
 
-    Choices Chosen() const override { return choices_; }
     void ShowPlacement(int) override {}
     void ShowStep(int) override {}
-    void AppendLog(std::string_view line) override;
     void ClearView() override {}
     void DrawInitialPositions() override {}
     void DrawPosition(int, int) override {}
     void EraseWalker(int, int) override {}
     void RedrawWalls() override {}
     void Confirm(std::string_view) override {}
-    void StepDone(const RunState& run, const World& world) override;
-
-  private:
-    Choices choices_;
-    std::ostream& log_;
-    std::vector<StepWatcher> watchers_;
+    void StepDone(const RunState& run, const World& world) override { TellWatchers(run, world); }
 };
 
 }  // namespace walkflow

@@ -1,0 +1,60 @@
+#pragma once
+// What the grid programs' runs without a window share when they record more than the log: the
+// measures table told of every round, and the picture after the run.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "headless_view_base.h"
+#include "output_file.h"
+#include "random_source.h"
+
+namespace common {
+
+/// One whole run without a window, its log to `log`, that also writes the outputs of `files`
+/// (opened by the caller): the measures table that `makeStats(table)` gives, told of every
+/// round (`View`'s OnRoundDone), and the picture after the run, a `Picture` of `world` drawn by
+/// the program's `DrawingView`. `run(view)` runs the whole run on a `View`. Returns
+/// RunOutputFiles::Finish's status.
+template <typename View, typename DrawingView, typename Picture, typename Choices, typename World,
+          typename MakeStats, typename Run>
+int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFiles& files,
+                       std::ostream& log, std::ostream& err, MakeStats makeStats, Run run) {
+    std::optional<std::invoke_result_t<MakeStats&, std::ostream&>> stats;
+    if (std::ostream* table = files.Stats()) stats.emplace(makeStats(*table));
+    std::optional<Picture> picture;
+    RunOnHeadlessView<View, DrawingView>(
+        choices, log, files.WantsPicture() ? &picture.emplace(world) : nullptr, [&](View& view) {
+            if (stats) {
+                view.OnRoundDone(
+                    [&stats](const auto& done, const auto& at) { stats->RoundDone(done, at); });
+            }
+            run(view);
+        });
+    log.flush();
+    return files.Finish(picture ? &picture->Canvas() : nullptr, err);
+}
+
+/// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`
+/// (`run(random, view)` on a `View` without a log); appends the rows of the measures table that
+/// `makeStats(table)` gives, round 0 first, without the table's `header` line, to `rows`.
+template <typename View, typename Choices, typename MakeStats, typename Run>
+void AppendRoundMeasures(const Choices& choices, std::uint64_t seed, std::string_view header,
+                         std::string& rows, MakeStats makeStats, Run run) {
+    RandomSource random;
+    random.Pin(seed);
+    std::ostream noLog(nullptr);
+    std::ostringstream table;
+    auto stats = makeStats(table);
+    View view(choices, noLog);
+    view.OnRoundDone([&stats](const auto& done, const auto& at) { stats.RoundDone(done, at); });
+    run(random, view);
+    rows.append(table.str(), header.size() + 1);
+}
+
+}  // namespace common
