@@ -1,6 +1,7 @@
 #include "form_checks.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
@@ -44,6 +45,47 @@ void PressEnterOn(QWidget& form, const char* name) {
     if (auto* group = qobject_cast<ChoiceGroup*>(control)) control = group->Item(0);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_Return);
+}
+
+QStringList LogLines(const std::string& log) {
+    QStringList lines = QString::fromStdString(log).split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void ExpectTexts(const QWidget& form, std::span<const TextCase> cases) {
+    for (const TextCase& c : cases) {
+        const auto* label = form.findChild<QLabel*>(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->font().pixelSize(), c.pixels) << c.name;
+        EXPECT_EQ(label->font().bold(), c.bold) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.ink) << c.name;
+        EXPECT_TRUE(label->autoFillBackground()) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::Window), c.ground) << c.name;
+    }
+}
+
+void ExpectChoiceGroups(const QWidget& form, std::span<const ChoiceGroupCase> cases) {
+    for (const ChoiceGroupCase& c : cases) {
+        const auto* group = form.findChild<ChoiceGroup*>(c.name);
+        ASSERT_NE(group, nullptr) << c.name;
+        EXPECT_EQ(group->Caption(), c.caption);
+        ASSERT_EQ(group->Count(), c.items.size()) << c.name;
+        for (int i = 0; i < group->Count(); ++i) {
+            EXPECT_EQ(group->ItemText(i), c.items[i]) << c.name;
+            EXPECT_EQ(group->Item(i)->text(), c.items[i]) << c.name;
+        }
+        EXPECT_EQ(group->ItemIndex(), c.chosen) << c.name;
+        // The second item lies under the first; with two columns the last one lies to the right.
+        EXPECT_EQ(group->Item(0)->x(), group->Item(1)->x()) << c.name;
+        const int last = group->Count() - 1;
+        if (c.columns == 2) {
+            EXPECT_LT(group->Item(0)->x(), group->Item(last)->x()) << c.name;
+        } else {
+            EXPECT_EQ(group->Item(0)->x(), group->Item(last)->x()) << c.name;
+        }
+    }
 }
 
 }  // namespace common::ui::checks

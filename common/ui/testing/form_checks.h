@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
+#include <span>
 #include <string>
 
 #include "canvas/canvas.h"
@@ -51,6 +54,38 @@ void ExpectSpeedSliderCoversNoControl(const QWidget& slider, const ControlPlace&
         EXPECT_FALSE(slider.geometry().intersects(RectOf(control.place))) << control.name;
     }
 }
+
+/// The lines of a run log written one a line (as a run without a window writes it), as the
+/// window's Memo1 lists them.
+QStringList LogLines(const std::string& log);
+
+/// A text on the form (a QLabel) as it opens: its caption, font size and weight, ink and ground.
+struct TextCase {
+    const char* name;
+    const char* text;
+    int pixels;
+    bool bold;
+    QColor ink;
+    QColor ground;
+};
+
+/// Expects each text of `cases` on `form` as it says, drawn on a ground of its own; a fatal
+/// failure when the form lacks one.
+void ExpectTexts(const QWidget& form, std::span<const TextCase> cases);
+
+/// A choice group (ChoiceGroup) as it opens: its caption, its items' texts (leading blanks
+/// kept), its columns (1 or 2) and the item chosen.
+struct ChoiceGroupCase {
+    const char* name;
+    const char* caption;
+    QStringList items;
+    int columns;
+    int chosen;
+};
+
+/// Expects each choice group of `cases` on `form` as it says, its items filling the columns
+/// top to bottom; a fatal failure when the form lacks one or it holds other items.
+void ExpectChoiceGroups(const QWidget& form, std::span<const ChoiceGroupCase> cases);
 
 /// Gives the control `name` of `form` the focus (a choice group's first item for a choice
 /// group) and presses Enter on it; a fatal failure when the form has no such control.

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 #include "random_source.h"
@@ -41,6 +42,20 @@ class FormTest : public ::testing::Test {
         } else {
             return Form();
         }
+    }
+};
+
+/// A grid program's window (`Form`, with an "Iteration" field shown by ShowIteration) with a hook
+/// into every unit of its run: `onIteration` is called with each number before it is shown.
+template <typename Form>
+class IterationWatchedForm : public Form {
+  public:
+    using Form::Form;
+    std::function<void(int iteration)> onIteration;
+
+    void ShowIteration(int iteration) override {
+        if (onIteration) onIteration(iteration);
+        Form::ShowIteration(iteration);
     }
 };
 

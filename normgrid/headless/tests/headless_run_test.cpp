@@ -5,58 +5,47 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "choices.h"
+#include "headless_checks.h"
 #include "headless_view.h"
 
 namespace normgrid {
 namespace {
 
-struct Parsed {
-    std::optional<int> status;
-    std::string out, err;
-    Choices choices;
-};
+using Parsed = common::testing::Parsed<HeadlessOptions>;
 
 Parsed Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "normgrid");
-    Parsed parsed;
-    HeadlessOptions options;
-    common::CommandLine commandLine("normgrid", "test");
-    AddOptions(commandLine, options);
-    std::ostringstream out, err;
-    parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);
-    parsed.out = out.str();
-    parsed.err = err.str();
-    parsed.choices = options.choices;
-    return parsed;
+    return common::testing::ParseOptions<HeadlessOptions>("normgrid", std::move(args));
 }
 
 TEST(ChoiceOptions, DefaultsAreTheWindowsInitialChoices) {
     const Parsed parsed = Parse({"--headless"});
     ASSERT_FALSE(parsed.status);
-    EXPECT_EQ(parsed.choices.rounds, 50);
-    EXPECT_EQ(parsed.choices.pmutation, 0.2);
-    EXPECT_EQ(parsed.choices.dimSize, 2);
-    EXPECT_EQ(parsed.choices.initialDist, 0.5);
-    EXPECT_FALSE(parsed.choices.mutation);
-    EXPECT_FALSE(parsed.choices.punishment);
+    EXPECT_EQ(parsed.options.choices.rounds, 50);
+    EXPECT_EQ(parsed.options.choices.pmutation, 0.2);
+    EXPECT_EQ(parsed.options.choices.dimSize, 2);
+    EXPECT_EQ(parsed.options.choices.initialDist, 0.5);
+    EXPECT_FALSE(parsed.options.choices.mutation);
+    EXPECT_FALSE(parsed.options.choices.punishment);
 }
 
 // Every item of every table, given by its command-line text, gives the item's value.
 TEST(ChoiceOptions, EachItemsTextGivesItsValue) {
     for (const auto& item : kRoundsChoice.items)
-        EXPECT_EQ(Parse({"--rounds", item.option.data()}).choices.rounds, item.value);
+        EXPECT_EQ(Parse({"--rounds", item.option.data()}).options.choices.rounds, item.value);
     for (const auto& item : kPmutationChoice.items)
-        EXPECT_EQ(Parse({"--pmutation", item.option.data()}).choices.pmutation, item.value);
+        EXPECT_EQ(Parse({"--pmutation", item.option.data()}).options.choices.pmutation, item.value);
     for (const auto& item : kDimSizeChoice.items)
-        EXPECT_EQ(Parse({"--dimsize", item.option.data()}).choices.dimSize, item.value);
+        EXPECT_EQ(Parse({"--dimsize", item.option.data()}).options.choices.dimSize, item.value);
     for (const auto& item : kInitialDistChoice.items)
-        EXPECT_EQ(Parse({"--initial-dist", item.option.data()}).choices.initialDist, item.value);
+        EXPECT_EQ(Parse({"--initial-dist", item.option.data()}).options.choices.initialDist,
+                  item.value);
     const Parsed flags = Parse({"--mutation", "--punishment"});
-    EXPECT_TRUE(flags.choices.mutation);
-    EXPECT_TRUE(flags.choices.punishment);
+    EXPECT_TRUE(flags.options.choices.mutation);
+    EXPECT_TRUE(flags.options.choices.punishment);
 }
 
 TEST(ChoiceOptions, HelpListsEveryOption) {

@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "headless_view.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"
@@ -29,40 +30,19 @@ using common::ui::SpeedSlider;
 using common::ui::SystemColour;
 using common::ui::ThemeColour;
 using common::ui::ToQColor;
+using common::ui::checks::ChoiceGroupCase;
+using common::ui::checks::ExpectChoiceGroups;
 using common::ui::checks::ExpectLayout;
 using common::ui::checks::ExpectSpeedSliderCoversNoControl;
+using common::ui::checks::ExpectTexts;
+using common::ui::checks::LogLines;
 using common::ui::checks::PressEnterOn;
 using common::ui::checks::SamePixels;
 using common::ui::checks::ScreenShowsCanvas;
+using common::ui::checks::TextCase;
 
 /// The window with a hook into every turn of its run.
-class WatchedForm : public TForm1 {
-  public:
-    using TForm1::TForm1;
-    std::function<void(int iteration)> onTurn;
-
-    void ShowIteration(int iteration) override {
-        if (onTurn) onTurn(iteration);
-        TForm1::ShowIteration(iteration);
-    }
-};
-
-/// A run without a window with the window's initial choices, for the log and the world that the
-/// window's run must match.
-class RecordingView : public RunView {
-  public:
-    QStringList log;
-
-    Choices Chosen() const override { return {}; }
-    void ShowRound(int) override {}
-    void ShowIteration(int) override {}
-    void AppendLog(std::string_view line) override {
-        log << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
-    void StrategyMap() override {}
-    void DrawMap() override {}
-    void DrawCell(int, int) override {}
-};
+using WatchedForm = common::ui::checks::IterationWatchedForm<TForm1>;
 
 /// The map of `world` drawn from scratch.
 Canvas FreshMap(const World& world) {
@@ -107,75 +87,31 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
-struct TextCase {
-    const char* name;
-    const char* text;
-    int pixels;
-    QColor ink;
-    QColor ground;
-};
-
 TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
     const QColor navy = ToQColor(common::colours::kNavy);
     const TextCase cases[] = {
-        {"StaticText1", "Adjustment Simulation", 19, navy,
+        {"StaticText1", "Adjustment Simulation", 19, true, navy,
          ThemeColour(SystemColour::kTooltipBackground)},
-        {"StaticText2", "Model No.1", 13, ThemeColour(SystemColour::kWindowText),
+        {"StaticText2", "Model No.1", 13, true, ThemeColour(SystemColour::kWindowText),
          ThemeColour(SystemColour::kHighlightText)},
-        {"Label2", "Round", 16, Qt::white, navy},
-        {"Label3", "Iteration", 16, Qt::white, navy},
+        {"Label2", "Round", 16, true, Qt::white, navy},
+        {"Label3", "Iteration", 16, true, Qt::white, navy},
     };
-    for (const TextCase& c : cases) {
-        const auto* label = form_.findChild<QLabel*>(c.name);
-        ASSERT_NE(label, nullptr) << c.name;
-        EXPECT_EQ(label->text(), c.text);
-        EXPECT_EQ(label->font().pixelSize(), c.pixels) << c.name;
-        EXPECT_TRUE(label->font().bold()) << c.name;
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.ink) << c.name;
-        EXPECT_TRUE(label->autoFillBackground()) << c.name;
-        EXPECT_EQ(label->palette().color(QPalette::Window), c.ground) << c.name;
-    }
+    ExpectTexts(form_, cases);
     // The two "Arial Black" texts in the heaviest face; the labels centred.
     EXPECT_EQ(form_.StaticText1->font().weight(), QFont::Black);
     EXPECT_EQ(form_.StaticText2->font().weight(), QFont::Black);
     EXPECT_EQ(form_.Label2->alignment(), Qt::AlignCenter);
 }
 
-struct ChoiceCase {
-    const char* name;
-    const char* caption;
-    QStringList items;
-    int columns;
-    int chosen;
-};
-
 TEST_F(Form1Test, ChoicesOpenWithTheirItemsColumnsAndChoices) {
-    const ChoiceCase cases[] = {
+    const ChoiceGroupCase cases[] = {
         {"RadioGroup1", "Rounds", {"50", "100", "500", "1000"}, 2, kRoundsChoice.ItemOf(50)},
         {"RadioGroup2", "Pmutation", {"0.1", "0.2", "0.5"}, 1, kPmutationChoice.ItemOf(0.2)},
         {"RadioGroup3", "DimSize", {"10", " 4", " 2"}, 2, kDimSizeChoice.ItemOf(2)},
         {"RadioGroup4", "Initial Dist", {"0.5", "0.4"}, 1, kInitialDistChoice.ItemOf(0.5)},
     };
-    for (const ChoiceCase& c : cases) {
-        const auto* group = form_.findChild<common::ui::ChoiceGroup*>(c.name);
-        ASSERT_NE(group, nullptr) << c.name;
-        EXPECT_EQ(group->Caption(), c.caption);
-        ASSERT_EQ(group->Count(), c.items.size()) << c.name;
-        for (int i = 0; i < group->Count(); ++i) {
-            EXPECT_EQ(group->ItemText(i), c.items[i]) << c.name;  // leading blanks kept
-            EXPECT_EQ(group->Item(i)->text(), c.items[i]) << c.name;
-        }
-        EXPECT_EQ(group->ItemIndex(), c.chosen) << c.name;
-        // Items fill the columns top to bottom: the second item lies under the first, and with
-        // two columns the last one lies to the right.
-        EXPECT_EQ(group->Item(0)->x(), group->Item(1)->x()) << c.name;
-        const int last = group->Count() - 1;
-        if (c.columns == 2) {
-            EXPECT_LT(group->Item(0)->x(), group->Item(last)->x()) << c.name;
-        } else {
-            EXPECT_EQ(group->Item(0)->x(), group->Item(last)->x()) << c.name;
-        }
-    }
+    ExpectChoiceGroups(form_, cases);
     const Choices chosen = form_.Chosen();
     EXPECT_EQ(chosen.rounds, 50);
     EXPECT_EQ(chosen.pmutation, 0.2);
@@ -252,10 +188,12 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
 
     common::RandomSource random(11);
     const auto world = std::make_unique<World>();
-    RecordingView expected;
-    RunSimulation(*world, random, expected);
-    ASSERT_EQ(expected.log.size(), kLinesOf50Rounds);
-    EXPECT_EQ(form_.Memo1->Lines(), expected.log);
+    std::ostringstream log;
+    HeadlessView view(Choices{}, log);
+    RunSimulation(*world, random, view);
+    const QStringList expected = LogLines(log.str());
+    ASSERT_EQ(expected.size(), kLinesOf50Rounds);
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
     EXPECT_EQ(form_.Edit1->text(), "50");
     EXPECT_EQ(form_.Edit2->text(), "2500");
     EXPECT_TRUE(SameWorld(form_.Model(), *world));
@@ -267,7 +205,7 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     // The log of a second run follows the first one's.
     random_.Pin(11);
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(form_.Memo1->Lines(), expected.log + expected.log);
+    EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
 }
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
@@ -299,7 +237,7 @@ TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARunEndAndSpeedDo) {
     bool speedEnabled = false;
     double pacedRate = 0.0;
     int turns = 0;
-    form_.onTurn = [&](int) {
+    form_.onIteration = [&](int) {
         if (++turns != 1) return;
         for (QWidget* input : locked) lockedEnabled.push_back(input->isEnabled());
         endEnabled = form_.BitBtn2->isEnabled();
@@ -335,7 +273,7 @@ class EndDuringARunTest : public Form1Test, public testing::WithParamInterface<b
 TEST_P(EndDuringARunTest, EndsTheRunAndClosesTheWindow) {
     const bool byEnd = GetParam();
     int turns = 0;
-    form_.onTurn = [&](int) {
+    form_.onIteration = [&](int) {
         if (++turns != 100) return;
         // The user's click or close request arrives while the run goes on: the pump's next
         // frame serves it (here that frame comes at once) and ends the run.

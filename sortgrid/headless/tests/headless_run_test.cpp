@@ -4,39 +4,27 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "headless_checks.h"
 #include "headless_view.h"
 
 namespace sortgrid {
 namespace {
 
-struct Parsed {
-    std::optional<int> status;
-    std::string out, err;
-    Choices choices;
-};
+using Parsed = common::testing::Parsed<HeadlessOptions>;
 
 Parsed ParseArgs(std::vector<const char*> args) {
-    args.insert(args.begin(), "sortgrid");
-    Parsed parsed;
-    HeadlessOptions options;
-    common::CommandLine commandLine("sortgrid", "test");
-    AddOptions(commandLine, options);
-    std::ostringstream out, err;
-    parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);
-    parsed.out = out.str();
-    parsed.err = err.str();
-    parsed.choices = options.choices;
-    return parsed;
+    return common::testing::ParseOptions<HeadlessOptions>("sortgrid", std::move(args));
 }
 
 TEST(AddChoices, DefaultsAreTheWindowsInitialChoices) {
     const auto parsed = ParseArgs({"--headless"});
     EXPECT_FALSE(parsed.status);
-    EXPECT_EQ(parsed.choices.rounds, 50);
-    EXPECT_EQ(parsed.choices.minimum, 0.25);
-    EXPECT_FALSE(parsed.choices.lifeTime);
+    EXPECT_EQ(parsed.options.choices.rounds, 50);
+    EXPECT_EQ(parsed.options.choices.minimum, 0.25);
+    EXPECT_FALSE(parsed.options.choices.lifeTime);
 }
 
 struct GoodInput {
@@ -56,9 +44,9 @@ TEST(AddChoices, TextsGiveTheirItemsValues) {
     for (const auto& c : cases) {
         const auto parsed = ParseArgs(c.args);
         EXPECT_FALSE(parsed.status) << parsed.err;
-        EXPECT_EQ(parsed.choices.rounds, c.rounds) << c.args[1];
-        EXPECT_EQ(parsed.choices.minimum, c.minimum) << c.args[1];
-        EXPECT_EQ(parsed.choices.lifeTime, c.lifeTime) << c.args[1];
+        EXPECT_EQ(parsed.options.choices.rounds, c.rounds) << c.args[1];
+        EXPECT_EQ(parsed.options.choices.minimum, c.minimum) << c.args[1];
+        EXPECT_EQ(parsed.options.choices.lifeTime, c.lifeTime) << c.args[1];
     }
 }
 

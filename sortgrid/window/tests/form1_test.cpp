@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "headless_view.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"
@@ -26,40 +27,19 @@ using common::Canvas;
 using common::ui::SystemColour;
 using common::ui::ThemeColour;
 using common::ui::ToQColor;
+using common::ui::checks::ChoiceGroupCase;
+using common::ui::checks::ExpectChoiceGroups;
 using common::ui::checks::ExpectLayout;
 using common::ui::checks::ExpectSpeedSliderCoversNoControl;
+using common::ui::checks::ExpectTexts;
+using common::ui::checks::LogLines;
 using common::ui::checks::PressEnterOn;
 using common::ui::checks::SamePixels;
 using common::ui::checks::ScreenShowsCanvas;
+using common::ui::checks::TextCase;
 
 /// The window with a hook into every visit of its run.
-class WatchedForm : public TForm1 {
-  public:
-    using TForm1::TForm1;
-    std::function<void(int iteration)> onVisit;
-
-    void ShowIteration(int iteration) override {
-        if (onVisit) onVisit(iteration);
-        TForm1::ShowIteration(iteration);
-    }
-};
-
-/// A run without a window, for the log and the world that the window's run must match.
-class RecordingView : public RunView {
-  public:
-    QStringList log;
-
-    Choices Chosen() const override { return {.rounds = 1}; }
-    void ShowRound(int) override {}
-    void ShowIteration(int) override {}
-    void AppendLog(std::string_view line) override {
-        log << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
-    void ClearMap() override {}
-    void DrawMap() override {}
-    void EraseCell(int, int) override {}
-    void DrawResident(int) override {}
-};
+using WatchedForm = common::ui::checks::IterationWatchedForm<TForm1>;
 
 /// The map of `world` drawn from scratch.
 Canvas FreshMap(const World& world) {
@@ -96,15 +76,6 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
-struct TextCase {
-    const char* name;
-    const char* text;
-    int pixels;
-    bool bold;
-    QColor ink;
-    QColor ground;
-};
-
 TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
     const QColor navy = ToQColor(common::colours::kNavy);
     const TextCase cases[] = {
@@ -115,35 +86,16 @@ TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
         {"Label2", "Round", 16, true, Qt::white, navy},
         {"Label3", "Iteration", 16, true, Qt::white, navy},
     };
-    for (const TextCase& c : cases) {
-        const auto* label = form_.findChild<QLabel*>(c.name);
-        ASSERT_NE(label, nullptr) << c.name;
-        EXPECT_EQ(label->text(), c.text);
-        EXPECT_EQ(label->font().pixelSize(), c.pixels) << c.name;
-        EXPECT_EQ(label->font().bold(), c.bold) << c.name;
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.ink) << c.name;
-        EXPECT_TRUE(label->autoFillBackground()) << c.name;
-        EXPECT_EQ(label->palette().color(QPalette::Window), c.ground) << c.name;
-    }
+    ExpectTexts(form_, cases);
     EXPECT_EQ(form_.StaticText1->font().weight(), QFont::Black);
 }
 
 TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
-    EXPECT_EQ(form_.RadioGroup1->Caption(), "Rounds");
-    ASSERT_EQ(form_.RadioGroup1->Count(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(form_.RadioGroup1->ItemText(i), (QStringList{"1", "50", "100", "200"})[i]);
-    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), kRoundsChoice.ItemOf(50));
-    // Two columns, filled top to bottom.
-    EXPECT_EQ(form_.RadioGroup1->Item(0)->x(), form_.RadioGroup1->Item(1)->x());
-    EXPECT_LT(form_.RadioGroup1->Item(0)->x(), form_.RadioGroup1->Item(2)->x());
-
-    EXPECT_EQ(form_.RadioGroup2->Caption(), "Minimum");
-    ASSERT_EQ(form_.RadioGroup2->Count(), 2);
-    EXPECT_EQ(form_.RadioGroup2->ItemText(0), "0.25");
-    EXPECT_EQ(form_.RadioGroup2->ItemText(1), "0.5");
-    EXPECT_EQ(form_.RadioGroup2->ItemIndex(), kMinimumChoice.ItemOf(0.25));
-    EXPECT_EQ(form_.RadioGroup2->Item(0)->x(), form_.RadioGroup2->Item(1)->x());
+    const ChoiceGroupCase groups[] = {
+        {"RadioGroup1", "Rounds", {"1", "50", "100", "200"}, 2, kRoundsChoice.ItemOf(50)},
+        {"RadioGroup2", "Minimum", {"0.25", "0.5"}, 1, kMinimumChoice.ItemOf(0.25)},
+    };
+    ExpectChoiceGroups(form_, groups);
 
     EXPECT_EQ(form_.CheckBox1->text(), "LifeTime");
     EXPECT_FALSE(form_.CheckBox1->isChecked());
@@ -187,11 +139,13 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
 
     common::RandomSource random(11);
     World world;
-    RecordingView expected;
-    RunSimulation(world, random, expected);
-    ASSERT_EQ(expected.log.size(), 2);
-    EXPECT_EQ(expected.log.back(), "Normal End of Job");
-    EXPECT_EQ(form_.Memo1->Lines(), expected.log);
+    std::ostringstream log;
+    HeadlessView view(Choices{.rounds = 1}, log);
+    RunSimulation(world, random, view);
+    const QStringList expected = LogLines(log.str());
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(expected.back(), "Normal End of Job");
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
     EXPECT_EQ(form_.Edit1->text(), "1");
     EXPECT_EQ(form_.Edit2->text(), "2000");
     EXPECT_TRUE(SameResidents(form_.Model(), world));
@@ -202,7 +156,7 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     // The log of a second run follows the first one's.
     random_.Pin(11);
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(form_.Memo1->Lines(), expected.log + expected.log);
+    EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
 }
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
@@ -231,7 +185,7 @@ TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARun) {
         bool start, rounds, minimum, lifeTime, end, speed;
     };
     State during{};
-    form_.onVisit = [&](int iteration) {
+    form_.onIteration = [&](int iteration) {
         if (iteration != 1) return;
         during = {form_.BitBtn1->isEnabled(),     form_.RadioGroup1->isEnabled(),
                   form_.RadioGroup2->isEnabled(), form_.CheckBox1->isEnabled(),

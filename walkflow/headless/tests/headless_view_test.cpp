@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "command_line.h"
+#include "headless_checks.h"
 #include "headless_run.h"
 #include "run_state.h"
 
@@ -40,21 +43,10 @@ TEST(HeadlessView, TellsEveryStepWatcherInTurn) {
     EXPECT_EQ(seen, (std::vector<int>{3, -3}));
 }
 
-struct Parsed {
-    std::optional<int> status;
-    HeadlessOptions options;
-    bool headless = false;
-};
+using Parsed = common::testing::Parsed<HeadlessOptions>;
 
 Parsed Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "walkflow");
-    Parsed parsed;
-    common::CommandLine commandLine("walkflow", "test");
-    AddOptions(commandLine, parsed.options);
-    std::ostringstream out, err;
-    parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);
-    parsed.headless = commandLine.Headless();
-    return parsed;
+    return common::testing::ParseOptions<HeadlessOptions>("walkflow", std::move(args));
 }
 
 TEST(HeadlessOptions, DefaultsAreTheWindowsInitialChoices) {

@@ -21,6 +21,7 @@
 #include <set>
 #include <vector>
 
+#include "headless_view.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"
@@ -42,25 +43,6 @@ const int kCrowds50 = kCrowdSizeChoice.ItemOf(50);
 const QStringList kSevenLines = {
     "Job Start",       "  Initialize Start", "    GetInitialPosition End", "  Initialize End",
     "  Walking Start", "  Walking End",      "Normal End of Job"};
-
-/// A run's view without a window: fixed choices, nothing shown.
-class FixedChoices : public RunView {
-  public:
-    explicit FixedChoices(const Choices& choices) : choices_(choices) {}
-    Choices Chosen() const override { return choices_; }
-    void ShowPlacement(int) override {}
-    void ShowStep(int) override {}
-    void AppendLog(std::string_view) override {}
-    void ClearView() override {}
-    void DrawInitialPositions() override {}
-    void DrawPosition(int, int) override {}
-    void EraseWalker(int, int) override {}
-    void RedrawWalls() override {}
-    void Confirm(std::string_view) override {}
-
-  private:
-    Choices choices_;
-};
 
 class Form1Test : public common::ui::checks::FormTest<TForm1> {
   protected:
@@ -109,33 +91,14 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
-struct GroupEntry {
-    const char* name;
-    const char* caption;
-    QStringList items;
-    int columns;
-    int chosen;
-};
-
 TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
     form_.RadioGroup2->SetItemIndex(kCrowdSizeChoice.initialItem);  // the fixture chose 50 x 2
-    const GroupEntry groups[] = {
+    const common::ui::checks::ChoiceGroupCase groups[] = {
         {"RadioGroup2", "Crowd Size", {" 50 x 2", "100 x 2", "200 x 2"}, 1, 2},
         {"RadioGroup1", "Steps", {" 50", "100", "200", "500"}, 2, 1},
         {"RadioGroup3", "Crowd Form", {"One Shot", "Cycle"}, 1, 0},
     };
-    for (const GroupEntry& entry : groups) {
-        const auto* group = form_.findChild<common::ui::ChoiceGroup*>(entry.name);
-        ASSERT_NE(group, nullptr) << entry.name;
-        EXPECT_EQ(group->Caption(), entry.caption);
-        QStringList items;
-        for (int i = 0; i < group->Count(); ++i) items << group->ItemText(i);
-        EXPECT_EQ(items, entry.items) << entry.name;
-        EXPECT_EQ(group->ItemIndex(), entry.chosen) << entry.name;
-        // Items fill a column top to bottom: with two, the last sits beside the first.
-        const bool twoColumns = group->Item(group->Count() - 1)->x() != group->Item(0)->x();
-        EXPECT_EQ(twoColumns, entry.columns == 2) << entry.name;
-    }
+    common::ui::checks::ExpectChoiceGroups(form_, groups);
     EXPECT_EQ(form_.Chosen().steps, 100);
     EXPECT_EQ(form_.Chosen().crowdSize, 200);
     EXPECT_EQ(form_.Chosen().crowdForm, CrowdForm::OneShot);
@@ -216,7 +179,8 @@ TEST_F(Form1Test, AClickOnStartRunsTheModelWithTheChosenParameters) {
     // The same seed and choices without a window end with the walkers in the same places.
     World expected;
     common::RandomSource random(5);
-    FixedChoices choices({.steps = 50, .crowdSize = 50});
+    std::ostream noLog(nullptr);
+    HeadlessView choices({.steps = 50, .crowdSize = 50}, noLog);
     RunSimulation(expected, random, choices);
     const World& world = form_.Crowds();
     ASSERT_EQ(world.crowdSize, 50);
