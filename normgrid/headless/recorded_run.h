@@ -19,9 +19,9 @@ class DrawingView : public HeadlessView {
     DrawingView(const Choices& choices, std::ostream& log, MapPicture& picture)
         : HeadlessView(choices, log), picture_(picture) {}
 
-    void StrategyMap() override { picture_.StrategyMap(); }
-    void DrawMap() override { picture_.DrawMap(); }
-    void DrawCell(int row, int column) override { picture_.DrawCell(row, column); }
+    void StrategyMap() override { picture_.Draw().StrategyMap(); }
+    void DrawMap() override { picture_.Draw().DrawMap(); }
+    void DrawCell(int row, int column) override { picture_.Draw().DrawCell(row, column); }
 
   private:
     MapPicture& picture_;

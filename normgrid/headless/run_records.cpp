@@ -17,6 +17,6 @@ void StatsTable::RoundDone(const RunState& run, const World& world) {
 }
 
 // The window's map starts black at its size; each run's set-up clears and draws it whole.
-MapPicture::MapPicture(const World& world) : canvas_(kMapWidth, kMapHeight), map_(canvas_, world) {}
+MapPicture::MapPicture(const World& world) : DrawnPicture(kMapWidth, kMapHeight, world) {}
 
 }  // namespace normgrid

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "canvas/canvas.h"
+#include "canvas/drawn_picture.h"
 #include "map_drawing.h"
 #include "run_state.h"
 #include "world.h"
@@ -25,19 +25,9 @@ class StatsTable {
 
 /// The map as the window draws it during a run, on a picture of its own (--picture): the
 /// window's canvas and drawing, fed with the same drawing calls.
-class MapPicture {
+class MapPicture : public common::DrawnPicture<MapDrawing> {
   public:
     explicit MapPicture(const World& world);
-
-    void StrategyMap() { map_.StrategyMap(); }
-    void DrawMap() { map_.DrawMap(); }
-    void DrawCell(int row, int column) { map_.DrawCell(row, column); }
-
-    const common::Canvas& Canvas() const { return canvas_; }
-
-  private:
-    common::Canvas canvas_;
-    MapDrawing map_;
 };
 
 }  // namespace normgrid

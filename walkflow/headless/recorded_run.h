@@ -17,11 +17,13 @@ class DrawingView : public HeadlessView {
     DrawingView(const Choices& choices, std::ostream& log, CorridorPicture& picture)
         : HeadlessView(choices, log), picture_(picture) {}
 
-    void ClearView() override { picture_.PaintB(); }
-    void DrawInitialPositions() override { picture_.DrawInitialPositions(); }
-    void DrawPosition(int crowd, int walker) override { picture_.DrawPosition(crowd, walker); }
-    void EraseWalker(int crowd, int walker) override { picture_.EraseWalker(crowd, walker); }
-    void RedrawWalls() override { picture_.RedrawWalls(); }
+    void ClearView() override { picture_.Draw().PaintB(); }
+    void DrawInitialPositions() override { picture_.Draw().DrawInitialPositions(); }
+    void DrawPosition(int crowd, int walker) override {
+        picture_.Draw().DrawPosition(crowd, walker);
+    }
+    void EraseWalker(int crowd, int walker) override { picture_.Draw().EraseWalker(crowd, walker); }
+    void RedrawWalls() override { picture_.Draw().RedrawWalls(); }
 
   private:
     CorridorPicture& picture_;

@@ -16,6 +16,6 @@ void StatsTable::StepDone(const RunState& run, const World& world) {
 
 // PaintB sizes the view and fills it with the ground when a run starts.
 CorridorPicture::CorridorPicture(const World& world)
-    : canvas_(kViewWidth, kViewHeight), corridor_(canvas_, world, kHeadlessGround) {}
+    : DrawnPicture(kViewWidth, kViewHeight, world, kHeadlessGround) {}
 
 }  // namespace walkflow

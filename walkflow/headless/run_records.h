@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "canvas/canvas.h"
+#include "canvas/drawn_picture.h"
 #include "corridor_view.h"
 #include "measures.h"
 #include "run_state.h"
@@ -31,21 +31,9 @@ inline constexpr common::Colour kHeadlessGround = common::colours::kWhite;
 
 /// The corridor view as the window draws it during a run, on a picture of its own (--picture):
 /// the window's canvas and drawing, fed with the same drawing calls.
-class CorridorPicture {
+class CorridorPicture : public common::DrawnPicture<CorridorView> {
   public:
     explicit CorridorPicture(const World& world);
-
-    void PaintB() { corridor_.PaintB(); }
-    void DrawInitialPositions() { corridor_.DrawInitialPositions(); }
-    void DrawPosition(int crowd, int walker) { corridor_.DrawPosition(crowd, walker); }
-    void EraseWalker(int crowd, int walker) { corridor_.EraseWalker(crowd, walker); }
-    void RedrawWalls() { corridor_.RedrawWalls(); }
-
-    const common::Canvas& Canvas() const { return canvas_; }
-
-  private:
-    common::Canvas canvas_;
-    CorridorView corridor_;
 };
 
 }  // namespace walkflow
