@@ -37,6 +37,27 @@ class HeadlessViewBase : public View {
     std::vector<Watcher> watchers_;
 };
 
+/// The shared half of the grid programs' (normgrid's, sortgrid's) HeadlessView: the "Round"
+/// and "Iteration" fields and the whole map's drawing ignored, and the watchers of the rounds
+/// told at every RoundDone. The program's view adds the drawing calls of its own map.
+template <typename View, typename Choices, typename RunState, typename World>
+class RoundsHeadlessView : public HeadlessViewBase<View, Choices, RunState, World> {
+    using Base = HeadlessViewBase<View, Choices, RunState, World>;
+
+  public:
+    using Base::Base;
+
+    /// `watcher` is called at every RoundDone, after the watchers added before it.
+    void OnRoundDone(typename Base::Watcher watcher) { this->AddWatcher(std::move(watcher)); }
+
+    void ShowRound(int) override {}
+    void ShowIteration(int) override {}
+    void DrawMap() override {}
+    void RoundDone(const RunState& run, const World& world) override {
+        this->TellWatchers(run, world);
+    }
+};
+
 /// Runs `run(view)` on the program's plain `View` made from `choices` and `log`, or, given a
 /// `picture`, on its `DrawingView` (a `View`) that also draws on it as the window draws.
 template <typename View, typename DrawingView, typename Choices, typename Picture, typename Run>

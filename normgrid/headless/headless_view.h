@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string_view>
-#include <utility>
-
 #include "choices.h"
 #include "headless_view_base.h"
 #include "run_view.h"
@@ -12,19 +9,12 @@ namespace normgrid {
 /// The RunView of a run without a window: the choices from a record, each log line written to
 /// a stream, counters and drawing ignored; whoever watches the rounds (OnRoundDone) is told
 /// of each.
-class HeadlessView : public common::HeadlessViewBase<RunView, Choices, RunState, World> {
+class HeadlessView : public common::RoundsHeadlessView<RunView, Choices, RunState, World> {
   public:
-    using HeadlessViewBase::HeadlessViewBase;
+    using RoundsHeadlessView::RoundsHeadlessView;
 
-    /// `watcher` is called at every RoundDone, after the watchers added before it.
-    void OnRoundDone(Watcher watcher) { AddWatcher(std::move(watcher)); }
-
-    void ShowRound(int) override {}
-    void ShowIteration(int) override {}
     void StrategyMap() override {}
-    void DrawMap() override {}
     void DrawCell(int, int) override {}
-    void RoundDone(const RunState& run, const World& world) override { TellWatchers(run, world); }
 };
 
 }  // namespace normgrid
