@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/testing/fresh_map.h"
 #include "headless_view.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
@@ -30,27 +31,14 @@ using common::ui::SpeedSlider;
 using common::ui::SystemColour;
 using common::ui::ThemeColour;
 using common::ui::ToQColor;
-using common::ui::checks::ChoiceGroupCase;
-using common::ui::checks::ExpectChoiceGroups;
-using common::ui::checks::ExpectLayout;
-using common::ui::checks::ExpectSpeedSliderCoversNoControl;
-using common::ui::checks::ExpectTexts;
-using common::ui::checks::LogLines;
-using common::ui::checks::PressEnterOn;
-using common::ui::checks::SamePixels;
-using common::ui::checks::ScreenShowsCanvas;
-using common::ui::checks::TextCase;
+using namespace common::ui::checks;  // the checks the window tests share
 
 /// The window with a hook into every turn of its run.
-using WatchedForm = common::ui::checks::IterationWatchedForm<TForm1>;
+using WatchedForm = IterationWatchedForm<TForm1>;
 
 /// The map of `world` drawn from scratch.
 Canvas FreshMap(const World& world) {
-    Canvas canvas(kMapWidth, kMapHeight);
-    MapDrawing map(canvas, world);
-    map.StrategyMap();
-    map.DrawMap();
-    return canvas;
+    return common::testing::FreshMap<MapDrawing>(kMapWidth, kMapHeight, world);
 }
 
 /// Whether two worlds hold the same strategies, scores and strategy length.

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "canvas/testing/fresh_map.h"
 #include "relocation.h"
 #include "run.h"
 
@@ -49,11 +50,7 @@ bool SamePixels(const Canvas& a, const Canvas& b) {
 
 /// A fresh map of `world` drawn from scratch, to compare a map drawn move by move against.
 Canvas FreshMap(const World& world) {
-    Canvas canvas(kMapWidth, kMapHeight);
-    MapDrawing map(canvas, world);
-    map.StrategyMap();
-    map.DrawMap();
-    return canvas;
+    return common::testing::FreshMap<MapDrawing>(kMapWidth, kMapHeight, world);
 }
 
 /// Draws the run's moves onto a map, as the window does, with fixed choices.

@@ -31,11 +31,7 @@ namespace {
 
 using common::ui::ControlPlace;
 using common::ui::SpeedSlider;
-using common::ui::checks::ExpectLayout;
-using common::ui::checks::ExpectSpeedSliderCoversNoControl;
-using common::ui::checks::PressEnterOn;
-using common::ui::checks::SamePixels;
-using common::ui::checks::ScreenShowsCanvas;
+using namespace common::ui::checks;  // the checks the window tests share
 
 const int kSteps50 = kStepsChoice.ItemOf(50);
 const int kCrowds50 = kCrowdSizeChoice.ItemOf(50);
@@ -93,12 +89,12 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
 
 TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
     form_.RadioGroup2->SetItemIndex(kCrowdSizeChoice.initialItem);  // the fixture chose 50 x 2
-    const common::ui::checks::ChoiceGroupCase groups[] = {
+    const ChoiceGroupCase groups[] = {
         {"RadioGroup2", "Crowd Size", {" 50 x 2", "100 x 2", "200 x 2"}, 1, 2},
         {"RadioGroup1", "Steps", {" 50", "100", "200", "500"}, 2, 1},
         {"RadioGroup3", "Crowd Form", {"One Shot", "Cycle"}, 1, 0},
     };
-    common::ui::checks::ExpectChoiceGroups(form_, groups);
+    ExpectChoiceGroups(form_, groups);
     EXPECT_EQ(form_.Chosen().steps, 100);
     EXPECT_EQ(form_.Chosen().crowdSize, 200);
     EXPECT_EQ(form_.Chosen().crowdForm, CrowdForm::OneShot);
