@@ -115,7 +115,7 @@ std::optional<std::string> Parameter::Canonical(std::string_view text, std::stri
                 return ShortestReal(*value == 0 ? 0.0 : *value);  // no "-0"
             break;
     }
-    error = "--" + name + ": '" + std::string(text) + "' is not allowed; it takes " + Allowed();
+    error.assign(1, '\'').append(text).append("' is not allowed; it takes ").append(Allowed());
     return std::nullopt;
 }
 

@@ -35,7 +35,7 @@ struct Parameter {
 
     /// The value that `text` names, written the one way the sweep's file writes it (a real in its
     /// shortest form that reads back exactly, an integer without sign or leading zeros), or
-    /// nothing with `error` saying why `text` is not allowed.
+    /// nothing with `error` saying why `text` is not allowed ("'7' is not allowed; it takes ...").
     std::optional<std::string> Canonical(std::string_view text, std::string& error) const;
     /// What values are allowed, for messages and help: "one of 2, 4, 10", "off or on", ...
     std::string Allowed() const;

@@ -138,6 +138,10 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     }
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
     const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
+    if (options->dryRun) {
+        out << plan.Runs() << '\n';
+        return 0;
+    }
     if (options->merge) return MergeShards(adapter, plan, *options, err);
 
     const RunBlock block = plan.Block();

@@ -83,11 +83,12 @@ std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& para
             options.help = true;
             continue;
         }
-        if (name == "resume" || name == "merge" ||
+        if (name == "resume" || name == "merge" || name == "dry-run" ||
             (parameter && parameter->kind == Parameter::Kind::kSwitch && !inlineValue)) {
             if (inlineValue && !parameter) return fail("--" + name + " takes no value");
             if (name == "resume") options.resume = true;
             if (name == "merge") options.merge = true;
+            if (name == "dry-run") options.dryRun = true;
             if (parameter) {
                 options.values[static_cast<std::size_t>(parameter - parameters.data())] = "on";
                 fixed[static_cast<std::size_t>(parameter - parameters.data())] = true;
@@ -99,7 +100,7 @@ std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& para
         if (!known)
             return fail("unknown option --" + name + "; the parameters are " + Names(parameters) +
                         ", and the sweep's options --vary, --replicates, --seed, --jobs, --out, "
-                        "--shard, --resume, --merge");
+                        "--shard, --resume, --merge, --dry-run");
         std::string value;
         if (inlineValue) {
             value = *inlineValue;
@@ -112,7 +113,7 @@ std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& para
         if (parameter) {
             const auto index = static_cast<std::size_t>(parameter - parameters.data());
             const auto canonical = parameter->Canonical(value, error);
-            if (!canonical) return std::nullopt;
+            if (!canonical) return fail("--" + name + ": " + error);
             options.values[index] = *canonical;
             fixed[index] = true;
         } else if (name == "vary") {
@@ -135,7 +136,7 @@ std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& para
                 if (item.empty())
                     return fail("--vary " + axisName + ": an empty value in '" + list + "'");
                 const auto canonical = varied->Canonical(item, error);
-                if (!canonical) return std::nullopt;
+                if (!canonical) return fail("--vary " + axisName + ": " + error);
                 axis.values.push_back(*canonical);
             }
             options.axes.push_back(std::move(axis));
@@ -215,6 +216,7 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "  --shard K/N            only the K-th (from 0) of N contiguous blocks of runs\n"
         "  --resume               continue FILE where it ends (redoing its last run)\n"
         "  --merge FILES...       join the shards' files into --out, checking each is whole\n"
+        "  --dry-run              check the options, print the number of runs, run nothing\n"
         "  --out FILE             the CSV; - for standard output\n";
     return usage;
 }

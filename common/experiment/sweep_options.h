@@ -28,6 +28,7 @@ struct SweepOptions {
     bool resume = false;
     bool merge = false;
     std::vector<std::string> shardFiles;  // with --merge: the shards' files in shard order
+    bool dryRun = false;                  // check the options and say how many runs, run nothing
     bool help = false;
 };
 
