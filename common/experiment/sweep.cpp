@@ -44,22 +44,51 @@ std::string RunRows(Runner& runner, const std::vector<Parameter>& parameters, co
 
 namespace {
 
-/// The runs between the threads that do them and the writer that writes them in run order.
-/// Each thread takes the next run in turn, but never more than `window` runs ahead of the
-/// writer, so memory stays bounded however uneven the runs are.
+/// The runs between the threads that do them and the file that takes them in run order. Each
+/// thread takes the next run in turn, but never more than `window` runs ahead of the file, so
+/// memory stays bounded however uneven the runs are. The thread that finishes the run the file
+/// waits for writes it, and every finished run after it: no hand-over to a writer thread, which
+/// on a busy machine would wait for a core at every run.
 struct Queue {
     std::mutex mutex;
-    std::condition_variable runsWanted;  // the writer wrote a run, or the sweep ends
-    std::condition_variable runDone;     // a thread finished a run, or ended
-    std::uint64_t next = 0;              // the next run to take
-    std::uint64_t written = 0;           // the next run to write
+    std::condition_variable runsWanted;  // a run was written, or the sweep ends
+    std::condition_variable ended;       // a thread ended
+    OutputFile* file = nullptr;
+    std::uint64_t next = 0;     // the next run to take
+    std::uint64_t written = 0;  // the next run to write
     std::uint64_t end = 0;
     std::vector<std::string> slots;  // run % size: its lines, once done
     std::vector<char> done;
+    bool writing = false;  // a thread is writing
     unsigned working = 0;  // threads still running
-    bool failed = false;
+    bool failed = false;   // a run or a write failed: take no more runs
     std::string failure;
+    std::string writeError;
 };
+
+/// Writes the finished runs that the file waits for, while no other thread does.
+void WriteFinishedRuns(Queue& queue, std::unique_lock<std::mutex>& lock) {
+    if (queue.writing) return;
+    queue.writing = true;
+    while (queue.writeError.empty() && queue.done[queue.written % queue.slots.size()]) {
+        const std::size_t slot = queue.written % queue.slots.size();
+        const std::string lines = std::move(queue.slots[slot]);
+        queue.slots[slot] = std::string();
+        queue.done[slot] = 0;
+        lock.unlock();
+        std::string error;
+        const bool written = queue.file->Append(lines, error);
+        lock.lock();
+        if (!written) {
+            queue.writeError = error.empty() ? "write failed" : error;
+            queue.failed = true;
+        } else {
+            ++queue.written;
+        }
+        queue.runsWanted.notify_all();
+    }
+    queue.writing = false;
+}
 
 void DoRuns(const Adapter& adapter, const SweepPlan& plan, Queue& queue) {
     std::string rows;
@@ -70,6 +99,7 @@ void DoRuns(const Adapter& adapter, const SweepPlan& plan, Queue& queue) {
         std::lock_guard lock(queue.mutex);
         if (!queue.failed) queue.failure = std::string("could not start a run: ") + error.what();
         queue.failed = true;
+        queue.runsWanted.notify_all();
     }
     const std::uint64_t window = queue.slots.size();
     while (runner) {
@@ -85,20 +115,20 @@ void DoRuns(const Adapter& adapter, const SweepPlan& plan, Queue& queue) {
         }
         try {
             std::string lines = RunRows(*runner, adapter.Parameters(), plan, run, rows);
-            std::lock_guard lock(queue.mutex);
+            std::unique_lock lock(queue.mutex);
             queue.slots[run % window] = std::move(lines);
             queue.done[run % window] = 1;
+            WriteFinishedRuns(queue, lock);
         } catch (const std::exception& error) {
             std::lock_guard lock(queue.mutex);
             if (!queue.failed) queue.failure = "run " + std::to_string(run) + ": " + error.what();
             queue.failed = true;
             queue.runsWanted.notify_all();
         }
-        queue.runDone.notify_one();
     }
     std::lock_guard lock(queue.mutex);
     --queue.working;
-    queue.runDone.notify_one();
+    queue.ended.notify_one();
 }
 
 std::uint64_t ClockSeed() {
@@ -179,6 +209,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         std::clamp<std::uint64_t>(options->jobs ? options->jobs : AvailableCores(), 1,
                                   std::max<std::uint64_t>(1, block.end - first)));
     Queue queue;
+    queue.file = &*file;
     queue.next = queue.written = first;
     queue.end = block.end;
     queue.slots.resize(4 * jobs);
@@ -191,39 +222,18 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
                       block.end - block.first, first - block.first);
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < jobs; ++i) threads.emplace_back([&] { DoRuns(adapter, plan, queue); });
-
-    std::string writeError;
     {
         std::unique_lock lock(queue.mutex);
-        while (true) {
-            const std::size_t slot = queue.written % queue.slots.size();
-            if (queue.done[slot]) {
-                std::string lines = std::move(queue.slots[slot]);
-                queue.slots[slot] = std::string();
-                queue.done[slot] = 0;
-                lock.unlock();
-                const bool written = file->Append(lines, writeError);
-                lock.lock();
-                if (!written) {
-                    queue.failed = true;
-                    queue.runsWanted.notify_all();
-                    break;
-                }
-                ++queue.written;
-                queue.runsWanted.notify_all();
-                lock.unlock();
-                progress.Update(queue.written - block.first);
-                lock.lock();
-                continue;
-            }
-            if (queue.working == 0) break;
-            queue.runDone.wait_for(lock, std::chrono::milliseconds(200));
+        while (queue.working > 0) {
+            queue.ended.wait_for(lock, std::chrono::milliseconds(200));
+            const std::uint64_t written = queue.written;
             lock.unlock();
-            progress.Update(queue.written - block.first);
+            progress.Update(written - block.first);
             lock.lock();
         }
     }
     for (auto& thread : threads) thread.join();
+    const std::string& writeError = queue.writeError;
 
     const std::uint64_t done = queue.written - block.first;
     if (!writeError.empty()) {

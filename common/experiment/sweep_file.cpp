@@ -11,14 +11,20 @@
 namespace common::experiment {
 
 std::optional<OutputFile> OutputFile::Create(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A device or a pipe (/dev/null, a process substitution's /dev/fd/N) is written as it is.
+    struct stat info {};
+    const bool special =
+        ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    const int fd = special ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC)
+                           : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (special && fd >= 0) return OutputFile(fd, false, 0, true);
     if (fd < 0) {
         error = errno == EEXIST
                     ? path + " exists; continue it with --resume or choose another --out"
                     : "cannot create " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    return OutputFile(fd, true, 0);
+    return OutputFile(fd, true, 0, false);
 }
 
 std::optional<OutputFile> OutputFile::Continue(const std::string& path, std::uint64_t keep,
@@ -29,31 +35,32 @@ std::optional<OutputFile> OutputFile::Continue(const std::string& path, std::uin
         if (fd >= 0) ::close(fd);
         return std::nullopt;
     }
-    return OutputFile(fd, true, keep);
+    return OutputFile(fd, true, keep, false);
 }
 
 OutputFile OutputFile::StandardOutput() {
-    return OutputFile(STDOUT_FILENO, false, 0);
+    return OutputFile(STDOUT_FILENO, false, 0, false);
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(other.fd_), owned_(other.owned_), size_(other.size_) {
-    other.owned_ = false;
+    : fd_(other.fd_), owned_(other.owned_), size_(other.size_), closes_(other.closes_) {
+    other.closes_ = false;
 }
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
-        if (owned_) ::close(fd_);
+        if (closes_) ::close(fd_);
         fd_ = other.fd_;
         owned_ = other.owned_;
         size_ = other.size_;
-        other.owned_ = false;
+        closes_ = other.closes_;
+        other.closes_ = false;
     }
     return *this;
 }
 
 OutputFile::~OutputFile() {
-    if (owned_) ::close(fd_);
+    if (closes_) ::close(fd_);
 }
 
 bool OutputFile::Append(std::string_view text, std::string& error) {

@@ -13,7 +13,8 @@ namespace common::experiment {
 /// to its last whole run, so the file never holds part of a run after a failure it saw.
 class OutputFile {
   public:
-    /// Creates `path`, which must not exist yet (a sweep never overwrites results).
+    /// Creates `path`, which must not exist yet (a sweep never overwrites results), or opens it
+    /// when it is a device or a pipe.
     static std::optional<OutputFile> Create(const std::string& path, std::string& error);
     /// Opens `path` and cuts it to its first `keep` bytes, to be continued from there.
     static std::optional<OutputFile> Continue(const std::string& path, std::uint64_t keep,
@@ -29,11 +30,13 @@ class OutputFile {
     bool Append(std::string_view text, std::string& error);
 
   private:
-    OutputFile(int fd, bool owned, std::uint64_t size) : fd_(fd), owned_(owned), size_(size) {}
+    OutputFile(int fd, bool owned, std::uint64_t size, bool special)
+        : fd_(fd), owned_(owned), size_(size), closes_(owned || special) {}
 
     int fd_;
-    bool owned_;          // closed on destruction; false for standard output
+    bool owned_;          // a regular file of the sweep's, cut back after a failed write
     std::uint64_t size_;  // bytes of whole pieces written so far
+    bool closes_;         // closed on destruction; false for standard output
 };
 
 /// What a sweep's file holds, read against the sweep's plan.

@@ -118,6 +118,11 @@ TEST_F(Sweep, WritesEveryRunInOrderAfterItsColumns) {
     EXPECT_EQ(RunStarts(file)[12] - RunStarts(file)[11], rows.size());
 }
 
+// A device or a pipe is written as it is, not refused as an existing file.
+TEST_F(Sweep, WritesToADevice) {
+    EXPECT_EQ(Run(Join(kSweep, {"--out", "/dev/null"})), 0) << err_.str();
+}
+
 class SweepJobs : public Sweep, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SweepJobs, GiveTheSameFileWhateverTheThreads) {
