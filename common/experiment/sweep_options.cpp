@@ -202,10 +202,12 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
                         "Runs every combination of the --vary values (the first outermost) times "
                         "--replicates,\nnumbered from 0, and writes one CSV: "
                         "run,replicate,seed,<parameters>,<stats>.\n\nParameters:\n";
+    std::size_t width = 0;
+    for (const auto& parameter : parameters) width = std::max(width, parameter.name.size());
     for (const auto& parameter : parameters)
-        usage += "  --" + parameter.name + "  " + parameter.Allowed() + " (default " +
-                 parameter.initial + ")" + (parameter.help.empty() ? "" : "; " + parameter.help) +
-                 "\n";
+        usage += "  --" + parameter.name + std::string(width - parameter.name.size() + 2, ' ') +
+                 parameter.Allowed() + " (default " + parameter.initial + ")" +
+                 (parameter.help.empty() ? "" : "; " + parameter.help) + "\n";
     usage +=
         "\nOptions:\n"
         "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on)\n"
