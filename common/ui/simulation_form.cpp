@@ -39,11 +39,16 @@ class SimulationForm::RunLock {
   public:
     explicit RunLock(SimulationForm& form) : form_(form) {
         for (QWidget* widget : form_.runLocked_) widget->setEnabled(false);
+        if (form_.plot_ != nullptr) {
+            form_.plot_->Clear();
+            form_.plot_->SetRunning(true);
+        }
         form_.pump_.Begin();
     }
     ~RunLock() {
         form_.pump_.End();
         for (QWidget* widget : form_.runLocked_) widget->setEnabled(true);
+        if (form_.plot_ != nullptr) form_.plot_->SetRunning(false);
         form_.RefreshScreen();
     }
     RunLock(const RunLock&) = delete;
@@ -78,6 +83,7 @@ void SimulationForm::RefreshScreen() {
     for (CounterField* counter : counters_) counter->Flush();
     for (RunLog* log : logs_) log->Flush();
     for (CanvasView* view : views_) view->Flush();
+    if (plot_ != nullptr) plot_->Flush();
 }
 
 void SimulationForm::Place(QWidget* widget, const char* name, ControlPlace place) {
@@ -196,6 +202,20 @@ SpeedSlider* SimulationForm::AddSpeedSlider(ControlPlace place, double defaultRa
     return slider;
 }
 
+PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, PlotSpec spec,
+                                      RunLog& log, CounterField& position) {
+    auto* pane = new PlotPane(std::move(spec), this);
+    Place(pane, name, place);
+    plot_ = pane;
+    stopLog_ = &log;
+    stopPosition_ = &position;
+    connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { pump_.SetPaused(paused); });
+    connect(pane, &PlotPane::StopClicked, this, [this] {
+        if (Running()) RequestStop();
+    });
+    return pane;
+}
+
 void SimulationForm::LockDuringRun(QWidget* widget) {
     runLocked_.push_back(widget);
 }
@@ -209,16 +229,24 @@ void SimulationForm::SetDefaultButton(QPushButton* button) {
 bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     if (Running()) return false;
     bool aborted = false;
+    bool stopped = false;
     {
         const RunLock lock(*this);
         try {
             run();
         } catch (const RunAborted&) {
             aborted = true;
+        } catch (const RunStopped&) {
+            stopped = true;
         }
     }
     if (aborted) close();
-    return !aborted;
+    if (stopped && stopLog_ != nullptr) {
+        const QString line =
+            QStringLiteral("Stopped at %1 %2").arg(plot_->Spec().unit).arg(stopPosition_->Number());
+        AppendLog(*stopLog_, line.toStdString());
+    }
+    return !aborted && !stopped;
 }
 
 void SimulationForm::ShowCounter(CounterField& field, int number) {
@@ -248,7 +276,7 @@ void SimulationForm::Confirm(std::string_view text) {
     openConfirmBox = &box;
     box.show();
     box.activateWindow();
-    if (!(Running() && pump_.AbortRequested())) wait.exec();
+    if (!(Running() && (pump_.AbortRequested() || pump_.StopRequested()))) wait.exec();
     confirmBox_ = nullptr;
     openConfirmBox = nullptr;
     pump_.Resync();
@@ -257,6 +285,11 @@ void SimulationForm::Confirm(std::string_view text) {
 
 void SimulationForm::RequestEnd() {
     pump_.RequestAbort();
+    if (confirmBox_ != nullptr) confirmBox_->reject();
+}
+
+void SimulationForm::RequestStop() {
+    pump_.RequestStop();
     if (confirmBox_ != nullptr) confirmBox_->reject();
 }
 
