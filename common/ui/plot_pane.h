@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "ui/layout.h"
+
 class QChart;
 class QChartView;
 class QLabel;
@@ -48,6 +50,19 @@ struct PlotSpec {
     PlotAxis right;  // unused when no measure is drawn against it
     std::vector<PlotMeasure> measures;
 };
+
+/// The plot pane's width, and its margin to the fixed layout and to the window's edges.
+inline constexpr int kPlotPaneWidth = 380;
+inline constexpr int kPlotPaneMargin = 8;
+
+/// Where a window's plot pane lies: right of the client area of the window's layout table and
+/// as tall as it, so that the window grows by the pane and nothing of the layout moves.
+constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
+    const int clientWidth = form.outer.width - kFrameWidth;
+    const int clientHeight = form.outer.height - kFrameHeight;
+    return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin, kPlotPaneWidth,
+                        clientHeight - 2 * kPlotPaneMargin};
+}
 
 /// The live plot of a run, beside a window's fixed layout: the measures drawn as curves
 /// against round or step (a legend, the horizontal axis and one or two value axes titled), the

@@ -206,6 +206,7 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
                                       RunLog& log, CounterField& position) {
     auto* pane = new PlotPane(std::move(spec), this);
     Place(pane, name, place);
+    resize(std::max(width(), place.Right() + kPlotPaneMargin), height());
     plot_ = pane;
     stopLog_ = &log;
     stopPosition_ = &position;

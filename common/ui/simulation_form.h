@@ -164,7 +164,8 @@ class SimulationForm : public QWidget {
     /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
     /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
     SpeedSlider* AddSpeedSlider(ControlPlace place, double defaultRate, QWidget* parent = nullptr);
-    /// The plot pane (one per form), flushed every frame. Each Start clears its curves; its
+    /// The plot pane (one per form), flushed every frame; the form grows to leave
+    /// kPlotPaneMargin right of it. Each Start clears its curves; its
     /// Pause holds the run and Stop run stops it (RunStopped), after which `log` gets the line
     /// "Stopped at <spec.unit> <position's number>".
     PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSpec spec, RunLog& log,

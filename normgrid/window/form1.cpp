@@ -6,6 +6,7 @@
 
 #include "flower_basket_picture.h"
 #include "run.h"
+#include "run_plot.h"
 
 namespace normgrid {
 
@@ -62,6 +63,8 @@ TForm1::TForm1(common::RandomSource& random, const InitialChoices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot->SetPictureSource([this] { return MapBox->Image(); });
     FormCreate();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "run.h"
+#include "run_plot.h"
 #include "terrace_picture.h"
 
 namespace sortgrid {
@@ -49,6 +50,8 @@ TForm1::TForm1(common::RandomSource& random)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot->SetPictureSource([this] { return MapBox->Image(); });
     FormCreate();
 }
 

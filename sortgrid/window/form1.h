@@ -40,6 +40,9 @@ inline constexpr ControlPlace kBitBtn2{488, 512, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 544, 200, 22};
 
+/// The plot pane (our addition), right of the layout: the window grows by it.
+inline constexpr ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
+
 inline constexpr std::array<LayoutEntry, 16> kLayout{{
     {"StaticText1", kStaticText1, "Form1"},
     {"StaticText2", kStaticText2, "Form1"},
@@ -112,6 +115,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     common::ui::PictureButton* BitBtn1;
     common::ui::PictureButton* BitBtn2;
     common::ui::SpeedSlider* Speed;
+    common::ui::PlotPane* Plot;
 
   private:
     void FormCreate();

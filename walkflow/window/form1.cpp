@@ -6,6 +6,7 @@
 
 #include "parameters.h"
 #include "run.h"
+#include "run_plot.h"
 
 namespace walkflow {
 
@@ -44,6 +45,8 @@ TForm1::TForm1()
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot->SetPictureSource([this] { return PaintBox1->Image(); });
     FormCreate();
 }
 

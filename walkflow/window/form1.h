@@ -32,6 +32,9 @@ inline constexpr common::ui::ControlPlace kBitBtn2{597, 467, 75, 25};
 /// Our Speed slider, in the free strip under the panel.
 inline constexpr common::ui::ControlPlace kSpeedSlider{528, 514, 145, 22};
 
+/// The plot pane (our addition), right of the layout: the window grows by it.
+inline constexpr common::ui::ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
+
 /// The Speed slider's middle position: steps per second.
 inline constexpr double kDefaultStepsPerSecond = 25.0;
 
@@ -95,6 +98,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     common::ui::PictureButton* BitBtn1 = nullptr;
     common::ui::PictureButton* BitBtn2 = nullptr;
     common::ui::SpeedSlider* Speed = nullptr;
+    common::ui::PlotPane* Plot = nullptr;
 
   private:
     void FormCreate();

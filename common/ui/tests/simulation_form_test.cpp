@@ -312,7 +312,7 @@ TEST_F(PlotFormTest, ThePaneLiesRightOfTheLayoutWhichStaysWhereItWas) {
     }
     const ControlPlace& pane = PlottedForm::kPlotPane;
     EXPECT_EQ(form_.Plot->geometry(), QRect(pane.left, pane.top, pane.width, pane.height));
-    EXPECT_EQ(form_.width(), pane.Right());
+    EXPECT_EQ(form_.width(), pane.Right() + kPlotPaneMargin);
 }
 
 /// Calls `last` after `turns` turns of the event loop: a chain of zero timers, each started by
