@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ostream>
 
 namespace common {
@@ -35,9 +36,44 @@ std::string OneLine(std::string message) {
 
 }  // namespace
 
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7f) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+                    quoted += escape;
+                } else {
+                    quoted += c;
+                }
+        }
+    }
+    return quoted + "'";
+}
+
 CommandLine::CommandLine(std::string program, std::string description)
-    : program_(std::move(program)), app_(std::make_unique<CLI::App>(std::move(description))) {
+    : program_(std::move(program)),
+      app_(std::make_unique<CLI::App>(std::move(description))),
+      switches_{"--help", "--headless"},
+      valueOptions_{{"--seed", "N"}} {
     app_->name(program_);
+    // Unknown options and stray arguments are reported by Parse, with the argument quoted.
+    app_->allow_extras();
     app_->add_flag("--headless", headless_,
                    "Run once without a window; the run log goes to "
                    "standard output");
@@ -48,11 +84,11 @@ CommandLine::CommandLine(std::string program, std::string description)
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ParseSeed(text) ? std::string()
-                                       : "'" + text +
-                                             "' is not a seed; a seed is a "
+                                       : Quoted(text) +
+                                             " is not a seed; a seed is a "
                                              "non-negative integer";
             },
-            "N", "seed"));
+            "", "seed"));
 }
 
 CommandLine::~CommandLine() = default;
@@ -60,6 +96,8 @@ CommandLine::~CommandLine() = default;
 void CommandLine::AddChoice(const std::string& name, const std::string& help,
                             std::vector<std::string> values, int& item) {
     const std::string allowed = JoinValues(values);
+    const std::string valueName = values.size() == 2 ? values[0] + "|" + values[1] : "VALUE";
+    valueOptions_.emplace_back("--" + name, valueName);
     app_->add_option_function<std::string>(
             "--" + name,
             [values, &item](const std::string& text) {
@@ -67,34 +105,74 @@ void CommandLine::AddChoice(const std::string& name, const std::string& help,
                                         values.begin());
             },
             help + " (one of " + allowed + ")")
-        ->type_name(values.size() == 2 ? values[0] + "|" + values[1] : "VALUE")
+        ->type_name(valueName)
         ->check(CLI::Validator(
             [values, allowed](std::string& text) {
                 return std::find(values.begin(), values.end(), text) != values.end()
                            ? std::string()
-                           : "'" + text + "' is not allowed; choose one of " + allowed;
+                           : Quoted(text) + " is not allowed; choose one of " + allowed;
             },
             "", "choice"));
 }
 
 void CommandLine::AddFlag(const std::string& name, const std::string& help, bool& value) {
     app_->add_flag("--" + name, value, help);
+    switches_.push_back("--" + name);
 }
 
 void CommandLine::AddFile(const std::string& name, const std::string& help, std::string& path) {
-    app_->add_option("--" + name, path, help)->type_name("FILE");
+    valueOptions_.emplace_back("--" + name, "FILE");
+    app_->add_option("--" + name, path, help)
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                if (text.empty()) return std::string("the file name is empty");
+                if (text.front() != '-') return std::string();
+                return "expected a file name, not the option " + Quoted(text) +
+                       " (a file of that name is given as " + Quoted("./" + text) + ")";
+            },
+            "", "file"));
+}
+
+int CommandLine::Fail(const std::string& message, std::ostream& err) const {
+    err << program_ << ": " << message << " (see " << program_ << " --help)\n";
+    return kUsageError;
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out,
                                       std::ostream& err) {
+    // Before CLI11 sees them: it reads `--switch=VALUE` as true or false depending on VALUE,
+    // and words a missing value as "1 required N missing".
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        const auto equals = arg.find('=');
+        const std::string name(arg.substr(0, equals));
+        if (equals != std::string_view::npos &&
+            std::find(switches_.begin(), switches_.end(), name) != switches_.end())
+            return Fail(
+                name + " is a switch and takes no value, so " + Quoted(arg) + " is not allowed",
+                err);
+        const bool valueMissing =
+            equals == std::string_view::npos ? i + 1 == argc : equals + 1 == arg.size();
+        if (!valueMissing) continue;
+        for (const auto& [option, valueName] : valueOptions_)
+            if (option == name)
+                return Fail(name + " needs a value: " + name + " " + valueName, err);
+    }
     try {
         app_->parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app_->help();
         return 0;
     } catch (const CLI::ParseError& error) {
-        err << program_ << ": " << OneLine(error.what()) << " (see " << program_ << " --help)\n";
-        return kUsageError;
+        return Fail(OneLine(error.what()), err);
+    }
+    if (const auto extras = app_->remaining(); !extras.empty()) {
+        const std::string& extra = extras.front();
+        return Fail(
+            (extra.starts_with('-') ? "unknown option " : "unexpected argument ") + Quoted(extra),
+            err);
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
     return std::nullopt;

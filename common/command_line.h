@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -17,7 +19,10 @@ namespace common {
 /// choices given by the values that its window shows, and `--help`.
 ///
 /// Bad input is reported as one line on the error stream, naming what was wrong and what is
-/// allowed, and parsing then asks the program to exit with status 2 before anything runs.
+/// allowed, and parsing then asks the program to exit with status 2 before anything runs: an
+/// unknown option or stray argument, a value that is not allowed or missing, a switch given a
+/// value (`--lifetime=yes`), and a file option without a file name (`--trajectory --no-pause`,
+/// `--trajectory ""`). What the user typed is shown through `Quoted`.
 class CommandLine {
   public:
     static constexpr int kUsageError = 2;
@@ -31,9 +36,11 @@ class CommandLine {
     /// counted from 0, and keeps its value when the option is absent.
     void AddChoice(const std::string& name, const std::string& help,
                    std::vector<std::string> values, int& item);
-    /// `--name`, a switch that sets `value` to true.
+    /// `--name`, a switch that sets `value` to true; it takes no value (`--name=...` is bad
+    /// input).
     void AddFlag(const std::string& name, const std::string& help, bool& value);
-    /// `--name FILE`.
+    /// `--name FILE`. FILE is not empty and does not start with '-' (a following option is not
+    /// taken for a file name; a file of such a name is given as `./-name`).
     void AddFile(const std::string& name, const std::string& help, std::string& path);
 
     /// Parses the arguments. Returns nothing when the program should go on, or the status to
@@ -46,11 +53,20 @@ class CommandLine {
     std::optional<std::uint64_t> Seed() const { return seed_; }
 
   private:
+    int Fail(const std::string& message, std::ostream& err) const;
+
     std::string program_;
     std::unique_ptr<CLI::App> app_;
     bool headless_ = false;
     std::string seedText_;
     std::optional<std::uint64_t> seed_;
+    std::vector<std::string> switches_;  // `--help`, `--headless` and every `AddFlag`
+    /// Every option that takes a value, with the value's name in `--help` (`--seed` and `N`).
+    std::vector<std::pair<std::string, std::string>> valueOptions_;
 };
+
+/// `text` in single quotes, with control characters (a newline in a file name) and backslashes
+/// written as C escapes, so that a message showing it stays one line and says what was typed.
+std::string Quoted(std::string_view text);
 
 }  // namespace common

@@ -1,54 +1,19 @@
 // Runs the built sortgrid program and checks what it writes and how it exits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_test.h"
+
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using common::testing::Lines;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using SortgridProgram = common::testing::ProgramTest;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-/// Runs the program with `args`; `environment` may prefix the command (e.g. with `env -u X`).
-Result RunProgram(const std::string& args, const std::string& environment = "") {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string stem =
-        ::testing::TempDir() + "sortgrid_" + test->name() + "_" + std::to_string(getpid());
-    const std::string command = environment + std::string(SORTGRID_PROGRAM) + " " + args + " >" +
-                                stem + ".out 2>" + stem + ".err";
-    const int raw = std::system(command.c_str());
-    Result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(stem + ".out");
-    result.err = ReadFile(stem + ".err");
-    std::remove((stem + ".out").c_str());
-    std::remove((stem + ".err").c_str());
-    return result;
-}
-
-TEST(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
-    const Result result = RunProgram("--headless --seed 7 --rounds 50 --lifetime");
+TEST_F(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
+    const auto result = run_({"--headless", "--seed", "7", "--rounds", "50", "--lifetime"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     const auto lines = Lines(result.out);
@@ -61,48 +26,51 @@ TEST(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
         EXPECT_EQ(line.find_first_not_of("0123456789", head.size()), std::string::npos) << line;
     }
     EXPECT_EQ(lines.back(), "Normal End of Job");
+    EXPECT_TRUE(run_.Folder().Entries().empty());  // the log goes to standard output only
 }
 
-TEST(SortgridProgram, TheSameSeedRepeatsTheLog) {
-    const Result first = RunProgram("--headless --seed 12 --rounds 100 --minimum 0.5");
-    const Result second = RunProgram("--headless --seed 12 --rounds 100 --minimum 0.5");
+TEST_F(SortgridProgram, TheSameSeedRepeatsTheLog) {
+    const std::vector<std::string> args = {"--headless", "--seed",    "12", "--rounds",
+                                           "100",        "--minimum", "0.5"};
+    const auto first = run_(args);
+    const auto second = run_(args);
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(Lines(first.out).back(), "Normal End of Job");
 }
 
 struct BadInput {
-    const char* args;
+    std::vector<std::string> args;
     const char* mentions;
 };
 
-TEST(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
+TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
     const BadInput cases[] = {
-        {"--headless --rounds 7", "1, 50, 100, 200"},
-        {"--headless --minimum 1", "0.25, 0.5"},
-        {"--headless --seed minus", "non-negative integer"},
-        {"--headless --colour red", "--colour"},
-        {"--rounds 7", "1, 50, 100, 200"},  // also when the choice is for the window
+        {{"--headless", "--rounds", "7"}, "1, 50, 100, 200"},
+        {{"--headless", "--minimum", "1"}, "0.25, 0.5"},
+        {{"--headless", "--seed", "minus"}, "non-negative integer"},
+        {{"--headless", "--colour", "red"}, "--colour"},
+        {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
+        {{"--rounds", "7"}, "1, 50, 100, 200"},  // also when the choice is for the window
     };
     for (const auto& c : cases) {
-        const Result result = RunProgram(c.args);
-        EXPECT_EQ(result.status, 2) << c.args;
-        EXPECT_EQ(result.out, "") << c.args;
+        const auto result = run_(c.args);
+        EXPECT_EQ(result.status, 2) << c.mentions;
+        EXPECT_EQ(result.out, "") << c.mentions;
         EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
     }
 }
 
-TEST(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
-    const Result result = RunProgram("--seed 1 --rounds 100",
-                                     "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ");
+TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
+    const auto result = run_({"--seed", "1", "--rounds", "100"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
 }
 
-TEST(SortgridProgram, HelpListsTheOptions) {
-    const Result result = RunProgram("--help");
+TEST_F(SortgridProgram, HelpListsTheOptions) {
+    const auto result = run_({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;

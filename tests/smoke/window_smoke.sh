@@ -13,21 +13,26 @@ view=("$8" "$9" "${10}" "${11}")
 
 fail() { echo "window smoke test: $*" >&2; exit 1; }
 
-xvfb_log=$(mktemp)
+# The test's own folder: the X server's log and, when the caller has none, Qt's runtime folder.
+work=$(mktemp -d)
+xvfb_pid= program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+xvfb_log=$work/xvfb.log
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$xvfb_log")
 xvfb_pid=$!
 read -r -t 20 display <&3 || fail "Xvfb did not start: $(cat "$xvfb_log")"
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    rm -f "$xvfb_log"
-}
-trap cleanup EXIT
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 "$program" --seed 1 &
 program_pid=$!

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "command_line.h"
 #include "random_source.h"
 #include "run.h"
 #include "run_state.h"
@@ -23,7 +24,8 @@ int RunHeadless(const HeadlessOptions& options, std::optional<std::uint64_t> see
         errno = 0;
         trajectoryFile.open(options.trajectoryPath, std::ios::out | std::ios::trunc);
         if (!trajectoryFile) {
-            err << "walkflow: cannot write the trajectory to '" << options.trajectoryPath << "'"
+            err << "walkflow: cannot write the trajectory to "
+                << common::Quoted(options.trajectoryPath)
                 << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
             return common::CommandLine::kUsageError;
         }
@@ -43,8 +45,8 @@ int RunHeadless(const HeadlessOptions& options, std::optional<std::uint64_t> see
     BitBtn1Click(world, random, recorder, run);
     trajectoryFile.close();
     if (!trajectoryFile) {
-        err << "walkflow: writing the trajectory to '" << options.trajectoryPath
-            << "' failed; the file is incomplete\n";
+        err << "walkflow: writing the trajectory to " << common::Quoted(options.trajectoryPath)
+            << " failed; the file is incomplete\n";
         return kTrajectoryWriteError;
     }
     return 0;

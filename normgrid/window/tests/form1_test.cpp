@@ -19,6 +19,7 @@
 
 #include "run.h"
 #include "ui/testing/form_checks.h"
+#include "ui/testing/form_test.h"
 
 namespace normgrid {
 namespace {
@@ -104,16 +105,9 @@ bool SameWorld(const World& a, const World& b) {
 /// Lines of one 50-round run: set-up, three per round, the end line.
 constexpr int kLinesOf50Rounds = 1 + 3 * 50 + 1;
 
-class Form1Test : public testing::Test {
+class Form1Test : public common::ui::checks::FormTest<WatchedForm> {
   protected:
-    Form1Test() {
-        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
-        form_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    }
-
-    common::RandomSource random_{3};
-    WatchedForm form_{random_};
+    Form1Test() : FormTest(3) {}
 };
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {

@@ -17,6 +17,7 @@
 
 #include "run.h"
 #include "ui/testing/form_checks.h"
+#include "ui/testing/form_test.h"
 
 namespace sortgrid {
 namespace {
@@ -82,16 +83,9 @@ bool SameResidents(const World& a, const World& b) {
     return true;
 }
 
-class Form1Test : public testing::Test {
+class Form1Test : public common::ui::checks::FormTest<WatchedForm> {
   protected:
-    Form1Test() {
-        form_.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
-        form_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    }
-
-    common::RandomSource random_{3};
-    WatchedForm form_{random_};
+    Form1Test() : FormTest(3) {}
 };
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {

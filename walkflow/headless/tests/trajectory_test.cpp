@@ -11,6 +11,7 @@
 
 #include "headless_run.h"
 #include "headless_view.h"
+#include "subprocess.h"
 
 namespace walkflow {
 namespace {
@@ -48,11 +49,7 @@ TEST(TrajectoryRecorder, WritesTheHeaderThenOneRowPerWalkerAtStartAndAfterEachSt
 
 class HeadlessRun : public ::testing::Test {
   protected:
-    std::filesystem::path Path(const std::string& name) const {
-        return std::filesystem::path(::testing::TempDir()) /
-               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                name);
-    }
+    std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -70,6 +67,7 @@ class HeadlessRun : public ::testing::Test {
         return RunHeadless(options, seed, log, err);
     }
     std::ostringstream log, err;
+    common::testing::TempFolder folder_;
 };
 
 std::vector<std::vector<std::string>> Rows(const std::string& text) {
@@ -125,8 +123,7 @@ TEST_F(HeadlessRun, SameSeedSameTrajectoryOtherSeedAnother) {
 }
 
 TEST_F(HeadlessRun, PathThatCannotBeOpenedStopsBeforeTheRun) {
-    for (const auto& path :
-         {std::filesystem::path(::testing::TempDir()), Path("missing") / "t.csv"}) {
+    for (const auto& path : {folder_.Path(), Path("missing") / "t.csv"}) {
         EXPECT_EQ(Run(Short(path), 1), 2) << path;
         EXPECT_EQ(log.str(), "") << "nothing ran";
         EXPECT_NE(err.str().find(path.string()), std::string::npos) << err.str();

@@ -21,12 +21,18 @@
 
 #include "run.h"
 #include "ui/testing/form_checks.h"
+#include "ui/testing/form_test.h"
 
 namespace walkflow {
 namespace {
 
 using common::ui::ControlPlace;
 using common::ui::SpeedSlider;
+using common::ui::checks::ExpectLayout;
+using common::ui::checks::ExpectSpeedSliderCoversNoControl;
+using common::ui::checks::PressEnterOn;
+using common::ui::checks::SamePixels;
+using common::ui::checks::ScreenShowsCanvas;
 
 constexpr int kSteps50 = 0;
 constexpr int kCrowds50 = 0;
@@ -59,14 +65,10 @@ class FixedChoices : public RunView {
     bool pause_;
 };
 
-class Form1Test : public testing::Test {
+class Form1Test : public common::ui::checks::FormTest<TForm1> {
   protected:
-    Form1Test() {
-        form_.Random().Pin(5);
-        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    Form1Test() : FormTest(5) {
         form_.RadioGroup2->SetItemIndex(kCrowds50);  // small crowds keep the runs short
-        form_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
     }
 
     /// Calls `answer` with every confirmation box that opens, as soon as it shows.
@@ -80,37 +82,26 @@ class Form1Test : public testing::Test {
     }
 
     bool Finished() const { return form_.Memo1->Lines().endsWith("Normal End of Job"); }
-
-    TForm1 form_;
 };
 
-struct LayoutEntry {
-    const char* name;
-    ControlPlace place;
-    const char* parent;  // nullptr: the window
-};
-
-constexpr LayoutEntry kLayout[] = {
-    {"Label1", kLabel1, nullptr},
-    {"PaintBox1", kPaintBox1, nullptr},
-    {"Panel1", kPanel1, nullptr},
+constexpr common::ui::LayoutEntry kLayout[] = {
+    {"Label1", kLabel1, "Form1"},
+    {"PaintBox1", kPaintBox1, "Form1"},
+    {"Panel1", kPanel1, "Form1"},
     {"RadioGroup2", kRadioGroup2, "Panel1"},
-    {"RadioGroup1", kRadioGroup1, nullptr},
-    {"RadioGroup3", kRadioGroup3, nullptr},
-    {"Memo1", kMemo1, nullptr},
-    {"Edit2", kEdit2, nullptr},
-    {"Edit1", kEdit1, nullptr},
-    {"CheckBox1", kCheckBox1, nullptr},
-    {"BitBtn1", kBitBtn1, nullptr},
-    {"BitBtn2", kBitBtn2, nullptr},
-    {"SpeedSlider", kSpeedSlider, nullptr},
+    {"RadioGroup1", kRadioGroup1, "Form1"},
+    {"RadioGroup3", kRadioGroup3, "Form1"},
+    {"Memo1", kMemo1, "Form1"},
+    {"Edit2", kEdit2, "Form1"},
+    {"Edit1", kEdit1, "Form1"},
+    {"CheckBox1", kCheckBox1, "Form1"},
+    {"BitBtn1", kBitBtn1, "Form1"},
+    {"BitBtn2", kBitBtn2, "Form1"},
+    {"SpeedSlider", kSpeedSlider, "Form1"},
 };
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
-    for (const LayoutEntry& entry : kLayout) {
-        ASSERT_NO_FATAL_FAILURE(common::ui::checks::ExpectControlAt(
-            form_, entry.name, entry.place, entry.parent ? entry.parent : "Form1"));
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form_, kLayout));
     // RadioGroup2 at (26, 13) within the panel is at (551, 19) in the window.
     EXPECT_EQ(form_.RadioGroup2->mapTo(&form_, QPoint(0, 0)), QPoint(551, 19));
     EXPECT_EQ(form_.windowTitle(), "Form1");
@@ -122,13 +113,7 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
         common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1"));
     for (const LayoutEntry& entry : kLayout) EXPECT_LE(entry.place.Right(), kPlotPane.left);
     // The Speed slider lies in free space: over no control of the table.
-    const QRect speed = form_.Speed->geometry();
-    for (const LayoutEntry& entry : kLayout) {
-        if (std::string_view(entry.name) == "SpeedSlider") continue;
-        const auto* widget = form_.findChild<QWidget*>(entry.name);
-        EXPECT_FALSE(QRect(widget->mapTo(&form_, QPoint(0, 0)), widget->size()).intersects(speed))
-            << entry.name;
-    }
+    ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
 struct GroupEntry {
@@ -258,9 +243,7 @@ TEST_F(Form1Test, AnExposeAfterARunKeepsThePictureTheLogAndTheCounters) {
     form_.RadioGroup1->SetItemIndex(kSteps50);
     form_.BitBtn1Click();
     const common::Canvas& canvas = form_.PaintBox1->Canvas();
-    const std::vector<std::uint32_t> picture(
-        canvas.Bits(),
-        canvas.Bits() + static_cast<std::ptrdiff_t>(canvas.Width()) * canvas.Height());
+    const common::Canvas picture = canvas;
     const Position first = form_.Crowds().walkerTable[1][1];
 
     form_.hide();
@@ -269,14 +252,8 @@ TEST_F(Form1Test, AnExposeAfterARunKeepsThePictureTheLogAndTheCounters) {
     form_.PaintBox1->repaint();
     QApplication::processEvents();
 
-    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), canvas.Bits()));
-    const QImage screen = form_.PaintBox1->grab().toImage();
-    for (int y = 0; y < canvas.Height(); y += 7) {
-        for (int x = 0; x < canvas.Width(); x += 3) {
-            ASSERT_EQ(common::ui::ToColour(QColor(screen.pixel(x, y))), canvas.Pixel(x, y))
-                << x << ", " << y;
-        }
-    }
+    EXPECT_TRUE(SamePixels(canvas, picture));
+    EXPECT_TRUE(ScreenShowsCanvas(*form_.PaintBox1));
     ExpectNoTrail(canvas, form_.Crowds());
     EXPECT_EQ(form_.Crowds().walkerTable[1][1].x, first.x);
     EXPECT_EQ(form_.Crowds().walkerTable[1][1].y, first.y);
@@ -389,7 +366,7 @@ TEST_F(Form1Test, EndWhileTheConfirmationBoxIsOpenEndsTheRunAndClosesTheWindow) 
 class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
 
 TEST_P(EnterTest, ClosesTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(common::ui::checks::PressEnterOn(form_, GetParam()));
+    ASSERT_NO_FATAL_FAILURE(PressEnterOn(form_, GetParam()));
     EXPECT_FALSE(form_.isVisible());
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// Runs a built program the way a user does, for the programs' tests: with arguments (no shell in
+// between), in a folder of the test's own, and captures what it writes and how it ends.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace common::testing {
+
+/// A fresh folder under the system's temporary folder (TMPDIR), with a unique name; removed
+/// with everything in it when the object goes.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    /// The names of the files and folders in it, sorted.
+    std::vector<std::string> Entries() const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+/// How a program is run.
+struct Invocation {
+    std::filesystem::path program = {};
+    std::vector<std::string> args = {};
+    /// The program's current folder; empty for the caller's.
+    std::filesystem::path folder = {};
+    /// Environment variables taken away, and set (name, value), for the program only.
+    std::vector<std::string> unset = {};
+    std::vector<std::pair<std::string, std::string>> set = {};
+    /// Standard output goes to this file instead of being captured (e.g. /dev/full).
+    std::filesystem::path outputFile = {};
+};
+
+/// What a program wrote and how it ended.
+struct Outcome {
+    /// The exit status, or 128 + the signal that ended it (as the shell says).
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs the program to its end with standard input from /dev/null. A program that cannot be
+/// started ends with status 127 and says why on `err`.
+Outcome RunProgram(const Invocation& invocation);
+
+/// A built program run for a test: in a fresh folder of its own (removed with the runner), in the
+/// "C" locale, and without a display, so that a run without --headless reports that instead of
+/// opening the window (the tests' environment may name Qt's offscreen platform).
+class ProgramRunner {
+  public:
+    explicit ProgramRunner(std::filesystem::path program) : program_(std::move(program)) {}
+
+    /// Runs the program with `args` to its end.
+    Outcome operator()(std::vector<std::string> args) const { return RunProgram(For(args)); }
+    /// How it runs the program with `args`, to change before `RunProgram`.
+    Invocation For(std::vector<std::string> args) const;
+    /// The program's current folder.
+    const TempFolder& Folder() const { return folder_; }
+
+  private:
+    std::filesystem::path program_;
+    TempFolder folder_;
+};
+
+/// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+/// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace common::testing

@@ -1,0 +1,76 @@
+// Runs the built normgrid program and checks what it prints: the shape of a headless run's log,
+// a log that cannot be written, and its answers to bad input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "program_test.h"
+
+namespace {
+
+using common::testing::Lines;
+
+using NormgridProgram = common::testing::ProgramTest;
+
+// A seeded headless run with the default choices: 152 lines, the set-up lines first, the end
+// line last; the same seed and choices repeat it.
+TEST_F(NormgridProgram, HeadlessRunWritesTheSetUpEveryRoundAndTheEnd) {
+    const auto result = run_({"--headless", "--seed", "7"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Lines(result.out).size(), 152u);
+    EXPECT_TRUE(std::regex_search(result.out, std::regex(R"(^0 : [0-9]\.[0-9]{4}\nAgree:)")))
+        << result.out;
+    EXPECT_TRUE(std::regex_search(
+        result.out,
+        std::regex(
+            R"(\n50 : [0-9]+  [0-9]\.[0-9]{4}\n[-0-9]+  [-0-9]+ [-0-9]+ \nNormal End of Job\n$)")))
+        << result.out;
+    EXPECT_EQ(run_({"--headless", "--seed", "7"}).out, result.out);
+    EXPECT_TRUE(run_.Folder().Entries().empty());  // the log goes to standard output only
+}
+
+TEST_F(NormgridProgram, AllOptionsTogetherAreAccepted) {
+    const auto result =
+        run_({"--headless", "--seed", "3", "--rounds", "100", "--pmutation", "0.5", "--dimsize",
+              "10", "--initial-dist", "0.4", "--mutation", "--punishment"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Lines(result.out).size(), 302u);
+}
+
+// A log that cannot be written (a full disk) is reported: status 1 and one line.
+TEST_F(NormgridProgram, ALogThatCannotBeWrittenGivesStatusOne) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    auto invocation = run_.For({"--headless", "--seed", "7"});
+    invocation.outputFile = "/dev/full";
+    const auto result = common::testing::RunProgram(invocation);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(std::regex_match(result.err, std::regex("normgrid: [^\n]*\n"))) << result.err;
+}
+
+// Bad input: status 2, nothing on standard output, one line on standard error. Without
+// --headless and without a display the window cannot open.
+class NormgridProgramErrors : public NormgridProgram,
+                              public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(NormgridProgramErrors, OneLineOnStandardErrorAndStatusTwo) {
+    const auto result = run_(GetParam());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(std::regex_match(result.err, std::regex("normgrid: [^\n]*\n"))) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormgridProgramErrors,
+                         testing::Values(std::vector<std::string>{"--headless", "--rounds", "75"},
+                                         std::vector<std::string>{"--headless", "--dimsize", "4x"},
+                                         std::vector<std::string>{"--headless", "--initial-dist"},
+                                         std::vector<std::string>{"--headless", "--seed", "-1"},
+                                         std::vector<std::string>{"--headless", "--colour", "red"},
+                                         std::vector<std::string>{"--headless", "--mutation=yes"},
+                                         std::vector<std::string>{"--seed", "3"},
+                                         std::vector<std::string>{}));
+
+}  // namespace
