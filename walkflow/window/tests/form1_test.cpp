@@ -111,7 +111,7 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.size(), QSize(kPlotPane.Right() + common::ui::kPlotPaneMargin, 544));
     ASSERT_NO_FATAL_FAILURE(
         common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1"));
-    for (const LayoutEntry& entry : kLayout) EXPECT_LE(entry.place.Right(), kPlotPane.left);
+    for (const auto& entry : kLayout) EXPECT_LE(entry.place.Right(), kPlotPane.left);
     // The Speed slider lies in free space: over no control of the table.
     ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
