@@ -9,6 +9,7 @@
 #include "adjustment.h"
 #include "bench_support.h"
 #include "headless_run.h"
+#include "headless_view.h"
 #include "run.h"
 #include "world.h"
 
@@ -18,14 +19,14 @@ using namespace normgrid;
 
 Choices ChoicesFor(const benchmark::State& state) {
     Choices choices;
-    choices.DimSize = static_cast<int>(state.range(0));
-    choices.Punishment = state.range(1) != 0;
+    choices.dimSize = kDimSizeChoice.Value(static_cast<int>(state.range(0)));
+    choices.punishment = state.range(1) != 0;
     return choices;
 }
 
 void SetDimSizeLabel(benchmark::State& state) {
     state.SetLabel("DimSize " +
-                   std::to_string(ItemValue(kDimSizeItems, static_cast<int>(state.range(0)))) +
+                   std::to_string(kDimSizeChoice.Value(static_cast<int>(state.range(0)))) +
                    (state.range(1) != 0 ? ", punishment" : ", no punishment"));
 }
 
@@ -47,6 +48,7 @@ void BM_AgentTurn(benchmark::State& state) {
         VisitAgent(run, view);
         AdjustAgent(*world, run, random, view, run.CurrentRow, run.CurrentColumn);
         view.DrawCell(run.CurrentRow, run.CurrentColumn);
+        view.TurnDone();
     }
     benchmark::DoNotOptimize(run.ChangedCount);
     state.SetItemsProcessed(state.iterations());
@@ -71,6 +73,7 @@ void BM_Round(benchmark::State& state) {
             VisitAgent(run, view);
             AdjustAgent(*world, run, random, view, run.CurrentRow, run.CurrentColumn);
             view.DrawCell(run.CurrentRow, run.CurrentColumn);
+            view.TurnDone();
         }
         ReportRound(run, *world, view);
     }
@@ -82,13 +85,14 @@ BENCHMARK(BM_Round)->ArgsProduct({{2, 1, 0}, {0, 1}})->ArgNames({"dimItem", "pun
 // The whole headless run: 1000 rounds at DimSize 10 with punishment and mutation.
 void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
     common::bench::NullStream discard;
-    Choices choices;
-    choices.Rounds = 3;   // 1000
-    choices.DimSize = 0;  // 10
-    choices.Mutation = true;
-    choices.Punishment = true;
+    const HeadlessOptions options{
+        .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true}};
+    common::RandomSource random;
     std::uint64_t seed = 0;
-    for (auto _ : state) RunHeadless(choices, ++seed, discard);
+    for (auto _ : state) {
+        random.Pin(++seed);
+        RunHeadless(options, random, discard, discard);
+    }
 }
 BENCHMARK(BM_HeadlessRun1000RoundsDimSize10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

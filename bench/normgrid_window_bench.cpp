@@ -14,15 +14,12 @@
 namespace {
 
 constexpr std::uint64_t kSeed = 1;
-constexpr int kDimSize10Item = 0;
-constexpr int kDimSize2Item = 2;
 
 // A whole 50-round run with punishment and mutation, started as a click on Start does, the
 // Speed slider at its far end; the log is cleared between runs so that each run is the same.
-void WindowRun50Rounds(benchmark::State& state, int dimSizeItem) {
+void WindowRun50Rounds(benchmark::State& state, int dimSize) {
     common::RandomSource random(kSeed);
-    normgrid::TForm1 form(random,
-                          {.dimSizeItem = dimSizeItem, .mutation = true, .punishment = true});
+    normgrid::TForm1 form(random, {.dimSize = dimSize, .mutation = true, .punishment = true});
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     QApplication::processEvents();
@@ -36,23 +33,22 @@ void WindowRun50Rounds(benchmark::State& state, int dimSizeItem) {
     }
     state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
 }
-BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_2, kDimSize2Item)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_10, kDimSize10Item)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_2, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_10, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same run without a window, the run log thrown away.
-void HeadlessRun50Rounds(benchmark::State& state, int dimSizeItem) {
+void HeadlessRun50Rounds(benchmark::State& state, int dimSize) {
     common::bench::NullStream log;
-    const normgrid::Choices choices{.DimSize = dimSizeItem, .Mutation = true, .Punishment = true};
-    for (auto _ : state) normgrid::RunHeadless(choices, kSeed, log);
+    const normgrid::HeadlessOptions options{
+        .choices = {.dimSize = dimSize, .mutation = true, .punishment = true}};
+    common::RandomSource random;
+    for (auto _ : state) {
+        random.Pin(kSeed);
+        normgrid::RunHeadless(options, random, log, log);
+    }
 }
-BENCHMARK_CAPTURE(HeadlessRun50Rounds, dimsize_2, kDimSize2Item)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(HeadlessRun50Rounds, dimsize_10, kDimSize10Item)
+BENCHMARK_CAPTURE(HeadlessRun50Rounds, dimsize_2, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(HeadlessRun50Rounds, dimsize_10, 10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

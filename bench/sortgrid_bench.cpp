@@ -14,32 +14,32 @@ using sortgrid::kResidents;
 using sortgrid::World;
 
 // A whole 200-round run with "LifeTime" checked, the run log thrown away.
-void HeadlessRun200Rounds(benchmark::State& state, int minimumItem) {
+void HeadlessRun200Rounds(benchmark::State& state, double minimum) {
     common::bench::NullStream log;
     const auto world = std::make_unique<World>();
     common::RandomSource random(1);
-    const sortgrid::Choices choices{.roundsItem = 3, .minimumItem = minimumItem, .lifeTime = true};
+    sortgrid::HeadlessView view({.rounds = 200, .minimum = minimum, .lifeTime = true}, log);
     for (auto _ : state) {
         random.Pin(1);
-        sortgrid::RunHeadless(*world, random, choices, log);
+        sortgrid::RunSimulation(*world, random, view);
     }
 }
-BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0.25)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 0.5)->Unit(benchmark::kMillisecond);
 
 // A world as a run leaves it after 50 rounds.
-std::unique_ptr<World> WorldAfterARun(int minimumItem) {
+std::unique_ptr<World> WorldAfterARun(double minimum) {
     common::bench::NullStream log;
     auto world = std::make_unique<World>();
     common::RandomSource random(2);
-    sortgrid::RunHeadless(*world, random, {.roundsItem = 1, .minimumItem = minimumItem}, log);
+    sortgrid::HeadlessView view({.rounds = 50, .minimum = minimum}, log);
+    sortgrid::RunSimulation(*world, random, view);
     return world;
 }
 
 // One FindVacantCell, for each resident in turn.
-void FindVacantCell(benchmark::State& state, int minimumItem) {
-    const auto world = WorldAfterARun(minimumItem);
-    const double minimum = sortgrid::kMinimumChoices[static_cast<std::size_t>(minimumItem)];
+void FindVacantCell(benchmark::State& state, double minimum) {
+    const auto world = WorldAfterARun(minimum);
     common::RandomSource random(3);
     int n = 0;
     for (auto _ : state) {
@@ -47,14 +47,13 @@ void FindVacantCell(benchmark::State& state, int minimumItem) {
         benchmark::DoNotOptimize(sortgrid::FindVacantCell(*world, n, minimum, random));
     }
 }
-BENCHMARK_CAPTURE(FindVacantCell, minimum_0_25, 0);
-BENCHMARK_CAPTURE(FindVacantCell, minimum_0_5, 1);
+BENCHMARK_CAPTURE(FindVacantCell, minimum_0_25, 0.25);
+BENCHMARK_CAPTURE(FindVacantCell, minimum_0_5, 0.5);
 
 // For comparison: the same search as a plain scan of all 2500 cells, computing the share of
 // every vacant one (what FindVacantCell would cost without the world's counted neighbours).
-void PlainScan(benchmark::State& state, int minimumItem) {
-    const auto world = WorldAfterARun(minimumItem);
-    const double minimum = sortgrid::kMinimumChoices[static_cast<std::size_t>(minimumItem)];
+void PlainScan(benchmark::State& state, double minimum) {
+    const auto world = WorldAfterARun(minimum);
     sortgrid::CandidateList candidates;
     int n = 0;
     for (auto _ : state) {
@@ -73,7 +72,7 @@ void PlainScan(benchmark::State& state, int minimumItem) {
         benchmark::DoNotOptimize(candidates);
     }
 }
-BENCHMARK_CAPTURE(PlainScan, minimum_0_25, 0);
-BENCHMARK_CAPTURE(PlainScan, minimum_0_5, 1);
+BENCHMARK_CAPTURE(PlainScan, minimum_0_25, 0.25);
+BENCHMARK_CAPTURE(PlainScan, minimum_0_5, 0.5);
 
 }  // namespace

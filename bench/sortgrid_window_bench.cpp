@@ -10,20 +10,17 @@
 #include "bench_support.h"
 #include "form1.h"
 #include "headless_view.h"
+#include "run.h"
 
 namespace {
 
 constexpr std::uint64_t kSeed = 1;
-constexpr int kRounds200 = 3;  // the item "200" of "Rounds"
 
 // A whole 200-round run with "LifeTime" checked, started as a click on Start does, the Speed
 // slider at its far end; the log is cleared between runs so that each run is the same.
-void WindowRun200Rounds(benchmark::State& state, int minimumItem) {
+void WindowRun200Rounds(benchmark::State& state, double minimum) {
     common::RandomSource random(kSeed);
-    sortgrid::TForm1 form(random);
-    form.RadioGroup1->SetItemIndex(kRounds200);
-    form.RadioGroup2->SetItemIndex(minimumItem);
-    form.CheckBox1->setChecked(true);
+    sortgrid::TForm1 form(random, {.rounds = 200, .minimum = minimum, .lifeTime = true});
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     QApplication::processEvents();
@@ -37,27 +34,28 @@ void WindowRun200Rounds(benchmark::State& state, int minimumItem) {
     }
     state.counters["peak_MB"] = common::bench::PeakMemoryMegabytes();
 }
-BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_25, 0)
+BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_25, 0.25)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_5, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(WindowRun200Rounds, minimum_0_5, 0.5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same run without a window, the run log thrown away.
-void HeadlessRun200Rounds(benchmark::State& state, int minimumItem) {
+void HeadlessRun200Rounds(benchmark::State& state, double minimum) {
     common::bench::NullStream log;
     const auto world = std::make_unique<sortgrid::World>();
     common::RandomSource random(kSeed);
-    const sortgrid::Choices choices{
-        .roundsItem = kRounds200, .minimumItem = minimumItem, .lifeTime = true};
+    sortgrid::HeadlessView view({.rounds = 200, .minimum = minimum, .lifeTime = true}, log);
     for (auto _ : state) {
         random.Pin(kSeed);
-        sortgrid::RunHeadless(*world, random, choices, log);
+        sortgrid::RunSimulation(*world, random, view);
     }
 }
-BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0)
+BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0.25)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 1)
+BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 0.5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -15,12 +15,14 @@ void BM_CycleRun500Steps200x2(benchmark::State& state) {
     walkflow::World world;
     walkflow::RunState run;
     std::ostringstream log;
-    walkflow::HeadlessView view({3, 2, 1, false}, log);  // 500 steps, 200 x 2, Cycle
+    walkflow::HeadlessView view(
+        {.steps = 500, .crowdSize = 200, .crowdForm = walkflow::CrowdForm::Cycle, .pause = false},
+        log);
     common::RandomSource random;
     for (auto _ : state) {
         random.Pin(2024);
         log.str("");
-        walkflow::BitBtn1Click(world, random, view, run);
+        walkflow::RunSimulation(world, random, view, run);
         benchmark::DoNotOptimize(world.walkerTable[1][1]);
     }
 }

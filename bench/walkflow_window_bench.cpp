@@ -19,26 +19,23 @@ namespace {
 
 constexpr std::uint64_t kSeed = 2024;
 
-/// A run's choices as item indices of the window's groups.
-struct Choices {
-    int steps, crowdSize, crowdForm;
-};
-constexpr Choices kCycle500Steps200x2{3, 2, 1};    // no walker ever leaves: the longest run
-constexpr Choices kOneShot100Steps200x2{1, 2, 0};  // the window's initial choices
+using walkflow::Choices;
+// No walker ever leaves: the longest run.
+constexpr Choices kCycle500Steps200x2{
+    .steps = 500, .crowdSize = 200, .crowdForm = walkflow::CrowdForm::Cycle, .pause = false};
+// The window's initial choices, "pause" unticked.
+constexpr Choices kOneShot100Steps200x2{.pause = false};
 
 // A whole run started as Start starts it, the Speed slider at its far end and "pause" unticked;
 // the log is cleared between runs so that each run is the same.
 void WindowRun(benchmark::State& state, Choices choices) {
-    walkflow::TForm1 form;
-    form.RadioGroup1->SetItemIndex(choices.steps);
-    form.RadioGroup2->SetItemIndex(choices.crowdSize);
-    form.RadioGroup3->SetItemIndex(choices.crowdForm);
-    form.CheckBox1->setChecked(false);
+    common::RandomSource random;
+    walkflow::TForm1 form(random, choices);
     form.Speed->Slider()->setValue(common::ui::SpeedSlider::kUnlimitedPosition);
     form.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        form.Random().Pin(kSeed);
+        random.Pin(kSeed);
         form.BitBtn1Click();
         state.PauseTiming();
         form.Memo1->clear();
@@ -60,12 +57,12 @@ void HeadlessRun(benchmark::State& state, Choices choices) {
     walkflow::World world;
     walkflow::RunState run;
     std::ostringstream log;
-    walkflow::HeadlessView view({choices.steps, choices.crowdSize, choices.crowdForm, false}, log);
+    walkflow::HeadlessView view(choices, log);
     common::RandomSource random;
     for (auto _ : state) {
         random.Pin(kSeed);
         log.str("");
-        walkflow::BitBtn1Click(world, random, view, run);
+        walkflow::RunSimulation(world, random, view, run);
         benchmark::DoNotOptimize(world.walkerTable[1][1]);
     }
 }

@@ -139,6 +139,10 @@ int CommandLine::Fail(const std::string& message, std::ostream& err) const {
     return kUsageError;
 }
 
+void CommandLine::AfterParse(std::function<void()> step) {
+    afterParse_.push_back(std::move(step));
+}
+
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out,
                                       std::ostream& err) {
     // Before CLI11 sees them: it reads `--switch=VALUE` as true or false depending on VALUE,
@@ -175,6 +179,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
             err);
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
+    for (const auto& step : afterParse_) step();
     return std::nullopt;
 }
 

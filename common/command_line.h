@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ class CommandLine {
     /// `--name FILE`. FILE is not empty and does not start with '-' (a following option is not
     /// taken for a file name; a file of such a name is given as `./-name`).
     void AddFile(const std::string& name, const std::string& help, std::string& path);
+    /// `step` runs after a successful Parse, in the order the steps were added (for example to
+    /// turn a chosen item into its value).
+    void AfterParse(std::function<void()> step);
 
     /// Parses the arguments. Returns nothing when the program should go on, or the status to
     /// exit with: 0 after `--help` (printed to `out`), 2 after bad input (one line on `err`).
@@ -63,6 +67,7 @@ class CommandLine {
     std::vector<std::string> switches_;  // `--help`, `--headless` and every `AddFlag`
     /// Every option that takes a value, with the value's name in `--help` (`--seed` and `N`).
     std::vector<std::pair<std::string, std::string>> valueOptions_;
+    std::vector<std::function<void()>> afterParse_;
 };
 
 /// `text` in single quotes, with control characters (a newline in a file name) and backslashes

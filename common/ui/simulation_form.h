@@ -36,7 +36,7 @@
 //    work (the unit whose pace the Speed slider sets), e.g. in the operation the model calls
 //    once per agent turn:
 //
-//      void ShowIteration(int i) override { ShowCounter(*Edit2, i); Tick(); }
+//      void TurnDone() override { Tick(); }  // the model calls it after every agent turn
 //      void DrawCell(int r, int c) override { map_.DrawCell(MapBox->Canvas(), r, c); }
 //      void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*Memo1, line); }
 //      void Confirm(std::string_view text) override { SimulationForm::Confirm(text); }
@@ -48,7 +48,7 @@
 //    Start, the choice groups and the check boxes for the run, keeps End, the close box and
 //    the Speed slider live, and closes the window when the user ended the run:
 //
-//      void BitBtn1Click() override { RunGuarded([&] { normgrid::BitBtn1Click(*this, random_); });
+//      void BitBtn1Click() override { RunGuarded([&] { RunSimulation(*world_, random_, *this); });
 //      }
 //
 //    BitBtn2Click (End) is provided: it closes the window, or during a run ends the run (the
@@ -69,6 +69,7 @@
 // 6. main: check HasDisplay() (display.h) before making the QApplication, then show the form
 //    and run app.exec().
 
+#include "choice_table.h"
 #include "ui/canvas_view.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
@@ -95,6 +96,19 @@ class QLabel;
 class QMessageBox;
 
 namespace common::ui {
+
+/// UTF-8 text as a QString.
+inline QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The value of the item chosen in `group`, through the group's table; with no item chosen
+/// (which the window cannot produce: a group always has one), `fallback`.
+template <typename T, std::size_t N>
+T ChosenValue(const ChoiceGroup& group, const common::ChoiceTable<T, N>& table, T fallback) {
+    const int item = group.ItemIndex();
+    return item >= 0 && item < table.Count() ? table.Value(item) : fallback;
+}
 
 /// The objectName of the confirmation box, for tests that answer it.
 inline constexpr const char* kConfirmBoxName = "ConfirmBox";
@@ -144,6 +158,17 @@ class SimulationForm : public QWidget {
     ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const QString& caption,
                                 const QStringList& items, int columns, int itemIndex,
                                 QWidget* parent = nullptr);
+    /// A choice group from its table: the table's caption and item texts, with the item whose
+    /// value is `value` chosen (none when no item has it).
+    template <typename T, std::size_t N>
+    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place,
+                                const common::ChoiceTable<T, N>& table, int columns, T value,
+                                QWidget* parent = nullptr) {
+        QStringList items;
+        for (const auto& item : table.items) items << ToQString(item.text);
+        return AddChoiceGroup(name, place, ToQString(table.caption), items, columns,
+                              table.ItemOf(value), parent);
+    }
     /// A check box with its caption in `look`'s font and colour. Disabled during a run.
     QCheckBox* AddCheckBox(const char* name, ControlPlace place, const QString& caption,
                            bool checked, const TextLook& look = CaptionLook(),

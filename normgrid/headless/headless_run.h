@@ -1,21 +1,27 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <ostream>
+#include <iosfwd>
 
+#include "choices.h"
 #include "command_line.h"
-#include "headless_view.h"
+#include "random_source.h"
 
 namespace normgrid {
 
-/// Registers the window's choices as options on the command line, by the values the window
-/// shows: --rounds, --pmutation, --dimsize, --initial-dist, --mutation, --punishment.
-void AddChoiceOptions(common::CommandLine& commandLine, Choices& choices);
+/// What the command line sets for a run: the choices (which also become the window's initial
+/// choices).
+struct HeadlessOptions {
+    Choices choices;
+};
 
-/// One whole run without a window, each log line written to `log`. With a seed the random
-/// source is pinned to it, so the same seed and choices give the same log; without one every
-/// reseed reads the clock. Returns the program's exit status (0).
-int RunHeadless(const Choices& choices, std::optional<std::uint64_t> seed, std::ostream& log);
+/// Registers the window's choices as options on the command line, by the texts of choices.h:
+/// --rounds, --pmutation, --dimsize, --initial-dist, --mutation, --punishment.
+void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
+
+/// One whole run without a window on `random` (pinned by the caller, or seeded from the
+/// clock), each log line written to `log`. Returns the exit status (0); `err` takes the one
+/// line of a failure.
+int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
+                std::ostream& err);
 
 }  // namespace normgrid

@@ -105,7 +105,7 @@ void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
 }
 
 void LogWatchedAgent(RunView& view, const NeighbourComparison& booked) {
-    LogLine line;
+    common::LogLine line;
     line.Append("Agree:").Append(3 * booked.Agreement);
     line.Append("  Pun:").Append(booked.Pun).Append("  cost:").Append(booked.Cost);
     view.AppendLog(line.Text());
@@ -135,7 +135,7 @@ std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
 
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
-    const bool punishmentOn = view.IsChecked(RunView::Check::Punishment);
+    const bool punishmentOn = view.Chosen().punishment;
     AgentCell& agent = world.StrategyGrid.at(row, column);
     const auto neighbours = NeighbourCells<AgentCell>(world.StrategyGrid, row, column);
     const Neighbourhood hood(agent, {neighbours[0], neighbours[1], neighbours[2], neighbours[3]},

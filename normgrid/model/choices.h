@@ -1,37 +1,39 @@
 #pragma once
 
-#include <array>
-#include <cassert>
-#include <cstddef>
-#include <cstdint>
+#include "choice_table.h"
 
 namespace normgrid {
 
-// The values behind the items of the window's choice groups, in item order (item 0 first).
-// The model reads an item index through RunView::ChosenItem and looks its value up here.
+// The window's choices, each in one table: the texts its items show, the command line's texts,
+// the values a run reads and the item chosen when the window opens.
 
-/// "Rounds": RoundsToRun.
-inline constexpr std::array<std::int32_t, 4> kRoundsItems{50, 100, 500, 1000};
-/// "Pmutation": chance that one strategy position flips in a trial variation.
-inline constexpr std::array<double, 3> kPmutationItems{0.1, 0.2, 0.5};
-/// "DimSize": the number of strategy positions that take part in the rules.
-inline constexpr std::array<std::uint8_t, 3> kDimSizeItems{10, 4, 2};
-/// "Initial Dist": chance that an initial strategy bit is 0.
-inline constexpr std::array<double, 2> kInitialDistItems{0.5, 0.4};
+/// "Rounds" (RadioGroup1): RoundsToRun.
+inline constexpr common::ChoiceTable<int, 4> kRoundsChoice{
+    "Rounds",
+    {{{"50", "50", 50}, {"100", "100", 100}, {"500", "500", 500}, {"1000", "1000", 1000}}},
+    0};
+/// "Pmutation" (RadioGroup2): chance that one strategy position flips in a trial variation.
+inline constexpr common::ChoiceTable<double, 3> kPmutationChoice{
+    "Pmutation", {{{"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.5", "0.5", 0.5}}}, 1};
+/// "DimSize" (RadioGroup3): the number of strategy positions that take part in the rules.
+inline constexpr common::ChoiceTable<int, 3> kDimSizeChoice{
+    "DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}, 2};
+/// "Initial Dist" (RadioGroup4): chance that an initial strategy bit is 0.
+inline constexpr common::ChoiceTable<double, 2> kInitialDistChoice{
+    "Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}, 0};
+/// "Mutation" (CheckBox1): background mutation after every round.
+inline constexpr common::SwitchItem kMutationSwitch{"Mutation", false};
+/// "Punishment" (CheckBox2): agents punish disagreeing neighbours.
+inline constexpr common::SwitchItem kPunishmentSwitch{"Punishment", false};
 
-// The items chosen and the boxes checked when the window opens.
-inline constexpr int kDefaultRoundsItem = 0;       // 50
-inline constexpr int kDefaultPmutationItem = 1;    // 0.2
-inline constexpr int kDefaultDimSizeItem = 2;      // 2
-inline constexpr int kDefaultInitialDistItem = 0;  // 0.5
-inline constexpr bool kDefaultMutationOn = false;
-inline constexpr bool kDefaultPunishmentOn = false;
-
-/// The value of `item` (counted from 0) in a table of item values.
-template <typename T, std::size_t N>
-constexpr T ItemValue(const std::array<T, N>& items, int item) {
-    assert(item >= 0 && static_cast<std::size_t>(item) < N);
-    return items[static_cast<std::size_t>(item)];
-}
+/// The choices of a run as values; the defaults are what the window shows when it opens.
+struct Choices {
+    int rounds = kRoundsChoice.InitialValue();
+    double pmutation = kPmutationChoice.InitialValue();
+    int dimSize = kDimSizeChoice.InitialValue();
+    double initialDist = kInitialDistChoice.InitialValue();
+    bool mutation = kMutationSwitch.initiallyOn;
+    bool punishment = kPunishmentSwitch.initiallyOn;
+};
 
 }  // namespace normgrid

@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include "adjustment.h"
-#include "choices.h"
 #include "entropy.h"
 #include "log_line.h"
 #include "visiting_order.h"
@@ -16,10 +15,11 @@ constexpr std::array<std::string_view, 3> kScoreLineSeparators{"  ", " ", " "};
 
 }  // namespace
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
     ReadParameters(run, random, view);
     SetUpRun(run, world, random, view);
+    view.RoundDone(run, world);
     do {
         StartRound(run, world, random, view);
         for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
@@ -27,18 +27,21 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
             VisitAgent(run, view);
             AdjustAgent(world, run, random, view, run.CurrentRow, run.CurrentColumn);
             view.DrawCell(run.CurrentRow, run.CurrentColumn);
+            view.TurnDone();
         }
         ReportRound(run, world, view);
+        view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
-        if (view.IsChecked(RunView::Check::Mutation)) BackgroundMutation(world, random);
+        if (view.Chosen().mutation) BackgroundMutation(world, random);
     } while (!run.StopFlag);
     EndOfJob(view);
 }
 
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view) {
     random.Reseed();
-    run.RoundsToRun = ItemValue(kRoundsItems, view.ChosenItem(RunView::Choice::Rounds));
-    run.Pmutation = ItemValue(kPmutationItems, view.ChosenItem(RunView::Choice::Pmutation));
+    const Choices chosen = view.Chosen();
+    run.RoundsToRun = chosen.rounds;
+    run.Pmutation = chosen.pmutation;
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
@@ -48,7 +51,7 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
     run.StopFlag = false;
     run.RoundCounter = 0;
     run.Entropy = StrategyEntropy(world);
-    LogLine line;
+    common::LogLine line;
     line.Append(run.RoundCounter).Append(" : ").AppendFixed4(run.Entropy);
     view.AppendLog(line.Text());
 }
@@ -72,12 +75,12 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
     if (run.RoundCounter >= run.RoundsToRun) run.StopFlag = true;
     run.Entropy = StrategyEntropy(world);
 
-    LogLine roundLine;
+    common::LogLine roundLine;
     roundLine.Append(run.RoundCounter).Append(" : ");
     roundLine.Append(run.ChangedCount).Append("  ").AppendFixed4(run.Entropy);
     view.AppendLog(roundLine.Text());
 
-    LogLine scoreLine;
+    common::LogLine scoreLine;
     for (std::size_t i = 0; i < kScoreLineAgents.size(); ++i) {
         const CellPosition at = kScoreLineAgents[i];
         scoreLine.Append(world.StrategyGrid.at(at.Row, at.Column).Score);

@@ -10,11 +10,13 @@ namespace normgrid {
 /// Probability that one strategy position flips in the background mutation after a round.
 inline constexpr double kBackgroundMutationRate = 0.005;
 
-/// The whole run of the Start button: read the parameters, set up a fresh world, run the
-/// chosen number of rounds (each: start, 2,500 turns in a shuffled order, report, optional
-/// background mutation) and end with "Normal End of Job". The view's choices are read where
-/// they matter; an exception thrown by a view call ends the run at once.
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view);
+/// One whole run (the window's Start, BitBtn1Click, calls it): read the parameters, set up a
+/// fresh world, run the chosen number of rounds (each: start, 2,500 turns in a shuffled order,
+/// report, optional background mutation) and end with "Normal End of Job". The view's choices
+/// are read where they matter: "Rounds" and "Pmutation" once at the start, "Initial Dist" and
+/// "DimSize" in DefaultValues, "Punishment" once per turn, "Mutation" after each round. An
+/// exception thrown by a view call ends the run at once.
+void RunSimulation(World& world, common::RandomSource& random, RunView& view);
 
 // The steps of a run, in the order the run takes them.
 

@@ -43,8 +43,8 @@ CellPosition CellOfAgent(int agentNumber) {
 
 void DefaultValues(World& world, common::RandomSource& random, const RunView& view) {
     random.Reseed();
-    const double threshold =
-        ItemValue(kInitialDistItems, view.ChosenItem(RunView::Choice::InitialDist));
+    const Choices chosen = view.Chosen();
+    const double threshold = chosen.initialDist;
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
             AgentCell& cell = world.StrategyGrid.at(row, column);
@@ -54,7 +54,7 @@ void DefaultValues(World& world, common::RandomSource& random, const RunView& vi
             cell.Score = 0;
         }
     }
-    world.DimSize = ItemValue(kDimSizeItems, view.ChosenItem(RunView::Choice::DimSize));
+    world.DimSize = static_cast<std::uint8_t>(chosen.dimSize);
     if (world.DimSize == 10) world.PrototypeMatchMin = kPrototypeMatchMinAtDimSize10;
     SetPrototypes(world);
 }

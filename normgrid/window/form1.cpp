@@ -7,24 +7,13 @@
 #include "flower_basket_picture.h"
 #include "run.h"
 #include "run_plot.h"
+#include "ui/map_form_looks.h"
 
 namespace normgrid {
 
 namespace {
 
-using common::ui::SystemColour;
 using common::ui::TextLook;
-using common::ui::ThemeColour;
-
-TextLook TitleLook() {
-    return TextLook{common::ui::HeavyFont(19), common::ui::ToQColor(common::colours::kNavy),
-                    ThemeColour(SystemColour::kTooltipBackground)};
-}
-
-TextLook ModelNumberLook() {
-    return TextLook{common::ui::HeavyFont(13), ThemeColour(SystemColour::kWindowText),
-                    ThemeColour(SystemColour::kHighlightText)};
-}
 
 /// The check boxes' captions: bold navy 13 px like the choice groups', and underlined.
 TextLook CheckBoxLook() {
@@ -35,10 +24,11 @@ TextLook CheckBoxLook() {
 
 }  // namespace
 
-TForm1::TForm1(common::RandomSource& random, const InitialChoices& choices)
+TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     : SimulationForm(kForm1), random_(random), world_(std::make_unique<World>()) {
-    StaticText1 = AddText("StaticText1", kStaticText1, "Adjustment Simulation", TitleLook());
-    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", ModelNumberLook());
+    StaticText1 = AddText("StaticText1", kStaticText1, "Adjustment Simulation",
+                          common::ui::MapFormTitleLook());
+    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
     MapBox = AddCanvasView("MapBox", kMapBox);
     map_.emplace(MapBox->Canvas(), *world_);
     Image1 = AddPicture("Image1", kImage1, FlowerBasketPicture());
@@ -49,17 +39,17 @@ TForm1::TForm1(common::RandomSource& random, const InitialChoices& choices)
     Edit2 = AddCounterField("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds",
-                                 {"50", "100", "500", "1000"}, 2, choices.roundsItem);
-    RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, "Pmutation", {"0.1", "0.2", "0.5"}, 1,
-                                 choices.pmutationItem, Panel1);
-    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, "DimSize", {"10", " 4", " 2"}, 2,
-                                 choices.dimSizeItem);
-    RadioGroup4 = AddChoiceGroup("RadioGroup4", kRadioGroup4, "Initial Dist", {"0.5", "0.4"}, 1,
-                                 choices.initialDistItem);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "Mutation", choices.mutation, CheckBoxLook());
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRoundsChoice, 2, choices.rounds);
+    RadioGroup2 =
+        AddChoiceGroup("RadioGroup2", kRadioGroup2, kPmutationChoice, 1, choices.pmutation, Panel1);
+    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, kDimSizeChoice, 2, choices.dimSize);
+    RadioGroup4 =
+        AddChoiceGroup("RadioGroup4", kRadioGroup4, kInitialDistChoice, 1, choices.initialDist);
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kMutationSwitch.caption),
+                            choices.mutation, CheckBoxLook());
     CheckBox2 =
-        AddCheckBox("CheckBox2", kCheckBox2, "Punishment", choices.punishment, CheckBoxLook());
+        AddCheckBox("CheckBox2", kCheckBox2, common::ui::ToQString(kPunishmentSwitch.caption),
+                    choices.punishment, CheckBoxLook());
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
@@ -86,25 +76,18 @@ void TForm1::PaintB1() {
 }
 
 void TForm1::BitBtn1Click() {
-    RunGuarded([this] { normgrid::BitBtn1Click(*world_, random_, *this); });
+    RunGuarded([this] { RunSimulation(*world_, random_, *this); });
 }
 
-int TForm1::ChosenItem(Choice group) const {
-    switch (group) {
-        case Choice::Rounds:
-            return RadioGroup1->ItemIndex();
-        case Choice::Pmutation:
-            return RadioGroup2->ItemIndex();
-        case Choice::DimSize:
-            return RadioGroup3->ItemIndex();
-        case Choice::InitialDist:
-            return RadioGroup4->ItemIndex();
-    }
-    return 0;
-}
-
-bool TForm1::IsChecked(Check box) const {
-    return box == Check::Mutation ? CheckBox1->isChecked() : CheckBox2->isChecked();
+Choices TForm1::Chosen() const {
+    using common::ui::ChosenValue;
+    const Choices initial;
+    return {.rounds = ChosenValue(*RadioGroup1, kRoundsChoice, initial.rounds),
+            .pmutation = ChosenValue(*RadioGroup2, kPmutationChoice, initial.pmutation),
+            .dimSize = ChosenValue(*RadioGroup3, kDimSizeChoice, initial.dimSize),
+            .initialDist = ChosenValue(*RadioGroup4, kInitialDistChoice, initial.initialDist),
+            .mutation = CheckBox1->isChecked(),
+            .punishment = CheckBox2->isChecked()};
 }
 
 void TForm1::ShowRound(int round) {
@@ -113,6 +96,9 @@ void TForm1::ShowRound(int round) {
 
 void TForm1::ShowIteration(int iteration) {
     ShowCounter(*Edit2, iteration);
+}
+
+void TForm1::TurnDone() {
     Tick();
 }
 

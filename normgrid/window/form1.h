@@ -72,16 +72,6 @@ inline constexpr std::array<LayoutEntry, 19> kLayout{{
 /// The run's pace at the Speed slider's middle: agent turns per second, 10 rounds a second.
 inline constexpr double kDefaultTurnsPerSecond = 10.0 * kAgents;
 
-/// The choices the window opens with: item indices counted from 0 and the two check boxes.
-struct InitialChoices {
-    int roundsItem = kDefaultRoundsItem;
-    int pmutationItem = kDefaultPmutationItem;
-    int dimSizeItem = kDefaultDimSizeItem;
-    int initialDistItem = kDefaultInitialDistItem;
-    bool mutation = kDefaultMutationOn;
-    bool punishment = kDefaultPunishmentOn;
-};
-
 /// The window of normgrid: the parameter choices, Start and End, the counters "Round" and
 /// "Iteration", the run log, the decorative picture and the strategy map. It owns the world and
 /// shows it to the run as its RunView.
@@ -91,7 +81,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
   public:
     /// Builds the window from the layout table with `choices` chosen, and performs FormCreate.
     /// `random` is the program's random source (pinned by --seed); it must outlive the window.
-    explicit TForm1(common::RandomSource& random, const InitialChoices& choices = {});
+    explicit TForm1(common::RandomSource& random, const Choices& choices = {});
     ~TForm1() override;
 
     /// Start: one whole run of the model, with the inputs locked meanwhile.
@@ -106,15 +96,16 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     const World& Model() const { return *world_; }
 
     // RunView
-    int ChosenItem(Choice group) const override;
-    bool IsChecked(Check box) const override;
+    /// The chosen items' values (choices.h) and the check boxes.
+    Choices Chosen() const override;
     void ShowRound(int round) override;
-    /// Also the unit of work that the Speed slider paces: one agent's turn.
     void ShowIteration(int iteration) override;
     void AppendLog(std::string_view line) override;
     void StrategyMap() override;
     void DrawMap() override;
     void DrawCell(int row, int column) override;
+    /// The unit of work that the Speed slider paces: one agent's turn.
+    void TurnDone() override;
 
     QLabel* StaticText1;
     QLabel* StaticText2;

@@ -1,45 +1,40 @@
 #pragma once
 
-#include <iosfwd>
-#include <string_view>
+#include <functional>
+#include <ostream>
+#include <vector>
 
-#include "random_source.h"
+#include "choices.h"
 #include "run_view.h"
-#include "world.h"
 
 namespace sortgrid {
 
-/// The choices of a run, as the item indices of the window's choices; the defaults are the
-/// window's initial choices: "Rounds" 50, "Minimum" 0.25, "LifeTime" not checked.
-struct Choices {
-    int roundsItem = 1;
-    int minimumItem = 0;
-    bool lifeTime = false;
-};
-
-/// The window of a run without one: the choices are fixed, each log line goes to a stream,
-/// and the counters and the map show nothing.
-class HeadlessView final : public RunView {
+/// The RunView of a run without a window: the choices from a record, each log line written to
+/// a stream, counters and drawing ignored; whoever watches the rounds (OnRoundDone) is told
+/// of each.
+class HeadlessView : public RunView {
   public:
+    using RoundWatcher = std::function<void(const RunState& run, const World& world)>;
+
     HeadlessView(const Choices& choices, std::ostream& log) : choices_(choices), log_(log) {}
 
-    int ChosenItem(Choice group) const override;
-    bool IsChecked(Check box) const override;
+    /// `watcher` is called at every RoundDone, after the watchers added before it.
+    void OnRoundDone(RoundWatcher watcher) { watchers_.push_back(std::move(watcher)); }
+
+    Choices Chosen() const override { return choices_; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view line) override;
-    void StrategyMap() override {}
+    void ClearMap() override {}
     void DrawMap() override {}
     void EraseCell(int, int) override {}
     void DrawResident(int) override {}
+    void RoundDone(const RunState& run, const World& world) override;
 
   private:
     Choices choices_;
     std::ostream& log_;
+    std::vector<RoundWatcher> watchers_;
 };
-
-/// One whole run without a window, its log written to `log` line by line.
-void RunHeadless(World& world, common::RandomSource& random, const Choices& choices,
-                 std::ostream& log);
 
 }  // namespace sortgrid

@@ -12,9 +12,7 @@ double Share(int like) {
 }  // namespace
 
 double ReadMinimum(const RunView& view) {
-    const int item = view.ChosenItem(RunView::Choice::Minimum);
-    assert(item >= 0 && item < static_cast<int>(kMinimumChoices.size()));
-    return kMinimumChoices[static_cast<std::size_t>(item)];
+    return view.Chosen().minimum;
 }
 
 double NeighbourShare(const World& world, int row, int column, int group) {

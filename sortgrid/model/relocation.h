@@ -6,9 +6,6 @@
 
 namespace sortgrid {
 
-/// Contentment thresholds by the item index of the "Minimum" choice ("0.25", "0.5").
-inline constexpr std::array<double, 2> kMinimumChoices = {0.25, 0.5};
-
 /// The Minimum chosen in the window.
 double ReadMinimum(const RunView& view);
 

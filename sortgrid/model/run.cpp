@@ -1,64 +1,36 @@
 #include "run.h"
 
-#include <cassert>
-#include <charconv>
-#include <string_view>
-
+#include "log_line.h"
 #include "relocation.h"
 #include "visiting_order.h"
 
 namespace sortgrid {
-namespace {
 
-/// A log line built in a text of at most 50 characters; each piece appended is cut at the
-/// 50th character.
-class LogLine {
-  public:
-    LogLine& operator<<(std::string_view piece) {
-        const std::size_t room = text_.size() - length_;
-        const std::size_t taken = piece.size() < room ? piece.size() : room;
-        piece.copy(text_.data() + length_, taken);
-        length_ += taken;
-        return *this;
-    }
-    LogLine& operator<<(int number) {
-        std::array<char, 12> digits{};
-        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-        return *this << std::string_view(digits.data(),
-                                         static_cast<std::size_t>(end - digits.data()));
-    }
-    std::string_view Text() const { return {text_.data(), length_}; }
-
-  private:
-    std::array<char, 50> text_{};
-    std::size_t length_ = 0;
-};
-
-}  // namespace
-
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
     ReadRounds(run, random, view);
     SetUpRun(run, world, random, view);
+    view.RoundDone(run, world);
     while (!run.stopFlag) {
         StartRound(run, random, view);
-        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration)
+        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration) {
             VisitResident(run, world, random, view);
+            view.VisitDone();
+        }
         ReportRound(run, view);
+        view.RoundDone(run, world);
     }
     EndOfJob(view);
 }
 
 void ReadRounds(RunState& run, common::RandomSource& random, const RunView& view) {
     random.Reseed();
-    const int item = view.ChosenItem(RunView::Choice::Rounds);
-    assert(item >= 0 && item < static_cast<int>(kRoundsChoices.size()));
-    run.roundsToRun = kRoundsChoices[static_cast<std::size_t>(item)];
+    run.roundsToRun = view.Chosen().rounds;
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
     world.DefaultValues(random);
-    view.StrategyMap();
+    view.ClearMap();
     view.DrawMap();
     run.stopFlag = false;
     run.roundCounter = 0;
@@ -87,8 +59,10 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
 
 void ReportRound(RunState& run, RunView& view) {
     if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
-    view.AppendLog((LogLine() << run.roundCounter << " : " << run.movedCount).Text());
-    if (!view.IsChecked(RunView::Check::LifeTime) && run.movedCount == 0) run.stopFlag = true;
+    common::LogLine line;
+    line.Append(run.roundCounter).Append(" : ").Append(run.movedCount);
+    view.AppendLog(line.Text());
+    if (!view.Chosen().lifeTime && run.movedCount == 0) run.stopFlag = true;
 }
 
 void EndOfJob(RunView& view) {

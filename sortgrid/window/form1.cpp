@@ -7,31 +7,15 @@
 #include "run.h"
 #include "run_plot.h"
 #include "terrace_picture.h"
+#include "ui/map_form_looks.h"
 
 namespace sortgrid {
 
-namespace {
-
-using common::ui::SystemColour;
-using common::ui::TextLook;
-using common::ui::ThemeColour;
-
-TextLook TitleLook() {
-    return TextLook{common::ui::HeavyFont(19), common::ui::ToQColor(common::colours::kNavy),
-                    ThemeColour(SystemColour::kTooltipBackground)};
-}
-
-TextLook ModelNumberLook() {
-    return TextLook{common::ui::HeavyFont(13), ThemeColour(SystemColour::kWindowText),
-                    ThemeColour(SystemColour::kHighlightText)};
-}
-
-}  // namespace
-
-TForm1::TForm1(common::RandomSource& random)
+TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     : SimulationForm(kForm1), random_(random), world_(std::make_unique<World>()) {
-    StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation", TitleLook());
-    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", ModelNumberLook());
+    StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation",
+                          common::ui::MapFormTitleLook());
+    StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
     MapBox = AddCanvasView("MapBox", kMapBox);
     map_.emplace(MapBox->Canvas(), *world_);
     Image1 = AddPicture("Image1", kImage1, TerracePicture());
@@ -42,11 +26,11 @@ TForm1::TForm1(common::RandomSource& random)
     Edit2 = AddCounterField("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup1 =
-        AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds", {"1", "50", "100", "200"}, 2, 1);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRoundsChoice, 2, choices.rounds);
     RadioGroup2 =
-        AddChoiceGroup("RadioGroup2", kRadioGroup2, "Minimum", {"0.25", "0.5"}, 1, 0, Panel1);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "LifeTime", false);
+        AddChoiceGroup("RadioGroup2", kRadioGroup2, kMinimumChoice, 1, choices.minimum, Panel1);
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kLifeTimeSwitch.caption),
+                            choices.lifeTime);
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
@@ -67,21 +51,21 @@ void TForm1::PaintB1() {
     canvas.SetBrush(common::colours::kBlack);
     canvas.Fill();
     world_->DefaultValues(random_);
-    StrategyMap();
+    ClearMap();
     DrawMap();
     RefreshScreen();
 }
 
 void TForm1::BitBtn1Click() {
-    RunGuarded([this] { sortgrid::BitBtn1Click(*world_, random_, *this); });
+    RunGuarded([this] { RunSimulation(*world_, random_, *this); });
 }
 
-int TForm1::ChosenItem(Choice group) const {
-    return group == Choice::Rounds ? RadioGroup1->ItemIndex() : RadioGroup2->ItemIndex();
-}
-
-bool TForm1::IsChecked(Check) const {
-    return CheckBox1->isChecked();
+Choices TForm1::Chosen() const {
+    using common::ui::ChosenValue;
+    const Choices initial;
+    return {.rounds = ChosenValue(*RadioGroup1, kRoundsChoice, initial.rounds),
+            .minimum = ChosenValue(*RadioGroup2, kMinimumChoice, initial.minimum),
+            .lifeTime = CheckBox1->isChecked()};
 }
 
 void TForm1::ShowRound(int round) {
@@ -90,6 +74,9 @@ void TForm1::ShowRound(int round) {
 
 void TForm1::ShowIteration(int iteration) {
     ShowCounter(*Edit2, iteration);
+}
+
+void TForm1::VisitDone() {
     Tick();
 }
 
@@ -97,7 +84,7 @@ void TForm1::AppendLog(std::string_view line) {
     SimulationForm::AppendLog(*Memo1, line);
 }
 
-void TForm1::StrategyMap() {
+void TForm1::ClearMap() {
     map_->StrategyMap();
 }
 

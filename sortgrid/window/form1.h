@@ -74,7 +74,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
   public:
     /// Builds the window from the layout table and performs FormCreate. `random` is the
     /// program's random source (pinned by --seed); it must outlive the window.
-    explicit TForm1(common::RandomSource& random);
+    explicit TForm1(common::RandomSource& random, const Choices& choices = {});
     ~TForm1() override;
 
     /// Start: one whole run of the model, with the inputs locked meanwhile.
@@ -88,16 +88,17 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     const World& Model() const { return *world_; }
 
     // RunView
-    int ChosenItem(Choice group) const override;
-    bool IsChecked(Check box) const override;
+    /// The chosen items' values (choices.h) and the check box.
+    Choices Chosen() const override;
     void ShowRound(int round) override;
-    /// Also the unit of work that the Speed slider paces: one resident's visit.
     void ShowIteration(int iteration) override;
     void AppendLog(std::string_view line) override;
-    void StrategyMap() override;
+    void ClearMap() override;
     void DrawMap() override;
     void EraseCell(int row, int column) override;
     void DrawResident(int resident) override;
+    /// The unit of work that the Speed slider paces: one resident's visit.
+    void VisitDone() override;
 
     QLabel* StaticText1;
     QLabel* StaticText2;

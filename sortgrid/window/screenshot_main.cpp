@@ -11,12 +11,10 @@
 
 int main(int argc, char** argv) {
     constexpr std::uint64_t kSeed = 1;
-    constexpr int kMinimumHalf = 1;  // the item "0.5" of "Minimum"
     common::RandomSource random(kSeed);
     return common::ui::ScreenshotMain(argc, argv, "sortgrid", [&random] {
-        auto form = std::make_unique<sortgrid::TForm1>(random);
+        auto form = std::make_unique<sortgrid::TForm1>(random, sortgrid::Choices{.minimum = 0.5});
         random.Pin(kSeed);  // after the first population, as the window with --seed does
-        form->RadioGroup2->SetItemIndex(kMinimumHalf);
         return form;
     });
 }

@@ -25,12 +25,12 @@ void TakeTurn(World& world, RunState& run, common::RandomSource& random, RunView
 
 }  // namespace
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     RunState run;
-    BitBtn1Click(world, random, view, run);
+    RunSimulation(world, random, view, run);
 }
 
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view, RunState& run) {
+void RunSimulation(World& world, common::RandomSource& random, RunView& view, RunState& run) {
     run = RunState{};
     view.AppendLog(kJobStartLine);
     Initialize(world, run, random, view);
@@ -40,11 +40,12 @@ void BitBtn1Click(World& world, common::RandomSource& random, RunView& view, Run
 
 void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view) {
     view.AppendLog(kInitializeStartLine);
-    view.PaintB();
+    view.ClearView();
     ReadParameters(world, run, random, view);
     GetInitialPositions(world, random, view);
     view.AppendLog(kPlacementEndLine);
     view.DrawInitialPositions();
+    view.StepDone(run, world);
     MakeVisitingOrder(world, run, random);
     view.AppendLog(kInitializeEndLine);
 }
@@ -64,7 +65,7 @@ void Walking(World& world, RunState& run, common::RandomSource& random, RunView&
     run.stepCounter = 0;
     const int walkers = kCrowds * world.crowdSize;
     do {
-        if (view.PauseTicked() && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);
+        if (view.Chosen().pause && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);
         ++run.stepCounter;
         view.ShowStep(run.stepCounter);
         for (int i = 1; i <= walkers; ++i) {
@@ -72,6 +73,7 @@ void Walking(World& world, RunState& run, common::RandomSource& random, RunView&
             if (!run.finished[id.crowd][id.walker]) TakeTurn(world, run, random, view, id);
         }
         view.RedrawWalls();
+        view.StepDone(run, world);
     } while (run.stepCounter < run.stepsToRun);
     view.AppendLog(kWalkingEndLine);
 }

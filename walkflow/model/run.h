@@ -23,19 +23,20 @@ inline constexpr std::string_view kNormalEndLine = "Normal End of Job";
 inline constexpr int kPauseAfterStep = 75;
 inline constexpr std::string_view kPauseQuestion = "Continue ?";
 
-/// One whole run, as the Start button starts it: set-up, the steps, the log frame.
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view);
-/// The same run on a state record that the caller owns, so that it can watch the run
-/// (for example the Finished flags) through the view's calls. The record is reset first.
-void BitBtn1Click(World& world, common::RandomSource& random, RunView& view, RunState& run);
+/// One whole run (the window's Start, BitBtn1Click, calls it): set-up, the steps, the log
+/// frame.
+void RunSimulation(World& world, common::RandomSource& random, RunView& view);
+/// The same run on a state record that the caller owns, so that it can read the run's state
+/// after it. The record is reset first.
+void RunSimulation(World& world, common::RandomSource& random, RunView& view, RunState& run);
 
-/// Set-up: clears the view, reads the parameters, places and draws the walkers and makes the
-/// visiting order.
+/// Set-up: clears the view, reads the parameters, places and draws the walkers (StepDone at
+/// step 0) and makes the visiting order.
 void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view);
 /// Walker numbers 1..2 x crowdSize in a random order (Fisher-Yates), made once per run.
 void MakeVisitingOrder(const World& world, RunState& run, common::RandomSource& random);
 /// Exactly run.stepsToRun steps; in each, every walker that has not finished takes its turn
-/// in the visiting order, and the walls are redrawn after it.
+/// in the visiting order; the walls are redrawn after it and StepDone marks its end.
 void Walking(World& world, RunState& run, common::RandomSource& random, RunView& view);
 
 }  // namespace walkflow

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "choices.h"
 #include "one_based.h"
-#include "parameters.h"
 #include "world.h"
 
 namespace walkflow {
@@ -49,8 +49,7 @@ struct TurnScratch {
 
 /// The state of one run, owned by whoever starts the run and given up when it ends.
 struct RunState {
-    /// Starts at the window's initial choice; an unreadable "Steps" choice keeps it.
-    int stepsToRun = kStepsChoices[kInitialStepsItem];
+    int stepsToRun = Choices{}.steps;
     CrowdTable<double> speedFactor;
     CrowdTable<bool> finished;
     /// Walker numbers 1..2 x crowdSize: v <= crowdSize is walker v of crowd 1, otherwise

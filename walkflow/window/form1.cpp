@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "parameters.h"
 #include "run.h"
 #include "run_plot.h"
 
@@ -23,25 +22,24 @@ common::ui::TextLook TitleLook() {
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     : SimulationForm(kForm1),
+      random_(random),
       PaintBox1(AddCanvasView("PaintBox1", kPaintBox1)),
       corridor_(PaintBox1->Canvas(), world_,
                 common::ui::ToColour(ThemeColour(SystemColour::kWindow))) {
     Label1 = AddText("Label1", kLabel1, kTitle, TitleLook());
     Panel1 = AddPanel("Panel1", kPanel1);
     RadioGroup2 =
-        AddChoiceGroup("RadioGroup2", kRadioGroup2, "Crowd Size", {" 50 x 2", "100 x 2", "200 x 2"},
-                       1, kInitialCrowdSizeItem, Panel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Steps", {" 50", "100", "200", "500"},
-                                 2, kInitialStepsItem);
-    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, "Crowd Form", {"One Shot", "Cycle"},
-                                 1, kInitialCrowdFormItem);
+        AddChoiceGroup("RadioGroup2", kRadioGroup2, kCrowdSizeChoice, 1, choices.crowdSize, Panel1);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kStepsChoice, 2, choices.steps);
+    RadioGroup3 =
+        AddChoiceGroup("RadioGroup3", kRadioGroup3, kCrowdFormChoice, 1, choices.crowdForm);
     Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kVertical);
     Edit2 = AddCounterField("Edit2", kEdit2);
     Edit1 = AddCounterField("Edit1", kEdit1);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "pause", kInitialPauseTicked,
-                            common::ui::WindowTextLook());
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kPauseSwitch.caption),
+                            choices.pause, common::ui::WindowTextLook());
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond);
@@ -55,23 +53,16 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BitBtn1Click() {
-    RunGuarded([this] { walkflow::BitBtn1Click(world_, random_, *this); });
+    RunGuarded([this] { RunSimulation(world_, random_, *this); });
 }
 
-int TForm1::SelectedItem(Choice group) const {
-    switch (group) {
-        case Choice::Steps:
-            return RadioGroup1->ItemIndex();
-        case Choice::CrowdSize:
-            return RadioGroup2->ItemIndex();
-        case Choice::CrowdForm:
-            return RadioGroup3->ItemIndex();
-    }
-    return -1;
-}
-
-bool TForm1::PauseTicked() const {
-    return CheckBox1->isChecked();
+Choices TForm1::Chosen() const {
+    using common::ui::ChosenValue;
+    const Choices initial;
+    return {.steps = ChosenValue(*RadioGroup1, kStepsChoice, initial.steps),
+            .crowdSize = ChosenValue(*RadioGroup2, kCrowdSizeChoice, initial.crowdSize),
+            .crowdForm = ChosenValue(*RadioGroup3, kCrowdFormChoice, initial.crowdForm),
+            .pause = CheckBox1->isChecked()};
 }
 
 void TForm1::ShowPlacement(int walker) {
@@ -90,6 +81,10 @@ void TForm1::PaintB() {
     corridor_.PaintB();
 }
 
+void TForm1::ClearView() {
+    PaintB();
+}
+
 void TForm1::DrawInitialPositions() {
     corridor_.DrawInitialPositions();
 }
@@ -104,13 +99,15 @@ void TForm1::EraseWalker(int crowd, int walker) {
 
 void TForm1::RedrawWalls() {
     corridor_.RedrawWalls();
-    // The step is complete: the pace and the screen follow whole steps, so a frame shows the
-    // step number together with the walkers where that step left them.
-    Tick();
 }
 
 void TForm1::Confirm(std::string_view text) {
     SimulationForm::Confirm(text);
+}
+
+void TForm1::StepDone(const RunState& run, const World& /*world*/) {
+    // The start positions are no step of their own: the pace counts the steps walked.
+    if (run.stepCounter > 0) Tick();
 }
 
 }  // namespace walkflow

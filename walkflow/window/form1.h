@@ -48,38 +48,40 @@ inline constexpr int kTitlePixels = 24;
 class TForm1 : public common::ui::SimulationForm, public RunView {
     Q_OBJECT
 
-    // The program-wide state of the crowds and the program's one random source.
+    // The program's random source (pinned by --seed) and the program-wide state of the crowds.
+    common::RandomSource& random_;
     World world_;
-    common::RandomSource random_;
 
   public:
-    /// Builds the window from its layout table and performs FormCreate.
-    TForm1();
+    /// Builds the window from its layout table with `choices` chosen, and performs FormCreate.
+    /// `random` is the program's random source; it must outlive the window.
+    explicit TForm1(common::RandomSource& random, const Choices& choices = {});
 
     /// Start: one whole run with the chosen parameters.
     void BitBtn1Click() override;
 
     // RunView
-    int SelectedItem(Choice group) const override;
-    bool PauseTicked() const override;
+    /// The chosen items' values (choices.h) and "pause".
+    Choices Chosen() const override;
     void ShowPlacement(int walker) override;
     /// Shows the step number.
     void ShowStep(int step) override;
     void AppendLog(std::string_view line) override;
     /// Sizes the corridor view, clears it and draws the walls; no walker is drawn.
-    void PaintB() override;
+    void PaintB();
+    /// PaintB.
+    void ClearView() override;
     void DrawInitialPositions() override;
     void DrawPosition(int crowd, int walker) override;
     void EraseWalker(int crowd, int walker) override;
-    /// Draws the walls again; called once at the end of every step, the unit of work that the
-    /// Speed slider paces.
     void RedrawWalls() override;
     /// The modal confirmation box "Continue ?" with Yes, No and Cancel at screen position
     /// (100, 600); returns when it is answered or closed.
     void Confirm(std::string_view text) override;
+    /// The unit of work that the Speed slider paces: the pace and the screen follow whole
+    /// steps, so a frame shows the step number with the walkers where that step left them.
+    void StepDone(const RunState& run, const World& world) override;
 
-    /// The program's random source; pin it for a run that repeats.
-    common::RandomSource& Random() { return random_; }
     /// The crowds: the last run's final positions until the next Start.
     const World& Crowds() const { return world_; }
     /// The corridor view's drawing.

@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "form1.h"
+#include "random_source.h"
 #include "ui/screenshot.h"
 
 int main(int argc, char** argv) {
     constexpr std::uint64_t kSeed = 1;
-    return common::ui::ScreenshotMain(argc, argv, "walkflow", [] {
-        auto form = std::make_unique<walkflow::TForm1>();
-        form->Random().Pin(kSeed);
+    common::RandomSource random(kSeed);
+    return common::ui::ScreenshotMain(argc, argv, "walkflow", [&random] {
+        auto form = std::make_unique<walkflow::TForm1>(random);
+        random.Pin(kSeed);
         return form;
     });
 }

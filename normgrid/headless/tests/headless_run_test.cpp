@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "choices.h"
+#include "headless_view.h"
 
 namespace normgrid {
 namespace {
@@ -21,45 +22,41 @@ struct Parsed {
 Parsed Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "normgrid");
     Parsed parsed;
+    HeadlessOptions options;
     common::CommandLine commandLine("normgrid", "test");
-    AddChoiceOptions(commandLine, parsed.choices);
+    AddOptions(commandLine, options);
     std::ostringstream out, err;
     parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);
     parsed.out = out.str();
     parsed.err = err.str();
+    parsed.choices = options.choices;
     return parsed;
 }
 
 TEST(ChoiceOptions, DefaultsAreTheWindowsInitialChoices) {
     const Parsed parsed = Parse({"--headless"});
     ASSERT_FALSE(parsed.status);
-    EXPECT_EQ(ItemValue(kRoundsItems, parsed.choices.Rounds), 50);
-    EXPECT_EQ(ItemValue(kPmutationItems, parsed.choices.Pmutation), 0.2);
-    EXPECT_EQ(ItemValue(kDimSizeItems, parsed.choices.DimSize), 2);
-    EXPECT_EQ(ItemValue(kInitialDistItems, parsed.choices.InitialDist), 0.5);
-    EXPECT_FALSE(parsed.choices.Mutation);
-    EXPECT_FALSE(parsed.choices.Punishment);
+    EXPECT_EQ(parsed.choices.rounds, 50);
+    EXPECT_EQ(parsed.choices.pmutation, 0.2);
+    EXPECT_EQ(parsed.choices.dimSize, 2);
+    EXPECT_EQ(parsed.choices.initialDist, 0.5);
+    EXPECT_FALSE(parsed.choices.mutation);
+    EXPECT_FALSE(parsed.choices.punishment);
 }
 
-TEST(ChoiceOptions, EachValueSelectsTheItemWithThatValue) {
-    for (int item = 0; item < 4; ++item) {
-        const std::string text = std::to_string(kRoundsItems[static_cast<std::size_t>(item)]);
-        EXPECT_EQ(Parse({"--rounds", text.c_str()}).choices.Rounds, item) << text;
-    }
-    const char* pmutations[] = {"0.1", "0.2", "0.5"};
-    for (int item = 0; item < 3; ++item) {
-        const Parsed parsed = Parse({"--pmutation", pmutations[item]});
-        EXPECT_EQ(ItemValue(kPmutationItems, parsed.choices.Pmutation),
-                  std::stod(pmutations[item]));
-    }
-    for (int item = 0; item < 3; ++item) {
-        const std::string text = std::to_string(kDimSizeItems[static_cast<std::size_t>(item)]);
-        EXPECT_EQ(Parse({"--dimsize", text.c_str()}).choices.DimSize, item) << text;
-    }
-    EXPECT_EQ(Parse({"--initial-dist", "0.4"}).choices.InitialDist, 1);
+// Every item of every table, given by its command-line text, gives the item's value.
+TEST(ChoiceOptions, EachItemsTextGivesItsValue) {
+    for (const auto& item : kRoundsChoice.items)
+        EXPECT_EQ(Parse({"--rounds", item.option.data()}).choices.rounds, item.value);
+    for (const auto& item : kPmutationChoice.items)
+        EXPECT_EQ(Parse({"--pmutation", item.option.data()}).choices.pmutation, item.value);
+    for (const auto& item : kDimSizeChoice.items)
+        EXPECT_EQ(Parse({"--dimsize", item.option.data()}).choices.dimSize, item.value);
+    for (const auto& item : kInitialDistChoice.items)
+        EXPECT_EQ(Parse({"--initial-dist", item.option.data()}).choices.initialDist, item.value);
     const Parsed flags = Parse({"--mutation", "--punishment"});
-    EXPECT_TRUE(flags.choices.Mutation);
-    EXPECT_TRUE(flags.choices.Punishment);
+    EXPECT_TRUE(flags.choices.mutation);
+    EXPECT_TRUE(flags.choices.punishment);
 }
 
 TEST(ChoiceOptions, HelpListsEveryOption) {
@@ -104,30 +101,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeadlessView, AnswersFromTheRecordAndWritesOneLinePerLogLine) {
     Choices choices;
-    choices.Rounds = 3;
-    choices.InitialDist = 1;
-    choices.Punishment = true;
+    choices.rounds = 1000;
+    choices.initialDist = 0.4;
+    choices.punishment = true;
     std::ostringstream log;
     HeadlessView view(choices, log);
-    EXPECT_EQ(view.ChosenItem(RunView::Choice::Rounds), 3);
-    EXPECT_EQ(view.ChosenItem(RunView::Choice::Pmutation), kDefaultPmutationItem);
-    EXPECT_EQ(view.ChosenItem(RunView::Choice::DimSize), kDefaultDimSizeItem);
-    EXPECT_EQ(view.ChosenItem(RunView::Choice::InitialDist), 1);
-    EXPECT_TRUE(view.IsChecked(RunView::Check::Punishment));
-    EXPECT_FALSE(view.IsChecked(RunView::Check::Mutation));
+    EXPECT_EQ(view.Chosen().rounds, 1000);
+    EXPECT_EQ(view.Chosen().pmutation, Choices{}.pmutation);
+    EXPECT_EQ(view.Chosen().dimSize, Choices{}.dimSize);
+    EXPECT_EQ(view.Chosen().initialDist, 0.4);
+    EXPECT_TRUE(view.Chosen().punishment);
+    EXPECT_FALSE(view.Chosen().mutation);
     view.AppendLog("-7  24 12 ");
     view.AppendLog("Normal End of Job");
     EXPECT_EQ(log.str(), "-7  24 12 \nNormal End of Job\n");
 }
 
 TEST(RunHeadless, RepeatsARunForTheSameSeed) {
-    Choices choices;
-    choices.DimSize = 1;
-    choices.Mutation = choices.Punishment = true;
-    std::ostringstream first, second, other;
-    EXPECT_EQ(RunHeadless(choices, 99, first), 0);
-    RunHeadless(choices, 99, second);
-    RunHeadless(choices, 100, other);
+    HeadlessOptions options;
+    options.choices.dimSize = 4;
+    options.choices.mutation = options.choices.punishment = true;
+    std::ostringstream first, second, other, err;
+    common::RandomSource random(99);
+    EXPECT_EQ(RunHeadless(options, random, first, err), 0);
+    random.Pin(99);
+    RunHeadless(options, random, second, err);
+    random.Pin(100);
+    RunHeadless(options, random, other, err);
     EXPECT_EQ(first.str(), second.str());
     EXPECT_NE(first.str(), other.str());
     const std::string log = first.str();

@@ -128,8 +128,8 @@ TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
     auto world = std::make_unique<World>();
     common::RandomSource random(31);
     FakeRunView view;
-    for (int item = 0; item < 3; ++item) {
-        view.dimSize = item;
+    for (const auto& item : kDimSizeChoice.items) {
+        view.dimSize = item.value;
         DefaultValues(*world, random, view);
         for (AgentCell& cell : world->StrategyGrid)
             for (auto& row : cell.PunishmentTable)

@@ -23,7 +23,7 @@ class SilentView : public testing::FakeRunView {
 TEST(AgentTurn, AllocatesNothing) {
     auto world = std::make_unique<World>();
     SilentView view;
-    view.dimSize = 0;
+    view.dimSize = 10;
     view.punishment = true;
     common::RandomSource random(10);
     DefaultValues(*world, random, view);

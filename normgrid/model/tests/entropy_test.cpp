@@ -12,7 +12,7 @@ namespace normgrid {
 namespace {
 
 std::string Formatted(double entropy) {
-    return std::string(LogLine().AppendFixed4(entropy).Text());
+    return std::string(common::LogLine().AppendFixed4(entropy).Text());
 }
 
 TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {
@@ -48,8 +48,8 @@ TEST(StrategyEntropy, StaysBelowLnTwoToTheDimSizeForRandomWorlds) {
     auto world = std::make_unique<World>();
     common::RandomSource random(12);
     testing::FakeRunView view;
-    for (int item = 0; item < 3; ++item) {
-        view.dimSize = item;
+    for (const auto& item : kDimSizeChoice.items) {
+        view.dimSize = item.value;
         DefaultValues(*world, random, view);
         const double entropy = StrategyEntropy(*world);
         EXPECT_GT(entropy, 0.0);

@@ -12,10 +12,11 @@ namespace normgrid::testing {
 /// A RunView with fixed choices that records what the run shows and logs.
 class FakeRunView : public RunView {
   public:
-    int rounds = kDefaultRoundsItem;
-    int pmutation = kDefaultPmutationItem;
-    int dimSize = kDefaultDimSizeItem;
-    int initialDist = kDefaultInitialDistItem;
+    // The choices, as values; they start as the window's initial ones.
+    int rounds = Choices{}.rounds;
+    double pmutation = Choices{}.pmutation;
+    int dimSize = Choices{}.dimSize;
+    double initialDist = Choices{}.initialDist;
     bool mutation = false;
     bool punishment = false;
 
@@ -26,21 +27,8 @@ class FakeRunView : public RunView {
     int mapsCleared = 0;
     int mapsDrawn = 0;
 
-    int ChosenItem(Choice group) const override {
-        switch (group) {
-            case Choice::Rounds:
-                return rounds;
-            case Choice::Pmutation:
-                return pmutation;
-            case Choice::DimSize:
-                return dimSize;
-            case Choice::InitialDist:
-                return initialDist;
-        }
-        return 0;
-    }
-    bool IsChecked(Check box) const override {
-        return box == Check::Mutation ? mutation : punishment;
+    Choices Chosen() const override {
+        return {rounds, pmutation, dimSize, initialDist, mutation, punishment};
     }
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }

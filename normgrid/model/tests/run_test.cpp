@@ -50,20 +50,19 @@ bool IsScoreLine(const std::string& line) {
 std::vector<std::string> RunLog(FakeRunView& view, std::uint64_t seed) {
     auto world = std::make_unique<World>();
     common::RandomSource random(seed);
-    BitBtn1Click(*world, random, view);
+    RunSimulation(*world, random, view);
     return view.log;
 }
 
 TEST(ReadParameters, ReseedsThenReadsRoundsAndPmutation) {
     struct Case {
-        int roundsItem, pmutationItem, rounds;
+        int rounds;
         double pmutation;
     };
-    for (const Case c :
-         {Case{0, 0, 50, 0.1}, Case{1, 1, 100, 0.2}, Case{2, 2, 500, 0.5}, Case{3, 1, 1000, 0.2}}) {
+    for (const Case c : {Case{50, 0.1}, Case{100, 0.2}, Case{500, 0.5}, Case{1000, 0.2}}) {
         FakeRunView view;
-        view.rounds = c.roundsItem;
-        view.pmutation = c.pmutationItem;
+        view.rounds = c.rounds;
+        view.pmutation = c.pmutation;
         RunState run;
         common::RandomSource random(2), expected(2);
         ReadParameters(run, random, view);
@@ -166,7 +165,8 @@ class WorldWatchingView : public FakeRunView {
         const bool roundLine = line.find(" : ") != line.npos && line.find("  ") != line.npos;
         if (roundLine) {
             atReport.push_back(Codes());
-            const std::string entropy(LogLine().AppendFixed4(StrategyEntropy(world_)).Text());
+            const std::string entropy(
+                common::LogLine().AppendFixed4(StrategyEntropy(world_)).Text());
             if (!line.ends_with("  " + entropy)) ++entropyMismatches;
         }
         if (line == "Normal End of Job") atEnd = Codes();
@@ -189,9 +189,9 @@ TEST_P(MutationBetweenRounds, ChangesStrategiesOnlyWhenChecked) {
     auto world = std::make_unique<World>();
     WorldWatchingView view(*world);
     view.mutation = mutation;
-    view.dimSize = 1;  // DimSize 4
+    view.dimSize = 4;
     common::RandomSource random(21);
-    BitBtn1Click(*world, random, view);
+    RunSimulation(*world, random, view);
 
     ASSERT_EQ(view.atReport.size(), 50u);
     EXPECT_EQ(view.entropyMismatches, 0);
@@ -241,7 +241,7 @@ TEST(BitBtn1Click, FiftyRoundsLogOneHundredFiftyTwoLines) {
 
 TEST(BitBtn1Click, WithoutPunishmentScoresAreNonNegativeMultiplesOfThree) {
     FakeRunView view;
-    view.dimSize = 0;  // DimSize 10
+    view.dimSize = 10;
     const auto log = RunLog(view, 5);
     for (int round = 1; round <= 50; ++round) {
         std::istringstream scores(log[static_cast<std::size_t>(3 * round)]);
@@ -263,8 +263,8 @@ TEST(BitBtn1Click, ASecondRunAppendsItsLinesAfterTheFirst) {
     auto world = std::make_unique<World>();
     FakeRunView view;
     common::RandomSource random(8);
-    BitBtn1Click(*world, random, view);
-    BitBtn1Click(*world, random, view);
+    RunSimulation(*world, random, view);
+    RunSimulation(*world, random, view);
     ASSERT_EQ(view.log.size(), 304u);
     EXPECT_EQ(view.log[151], "Normal End of Job");
     EXPECT_EQ(view.log[152].rfind("0 : ", 0), 0u);

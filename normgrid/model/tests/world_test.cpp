@@ -25,9 +25,9 @@ class DefaultValuesDraws : public ::testing::TestWithParam<int> {};
 // The bits come from 25,000 draws of a freshly reseeded source, Row outer, Column inner,
 // position innermost, and a bit is 1 when its draw is at least the threshold.
 TEST_P(DefaultValuesDraws, ReseedsThenDrawsEveryPositionInOrder) {
-    const int initialDistItem = GetParam();
+    const double threshold = kInitialDistChoice.Value(GetParam());
     FakeRunView view;
-    view.initialDist = initialDistItem;
+    view.initialDist = threshold;
     auto world = std::make_unique<World>();
     common::RandomSource random(41);
     common::RandomSource expected = random;
@@ -35,7 +35,6 @@ TEST_P(DefaultValuesDraws, ReseedsThenDrawsEveryPositionInOrder) {
     DefaultValues(*world, random, view);
 
     expected.Reseed();
-    const double threshold = ItemValue(kInitialDistItems, initialDistItem);
     int ones = 0;
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
@@ -71,7 +70,6 @@ TEST(DefaultValues, ResetsTablesAndScoresOfAnUsedWorld) {
 }
 
 struct DimSizeCase {
-    int item;
     int dimSize;
     const char* prototypes[4];  // positions 1..10 of P1..P4
 
@@ -89,7 +87,7 @@ TEST_P(DefaultValuesDimSize, SetsDimSizeAndPrototypes) {
     FakeRunView view;
     view.dimSize = 2;
     DefaultValues(*world, random, view);
-    view.dimSize = c.item;
+    view.dimSize = c.dimSize;
     DefaultValues(*world, random, view);
 
     EXPECT_EQ(world->DimSize, c.dimSize);
@@ -103,10 +101,9 @@ TEST_P(DefaultValuesDimSize, SetsDimSizeAndPrototypes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, DefaultValuesDimSize,
-    ::testing::Values(DimSizeCase{2, 2, {"1100000000", "0000000000", "1000000000", "0100000000"}},
-                      DimSizeCase{1, 4, {"1111000000", "0000000000", "1100000000", "0011000000"}},
-                      DimSizeCase{
-                          0, 10, {"1111111111", "0000000000", "1111100000", "0000011111"}}));
+    ::testing::Values(DimSizeCase{2, {"1100000000", "0000000000", "1000000000", "0100000000"}},
+                      DimSizeCase{4, {"1111000000", "0000000000", "1100000000", "0011000000"}},
+                      DimSizeCase{10, {"1111111111", "0000000000", "1111100000", "0000011111"}}));
 
 TEST(PunishmentLevel, ReadsARowAsTwoBitsAndFarDistancesAsDistanceTwo) {
     constexpr PunishmentRows kTable{{{0, 1}, {1, 0}, {1, 1}}};

@@ -53,20 +53,7 @@ class RecordingView : public RunView {
   public:
     QStringList log;
 
-    int ChosenItem(Choice group) const override {
-        switch (group) {
-            case Choice::Rounds:
-                return kDefaultRoundsItem;
-            case Choice::Pmutation:
-                return kDefaultPmutationItem;
-            case Choice::DimSize:
-                return kDefaultDimSizeItem;
-            case Choice::InitialDist:
-                return kDefaultInitialDistItem;
-        }
-        return 0;
-    }
-    bool IsChecked(Check) const override { return false; }
+    Choices Chosen() const override { return {}; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view line) override {
@@ -168,10 +155,10 @@ struct ChoiceCase {
 
 TEST_F(Form1Test, ChoicesOpenWithTheirItemsColumnsAndChoices) {
     const ChoiceCase cases[] = {
-        {"RadioGroup1", "Rounds", {"50", "100", "500", "1000"}, 2, 0},
-        {"RadioGroup2", "Pmutation", {"0.1", "0.2", "0.5"}, 1, 1},
-        {"RadioGroup3", "DimSize", {"10", " 4", " 2"}, 2, 2},
-        {"RadioGroup4", "Initial Dist", {"0.5", "0.4"}, 1, 0},
+        {"RadioGroup1", "Rounds", {"50", "100", "500", "1000"}, 2, kRoundsChoice.ItemOf(50)},
+        {"RadioGroup2", "Pmutation", {"0.1", "0.2", "0.5"}, 1, kPmutationChoice.ItemOf(0.2)},
+        {"RadioGroup3", "DimSize", {"10", " 4", " 2"}, 2, kDimSizeChoice.ItemOf(2)},
+        {"RadioGroup4", "Initial Dist", {"0.5", "0.4"}, 1, kInitialDistChoice.ItemOf(0.5)},
     };
     for (const ChoiceCase& c : cases) {
         const auto* group = form_.findChild<common::ui::ChoiceGroup*>(c.name);
@@ -193,10 +180,15 @@ TEST_F(Form1Test, ChoicesOpenWithTheirItemsColumnsAndChoices) {
             EXPECT_EQ(group->Item(0)->x(), group->Item(last)->x()) << c.name;
         }
     }
-    EXPECT_EQ(form_.ChosenItem(RunView::Choice::Rounds), kDefaultRoundsItem);
-    EXPECT_EQ(form_.ChosenItem(RunView::Choice::Pmutation), kDefaultPmutationItem);
-    EXPECT_EQ(form_.ChosenItem(RunView::Choice::DimSize), kDefaultDimSizeItem);
-    EXPECT_EQ(form_.ChosenItem(RunView::Choice::InitialDist), kDefaultInitialDistItem);
+    const Choices chosen = form_.Chosen();
+    EXPECT_EQ(chosen.rounds, 50);
+    EXPECT_EQ(chosen.pmutation, 0.2);
+    EXPECT_EQ(chosen.dimSize, 2);
+    EXPECT_EQ(chosen.initialDist, 0.5);
+    form_.RadioGroup1->SetItemIndex(kRoundsChoice.ItemOf(1000));
+    form_.RadioGroup3->SetItemIndex(kDimSizeChoice.ItemOf(10));
+    EXPECT_EQ(form_.Chosen().rounds, 1000);
+    EXPECT_EQ(form_.Chosen().dimSize, 10);
 }
 
 TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
@@ -210,10 +202,10 @@ TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
         EXPECT_TRUE(box->font().underline()) << caption;
         EXPECT_EQ(box->palette().color(QPalette::WindowText), ToQColor(common::colours::kNavy));
     }
-    EXPECT_FALSE(form_.IsChecked(RunView::Check::Mutation));
+    EXPECT_FALSE(form_.Chosen().mutation);
     form_.CheckBox2->setChecked(true);
-    EXPECT_TRUE(form_.IsChecked(RunView::Check::Punishment));
-    EXPECT_FALSE(form_.IsChecked(RunView::Check::Mutation));
+    EXPECT_TRUE(form_.Chosen().punishment);
+    EXPECT_FALSE(form_.Chosen().mutation);
 
     EXPECT_EQ(form_.BitBtn1->text(), "Start");
     EXPECT_EQ(form_.BitBtn2->text(), "End");
@@ -240,17 +232,17 @@ TEST_F(Form1Test, FormCreateInitialisesAWorldAndDrawsIt) {
 
 TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
     common::RandomSource random(4);
-    const InitialChoices choices{.roundsItem = 3,
-                                 .pmutationItem = 2,
-                                 .dimSizeItem = 0,
-                                 .initialDistItem = 1,
-                                 .mutation = true,
-                                 .punishment = true};
+    const Choices choices{.rounds = 1000,
+                          .pmutation = 0.5,
+                          .dimSize = 10,
+                          .initialDist = 0.4,
+                          .mutation = true,
+                          .punishment = true};
     TForm1 form(random, choices);
-    EXPECT_EQ(form.RadioGroup1->ItemIndex(), 3);
-    EXPECT_EQ(form.RadioGroup2->ItemIndex(), 2);
-    EXPECT_EQ(form.RadioGroup3->ItemIndex(), 0);
-    EXPECT_EQ(form.RadioGroup4->ItemIndex(), 1);
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), kRoundsChoice.ItemOf(1000));
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), kPmutationChoice.ItemOf(0.5));
+    EXPECT_EQ(form.RadioGroup3->ItemIndex(), kDimSizeChoice.ItemOf(10));
+    EXPECT_EQ(form.RadioGroup4->ItemIndex(), kInitialDistChoice.ItemOf(0.4));
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_TRUE(form.CheckBox2->isChecked());
     EXPECT_EQ(form.Model().DimSize, 10);
@@ -265,7 +257,7 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     common::RandomSource random(11);
     const auto world = std::make_unique<World>();
     RecordingView expected;
-    BitBtn1Click(*world, random, expected);
+    RunSimulation(*world, random, expected);
     ASSERT_EQ(expected.log.size(), kLinesOf50Rounds);
     EXPECT_EQ(form_.Memo1->Lines(), expected.log);
     EXPECT_EQ(form_.Edit1->text(), "50");

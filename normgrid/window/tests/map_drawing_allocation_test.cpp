@@ -16,12 +16,9 @@ namespace {
 /// Chooses the DimSize item; DefaultValues reads nothing else that matters here.
 class DimSizeView : public RunView {
   public:
-    int dimSizeItem = 0;
+    Choices choices;
 
-    int ChosenItem(Choice group) const override {
-        return group == Choice::DimSize ? dimSizeItem : 0;
-    }
-    bool IsChecked(Check) const override { return false; }
+    Choices Chosen() const override { return choices; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
@@ -36,14 +33,14 @@ TEST(MapDrawing, DrawingAllocatesNothing) {
     MapDrawing map(canvas, *world);
     common::RandomSource random(2);
     DimSizeView view;
-    for (const int dimSizeItem : {0, 1, 2}) {
-        view.dimSizeItem = dimSizeItem;
+    for (const auto& item : kDimSizeChoice.items) {
+        view.choices.dimSize = item.value;
         DefaultValues(*world, random, view);
         const std::size_t before = common::testing::AllocationCount();
         map.StrategyMap();
         map.DrawMap();
         map.DrawCell(2, 2);
-        EXPECT_EQ(common::testing::AllocationCount(), before) << "DimSize item " << dimSizeItem;
+        EXPECT_EQ(common::testing::AllocationCount(), before) << "DimSize " << item.value;
     }
 }
 

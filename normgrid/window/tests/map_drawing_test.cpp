@@ -28,12 +28,9 @@ namespace colours = common::colours;
 /// The choices that DefaultValues reads; nothing else is used.
 class ChoicesView : public RunView {
   public:
-    explicit ChoicesView(int dimSizeItem) : dimSizeItem_(dimSizeItem) {}
+    explicit ChoicesView(int dimSize) { choices_.dimSize = dimSize; }
 
-    int ChosenItem(Choice group) const override {
-        return group == Choice::DimSize ? dimSizeItem_ : 0;
-    }
-    bool IsChecked(Check) const override { return false; }
+    Choices Chosen() const override { return choices_; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
@@ -42,18 +39,14 @@ class ChoicesView : public RunView {
     void DrawCell(int, int) override {}
 
   private:
-    int dimSizeItem_;
+    Choices choices_;
 };
 
-constexpr int kDimSize10Item = 0;
-constexpr int kDimSize4Item = 1;
-constexpr int kDimSize2Item = 2;
-
-/// A world initialised for the DimSize of `dimSizeItem`, with its prototypes and threshold.
-std::unique_ptr<World> WorldWithDimSize(int dimSizeItem) {
+/// A world initialised for `dimSize`, with its prototypes and threshold.
+std::unique_ptr<World> WorldWithDimSize(int dimSize) {
     auto world = std::make_unique<World>();
     common::RandomSource random(5);
-    DefaultValues(*world, random, ChoicesView(dimSizeItem));
+    DefaultValues(*world, random, ChoicesView(dimSize));
     return world;
 }
 
@@ -65,45 +58,45 @@ void SetStrategy(World& world, int row, int column, std::string_view bits) {
 }
 
 struct ColourCase {
-    int dimSizeItem;
+    int dimSize;
     std::string_view bits;  // all ten positions; those beyond DimSize must not matter
     Colour expected;
 };
 
 constexpr ColourCase kColourCases[] = {
     // DimSize 2: the first two positions pick an entry of PatternColours4.
-    {kDimSize2Item, "0011111111", colours::kYellow},
-    {kDimSize2Item, "0100000000", colours::kFuchsia},
-    {kDimSize2Item, "1011111111", colours::kLime},
-    {kDimSize2Item, "1100000000", colours::kNavy},
+    {2, "0011111111", colours::kYellow},
+    {2, "0100000000", colours::kFuchsia},
+    {2, "1011111111", colours::kLime},
+    {2, "1100000000", colours::kNavy},
     // DimSize 4: the first four positions pick an entry of PatternColours16.
-    {kDimSize4Item, "0000111111", colours::kRed},
-    {kDimSize4Item, "0011000000", colours::kWhite},
-    {kDimSize4Item, "1000111111", colours::kTeal},
-    {kDimSize4Item, "1111000000", colours::kBlack},
-    {kDimSize4Item, "0110101010", colours::kAqua},
+    {4, "0000111111", colours::kRed},
+    {4, "0011000000", colours::kWhite},
+    {4, "1000111111", colours::kTeal},
+    {4, "1111000000", colours::kBlack},
+    {4, "0110101010", colours::kAqua},
     // DimSize 10: the prototypes themselves...
-    {kDimSize10Item, "1111111111", colours::kRed},
-    {kDimSize10Item, "0000000000", colours::kLime},
-    {kDimSize10Item, "1111100000", colours::kBlue},
-    {kDimSize10Item, "0000011111", colours::kBlack},
+    {10, "1111111111", colours::kRed},
+    {10, "0000000000", colours::kLime},
+    {10, "1111100000", colours::kBlue},
+    {10, "0000011111", colours::kBlack},
     // ...and strategies near them: nine agreements with P3; eight with P3 and seven with P2;
     // eight with P2; seven with P1 and six with P3 (more than 6 is enough)...
-    {kDimSize10Item, "1111100001", colours::kBlue},
-    {kDimSize10Item, "1110000000", colours::kBlue},
-    {kDimSize10Item, "1100000000", colours::kLime},
-    {kDimSize10Item, "1111011100", colours::kRed},
+    {10, "1111100001", colours::kBlue},
+    {10, "1110000000", colours::kBlue},
+    {10, "1100000000", colours::kLime},
+    {10, "1111011100", colours::kRed},
     // ...and ones that agree with no prototype in more than PrototypeMatchMin (6) positions:
     // at most six, and exactly six with P2.
-    {kDimSize10Item, "1010101010", colours::kWhite},
-    {kDimSize10Item, "1100011000", colours::kWhite},
+    {10, "1010101010", colours::kWhite},
+    {10, "1100011000", colours::kWhite},
 };
 
 class CellColourTest : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(CellColourTest, FollowsTheColourTableOfTheDimSize) {
     const ColourCase& c = GetParam();
-    const auto world = WorldWithDimSize(c.dimSizeItem);
+    const auto world = WorldWithDimSize(c.dimSize);
     SetStrategy(*world, 7, 3, c.bits);
     EXPECT_EQ(CellColour(*world, 7, 3), c.expected);
 }
@@ -111,7 +104,7 @@ TEST_P(CellColourTest, FollowsTheColourTableOfTheDimSize) {
 INSTANTIATE_TEST_SUITE_P(MapDrawing, CellColourTest, testing::ValuesIn(kColourCases));
 
 TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
-    const auto world = WorldWithDimSize(kDimSize10Item);
+    const auto world = WorldWithDimSize(10);
     std::map<std::tuple<int, int, int>, int> counts;
     for (int code = 0; code < 1024; ++code) {
         StrategyBits& strategy = world->StrategyGrid.at(1, 1).Strategy;
@@ -129,12 +122,12 @@ TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
 }
 
 TEST(CellColour, APositionCountsAsOneWhenItIsNonzero) {
-    const auto two = WorldWithDimSize(kDimSize2Item);
+    const auto two = WorldWithDimSize(2);
     SetStrategy(*two, 1, 1, "0000000000");
     two->StrategyGrid.at(1, 1).Strategy[1] = 255;
     EXPECT_EQ(CellColour(*two, 1, 1), colours::kLime);  // 10
 
-    const auto ten = WorldWithDimSize(kDimSize10Item);
+    const auto ten = WorldWithDimSize(10);
     SetStrategy(*ten, 1, 1, "0000000000");
     for (const int position : {1, 2, 3, 4, 5, 9}) ten->StrategyGrid.at(1, 1).Strategy[position] = 2;
     ten->StrategyGrid.at(1, 1).Strategy[10] = 128;
@@ -155,7 +148,7 @@ class CellGeometryTest : public testing::TestWithParam<CellCase> {};
 
 TEST_P(CellGeometryTest, CellIsItsBoxWithABlackOutlineAroundSixBySixInItsColour) {
     const CellCase& c = GetParam();
-    const auto world = WorldWithDimSize(kDimSize2Item);
+    const auto world = WorldWithDimSize(2);
     SetStrategy(*world, c.row, c.column, "1000000000");  // lime
     Canvas canvas(kMapWidth, kMapHeight);
     canvas.SetBrush(colours::kGray);
@@ -179,8 +172,8 @@ TEST_P(CellGeometryTest, CellIsItsBoxWithABlackOutlineAroundSixBySixInItsColour)
 INSTANTIATE_TEST_SUITE_P(MapDrawing, CellGeometryTest, testing::ValuesIn(kCellCases));
 
 TEST(MapDrawing, StrategyMapBlackensTheViewAndDrawMapColoursEveryCell) {
-    for (const int dimSizeItem : {kDimSize10Item, kDimSize4Item, kDimSize2Item}) {
-        const auto world = WorldWithDimSize(dimSizeItem);
+    for (const int dimSize : {10, 4, 2}) {
+        const auto world = WorldWithDimSize(dimSize);
         Canvas canvas(kMapWidth, kMapHeight);
         canvas.SetBrush(colours::kGray);
         canvas.Fill();
@@ -197,7 +190,7 @@ TEST(MapDrawing, StrategyMapBlackensTheViewAndDrawMapColoursEveryCell) {
                 const Colour expected =
                     outline ? colours::kBlack : CellColour(*world, 1 + x / 8, 1 + y / 8);
                 ASSERT_EQ(canvas.Pixel(x, y), expected)
-                    << "DimSize item " << dimSizeItem << ", x " << x << ", y " << y;
+                    << "DimSize " << dimSize << ", x " << x << ", y " << y;
             }
         }
     }

@@ -12,8 +12,9 @@ namespace sortgrid::testing {
 /// call recorded in the order it came.
 class FakeView : public RunView {
   public:
-    int roundsItem = 0;
-    int minimumItem = 0;
+    // The choices, as values: one round, Minimum 0.25, "LifeTime" not checked.
+    int rounds = 1;
+    double minimum = 0.25;
     bool lifeTime = false;
 
     std::vector<std::string> log;
@@ -21,14 +22,11 @@ class FakeView : public RunView {
     std::vector<int> iterationsShown;
     std::vector<std::string> drawing;  // "clear", "map", "erase r c", "draw n"
 
-    int ChosenItem(Choice group) const override {
-        return group == Choice::Rounds ? roundsItem : minimumItem;
-    }
-    bool IsChecked(Check) const override { return lifeTime; }
+    Choices Chosen() const override { return {rounds, minimum, lifeTime}; }
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }
     void AppendLog(std::string_view line) override { log.emplace_back(line); }
-    void StrategyMap() override { drawing.push_back("clear"); }
+    void ClearMap() override { drawing.push_back("clear"); }
     void DrawMap() override { drawing.push_back("map"); }
     void EraseCell(int row, int column) override {
         drawing.push_back("erase " + std::to_string(row) + " " + std::to_string(column));

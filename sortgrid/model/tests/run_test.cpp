@@ -19,16 +19,15 @@ using testing::IsWhole;
 using testing::SparseWorld;
 
 TEST(ReadRounds, ReseedsAndTakesTheRoundsFromTheChoice) {
-    constexpr int kExpected[] = {1, 50, 100, 200};
-    for (int item = 0; item < 4; ++item) {
+    for (const int rounds : {1, 50, 100, 200}) {
         FakeView view;
-        view.roundsItem = item;
+        view.rounds = rounds;
         RandomSource random(5), expected(5);
         random.Next();
         expected.Reseed();
         RunState run;
         ReadRounds(run, random, view);
-        EXPECT_EQ(run.roundsToRun, kExpected[item]);
+        EXPECT_EQ(run.roundsToRun, rounds);
         EXPECT_EQ(random.Next(), expected.Next());
     }
 }
@@ -97,8 +96,8 @@ TEST_F(Visit, AContentResidentWithLifetimeLeftStays) {
 TEST_F(Visit, ADiscontentedResidentMovesAndKeepsItsCount) {
     Place(1, 1, 10, 10, 5);
     Place(2, 1, 10, 11);
-    Place(3, 1, 12, 10);   // (11, 10), between 1 and 3, is the one cell with two like neighbours
-    view.minimumItem = 1;  // 0.5: one like neighbour is not enough
+    Place(3, 1, 12, 10);  // (11, 10), between 1 and 3, is the one cell with two like neighbours
+    view.minimum = 0.5;   // one like neighbour is not enough
     VisitResident(run, world, random, view);
     EXPECT_EQ(run.movedCount, 1);
     EXPECT_EQ(run.targetCell, (TargetCell{11, 10}));
@@ -128,14 +127,14 @@ TEST_F(Visit, AStrandedResidentAtLifetimeZeroSetsOutAgainInsteadOfWrapping) {
     EXPECT_TRUE(view.drawing.empty());
 }
 
-TEST(BitBtn1Click, OneRoundGivesOneLineThenTheEnd) {
+TEST(RunSimulation, OneRoundGivesOneLineThenTheEnd) {
     for (bool lifeTime : {false, true}) {
         World world;
         RandomSource random(2);
         FakeView view;
-        view.roundsItem = 0;
+        view.rounds = 1;
         view.lifeTime = lifeTime;
-        BitBtn1Click(world, random, view);
+        RunSimulation(world, random, view);
         ASSERT_EQ(view.log.size(), 2u);
         EXPECT_EQ(view.log[0].rfind("1 : ", 0), 0u) << view.log[0];
         EXPECT_EQ(view.log[1], "Normal End of Job");
@@ -149,21 +148,20 @@ TEST(BitBtn1Click, OneRoundGivesOneLineThenTheEnd) {
     }
 }
 
-std::vector<std::string> RunLog(std::uint64_t seed, int roundsItem, int minimumItem,
-                                bool lifeTime) {
+std::vector<std::string> RunLog(std::uint64_t seed, int rounds, double minimum, bool lifeTime) {
     World world;
     RandomSource random(seed);
     FakeView view;
-    view.roundsItem = roundsItem;
-    view.minimumItem = minimumItem;
+    view.rounds = rounds;
+    view.minimum = minimum;
     view.lifeTime = lifeTime;
-    BitBtn1Click(world, random, view);
+    RunSimulation(world, random, view);
     EXPECT_TRUE(IsWhole(world));
     return view.log;
 }
 
-TEST(BitBtn1Click, WithLifeTimeCheckedRunsEveryRound) {
-    const auto log = RunLog(3, 1, 1, true);
+TEST(RunSimulation, WithLifeTimeCheckedRunsEveryRound) {
+    const auto log = RunLog(3, 50, 0.5, true);
     ASSERT_EQ(log.size(), 51u);
     for (int round = 1; round <= 50; ++round) {
         const std::string& line = log[static_cast<std::size_t>(round - 1)];
@@ -172,19 +170,19 @@ TEST(BitBtn1Click, WithLifeTimeCheckedRunsEveryRound) {
     EXPECT_EQ(log.back(), "Normal End of Job");
 }
 
-TEST(BitBtn1Click, TheSameSeedRepeatsTheRunAndAnotherDoesNot) {
-    const auto first = RunLog(11, 1, 0, true);
-    EXPECT_EQ(RunLog(11, 1, 0, true), first);
-    EXPECT_NE(RunLog(12, 1, 0, true), first);
+TEST(RunSimulation, TheSameSeedRepeatsTheRunAndAnotherDoesNot) {
+    const auto first = RunLog(11, 50, 0.25, true);
+    EXPECT_EQ(RunLog(11, 50, 0.25, true), first);
+    EXPECT_NE(RunLog(12, 50, 0.25, true), first);
 }
 
-TEST(BitBtn1Click, ASecondRunAppendsItsLinesFromRoundOneAgain) {
+TEST(RunSimulation, ASecondRunAppendsItsLinesFromRoundOneAgain) {
     World world;
     RandomSource random(6);
     FakeView view;
-    view.roundsItem = 0;
-    BitBtn1Click(world, random, view);
-    BitBtn1Click(world, random, view);
+    view.rounds = 1;
+    RunSimulation(world, random, view);
+    RunSimulation(world, random, view);
     ASSERT_EQ(view.log.size(), 4u);
     EXPECT_EQ(view.log[2].rfind("1 : ", 0), 0u);
     EXPECT_EQ(view.log[3], "Normal End of Job");

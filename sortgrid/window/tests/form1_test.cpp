@@ -47,17 +47,15 @@ class WatchedForm : public TForm1 {
 /// A run without a window, for the log and the world that the window's run must match.
 class RecordingView : public RunView {
   public:
-    int roundsItem = 0;
     QStringList log;
 
-    int ChosenItem(Choice group) const override { return group == Choice::Rounds ? roundsItem : 0; }
-    bool IsChecked(Check) const override { return false; }
+    Choices Chosen() const override { return {.rounds = 1}; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view line) override {
         log << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
-    void StrategyMap() override {}
+    void ClearMap() override {}
     void DrawMap() override {}
     void EraseCell(int, int) override {}
     void DrawResident(int) override {}
@@ -139,7 +137,7 @@ TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
     ASSERT_EQ(form_.RadioGroup1->Count(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(form_.RadioGroup1->ItemText(i), (QStringList{"1", "50", "100", "200"})[i]);
-    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), kRoundsChoice.ItemOf(50));
     // Two columns, filled top to bottom.
     EXPECT_EQ(form_.RadioGroup1->Item(0)->x(), form_.RadioGroup1->Item(1)->x());
     EXPECT_LT(form_.RadioGroup1->Item(0)->x(), form_.RadioGroup1->Item(2)->x());
@@ -148,7 +146,7 @@ TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
     ASSERT_EQ(form_.RadioGroup2->Count(), 2);
     EXPECT_EQ(form_.RadioGroup2->ItemText(0), "0.25");
     EXPECT_EQ(form_.RadioGroup2->ItemText(1), "0.5");
-    EXPECT_EQ(form_.RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(form_.RadioGroup2->ItemIndex(), kMinimumChoice.ItemOf(0.25));
     EXPECT_EQ(form_.RadioGroup2->Item(0)->x(), form_.RadioGroup2->Item(1)->x());
 
     EXPECT_EQ(form_.CheckBox1->text(), "LifeTime");
@@ -194,7 +192,7 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     common::RandomSource random(11);
     World world;
     RecordingView expected;
-    BitBtn1Click(world, random, expected);
+    RunSimulation(world, random, expected);
     ASSERT_EQ(expected.log.size(), 2);
     EXPECT_EQ(expected.log.back(), "Normal End of Job");
     EXPECT_EQ(form_.Memo1->Lines(), expected.log);

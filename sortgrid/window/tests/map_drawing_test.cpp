@@ -60,14 +60,12 @@ Canvas FreshMap(const World& world) {
 class DrawingView : public RunView {
   public:
     DrawingView(Canvas& canvas, const World& world) : map_(canvas, world) {}
-    int roundsItem = 0;
 
-    int ChosenItem(Choice group) const override { return group == Choice::Rounds ? roundsItem : 0; }
-    bool IsChecked(Check) const override { return true; }
+    Choices Chosen() const override { return {.rounds = 1, .lifeTime = true}; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
-    void StrategyMap() override { map_.StrategyMap(); }
+    void ClearMap() override { map_.StrategyMap(); }
     void DrawMap() override { map_.DrawMap(); }
     void EraseCell(int row, int column) override { map_.EraseCell(row, column); }
     void DrawResident(int n) override { map_.DrawResident(n); }
@@ -179,7 +177,7 @@ TEST_F(MapDrawingTest, AMoveLeavesTheOldCellBlackAndDrawsTheDiscInTheNewOne) {
 TEST_F(MapDrawingTest, AMapDrawnMoveByMoveThroughARunShowsTheRunsFinalWorld) {
     common::RandomSource random(7);
     DrawingView view(canvas_, world_);
-    BitBtn1Click(world_, random, view);  // one round: some 200 moves
+    RunSimulation(world_, random, view);  // one round: some 200 moves
     EXPECT_TRUE(SamePixels(canvas_, FreshMap(world_)));
 }
 

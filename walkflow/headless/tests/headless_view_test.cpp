@@ -5,23 +5,39 @@
 #include <sstream>
 
 #include "command_line.h"
-#include "options.h"
+#include "headless_run.h"
+#include "run_state.h"
 
 namespace walkflow {
 namespace {
 
 TEST(HeadlessView, AnswersTheChoicesAndWritesOnlyLogLines) {
     std::ostringstream log;
-    HeadlessView view({3, 0, 1, false}, log);
-    EXPECT_EQ(view.SelectedItem(RunView::Choice::Steps), 3);
-    EXPECT_EQ(view.SelectedItem(RunView::Choice::CrowdSize), 0);
-    EXPECT_EQ(view.SelectedItem(RunView::Choice::CrowdForm), 1);
-    EXPECT_FALSE(view.PauseTicked());
+    const Choices choices{
+        .steps = 500, .crowdSize = 50, .crowdForm = CrowdForm::Cycle, .pause = false};
+    HeadlessView view(choices, log);
+    EXPECT_EQ(view.Chosen().steps, 500);
+    EXPECT_EQ(view.Chosen().crowdSize, 50);
+    EXPECT_EQ(view.Chosen().crowdForm, CrowdForm::Cycle);
+    EXPECT_FALSE(view.Chosen().pause);
     view.AppendLog("  Walking Start");
     view.Confirm("Continue ?");
     view.ShowStep(75);
     view.DrawPosition(1, 1);
     EXPECT_EQ(log.str(), "  Walking Start\n");
+}
+
+TEST(HeadlessView, TellsEveryStepWatcherInTurn) {
+    std::ostringstream log;
+    HeadlessView view({}, log);
+    std::vector<int> seen;
+    view.OnStepDone([&](const RunState& run, const World&) { seen.push_back(run.stepCounter); });
+    view.OnStepDone([&](const RunState& run, const World&) { seen.push_back(-run.stepCounter); });
+    RunState run;
+    const World world;
+    run.stepCounter = 3;
+    view.StepDone(run, world);
+    EXPECT_EQ(seen, (std::vector<int>{3, -3}));
 }
 
 struct Parsed {
@@ -34,7 +50,7 @@ Parsed Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "walkflow");
     Parsed parsed;
     common::CommandLine commandLine("walkflow", "test");
-    RegisterOptions(commandLine, parsed.options);
+    AddOptions(commandLine, parsed.options);
     std::ostringstream out, err;
     parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);
     parsed.headless = commandLine.Headless();
@@ -44,23 +60,23 @@ Parsed Parse(std::vector<const char*> args) {
 TEST(HeadlessOptions, DefaultsAreTheWindowsInitialChoices) {
     const Parsed parsed = Parse({"--headless"});
     ASSERT_FALSE(parsed.status);
-    const HeadlessChoices choices = parsed.options.Choices();
-    EXPECT_EQ(choices.stepsItem, 1);      // 100
-    EXPECT_EQ(choices.crowdSizeItem, 2);  // 200 x 2
-    EXPECT_EQ(choices.crowdFormItem, 0);  // One Shot
-    EXPECT_TRUE(choices.pauseTicked);
+    const Choices& choices = parsed.options.choices;
+    EXPECT_EQ(choices.steps, 100);
+    EXPECT_EQ(choices.crowdSize, 200);
+    EXPECT_EQ(choices.crowdForm, CrowdForm::OneShot);
+    EXPECT_TRUE(choices.pause);
     EXPECT_EQ(parsed.options.trajectoryPath, "");
 }
 
-TEST(HeadlessOptions, ValuesSelectTheirItems) {
+TEST(HeadlessOptions, TextsGiveTheirItemsValues) {
     const Parsed parsed = Parse({"--headless", "--steps", "500", "--crowd-size", "50",
                                  "--crowd-form", "cycle", "--no-pause", "--trajectory", "t.csv"});
     ASSERT_FALSE(parsed.status);
-    const HeadlessChoices choices = parsed.options.Choices();
-    EXPECT_EQ(choices.stepsItem, 3);
-    EXPECT_EQ(choices.crowdSizeItem, 0);
-    EXPECT_EQ(choices.crowdFormItem, 1);
-    EXPECT_FALSE(choices.pauseTicked);
+    const Choices& choices = parsed.options.choices;
+    EXPECT_EQ(choices.steps, 500);
+    EXPECT_EQ(choices.crowdSize, 50);
+    EXPECT_EQ(choices.crowdForm, CrowdForm::Cycle);
+    EXPECT_FALSE(choices.pause);
     EXPECT_EQ(parsed.options.trajectoryPath, "t.csv");
 }
 

@@ -16,7 +16,7 @@
 namespace walkflow {
 namespace {
 
-TEST(TrajectoryRecorder, WritesTheHeaderThenOneRowPerWalkerAtStartAndAfterEachStep) {
+TEST(TrajectoryWriter, WritesTheHeaderThenOneRowPerWalkerAtEachStep) {
     World world;
     world.crowdSize = 2;
     world.walkerTable[1][1] = {100.5, -12.25};
@@ -26,14 +26,12 @@ TEST(TrajectoryRecorder, WritesTheHeaderThenOneRowPerWalkerAtStartAndAfterEachSt
     world.walkerTable[1][3] = {1, 1};  // beyond the crowd size: never written
     RunState run;
     run.finished[2][1] = true;
-    std::ostringstream log, out;
-    HeadlessView inner({}, log);
-    TrajectoryRecorder recorder(inner, world, run, out);
+    std::ostringstream out;
+    TrajectoryWriter writer(out);
 
-    recorder.DrawInitialPositions();
-    recorder.ShowStep(1);
-    recorder.AppendLog("passed on");
-    recorder.RedrawWalls();
+    writer.WriteStep(run, world);
+    run.stepCounter = 1;
+    writer.WriteStep(run, world);
     EXPECT_EQ(out.str(),
               "step,crowd,walker,x,y,finished\n"
               "0,1,1,100.500,-12.250,0\n"
@@ -44,7 +42,6 @@ TEST(TrajectoryRecorder, WritesTheHeaderThenOneRowPerWalkerAtStartAndAfterEachSt
               "1,1,2,200.000,3.000,0\n"
               "1,2,1,-999.999,-999.999,1\n"
               "1,2,2,300.000,594.123,0\n");
-    EXPECT_EQ(log.str(), "passed on\n");
 }
 
 class HeadlessRun : public ::testing::Test {
@@ -57,14 +54,15 @@ class HeadlessRun : public ::testing::Test {
     // A short one-shot run: 50 steps, 50 x 2 walkers.
     static HeadlessOptions Short(const std::filesystem::path& path) {
         HeadlessOptions options;
-        options.choices = {0, 0, 0, true};
+        options.choices = {.steps = 50, .crowdSize = 50, .crowdForm = CrowdForm::OneShot};
         options.trajectoryPath = path.string();
         return options;
     }
     int Run(const HeadlessOptions& options, std::uint64_t seed) {
         log.str("");
         err.str("");
-        return RunHeadless(options, seed, log, err);
+        common::RandomSource random(seed);
+        return RunHeadless(options, random, log, err);
     }
     std::ostringstream log, err;
     common::testing::TempFolder folder_;

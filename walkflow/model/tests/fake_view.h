@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run_state.h"
 #include "run_view.h"
 #include "world.h"
 
@@ -26,22 +27,21 @@ class FakeView : public RunView {
 
     explicit FakeView(const World& world) : world_(world) {}
 
-    std::array<int, 3> items = {1, 2, 0};  // Steps, Crowd Size, Crowd Form
-    bool pause = true;
+    Choices choices;  // the window's initial choices
     std::vector<std::string> log;
     std::vector<Event> events;
-    mutable int pauseQuestions = 0;  // calls of PauseTicked
-    bool recordWalkers = true;       // record Draw and Erase calls
+    std::vector<int> stepsDone;   // the step counter at each StepDone
+    mutable int choiceReads = 0;  // calls of Chosen
+    bool recordWalkers = true;    // record Draw and Erase calls
 
-    int SelectedItem(Choice group) const override { return items[static_cast<std::size_t>(group)]; }
-    bool PauseTicked() const override {
-        ++pauseQuestions;
-        return pause;
+    Choices Chosen() const override {
+        ++choiceReads;
+        return choices;
     }
     void ShowPlacement(int walker) override { events.push_back({Kind::Placement, 0, walker}); }
     void ShowStep(int step) override { events.push_back({Kind::Step, 0, step}); }
     void AppendLog(std::string_view line) override { log.emplace_back(line); }
-    void PaintB() override { events.push_back({Kind::Paint}); }
+    void ClearView() override { events.push_back({Kind::Paint}); }
     void DrawInitialPositions() override { events.push_back({Kind::DrawAll}); }
     void DrawPosition(int crowd, int walker) override {
         if (recordWalkers)
@@ -55,6 +55,7 @@ class FakeView : public RunView {
     void Confirm(std::string_view text) override {
         events.push_back({Kind::Confirm, 0, 0, {}, std::string(text)});
     }
+    void StepDone(const RunState& run, const World&) override;
 
     std::vector<Event> Only(Kind kind) const {
         std::vector<Event> found;
@@ -66,5 +67,9 @@ class FakeView : public RunView {
   private:
     const World& world_;
 };
+
+inline void FakeView::StepDone(const RunState& run, const World&) {
+    stepsDone.push_back(run.stepCounter);
+}
 
 }  // namespace walkflow::testing

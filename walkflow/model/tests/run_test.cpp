@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,14 @@ namespace {
 using testing::FakeView;
 using Kind = FakeView::Kind;
 
-constexpr int kSteps50 = 0, kSteps100 = 1, kSteps500 = 3;
-constexpr int kSize50 = 0;
-constexpr int kOneShot = 0, kCycle = 1;
+constexpr CrowdForm kOneShot = CrowdForm::OneShot, kCycle = CrowdForm::Cycle;
 
 TEST(Run, WritesExactlyTheSevenLogLines) {
     World world;
     FakeView view(world);
-    view.items = {kSteps50, kSize50, kOneShot};
+    view.choices = {.steps = 50, .crowdSize = 50, .crowdForm = kOneShot};
     common::RandomSource random(1);
-    BitBtn1Click(world, random, view);
+    RunSimulation(world, random, view);
     EXPECT_EQ(view.log,
               (std::vector<std::string>{"Job Start", "  Initialize Start",
                                         "    GetInitialPosition End", "  Initialize End",
@@ -33,9 +32,9 @@ TEST(Run, WritesExactlyTheSevenLogLines) {
 TEST(Run, SetUpClearsPlacesThenDrawsAll) {
     World world;
     FakeView view(world);
-    view.items = {kSteps50, kSize50, kCycle};
+    view.choices = {.steps = 50, .crowdSize = 50, .crowdForm = kCycle};
     common::RandomSource random(1);
-    BitBtn1Click(world, random, view);
+    RunSimulation(world, random, view);
     ASSERT_GE(view.events.size(), 102u);
     EXPECT_EQ(view.events[0].kind, Kind::Paint);
     for (int i = 1; i <= 100; ++i)
@@ -46,9 +45,8 @@ TEST(Run, SetUpClearsPlacesThenDrawsAll) {
 }
 
 struct PauseCase {
-    int stepsItem;
-    bool ticked;
     int steps;
+    bool ticked;
     bool asks;
 
     friend void PrintTo(const PauseCase& c, std::ostream* os) {
@@ -62,13 +60,15 @@ TEST_P(Pause, AsksOnceBetweenStepSeventyFiveAndSeventySixWhenTicked) {
     const PauseCase& c = GetParam();
     World world;
     FakeView view(world);
-    view.items = {c.stepsItem, kSize50, kCycle};
-    view.pause = c.ticked;
+    view.choices = {.steps = c.steps, .crowdSize = 50, .crowdForm = kCycle, .pause = c.ticked};
     view.recordWalkers = false;
     common::RandomSource random(4);
-    BitBtn1Click(world, random, view);
+    RunSimulation(world, random, view);
 
-    EXPECT_EQ(view.pauseQuestions, c.steps);
+    EXPECT_EQ(view.choiceReads, 1 + c.steps);  // at the start, then "pause" before every step
+    std::vector<int> stepsDone(static_cast<std::size_t>(c.steps) + 1);
+    std::iota(stepsDone.begin(), stepsDone.end(), 0);
+    EXPECT_EQ(view.stepsDone, stepsDone);  // the start positions, then every step
     std::vector<Kind> kinds;
     std::vector<int> steps;
     for (const auto& event : view.events) {
@@ -91,10 +91,9 @@ TEST_P(Pause, AsksOnceBetweenStepSeventyFiveAndSeventySixWhenTicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pause,
-                         ::testing::Values(PauseCase{kSteps50, true, 50, false},
-                                           PauseCase{kSteps100, true, 100, true},
-                                           PauseCase{kSteps100, false, 100, false},
-                                           PauseCase{kSteps500, true, 500, true}));
+                         ::testing::Values(PauseCase{50, true, false}, PauseCase{100, true, true},
+                                           PauseCase{100, false, false},
+                                           PauseCase{500, true, true}));
 
 TEST(MakeVisitingOrder, PermutesAllWalkersWithOneDrawPerSwap) {
     World world;
@@ -118,9 +117,9 @@ TEST(Run, EveryStepVisitsTheWalkersInTheOrderOfTheRun) {
     World world;
     RunState run;
     FakeView view(world);
-    view.items = {kSteps50, kSize50, kCycle};
+    view.choices = {.steps = 50, .crowdSize = 50, .crowdForm = kCycle};
     common::RandomSource random(6);
-    BitBtn1Click(world, random, view, run);
+    RunSimulation(world, random, view, run);
 
     std::vector<WalkerId> expected;
     for (int i = 1; i <= 100; ++i) {
@@ -148,10 +147,10 @@ TEST(Run, FinishedWalkersAreNeitherMovedNorDrawnAndTheStepsGoOn) {
     World world;
     RunState run;
     FakeView view(world);
-    view.items = {kSteps500, kSize50, kOneShot};
-    view.pause = false;
+    view.choices = {.steps = 500, .crowdSize = 50, .crowdForm = kOneShot};
+    view.choices.pause = false;
     common::RandomSource random(2);
-    BitBtn1Click(world, random, view, run);
+    RunSimulation(world, random, view, run);
 
     EXPECT_EQ(view.Only(Kind::Step).size(), 500u);
     EXPECT_EQ(view.Only(Kind::Walls).size(), 500u);

@@ -34,8 +34,8 @@ using common::ui::checks::PressEnterOn;
 using common::ui::checks::SamePixels;
 using common::ui::checks::ScreenShowsCanvas;
 
-constexpr int kSteps50 = 0;
-constexpr int kCrowds50 = 0;
+const int kSteps50 = kStepsChoice.ItemOf(50);
+const int kCrowds50 = kCrowdSizeChoice.ItemOf(50);
 
 const QStringList kSevenLines = {
     "Job Start",       "  Initialize Start", "    GetInitialPosition End", "  Initialize End",
@@ -44,16 +44,12 @@ const QStringList kSevenLines = {
 /// A run's view without a window: fixed choices, nothing shown.
 class FixedChoices : public RunView {
   public:
-    FixedChoices(int steps, int crowdSize, int crowdForm, bool pause)
-        : items_{steps, crowdSize, crowdForm}, pause_(pause) {}
-    int SelectedItem(Choice group) const override {
-        return items_[static_cast<std::size_t>(group)];
-    }
-    bool PauseTicked() const override { return pause_; }
+    explicit FixedChoices(const Choices& choices) : choices_(choices) {}
+    Choices Chosen() const override { return choices_; }
     void ShowPlacement(int) override {}
     void ShowStep(int) override {}
     void AppendLog(std::string_view) override {}
-    void PaintB() override {}
+    void ClearView() override {}
     void DrawInitialPositions() override {}
     void DrawPosition(int, int) override {}
     void EraseWalker(int, int) override {}
@@ -61,8 +57,7 @@ class FixedChoices : public RunView {
     void Confirm(std::string_view) override {}
 
   private:
-    std::array<int, 3> items_;
-    bool pause_;
+    Choices choices_;
 };
 
 class Form1Test : public common::ui::checks::FormTest<TForm1> {
@@ -125,7 +120,7 @@ struct GroupEntry {
 };
 
 TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
-    form_.RadioGroup2->SetItemIndex(kInitialCrowdSizeItem);  // the fixture chose small crowds
+    form_.RadioGroup2->SetItemIndex(kCrowdSizeChoice.initialItem);  // the fixture chose 50 x 2
     const GroupEntry groups[] = {
         {"RadioGroup2", "Crowd Size", {" 50 x 2", "100 x 2", "200 x 2"}, 1, 2},
         {"RadioGroup1", "Steps", {" 50", "100", "200", "500"}, 2, 1},
@@ -143,9 +138,9 @@ TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
         const bool twoColumns = group->Item(group->Count() - 1)->x() != group->Item(0)->x();
         EXPECT_EQ(twoColumns, entry.columns == 2) << entry.name;
     }
-    EXPECT_EQ(form_.SelectedItem(RunView::Choice::Steps), 1);
-    EXPECT_EQ(form_.SelectedItem(RunView::Choice::CrowdSize), 2);
-    EXPECT_EQ(form_.SelectedItem(RunView::Choice::CrowdForm), 0);
+    EXPECT_EQ(form_.Chosen().steps, 100);
+    EXPECT_EQ(form_.Chosen().crowdSize, 200);
+    EXPECT_EQ(form_.Chosen().crowdForm, CrowdForm::OneShot);
 
     EXPECT_EQ(form_.Label1->text(), "Crowd Behavior Simulation");
     EXPECT_EQ(form_.Label1->font().pixelSize(), 24);
@@ -156,7 +151,7 @@ TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
 
     EXPECT_EQ(form_.CheckBox1->text(), "pause");
     EXPECT_TRUE(form_.CheckBox1->isChecked());
-    EXPECT_TRUE(form_.PauseTicked());
+    EXPECT_TRUE(form_.Chosen().pause);
     EXPECT_EQ(form_.CheckBox1->font(), common::ui::WindowFont());
     EXPECT_EQ(form_.Memo1->font(), common::ui::WindowFont());
     EXPECT_EQ(form_.BitBtn1->text(), "Start");
@@ -166,7 +161,8 @@ TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
     EXPECT_TRUE(form_.Edit2->text().isEmpty());
     EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
     // The Speed slider opens at about 25 steps a second (the fixture moved this one).
-    const TForm1 fresh;
+    common::RandomSource random;
+    const TForm1 fresh(random);
     EXPECT_DOUBLE_EQ(fresh.Speed->Rate(), 25.0);
 }
 
@@ -222,8 +218,8 @@ TEST_F(Form1Test, AClickOnStartRunsTheModelWithTheChosenParameters) {
     // The same seed and choices without a window end with the walkers in the same places.
     World expected;
     common::RandomSource random(5);
-    FixedChoices choices(kSteps50, kCrowds50, 0, true);
-    walkflow::BitBtn1Click(expected, random, choices);
+    FixedChoices choices({.steps = 50, .crowdSize = 50});
+    RunSimulation(expected, random, choices);
     const World& world = form_.Crowds();
     ASSERT_EQ(world.crowdSize, 50);
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
@@ -348,7 +344,7 @@ TEST_P(NoConfirmTest, TheRunNeverAsks) {
 
 INSTANTIATE_TEST_SUITE_P(Form1, NoConfirmTest,
                          testing::Values(NoBoxCase{kSteps50, true},  // ends before step 75
-                                         NoBoxCase{3, false}),       // 500 steps, not ticked
+                                         NoBoxCase{kStepsChoice.ItemOf(500), false}),
                          [](const auto& param) {
                              return param.param.pause ? "Steps50Ticked" : "Steps500Unticked";
                          });

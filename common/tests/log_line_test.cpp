@@ -6,7 +6,7 @@
 #include <locale>
 #include <string>
 
-namespace normgrid {
+namespace common {
 namespace {
 
 TEST(LogLine, CutsEachPieceAtTheFiftiethCharacter) {
@@ -47,4 +47,4 @@ TEST(LogLine, UsesTheDecimalSeparatorOfTheGlobalLocale) {
 }
 
 }  // namespace
-}  // namespace normgrid
+}  // namespace common

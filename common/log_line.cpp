@@ -4,7 +4,7 @@
 #include <charconv>
 #include <locale>
 
-namespace normgrid {
+namespace common {
 
 LogLine& LogLine::Append(std::string_view piece) {
     const std::size_t room = kCapacity - size_;
@@ -32,4 +32,4 @@ LogLine& LogLine::AppendFixed4(double value) {
     return Append(std::string_view(text.data(), length));
 }
 
-}  // namespace normgrid
+}  // namespace common

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace normgrid {
+namespace common {
 
 /// One line of the run log, built in a fixed buffer of at most 50 characters: each piece is cut
 /// at the 50th character when it is appended. Building a line allocates nothing.
@@ -27,4 +27,4 @@ class LogLine {
     std::size_t size_ = 0;
 };
 
-}  // namespace normgrid
+}  // namespace common

@@ -1,10 +1,12 @@
-#include "options.h"
+#include "headless_run.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "headless_view.h"
 
 namespace sortgrid {
 namespace {
@@ -18,41 +20,44 @@ struct Parsed {
 Parsed ParseArgs(std::vector<const char*> args) {
     args.insert(args.begin(), "sortgrid");
     Parsed parsed;
+    HeadlessOptions options;
     common::CommandLine commandLine("sortgrid", "test");
-    AddChoices(commandLine, parsed.choices);
+    AddOptions(commandLine, options);
     std::ostringstream out, err;
     parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);
     parsed.out = out.str();
     parsed.err = err.str();
+    parsed.choices = options.choices;
     return parsed;
 }
 
 TEST(AddChoices, DefaultsAreTheWindowsInitialChoices) {
     const auto parsed = ParseArgs({"--headless"});
     EXPECT_FALSE(parsed.status);
-    EXPECT_EQ(parsed.choices.roundsItem, 1);
-    EXPECT_EQ(parsed.choices.minimumItem, 0);
+    EXPECT_EQ(parsed.choices.rounds, 50);
+    EXPECT_EQ(parsed.choices.minimum, 0.25);
     EXPECT_FALSE(parsed.choices.lifeTime);
 }
 
 struct GoodInput {
     std::vector<const char*> args;
-    int roundsItem, minimumItem;
+    int rounds;
+    double minimum;
     bool lifeTime;
 };
 
-TEST(AddChoices, ValuesBecomeItemIndices) {
+TEST(AddChoices, TextsGiveTheirItemsValues) {
     const GoodInput cases[] = {
-        {{"--rounds", "1"}, 0, 0, false},
-        {{"--rounds", "100", "--minimum", "0.5"}, 2, 1, false},
-        {{"--rounds", "200", "--lifetime"}, 3, 0, true},
-        {{"--minimum", "0.25", "--rounds", "50"}, 1, 0, false},
+        {{"--rounds", "1"}, 1, 0.25, false},
+        {{"--rounds", "100", "--minimum", "0.5"}, 100, 0.5, false},
+        {{"--rounds", "200", "--lifetime"}, 200, 0.25, true},
+        {{"--minimum", "0.25", "--rounds", "50"}, 50, 0.25, false},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseArgs(c.args);
         EXPECT_FALSE(parsed.status) << parsed.err;
-        EXPECT_EQ(parsed.choices.roundsItem, c.roundsItem) << c.args[1];
-        EXPECT_EQ(parsed.choices.minimumItem, c.minimumItem) << c.args[1];
+        EXPECT_EQ(parsed.choices.rounds, c.rounds) << c.args[1];
+        EXPECT_EQ(parsed.choices.minimum, c.minimum) << c.args[1];
         EXPECT_EQ(parsed.choices.lifeTime, c.lifeTime) << c.args[1];
     }
 }
@@ -86,6 +91,24 @@ TEST(AddChoices, HelpNamesTheChoicesAndTheirValues) {
     EXPECT_EQ(parsed.status, 0);
     for (const char* word : {"--rounds", "--minimum", "--lifetime", "200", "0.25", "--seed"})
         EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
+}
+
+TEST(HeadlessView, AnswersWithItsChoices) {
+    std::ostringstream log;
+    const HeadlessView view({.rounds = 200, .minimum = 0.5, .lifeTime = true}, log);
+    EXPECT_EQ(view.Chosen().rounds, 200);
+    EXPECT_EQ(view.Chosen().minimum, 0.5);
+    EXPECT_TRUE(view.Chosen().lifeTime);
+}
+
+TEST(RunHeadless, WritesEachLogLineOnALineOfItsOwn) {
+    common::RandomSource random(4);
+    std::ostringstream log, err;
+    EXPECT_EQ(RunHeadless({.choices = {.rounds = 1}}, random, log, err), 0);
+    const std::string text = log.str();
+    EXPECT_EQ(text.rfind("1 : ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "Normal End of Job\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

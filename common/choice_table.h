@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+/// One item of a window's choice group: its text as the window shows it, the same item as the
+/// command line takes it, and the value a run reads.
+template <typename T>
+struct ChoiceItem {
+    std::string_view text;
+    std::string_view option;
+    T value;
+};
+
+/// A choice group's one source: its caption, its items in the window's order (item 0 first) and
+/// the item chosen when the window opens. The command line, the window's items and the model's
+/// defaults all read it.
+template <typename T, std::size_t N>
+struct ChoiceTable {
+    std::string_view caption;
+    std::array<ChoiceItem<T>, N> items;
+    int initialItem = 0;
+
+    static constexpr int Count() { return static_cast<int>(N); }
+
+    /// The value of `item` (counted from 0), which must be one of the table's.
+    constexpr T Value(int item) const {
+        assert(item >= 0 && item < Count());
+        return items[static_cast<std::size_t>(item)].value;
+    }
+    /// The value chosen when the window opens.
+    constexpr T InitialValue() const { return Value(initialItem); }
+    /// The item whose value is `value`, or -1 when no item has it.
+    constexpr int ItemOf(T value) const {
+        for (int item = 0; item < Count(); ++item) {
+            if (items[static_cast<std::size_t>(item)].value == value) return item;
+        }
+        return -1;
+    }
+    /// The items as the command line takes them, in item order.
+    std::vector<std::string> OptionTexts() const {
+        std::vector<std::string> texts;
+        for (const ChoiceItem<T>& item : items) texts.emplace_back(item.option);
+        return texts;
+    }
+};
+
+/// A check box's one source: its caption and whether it is checked when the window opens.
+struct SwitchItem {
+    std::string_view caption;
+    bool initiallyOn = false;
+};
+
+}  // namespace common

@@ -1,0 +1,62 @@
+#include "ui/program_entry.h"
+
+#include <QApplication>
+
+#include <locale>
+#include <ostream>
+#include <stdexcept>
+
+#include "ui/display.h"
+
+namespace common::ui {
+namespace {
+
+/// The environment's locale (LANG, LC_ALL, ...) where the system has it; otherwise the classic
+/// "C" locale stays. normgrid's log writes the entropy with its decimal separator.
+void UseUserLocale() {
+    try {
+        std::locale::global(std::locale(""));
+    } catch (const std::runtime_error&) {
+    }
+}
+
+}  // namespace
+
+int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& err, int status) {
+    if (log.flush()) return status;
+    // A full disk or a closed output: say so rather than end quietly.
+    err << program << ": could not write the run log to standard output\n";
+    return kLogWriteError;
+}
+
+int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
+               std::ostream& out, std::ostream& err) {
+    UseUserLocale();
+    CommandLine commandLine{std::string(info.name), std::string(info.description)};
+    parts.addOptions(commandLine);
+    if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
+    if (parts.checkOptions) {
+        if (const auto status = parts.checkOptions(commandLine.Headless(), err)) return *status;
+    }
+
+    // The program's one random source, pinned here when --seed is given.
+    RandomSource random;
+    const auto seed = commandLine.Seed();
+    if (seed) random.Pin(*seed);
+    if (commandLine.Headless())
+        return CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
+
+    if (!HasDisplay()) {
+        ReportNoDisplay(info.name, err);
+        return kNoDisplayStatus;
+    }
+    QApplication app(argc, argv);
+    const std::unique_ptr<QWidget> window = parts.makeWindow(random);
+    // Pinned again once the window has drawn its first world, so that its first run repeats
+    // the run of `--headless --seed N` with the same choices line for line.
+    if (seed) random.Pin(*seed);
+    window->show();
+    return QApplication::exec();
+}
+
+}  // namespace common::ui

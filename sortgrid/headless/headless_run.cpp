@@ -1,0 +1,33 @@
+#include "headless_run.h"
+
+#include <memory>
+
+#include "choice_option.h"
+#include "headless_view.h"
+#include "run.h"
+#include "world.h"
+
+namespace sortgrid {
+
+void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
+    Choices& choices = options.choices;
+    common::AddChoiceOption(commandLine, "rounds", "Number of rounds; default 50", kRoundsChoice,
+                            choices.rounds);
+    common::AddChoiceOption(commandLine, "minimum",
+                            "Share of like neighbours a resident needs to be content; default 0.25",
+                            kMinimumChoice, choices.minimum);
+    commandLine.AddFlag("lifetime",
+                        "Run every round even when nobody moves (the LifeTime box); without it "
+                        "a round without movers ends the run",
+                        choices.lifeTime);
+}
+
+int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
+                std::ostream& /*err*/) {
+    const auto world = std::make_unique<World>();
+    HeadlessView view(options.choices, log);
+    RunSimulation(*world, random, view);
+    return 0;
+}
+
+}  // namespace sortgrid

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "one_based.h"
+#include "world.h"
+
+namespace sortgrid {
+
+/// The state of one run, created when the run starts and gone when it ends.
+struct RunState {
+    int roundsToRun = 0;
+    bool stopFlag = false;  // the run ends after the current round
+    int roundCounter = 0;   // the current round, from 1; 0 before the first
+    common::OneBasedArray<std::int32_t, kResidents> visitingOrder;
+    int movedCount = 0;  // residents that set out to move in the current round
+    int iteration = 0;   // the position in the visiting order being visited
+    int currentResident = 0;
+    TargetCell targetCell;
+};
+
+}  // namespace sortgrid

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "choice_table.h"
+#include "world.h"
+
+namespace walkflow {
+
+// The window's choices, each in one table: the texts its items show, the command line's texts,
+// the values a run reads and the item chosen when the window opens.
+
+/// "Steps" (RadioGroup1): the steps of a run.
+inline constexpr common::ChoiceTable<int, 4> kStepsChoice{
+    "Steps",
+    {{{" 50", "50", 50}, {"100", "100", 100}, {"200", "200", 200}, {"500", "500", 500}}},
+    1};
+/// "Crowd Size" (RadioGroup2): walkers per crowd.
+inline constexpr common::ChoiceTable<int, 3> kCrowdSizeChoice{
+    "Crowd Size", {{{" 50 x 2", "50", 50}, {"100 x 2", "100", 100}, {"200 x 2", "200", 200}}}, 2};
+/// "Crowd Form" (RadioGroup3): whether a walker past the far end leaves or re-enters.
+inline constexpr common::ChoiceTable<CrowdForm, 2> kCrowdFormChoice{
+    "Crowd Form",
+    {{{"One Shot", "one-shot", CrowdForm::OneShot}, {"Cycle", "cycle", CrowdForm::Cycle}}},
+    0};
+/// "pause" (CheckBox1): the run asks "Continue ?" after step 75.
+inline constexpr common::SwitchItem kPauseSwitch{"pause", true};
+
+/// The choices of a run as values; the defaults are what the window shows when it opens.
+struct Choices {
+    int steps = kStepsChoice.InitialValue();
+    int crowdSize = kCrowdSizeChoice.InitialValue();
+    CrowdForm crowdForm = kCrowdFormChoice.InitialValue();
+    bool pause = kPauseSwitch.initiallyOn;
+};
+
+}  // namespace walkflow
