@@ -8,6 +8,7 @@
 
 #include "adjustment.h"
 #include "bench_support.h"
+#include "draw_floor.h"
 #include "headless_run.h"
 #include "headless_view.h"
 #include "run.h"
@@ -95,5 +96,42 @@ void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessRun1000RoundsDimSize10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same run against its floor, timed in turns within each iteration: run_ms is the run,
+// floor_ms its bare draws, ratio the one over the other. The draws: the shuffle's bounded ones
+// as a seeded run makes them (tallied), and one Uniform() per strategy position for the
+// initial strategies, and per round for the trial variations and the background mutation.
+void BM_HeadlessRun1000RoundsDimSize10OverFloor(benchmark::State& state) {
+    common::bench::NullStream discard;
+    const HeadlessOptions options{
+        .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true}};
+    common::RandomSource random;
+    constexpr std::uint64_t kRounds = 1000, kDimSize = 10;
+    constexpr std::uint64_t kUniforms =
+        kAgents * kStrategyPositions + kRounds * kAgents * kDimSize * 2;
+    common::bench::DrawTally tally;
+    common::bench::OpenTally(tally);
+    random.Pin(1);
+    RunHeadless(options, random, discard, discard);
+    common::bench::CloseTally();
+
+    common::RandomSource floorSource(1);
+    double runSeconds = 0.0, floorSeconds = 0.0;
+    for (auto _ : state) {
+        random.Pin(1);
+        const double start = common::bench::ThreadCpuSeconds();
+        RunHeadless(options, random, discard, discard);
+        const double middle = common::bench::ThreadCpuSeconds();
+        benchmark::DoNotOptimize(common::bench::DrawFloor(tally, kUniforms, floorSource));
+        const double end = common::bench::ThreadCpuSeconds();
+        runSeconds += middle - start;
+        floorSeconds += end - middle;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = 1e3 * runSeconds / iterations;
+    state.counters["floor_ms"] = 1e3 * floorSeconds / iterations;
+    state.counters["ratio"] = runSeconds / floorSeconds;
+}
+BENCHMARK(BM_HeadlessRun1000RoundsDimSize10OverFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench_support.h"
+#include "draw_floor.h"
 #include "headless_view.h"
 #include "relocation.h"
 #include "run.h"
@@ -26,6 +27,40 @@ void HeadlessRun200Rounds(benchmark::State& state, double minimum) {
 }
 BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_25, 0.25)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeadlessRun200Rounds, minimum_0_5, 0.5)->Unit(benchmark::kMillisecond);
+
+// The same run against its floor, timed in turns within each iteration: run_ms is the run,
+// floor_ms its bare draws (every bounded draw of a seeded run, tallied by bound: the
+// shuffles', one per mover, the fresh lifetimes and the set-up's), ratio the one over the
+// other.
+void HeadlessRun200RoundsOverFloor(benchmark::State& state, double minimum) {
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(1);
+    sortgrid::HeadlessView view({.rounds = 200, .minimum = minimum, .lifeTime = true}, log);
+    common::bench::DrawTally tally;
+    common::bench::OpenTally(tally);
+    sortgrid::RunSimulation(*world, random, view);
+    common::bench::CloseTally();
+
+    common::RandomSource floorSource(1);
+    double runSeconds = 0.0, floorSeconds = 0.0;
+    for (auto _ : state) {
+        random.Pin(1);
+        const double start = common::bench::ThreadCpuSeconds();
+        sortgrid::RunSimulation(*world, random, view);
+        const double middle = common::bench::ThreadCpuSeconds();
+        benchmark::DoNotOptimize(common::bench::DrawFloor(tally, 0, floorSource));
+        const double end = common::bench::ThreadCpuSeconds();
+        runSeconds += middle - start;
+        floorSeconds += end - middle;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = 1e3 * runSeconds / iterations;
+    state.counters["floor_ms"] = 1e3 * floorSeconds / iterations;
+    state.counters["ratio"] = runSeconds / floorSeconds;
+}
+BENCHMARK_CAPTURE(HeadlessRun200RoundsOverFloor, minimum_0_25, 0.25)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessRun200RoundsOverFloor, minimum_0_5, 0.5)->Unit(benchmark::kMillisecond);
 
 // A world as a run leaves it after 50 rounds.
 std::unique_ptr<World> WorldAfterARun(double minimum) {

@@ -58,18 +58,7 @@ void RandomSource::SeedState(std::uint64_t seed) {
 }
 
 std::uint32_t RandomSource::Random(std::uint32_t n) {
-    // Lemire's multiply-and-reject: the low part of the product decides when a draw must be
-    // repeated, so every value in [0, n) is exactly equally likely.
-    auto product = (Next() >> 32) * std::uint64_t{n};
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < n) {
-        const std::uint32_t threshold = static_cast<std::uint32_t>(-n) % n;
-        while (low < threshold) {
-            product = (Next() >> 32) * std::uint64_t{n};
-            low = static_cast<std::uint32_t>(product);
-        }
-    }
-    return static_cast<std::uint32_t>(product >> 32);
+    return Bounded(n);
 }
 
 }  // namespace common

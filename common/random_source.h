@@ -30,6 +30,22 @@ class RandomSource {
 
     /// Uniform integer in [0, n), without modulo bias. n must be at least 1.
     std::uint32_t Random(std::uint32_t n);
+    /// The same draw as Random(n), defined here so that a loop of draws (the shuffle) can
+    /// inline it.
+    std::uint32_t Bounded(std::uint32_t n) {
+        // Lemire's multiply-and-reject: the low part of the product decides when a draw must
+        // be repeated, so every value in [0, n) is exactly equally likely.
+        auto product = (Next() >> 32) * std::uint64_t{n};
+        auto low = static_cast<std::uint32_t>(product);
+        if (low < n) [[unlikely]] {
+            const std::uint32_t threshold = static_cast<std::uint32_t>(-n) % n;
+            while (low < threshold) {
+                product = (Next() >> 32) * std::uint64_t{n};
+                low = static_cast<std::uint32_t>(product);
+            }
+        }
+        return static_cast<std::uint32_t>(product >> 32);
+    }
     /// Uniform real in [0, 1) with 53 random bits.
     double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
     /// The next raw 64 bits. Defined here so that the simulations' inner loops can inline it

@@ -1,5 +1,6 @@
 #include "adjustment.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -58,6 +59,26 @@ std::array<Cell*, 4> NeighbourCells(Grid& grid, int row, int column) {
             &grid.at(at[2].Row, at[2].Column), &grid.at(at[3].Row, at[3].Column)};
 }
 
+/// The PunishmentLevel of a table for the distances 0, 1 and 2 or more: three look-ups made
+/// once per turn instead of once per comparison.
+using Levels = std::array<std::int32_t, kFarthestTableDistance + 1>;
+
+Levels LevelsOf(const PunishmentRows& table) {
+    // Every table starts as the initial one and the run never changes it.
+    static constexpr Levels kInitialLevels = [] {
+        Levels levels{};
+        for (int distance = 0; distance <= kFarthestTableDistance; ++distance)
+            levels[static_cast<std::size_t>(distance)] =
+                PunishmentLevel(kInitialPunishmentTable, distance);
+        return levels;
+    }();
+    if (std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0) return kInitialLevels;
+    Levels levels{};
+    for (int distance = 0; distance <= kFarthestTableDistance; ++distance)
+        levels[static_cast<std::size_t>(distance)] = PunishmentLevel(table, distance);
+    return levels;
+}
+
 /// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
 /// a turn (before and after the variation; only the agent's own strategy differs).
 struct Neighbourhood {
@@ -65,17 +86,18 @@ struct Neighbourhood {
                   int worldDimSize)
         : positions((PackedStrategy{1} << worldDimSize) - 1),
           dimSize(worldDimSize),
-          ownTable(agent.PunishmentTable),
+          ownLevels(LevelsOf(agent.PunishmentTable)),
           strategies{Pack(neighbours[0]->Strategy), Pack(neighbours[1]->Strategy),
                      Pack(neighbours[2]->Strategy), Pack(neighbours[3]->Strategy)},
-          tables{&neighbours[0]->PunishmentTable, &neighbours[1]->PunishmentTable,
-                 &neighbours[2]->PunishmentTable, &neighbours[3]->PunishmentTable} {}
+          levels{LevelsOf(neighbours[0]->PunishmentTable), LevelsOf(neighbours[1]->PunishmentTable),
+                 LevelsOf(neighbours[2]->PunishmentTable),
+                 LevelsOf(neighbours[3]->PunishmentTable)} {}
 
     PackedStrategy positions;  // mask of the positions 1..DimSize
     int dimSize;
-    const PunishmentRows& ownTable;
+    Levels ownLevels;
     std::array<PackedStrategy, 4> strategies;  // in neighbour order
-    std::array<const PunishmentRows*, 4> tables;
+    std::array<Levels, 4> levels;              // in neighbour order
 };
 
 /// The comparison of the strategy `own` with the neighbourhood.
@@ -84,9 +106,10 @@ NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
     for (int i = 1; i <= 4; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
         const int distance = kSetBits[(own ^ hood.strategies[at]) & hood.positions];
+        const auto row = static_cast<std::size_t>(std::min(distance, kFarthestTableDistance));
         comparison.Agreement += hood.dimSize - distance;
-        comparison.Cost += PunishmentLevel(hood.ownTable, distance);
-        comparison.NeighbourLevel[i] = PunishmentLevel(*hood.tables[at], distance);
+        comparison.Cost += hood.ownLevels[row];
+        comparison.NeighbourLevel[i] = hood.levels[at][row];
         comparison.Pun += 3 * comparison.NeighbourLevel[i];
     }
     return comparison;

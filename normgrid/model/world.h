@@ -56,7 +56,7 @@ struct World {
 /// PunishmentLevel 0..3 of the row for `distance`: 2 x (first byte is 1) + (second byte is 1).
 /// The table has rows for the distances 0..2 only; a farther distance (DimSize 4 and 10) reads
 /// the row of the farthest distance the table has, distance 2.
-inline int PunishmentLevel(const PunishmentRows& table, int distance) {
+constexpr int PunishmentLevel(const PunishmentRows& table, int distance) {
     const auto& row = table[static_cast<std::size_t>(std::min(distance, kFarthestTableDistance))];
     return 2 * (row[0] == 1 ? 1 : 0) + (row[1] == 1 ? 1 : 0);
 }

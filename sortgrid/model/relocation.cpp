@@ -9,6 +9,14 @@ double Share(int like) {
     return static_cast<double>(like) / kNeighbours;
 }
 
+// The smallest count of like neighbours whose share reaches `minimum` (kNeighbours + 1 when
+// none does).
+int NeededLikeNeighbours(double minimum) {
+    int needed = kNeighbours + 1;
+    for (int like = kNeighbours; like >= 0 && Share(like) >= minimum; --like) needed = like;
+    return needed;
+}
+
 }  // namespace
 
 double ReadMinimum(const RunView& view) {
@@ -16,13 +24,8 @@ double ReadMinimum(const RunView& view) {
 }
 
 double NeighbourShare(const World& world, int row, int column, int group) {
-    int like = 0;
-    for (int k = 1; k <= kNeighbours; ++k) {
-        const TargetCell cell = Neighbour(row, column, k);
-        const int neighbour = world.Grid().at(cell.row, cell.column);
-        if (neighbour != 0 && world.Residents()[neighbour].group == group) ++like;
-    }
-    return Share(like);
+    // The world keeps every cell's like neighbours counted, occupied or not.
+    return Share(world.LikeNeighbours(row, column, group));
 }
 
 bool IsContent(const World& world, int n, double minimum) {
@@ -32,9 +35,8 @@ bool IsContent(const World& world, int n, double minimum) {
 
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates) {
     // The world keeps each cell's like neighbours counted, so the share of a vacant cell is one
-    // look-up; find the smallest count whose share reaches the minimum.
-    int needed = kNeighbours + 1;
-    for (int like = kNeighbours; like >= 0 && Share(like) >= minimum; --like) needed = like;
+    // look-up.
+    const int needed = NeededLikeNeighbours(minimum);
 
     int count = 0;
     world.ForEachVacantCell([&](int row, int column) {
@@ -46,11 +48,15 @@ int CollectCandidates(const World& world, int group, double minimum, CandidateLi
 }
 
 TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random) {
-    CandidateList candidates;
-    const int count = CollectCandidates(world, world.Residents()[n].group, minimum, candidates);
+    // The same draw from the same list as CollectCandidates makes, without making the list: the
+    // world keeps the vacant cells that reach each count of like neighbours.
+    const int group = world.Residents()[n].group;
+    const int needed = NeededLikeNeighbours(minimum);
+    if (needed > kNeighbours) return {};
+    const int count = world.CountVacant(group, needed);
     if (count == 0) return {};
     const int k = static_cast<int>(random.Random(static_cast<std::uint32_t>(count))) + 1;
-    return candidates[k];
+    return world.KthVacant(group, needed, k);
 }
 
 void MoveResident(World& world, int n, TargetCell target, common::RandomSource& random,

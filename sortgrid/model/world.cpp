@@ -25,6 +25,8 @@ void World::ClearGrid() {
     vacant_.fill(~std::uint64_t{0});
     vacant_.back() = (std::uint64_t{1} << (kCells % 64)) - 1;  // no bits beyond the last cell
     for (auto& counts : likeNeighbours_) counts.fill(0);
+    for (auto& sets : vacantWith_)
+        for (CellSet& set : sets) set.fill(0);
 }
 
 void World::Settle(int n, const Resident& record) {
@@ -45,7 +47,9 @@ void World::Occupy(int n, int row, int column) {
     assert(grid_.at(row, column) == 0);
     grid_.at(row, column) = n;
     const std::size_t index = Index(row, column);
-    vacant_[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+    ClearBit(vacant_, index);
+    for (auto& sets : vacantWith_)
+        for (CellSet& set : sets) ClearBit(set, index);
     CountNeighbour(row, column, residents_[n].group, +1);
 }
 
@@ -54,7 +58,10 @@ void World::Vacate(int row, int column) {
     assert(n != 0);
     grid_.at(row, column) = 0;
     const std::size_t index = Index(row, column);
-    vacant_[index / 64] |= std::uint64_t{1} << (index % 64);
+    SetBit(vacant_, index);
+    for (std::size_t g = 0; g < vacantWith_.size(); ++g)
+        for (int needed = 1; needed <= likeNeighbours_[g][index]; ++needed)
+            SetBit(vacantWith_[g][static_cast<std::size_t>(needed - 1)], index);
     CountNeighbour(row, column, residents_[n].group, -1);
 }
 
@@ -62,10 +69,21 @@ void World::Vacate(int row, int column) {
 // cells for that group.
 void World::CountNeighbour(int row, int column, int group, int change) {
     auto& counts = likeNeighbours_[static_cast<std::size_t>(group - 1)];
+    auto& sets = vacantWith_[static_cast<std::size_t>(group - 1)];
     for (int k = 1; k <= kNeighbours; ++k) {
         const TargetCell cell = Neighbour(row, column, k);
-        counts[Index(cell.row, cell.column)] =
-            static_cast<std::uint8_t>(counts[Index(cell.row, cell.column)] + change);
+        const std::size_t index = Index(cell.row, cell.column);
+        const int before = counts[index];
+        const int after = before + change;
+        counts[index] = static_cast<std::uint8_t>(after);
+        if (!IsVacant(index)) continue;
+        // Gaining a like neighbour lets the cell reach `after`; losing one drops it below
+        // `before`.
+        if (change > 0) {
+            SetBit(sets[static_cast<std::size_t>(after - 1)], index);
+        } else {
+            ClearBit(sets[static_cast<std::size_t>(before - 1)], index);
+        }
     }
 }
 

@@ -97,7 +97,49 @@ class World {
         }
     }
 
+    /// Number of vacant cells with at least `needed` (0..4) like neighbours for `group`.
+    int CountVacant(int group, int needed) const {
+        int count = 0;
+        for (const std::uint64_t word : VacantWith(group, needed)) count += std::popcount(word);
+        return count;
+    }
+    /// The k-th (1..CountVacant) of those cells, counted row by row as ForEachVacantCell visits
+    /// them.
+    TargetCell KthVacant(int group, int needed, int k) const {
+        const auto& words = VacantWith(group, needed);
+        for (std::size_t word = 0; word < words.size(); ++word) {
+            std::uint64_t bits = words[word];
+            const int here = std::popcount(bits);
+            if (k > here) {
+                k -= here;
+                continue;
+            }
+            for (; k > 1; --k) bits &= bits - 1;
+            const auto index = static_cast<int>(word * 64) + std::countr_zero(bits);
+            return {static_cast<std::uint8_t>(index / kSide + 1),
+                    static_cast<std::uint8_t>(index % kSide + 1)};
+        }
+        return {};
+    }
+
   private:
+    using CellSet = std::array<std::uint64_t, (kCells + 63) / 64>;
+
+    const CellSet& VacantWith(int group, int needed) const {
+        return needed == 0 ? vacant_
+                           : vacantWith_[static_cast<std::size_t>(group - 1)]
+                                        [static_cast<std::size_t>(needed - 1)];
+    }
+    static void SetBit(CellSet& set, std::size_t index) {
+        set[index / 64] |= std::uint64_t{1} << (index % 64);
+    }
+    static void ClearBit(CellSet& set, std::size_t index) {
+        set[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+    }
+    bool IsVacant(std::size_t index) const {
+        return (vacant_[index / 64] >> (index % 64) & 1) != 0;
+    }
+
     static std::size_t Index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * kSide + (column - 1));
     }
@@ -108,7 +150,10 @@ class World {
     ResidentTable residents_;
     ResidentGrid grid_;
     // Bit Index(row, column) is set when the cell is vacant.
-    std::array<std::uint64_t, (kCells + 63) / 64> vacant_{};
+    CellSet vacant_{};
+    // [group - 1][needed - 1]: the vacant cells with at least `needed` like neighbours for that
+    // group, so that a search counts and picks its candidates a word at a time.
+    std::array<std::array<CellSet, kNeighbours>, kGroups> vacantWith_{};
     // [group - 1][Index(row, column)]: like neighbours of the cell for that group.
     std::array<std::array<std::uint8_t, kCells>, kGroups> likeNeighbours_{};
 };

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "choices.h"
+#include "near_index.h"
 #include "one_based.h"
 #include "world.h"
 
@@ -58,6 +59,13 @@ struct RunState {
     /// 0 before the first step, then the number of the current step.
     int stepCounter = 0;
     TurnScratch scratch;
+    /// How the side choice finds the walkers near a look point. The scan is the default: at
+    /// the crowd sizes the window offers it costs no more than the grid (see the README's
+    /// speed section). The grid is filed anew at the first turn of each step (indexedStep) and
+    /// kept up to date as walkers move; turns taken outside a step (stepCounter 0) scan.
+    NearSearch nearSearch = NearSearch::Scan;
+    NearIndex nearIndex;
+    int indexedStep = 0;
 };
 
 }  // namespace walkflow

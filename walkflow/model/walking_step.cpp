@@ -13,6 +13,9 @@ namespace {
 // d2 < r * r) whenever r * r is exact, so the distances are compared squared.
 constexpr double kMarkRadiusSquared = kMarkRadius * kMarkRadius;
 constexpr double kLeastDistanceSquared = kLeastDistance * kLeastDistance;
+// Half the side of the box searched in the grid: the mark radius and a pixel more, so that
+// rounding in the squared distance can never admit a walker outside the box.
+constexpr double kReach = kMarkRadius + 1.0;
 
 double FullStep(const RunState& run, int crowd, int walker) {
     return kStepLength * run.speedFactor[crowd][walker];
@@ -21,6 +24,57 @@ double FullStep(const RunState& run, int crowd, int walker) {
 // Crowd 1 walks toward larger Y, crowd 2 toward smaller Y.
 double LookY(int crowd, double y, double fullStep) {
     return crowd == 1 ? y + fullStep : y - fullStep;
+}
+
+// Whether the grid was filed in the current step, so that a move must refile the walker.
+bool IndexInUse(const RunState& run) {
+    return run.stepCounter > 0 && run.indexedStep == run.stepCounter;
+}
+
+struct Direction {
+    double cosTheta = 0.0;
+    double sinTheta = 1.0;
+};
+
+// The cosine and sine of a heading, computed by the library at run time (never folded by the
+// compiler, whose rounding could differ).
+Direction DirectionOf(double theta) {
+    const volatile double opaque = theta;
+    const double angle = opaque;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// The directions a turn can take, worked out once: each crowd's heading for each side choice,
+// then straight toward larger X (0) and toward smaller X (a half turn).
+struct KnownDirections {
+    std::array<std::array<double, 5>, kCrowds> thetas{};
+    std::array<std::array<Direction, 5>, kCrowds> directions{};
+};
+
+const KnownDirections& Known() {
+    static const KnownDirections known = [] {
+        KnownDirections table;
+        for (std::size_t crowd = 0; crowd < kCrowds; ++crowd) {
+            for (std::size_t side = 0; side < 3; ++side)
+                table.thetas[crowd][side] = kHeadingFractions[crowd][side] * kFullTurn;
+            table.thetas[crowd][3] = 0.0;
+            table.thetas[crowd][4] = kHalfTurn;
+            for (std::size_t k = 0; k < 5; ++k)
+                table.directions[crowd][k] = DirectionOf(table.thetas[crowd][k]);
+        }
+        return table;
+    }();
+    return known;
+}
+
+// The direction of `theta` for a walker of `crowd`: looked up when it is one of the crowd's
+// headings or straight sideways, as it always is in a run.
+Direction DirectionFor(int crowd, double theta) {
+    const KnownDirections& known = Known();
+    const auto c = static_cast<std::size_t>(crowd - 1);
+    for (std::size_t k = 0; k < 5; ++k)
+        if (known.thetas[c][k] == theta) return known.directions[c][k];
+    return DirectionOf(theta);
 }
 
 bool CoinSaysSmallerX(common::RandomSource& random) {
@@ -45,10 +99,10 @@ bool Collides(const World& world, const NearMarks& marks, Position from, double 
 // One pass of the free-step search along `theta`: the full length, then shorter by a third
 // of it each time while the length stays above kLeastStep. Returns the first free length,
 // or the length left when none was free (zero within rounding).
-double SearchFreeLength(const World& world, const NearMarks& marks, Position from, double theta,
-                        double fullLength, bool& found) {
-    const double cosTheta = std::cos(theta);
-    const double sinTheta = std::sin(theta);
+double SearchFreeLength(const World& world, const NearMarks& marks, Position from,
+                        Direction direction, double fullLength, bool& found) {
+    const double cosTheta = direction.cosTheta;
+    const double sinTheta = direction.sinTheta;
     const double decrement = fullLength / kShortenDivisor;
     double length = fullLength;
     do {
@@ -74,33 +128,74 @@ SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& r
 
     const Position self = world.walkerTable[crowd][walker];
     const double lookY = LookY(crowd, self.y, FullStep(run, crowd, walker));
-    const auto count = static_cast<std::size_t>(world.crowdSize);
 
-    for (int other = 1; other <= kCrowds; ++other) {
-        // Most walkers are far from the look point. A first pass without branches collects
-        // the near ones in number order; the second treats them as the rule says. Walkers
-        // skipped there (finished, or the walker itself) would have had no effect in the first
-        // pass either, so the order of the tests does not matter.
-        const auto positions = world.walkerTable[other].Span().first(count);
-        std::array<int, kMaxCrowdSize> near;
-        int nearCount = 0;
-        for (std::size_t index = 0; index < count; ++index) {
-            const double dx = self.x - positions[index].x;
-            const double dy = lookY - positions[index].y;
-            near[static_cast<std::size_t>(nearCount)] = static_cast<int>(index) + 1;
-            nearCount += dx * dx + dy * dy <= kMarkRadiusSquared ? 1 : 0;
+    // Walker (other, number), within kMarkRadius of the look point, as the rule treats it.
+    const auto consider = [&](int other, int number, const Position& position) {
+        if (run.finished[other][number] || (other == crowd && number == walker)) return;
+        scratch.nearMarks.Mark(other, number);
+
+        // Only oncoming walkers strictly beyond the look point press and block.
+        const bool beyond = crowd == 1 ? position.y > lookY : position.y < lookY;
+        if (!beyond || other == crowd) return;
+        const double dx = self.x - position.x;
+        const double dy = lookY - position.y;
+        const double distanceSquared = dx * dx + dy * dy;
+        if (position.x > self.x) {
+            scratch.pressureRight += 1.0 / distanceSquared;
+        } else {
+            scratch.pressureLeft += 1.0 / distanceSquared;
         }
+        if (std::abs(position.y - lookY) < kBlockDepth &&
+            std::abs(self.x - position.x) < kBlockHalfWidth) {
+            blocked = true;
+        }
+    };
+    const auto isNear = [&](const Position& position) {
+        const double dx = self.x - position.x;
+        const double dy = lookY - position.y;
+        return dx * dx + dy * dy <= kMarkRadiusSquared;
+    };
 
-        const auto& finished = run.finished[other];
+    if (run.nearSearch == NearSearch::Grid && run.stepCounter > 0) {
+        if (run.indexedStep != run.stepCounter) {
+            run.nearIndex.Build(world, run.finished);
+            run.indexedStep = run.stepCounter;
+        }
+        // The walkers of the cells around the look point, filtered without branches as the
+        // scan below does. Marks and blocking do not depend on the order in which the near
+        // walkers are met, the pressures do: the counted walkers are summed afterwards in
+        // number order, as a scan meets them.
+        std::array<int, NearIndex::kIds> ids;
+        const int candidates = run.nearIndex.InBox(self.x - kReach, self.x + kReach, lookY - kReach,
+                                                   lookY + kReach, ids.data());
+        const auto at = [&](int id) -> const Position& {
+            return world.walkerTable[id / kMaxCrowdSize + 1][id % kMaxCrowdSize + 1];
+        };
+        int nearCount = 0;
+        for (int k = 0; k < candidates; ++k) {
+            const int id = ids[static_cast<std::size_t>(k)];
+            ids[static_cast<std::size_t>(nearCount)] = id;
+            nearCount += isNear(at(id)) ? 1 : 0;
+        }
+        WalkerSet counted;
+        const int oncoming = kCrowds + 1 - crowd;
         for (int n = 0; n < nearCount; ++n) {
-            const int number = near[static_cast<std::size_t>(n)];
-            if (finished[number] || (other == crowd && number == walker)) continue;
+            const int id = ids[static_cast<std::size_t>(n)];
+            const int other = id / kMaxCrowdSize + 1;
+            const int number = id % kMaxCrowdSize + 1;
+            if (run.finished[other][number] || (other == crowd && number == walker)) continue;
             scratch.nearMarks.Mark(other, number);
-
-            // Only oncoming walkers strictly beyond the look point press and block.
-            const Position& position = positions[static_cast<std::size_t>(number - 1)];
+            const Position& position = at(id);
             const bool beyond = crowd == 1 ? position.y > lookY : position.y < lookY;
             if (!beyond || other == crowd) continue;
+            counted.Add(other, number);
+            if (std::abs(position.y - lookY) < kBlockDepth &&
+                std::abs(self.x - position.x) < kBlockHalfWidth) {
+                blocked = true;
+            }
+        }
+        counted.ForEach(oncoming, [&](int number) {
+            const Position& position = world.walkerTable[oncoming][number];
             const double dx = self.x - position.x;
             const double dy = lookY - position.y;
             const double distanceSquared = dx * dx + dy * dy;
@@ -109,9 +204,24 @@ SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& r
             } else {
                 scratch.pressureLeft += 1.0 / distanceSquared;
             }
-            if (std::abs(position.y - lookY) < kBlockDepth &&
-                std::abs(self.x - position.x) < kBlockHalfWidth) {
-                blocked = true;
+        });
+    } else {
+        const auto count = static_cast<std::size_t>(world.crowdSize);
+        for (int other = 1; other <= kCrowds; ++other) {
+            // Most walkers are far from the look point. A first pass without branches collects
+            // the near ones in number order; the second treats them as the rule says. Walkers
+            // skipped there (finished, or the walker itself) would have had no effect in the
+            // first pass either, so the order of the tests does not matter.
+            const auto positions = world.walkerTable[other].Span().first(count);
+            std::array<int, kMaxCrowdSize> near;
+            int nearCount = 0;
+            for (std::size_t index = 0; index < count; ++index) {
+                near[static_cast<std::size_t>(nearCount)] = static_cast<int>(index) + 1;
+                nearCount += isNear(positions[index]) ? 1 : 0;
+            }
+            for (int n = 0; n < nearCount; ++n) {
+                const int number = near[static_cast<std::size_t>(n)];
+                consider(other, number, positions[static_cast<std::size_t>(number - 1)]);
             }
         }
     }
@@ -127,8 +237,8 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
     const TurnScratch& scratch = run.scratch;
     const Position from = world.walkerTable[crowd][walker];
     bool found = false;
-    const double length =
-        SearchFreeLength(world, scratch.nearMarks, from, full.theta, full.length, found);
+    const double length = SearchFreeLength(world, scratch.nearMarks, from,
+                                           DirectionFor(crowd, full.theta), full.length, found);
     if (found) return {full.theta, length};
 
     // Straight sideways, away from the side that presses harder.
@@ -140,8 +250,8 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
     } else {
         sideways = CoinSaysSmallerX(random) ? kHalfTurn : 0.0;
     }
-    return {sideways,
-            SearchFreeLength(world, scratch.nearMarks, from, sideways, full.length, found)};
+    return {sideways, SearchFreeLength(world, scratch.nearMarks, from,
+                                       DirectionFor(crowd, sideways), full.length, found)};
 }
 
 void StepWalker(World& world, RunState& run, common::RandomSource& random, RunView& view, int crowd,
@@ -152,10 +262,12 @@ void StepWalker(World& world, RunState& run, common::RandomSource& random, RunVi
     const Stride step = FindFreeStep(world, run, random, crowd, walker, full);
 
     Position& position = world.walkerTable[crowd][walker];
-    const Position next{position.x + step.length * std::cos(step.theta),
-                        position.y + step.length * std::sin(step.theta)};
+    const Direction direction = DirectionFor(crowd, step.theta);
+    const Position next{position.x + step.length * direction.cosTheta,
+                        position.y + step.length * direction.sinTheta};
     view.EraseWalker(crowd, walker);  // while the table still holds the old position
     position = next;
+    if (IndexInUse(run)) run.nearIndex.Move(crowd, walker, next);
     view.DrawPosition(crowd, walker);
 }
 
@@ -168,12 +280,14 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
         view.EraseWalker(crowd, walker);
         position = {kReentryLeft + kReentryWidth * random.Uniform(),
                     crowd == 1 ? kCycleEndUp : kCycleEndDown};
+        if (IndexInUse(run)) run.nearIndex.Move(crowd, walker, position);
         view.DrawPosition(crowd, walker);
         return;
     }
     const bool out = crowd == 1 ? position.y > kOneShotEndDown : position.y < kOneShotEndUp;
     if (!out) return;
     run.finished[crowd][walker] = true;
+    if (IndexInUse(run)) run.nearIndex.Remove(crowd, walker);
     view.EraseWalker(crowd, walker);
     position = {kParkedAt, kParkedAt};
 }

@@ -10,7 +10,8 @@ namespace sortgrid::testing {
 
 /// Checks the invariants of a complete world: every resident lives in the cell its record
 /// names, every occupied cell holds a resident that names it, exactly 500 cells are vacant;
-/// and the world's counted like neighbours and its list of vacant cells agree with the grid.
+/// and the world's counted like neighbours, its list of vacant cells and its sets of vacant
+/// cells by like neighbours agree with the grid.
 inline ::testing::AssertionResult IsWhole(const World& world) {
     const auto& grid = world.Grid();
     const auto& residents = world.Residents();
@@ -59,6 +60,24 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
     });
     if (listed != vacantCells)
         return ::testing::AssertionFailure() << "the list of vacant cells disagrees with the grid";
+    // The vacant cells that reach each count of like neighbours, counted and picked.
+    for (int group = 1; group <= kGroups; ++group) {
+        for (int needed = 0; needed <= kNeighbours; ++needed) {
+            std::vector<TargetCell> reaching;
+            for (const TargetCell& cell : vacantCells)
+                if (world.LikeNeighbours(cell.row, cell.column, group) >= needed)
+                    reaching.push_back(cell);
+            if (world.CountVacant(group, needed) != static_cast<int>(reaching.size()))
+                return ::testing::AssertionFailure()
+                       << "vacant cells with " << needed << " like neighbours of group " << group
+                       << " miscounted";
+            for (std::size_t k = 1; k <= reaching.size(); ++k)
+                if (world.KthVacant(group, needed, static_cast<int>(k)) != reaching[k - 1])
+                    return ::testing::AssertionFailure()
+                           << "vacant cell " << k << " with " << needed
+                           << " like neighbours of group " << group << " misplaced";
+        }
+    }
     return ::testing::AssertionSuccess();
 }
 

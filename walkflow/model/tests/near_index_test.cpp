@@ -1,0 +1,162 @@
+#include "near_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "fake_view.h"
+#include "run.h"
+
+namespace walkflow {
+namespace {
+
+using testing::FakeView;
+
+constexpr double kReach = 25.0;
+
+// The walkers of `set` as (crowd, walker) pairs, in the order the set visits them.
+std::vector<std::pair<int, int>> Members(const WalkerSet& set) {
+    std::vector<std::pair<int, int>> members;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd)
+        set.ForEach(crowd, [&](int walker) { members.emplace_back(crowd, walker); });
+    return members;
+}
+
+TEST(WalkerSet, VisitsCrowdOneThenCrowdTwoEachInNumberOrder) {
+    WalkerSet set;
+    for (auto [crowd, walker] : {std::pair{2, 3}, {1, 200}, {2, 64}, {1, 1}, {1, 65}, {2, 200}})
+        set.Add(crowd, walker);
+    EXPECT_EQ(Members(set), (std::vector<std::pair<int, int>>{
+                                {1, 1}, {1, 65}, {1, 200}, {2, 3}, {2, 64}, {2, 200}}));
+}
+
+struct NeighbourCase {
+    Position point;
+    Position walker;
+};
+
+class NearIndexNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
+
+// A walker up to the mark radius away from the point, across cell borders, and far off the
+// grid (clamped to a border cell), is among the point's neighbours.
+TEST_P(NearIndexNeighbours, HoldEveryWalkerWithinTheMarkRadius) {
+    const NeighbourCase& c = GetParam();
+    World world;
+    world.crowdSize = 3;
+    CrowdTable<bool> finished{};
+    world.walkerTable[1][1] = {5000.0, 5000.0};
+    world.walkerTable[1][2] = c.walker;
+    world.walkerTable[1][3] = {-5000.0, 5000.0};
+    world.walkerTable[2][1] = {5000.0, -5000.0};
+    world.walkerTable[2][2] = c.walker;
+    world.walkerTable[2][3] = {-5000.0, -5000.0};
+    finished[2][2] = true;  // finished walkers are never filed
+    NearIndex index;
+    index.Build(world, finished);
+    WalkerSet near;
+    index.Neighbours(c.point, kReach, near);
+    EXPECT_EQ(Members(near), (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NearIndexNeighbours,
+                         ::testing::Values(NeighbourCase{{200, 100}, {200, 125}},
+                                           NeighbourCase{{200, 100}, {175, 100}},
+                                           NeighbourCase{{-32, -0.5}, {-7.000001, 24.4}},
+                                           NeighbourCase{{95.99, 96.01}, {113.6, 78.4}},
+                                           NeighbourCase{{-3000, 250}, {-2990, 240}},
+                                           NeighbourCase{{150, 1e9}, {160, 1e9 - 20}},
+                                           NeighbourCase{{530, 300}, {555, 300}}));
+
+TEST(NearIndex, MoveRefilesAndRemoveForgets) {
+    World world;
+    world.crowdSize = 2;
+    CrowdTable<bool> finished{};
+    world.walkerTable[1][1] = {100, 100};
+    world.walkerTable[1][2] = {110, 100};
+    world.walkerTable[2][1] = {300, 400};
+    world.walkerTable[2][2] = {310, 400};
+    NearIndex index;
+    index.Build(world, finished);
+
+    index.Move(1, 1, {305, 410});
+    index.Remove(2, 2);
+    WalkerSet nearBottom;
+    index.Neighbours({300, 400}, kReach, nearBottom);
+    EXPECT_EQ(Members(nearBottom), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    WalkerSet nearTop;
+    index.Neighbours({100, 100}, kReach, nearTop);
+    EXPECT_EQ(Members(nearTop), (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
+// Records every position a walker is drawn at, bit for bit.
+class TrailView : public FakeView {
+  public:
+    explicit TrailView(const World& world) : FakeView(world), world_(world) {
+        recordWalkers = false;
+        choices.pause = false;
+    }
+    void DrawPosition(int crowd, int walker) override {
+        trail.push_back({crowd, walker, world_.walkerTable[crowd][walker]});
+    }
+    struct Mark {
+        int crowd;
+        int walker;
+        Position at;
+    };
+    std::vector<Mark> trail;
+
+  private:
+    const World& world_;
+};
+
+struct RunCase {
+    int crowdSize;
+    CrowdForm crowdForm;
+    std::uint64_t seed;
+};
+
+class GridAgainstScan : public ::testing::TestWithParam<RunCase> {};
+
+// A whole 500-step run walks the same with the grid as with the plain scan: every drawn
+// position and the draws taken are the same.
+TEST_P(GridAgainstScan, WalksTheSameWholeRun) {
+    const RunCase& c = GetParam();
+    std::vector<TrailView::Mark> trails[2];
+    double nextDraw[2] = {};
+    int index = 0;
+    for (NearSearch search : {NearSearch::Scan, NearSearch::Grid}) {
+        World world;
+        RunState run;
+        TrailView view(world);
+        view.choices.steps = 500;
+        view.choices.crowdSize = c.crowdSize;
+        view.choices.crowdForm = c.crowdForm;
+        common::RandomSource random(c.seed);
+        Initialize(world, run, random, view);
+        run.nearSearch = search;
+        Walking(world, run, random, view);
+        trails[index] = std::move(view.trail);
+        nextDraw[index++] = random.Uniform();
+    }
+    ASSERT_EQ(trails[0].size(), trails[1].size());
+    for (std::size_t i = 0; i < trails[0].size(); ++i) {
+        const auto& scan = trails[0][i];
+        const auto& grid = trails[1][i];
+        ASSERT_EQ(scan.crowd, grid.crowd) << "draw " << i;
+        ASSERT_EQ(scan.walker, grid.walker) << "draw " << i;
+        ASSERT_EQ(std::memcmp(&scan.at, &grid.at, sizeof(Position)), 0) << "draw " << i;
+    }
+    EXPECT_EQ(nextDraw[0], nextDraw[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCrowdSizeAndForm, GridAgainstScan,
+                         ::testing::Values(RunCase{50, CrowdForm::OneShot, 11},
+                                           RunCase{100, CrowdForm::OneShot, 12},
+                                           RunCase{200, CrowdForm::OneShot, 13},
+                                           RunCase{50, CrowdForm::Cycle, 14},
+                                           RunCase{100, CrowdForm::Cycle, 15},
+                                           RunCase{200, CrowdForm::Cycle, 16}));
+
+}  // namespace
+}  // namespace walkflow
