@@ -2,9 +2,14 @@
 
 #include "ui/looks.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -15,6 +20,42 @@ namespace {
 constexpr int kItemIndent = 8;      // left of the first column, inside the frame
 constexpr int kCaptionIndent = 8;   // left of the caption
 constexpr int kCaptionPadding = 2;  // ground around the caption where it breaks the frame
+constexpr int kFrameBelow = 3;      // under the last row: the frame's two lines and a pixel
+
+// Items in rows too low for the style's radio indicator: their indicators would be cut off and
+// run into each other's. Such an item gets an indicator that fits its row with this gap to the
+// next row's, and is at least this high.
+constexpr int kIndicatorGap = 2;
+constexpr int kSmallestIndicator = 7;
+// The item's property that carries its indicator's side, read by NarrowItemStyle.
+constexpr const char* kIndicatorSideProperty = "choiceIndicatorSide";
+
+/// The application's style, except that a radio item with the indicator-side property draws
+/// its indicator at that side, with a smaller gap to its text.
+class NarrowItemStyle : public QProxyStyle {
+  public:
+    NarrowItemStyle() { setParent(qApp); }  // lives as long as the application's windows
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (widget != nullptr) {
+            const QVariant side = widget->property(kIndicatorSideProperty);
+            if (side.isValid()) {
+                if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
+                    return side.toInt();
+                if (metric == PM_RadioButtonLabelSpacing)
+                    return std::min(QProxyStyle::pixelMetric(metric, option, widget), 4);
+            }
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* TheNarrowItemStyle() {
+    static QPointer<NarrowItemStyle> style;
+    if (style.isNull()) style = new NarrowItemStyle;
+    return style;
+}
 
 }  // namespace
 
@@ -66,16 +107,32 @@ void ChoiceGroup::ArrangeItems() {
     const int count = Count();
     const int rows = (count + columns_ - 1) / columns_;
     const int top = CaptionHeight();
-    const int space = std::max(height() - top - 4, rows);
+    const int space = std::max(height() - top - kFrameBelow, rows);
     const int rowHeight = space / rows;
     const int firstTop = top + (space - rowHeight * rows) / 2;
     const int columnWidth = std::max((width() - kItemIndent - 2) / columns_, 1);
     for (int i = 0; i < count; ++i) {
         const int column = i / rows;
         const int row = i % rows;
-        buttons_[static_cast<std::size_t>(i)]->setGeometry(
-            kItemIndent + column * columnWidth, firstTop + row * rowHeight, columnWidth, rowHeight);
+        QRadioButton* button = buttons_[static_cast<std::size_t>(i)];
+        button->setGeometry(kItemIndent + column * columnWidth, firstTop + row * rowHeight,
+                            columnWidth, rowHeight);
+        FitIndicator(*button, rowHeight);
     }
+}
+
+void ChoiceGroup::FitIndicator(QRadioButton& button, int rowHeight) {
+    button.setProperty(kIndicatorSideProperty, QVariant());
+    const int natural =
+        button.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, &button);
+    const int fitting = rowHeight - kIndicatorGap;
+    if (natural <= fitting) {
+        if (button.style() == TheNarrowItemStyle()) button.setStyle(nullptr);
+        return;
+    }
+    button.setProperty(kIndicatorSideProperty, std::max(fitting, kSmallestIndicator));
+    if (button.style() != TheNarrowItemStyle()) button.setStyle(TheNarrowItemStyle());
+    button.update();
 }
 
 void ChoiceGroup::resizeEvent(QResizeEvent* event) {

@@ -13,7 +13,8 @@ namespace common::ui {
 
 /// A titled group of radio buttons in N columns, one of which is chosen: a parameter choice of
 /// the windows. Items fill the columns top to bottom, then left to right, and share the space
-/// under the caption evenly. Item texts are kept exactly, leading blanks included. The caption
+/// under the caption evenly; in rows too low for the style's radio indicator the items get a
+/// smaller one that fits. Item texts are kept exactly, leading blanks included. The caption
 /// is bold navy 13 px; the items use the window's font.
 class ChoiceGroup : public QWidget {
     Q_OBJECT
@@ -39,6 +40,9 @@ class ChoiceGroup : public QWidget {
 
   private:
     void ArrangeItems();
+    /// Gives an item in a row lower than the style's radio indicator a smaller indicator that
+    /// fits the row, so that the items of a narrow group stay apart and legible.
+    static void FitIndicator(QRadioButton& button, int rowHeight);
     int CaptionHeight() const;
 
     QString caption_;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 #include <optional>
 
@@ -36,6 +37,21 @@ enum class SystemColour {
     kHighlightText,      // ground of the "Model No.1" caption
 };
 QColor ThemeColour(SystemColour role);
+
+/// The contrast of two colours as the web's accessibility guidelines measure it, from 1 (the
+/// same luminance) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
+/// The contrast that greyed (disabled) texts keep against their ground: still plainly lighter
+/// than the live texts, yet readable.
+inline constexpr double kGreyedTextContrast = 4.5;
+
+/// `palette` with readable greyed texts: each text colour of its Disabled group (window text,
+/// field text, button text) keeps at least kGreyedTextContrast against every ground a greyed
+/// control stands on in the windows (the form, the panels, the buttons, the fields). A colour
+/// that falls short moves from the theme's grey towards the live text colour just as far as
+/// it needs to.
+QPalette WithReadableGreyedTexts(QPalette palette);
 
 QColor ToQColor(Colour colour);
 Colour ToColour(const QColor& colour);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -38,17 +39,27 @@ QMessageBox* OpenConfirmBox() {
 class SimulationForm::RunLock {
   public:
     explicit RunLock(SimulationForm& form) : form_(form) {
+        focusBefore_ = form_.focusWidget();
         for (QWidget* widget : form_.runLocked_) widget->setEnabled(false);
         if (form_.plot_ != nullptr) {
             form_.plot_->Clear();
             form_.plot_->SetRunning(true);
         }
+        // Disabling the focused control (Start, most often) moves the focus on, to End: note
+        // where, so that the focus can go back when the run is over.
+        focusDuring_ = form_.focusWidget();
         form_.pump_.Begin();
     }
     ~RunLock() {
         form_.pump_.End();
         for (QWidget* widget : form_.runLocked_) widget->setEnabled(true);
         if (form_.plot_ != nullptr) form_.plot_->SetRunning(false);
+        // Back to the control that had the focus before the run, unless the user has put it
+        // elsewhere meanwhile; left on End, the next Enter would close the program.
+        if (focusBefore_ && focusBefore_ != focusDuring_ && form_.focusWidget() == focusDuring_ &&
+            focusBefore_->isEnabled()) {
+            focusBefore_->setFocus(Qt::OtherFocusReason);
+        }
         form_.RefreshScreen();
     }
     RunLock(const RunLock&) = delete;
@@ -56,6 +67,8 @@ class SimulationForm::RunLock {
 
   private:
     SimulationForm& form_;
+    QPointer<QWidget> focusBefore_;
+    QPointer<QWidget> focusDuring_;
 };
 
 SimulationForm::SimulationForm(const FormPlace& place)
@@ -64,6 +77,8 @@ SimulationForm::SimulationForm(const FormPlace& place)
     setWindowTitle(QString::fromUtf8(place.caption));
     setFont(WindowFont());
     SetGround(this, ThemeColour(SystemColour::kButtonFace));
+    // The theme's greyed texts nearly vanish on the panels' ground; the controls inherit these.
+    setPalette(WithReadableGreyedTexts(palette()));
     resize(std::max(place.outer.width - kFrameWidth, 0),
            std::max(place.outer.height - kFrameHeight, 0));
     move(place.outer.left, place.outer.top);

@@ -63,10 +63,28 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
-    const auto result = run_({"--seed", "1", "--rounds", "100"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
+    // Nothing named; an X server that does not answer at :64999; no compositor in a runtime
+    // folder that does not exist.
+    const std::vector<std::pair<std::string, std::string>> kEnvironments[] = {
+        {},
+        {{"DISPLAY", ":64999"}, {"QT_QPA_PLATFORM", "xcb"}},
+        {{"WAYLAND_DISPLAY", "wayland-0"},
+         {"XDG_RUNTIME_DIR", "/nonexistent"},
+         {"QT_QPA_PLATFORM", "wayland"}},
+    };
+    for (const auto& environment : kEnvironments) {
+        common::testing::Invocation invocation = run_.For({"--seed", "1", "--rounds", "100"});
+        std::string named;
+        for (const auto& variable : environment) {
+            named += variable.first + "=" + variable.second + " ";
+            invocation.set.push_back(variable);
+        }
+        SCOPED_TRACE(named);
+        const auto result = common::testing::RunProgram(invocation);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
+    }
 }
 
 TEST_F(SortgridProgram, HelpListsTheOptions) {

@@ -42,7 +42,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
                             choices.pause, common::ui::WindowTextLook());
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
-    Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond);
+    Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
     Plot->SetPictureSource([this] { return PaintBox1->Image(); });
     FormCreate();
@@ -67,6 +67,7 @@ Choices TForm1::Chosen() const {
 
 void TForm1::ShowPlacement(int walker) {
     ShowCounter(*Edit2, walker);
+    Tick();
 }
 
 void TForm1::ShowStep(int step) {
@@ -107,7 +108,7 @@ void TForm1::Confirm(std::string_view text) {
 
 void TForm1::StepDone(const RunState& run, const World& /*world*/) {
     // The start positions are no step of their own: the pace counts the steps walked.
-    if (run.stepCounter > 0) Tick();
+    if (run.stepCounter > 0) Tick(kPlacementsPerStep);
 }
 
 }  // namespace walkflow

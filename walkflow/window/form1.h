@@ -37,6 +37,10 @@ inline constexpr common::ui::ControlPlace kPlotPane = common::ui::PlotPanePlace(
 
 /// The Speed slider's middle position: steps per second.
 inline constexpr double kDefaultStepsPerSecond = 25.0;
+/// The run pump's unit of work is one walker placed; a step weighs as much as this many
+/// placements, so that placing 2 x 200 walkers takes about as long as 20 steps and Edit2 is
+/// seen counting them.
+inline constexpr int kPlacementsPerStep = 20;
 
 /// The title and its look: bold navy 24 px on the window's ground.
 inline constexpr const char* kTitle = "Crowd Behavior Simulation";
@@ -63,6 +67,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     // RunView
     /// The chosen items' values (choices.h) and "pause".
     Choices Chosen() const override;
+    /// Shows the walker's number in Edit2; the placement is paced like the steps.
     void ShowPlacement(int walker) override;
     /// Shows the step number.
     void ShowStep(int step) override;

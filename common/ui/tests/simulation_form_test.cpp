@@ -12,13 +12,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace common::ui {
@@ -171,6 +175,90 @@ TEST_F(FormTest, InputsAreLockedDuringARunAndFreeAfterIt) {
     EXPECT_TRUE(form_.RadioGroup1->Item(0)->isEnabled());
     EXPECT_TRUE(form_.CheckBox1->isEnabled());
 }
+
+// After a run the focus is back on the control that had it before: the run greys Start, the
+// choice groups and the check boxes, which moves the focus on to End for the run's duration.
+class FocusAfterRunTest : public FormTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FocusAfterRunTest, ReturnsToTheControlThatHadItBeforeTheRun) {
+    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
+    QWidget* control = form_.findChild<QWidget*>(GetParam());
+    ASSERT_NE(control, nullptr);
+    if (auto* group = qobject_cast<ChoiceGroup*>(control)) control = group->Item(0);
+    if (auto* speed = qobject_cast<SpeedSlider*>(control)) control = speed->Slider();
+    control->setFocus();
+    ASSERT_EQ(form_.focusWidget(), control);
+    form_.BitBtn1Click();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(form_.focusWidget(), control);
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulationForm, FocusAfterRunTest,
+                         testing::Values("BitBtn1", "RadioGroup1", "CheckBox1", "SpeedSlider"));
+
+TEST_F(FormTest, FocusMovedByTheUserDuringARunStaysWhereTheUserPutIt) {
+    form_.RadioGroup1->SetItemIndex(0);
+    form_.BitBtn1->setFocus();
+    form_.onCell = [&](int) { form_.Speed->Slider()->setFocus(); };
+    form_.BitBtn1Click();
+    EXPECT_EQ(form_.focusWidget(), form_.Speed->Slider());
+}
+
+TEST_F(FormTest, EnterOnStartAfterARunStartsTheNextRunInsteadOfEnding) {
+    form_.RadioGroup1->SetItemIndex(0);
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    form_.BitBtn1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the first run
+    ASSERT_EQ(form_.visits, 2 * example::kCells);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form_.visits, 4 * example::kCells);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+// The texts that a run greys read at 3 : 1 or better against their ground on the screen:
+// the strongest text pixel of the item's caption against the caption box's commonest colour.
+class GreyedOnScreenTest : public FormTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GreyedOnScreenTest, ReadsAgainstItsGroundDuringARun) {
+    form_.RadioGroup1->SetItemIndex(0);
+    QAbstractButton* item = form_.findChild<QAbstractButton*>(GetParam());
+    if (item == nullptr)
+        item = form_.RadioGroup1->Item(std::string_view(GetParam()) == "Item0" ? 0 : 1);
+    QImage screen;
+    bool greyed = false;
+    form_.onCell = [&](int) {
+        if (!screen.isNull()) return;
+        greyed = !item->isEnabled();
+        screen = item->grab().toImage();
+    };
+    form_.BitBtn1Click();
+    ASSERT_TRUE(greyed);
+    QStyleOptionButton option;
+    option.initFrom(item);
+    option.text = item->text();
+    const bool radio = qobject_cast<QRadioButton*>(item) != nullptr;
+    const QRect caption =
+        item->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, item) &
+        screen.rect();
+    std::map<QRgb, int> counts;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x) ++counts[screen.pixel(x, y)];
+    ASSERT_FALSE(counts.empty());
+    const QColor ground(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+    double strongest = 1.0;
+    for (const auto& [pixel, count] : counts)
+        strongest = std::max(strongest, ContrastRatio(QColor(pixel), ground));
+    EXPECT_GE(strongest, 3.0) << "ground " << ground.name().toStdString();
+}
+
+// Items of a choice group on a panel (the panel's ground) and a check box on the form.
+INSTANTIATE_TEST_SUITE_P(SimulationForm, GreyedOnScreenTest,
+                         testing::Values("Item0", "Item1", "CheckBox1"));
 
 TEST_F(FormTest, EndDuringARunEndsItAndClosesTheWindow) {
     form_.RadioGroup1->SetItemIndex(3);  // 500 rounds: far longer than the test waits

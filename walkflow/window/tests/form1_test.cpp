@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "run.h"
@@ -163,7 +165,7 @@ TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
     // The Speed slider opens at about 25 steps a second (the fixture moved this one).
     common::RandomSource random;
     const TForm1 fresh(random);
-    EXPECT_DOUBLE_EQ(fresh.Speed->Rate(), 25.0);
+    EXPECT_DOUBLE_EQ(fresh.Speed->Rate(), 25.0 * kPlacementsPerStep);
 }
 
 TEST_F(Form1Test, OpensWithTheEmptyCorridorInTheWindowColour) {
@@ -357,6 +359,38 @@ TEST_F(Form1Test, EndWhileTheConfirmationBoxIsOpenEndsTheRunAndClosesTheWindow) 
     EXPECT_EQ(common::ui::OpenConfirmBox(), nullptr);
     EXPECT_FALSE(form_.isVisible());
 }
+
+// At the Speed slider's default pace Edit2 is seen counting the walkers as they are placed,
+// for each crowd size: the frames during the placement show numbers between the first and the
+// last.
+class PlacementCountTest : public Form1Test, public testing::WithParamInterface<int> {};
+
+TEST_P(PlacementCountTest, Edit2CountsTheWalkersOnTheScreen) {
+    const int crowdSize = 50 << GetParam();  // 50, 100, 200 per crowd
+    form_.RadioGroup2->SetItemIndex(GetParam());
+    form_.Speed->Slider()->setValue(SpeedSlider::kDefaultPosition);
+    std::set<int> shown;
+    auto* watch = new QTimer(&form_);  // fires at every frame of the run
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (!form_.Running()) return;
+        if (form_.Memo1->Lines().contains("    GetInitialPosition End")) {
+            form_.BitBtn2->click();  // the placement is over: end the run here
+            return;
+        }
+        if (!form_.Edit2->text().isEmpty()) shown.insert(form_.Edit2->text().toInt());
+    });
+    watch->start(0);
+    form_.BitBtn1Click();
+    watch->stop();
+    const auto between =
+        std::count_if(shown.begin(), shown.end(), [&](int n) { return n > 1 && n < crowdSize; });
+    EXPECT_GE(between, 3) << "numbers seen: " << shown.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, PlacementCountTest, testing::Values(0, 1, 2),
+                         [](const auto& param) {
+                             return "CrowdSizeItem" + std::to_string(param.param);
+                         });
 
 // Enter on a control that does not take Enter itself clicks End, which closes the window.
 class EnterTest : public Form1Test, public testing::WithParamInterface<const char*> {};
