@@ -87,7 +87,8 @@ BENCHMARK(BM_Round)->ArgsProduct({{2, 1, 0}, {0, 1}})->ArgNames({"dimItem", "pun
 void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
     common::bench::NullStream discard;
     const HeadlessOptions options{
-        .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true}};
+        .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true},
+        .outputs = {}};
     common::RandomSource random;
     std::uint64_t seed = 0;
     for (auto _ : state) {
@@ -104,7 +105,8 @@ BENCHMARK(BM_HeadlessRun1000RoundsDimSize10)->Unit(benchmark::kMillisecond)->Min
 void BM_HeadlessRun1000RoundsDimSize10OverFloor(benchmark::State& state) {
     common::bench::NullStream discard;
     const HeadlessOptions options{
-        .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true}};
+        .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true},
+        .outputs = {}};
     common::RandomSource random;
     constexpr std::uint64_t kRounds = 1000, kDimSize = 10;
     constexpr std::uint64_t kUniforms =

@@ -40,7 +40,7 @@ BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_10, 10)->Unit(benchmark::kMilliseco
 void HeadlessRun50Rounds(benchmark::State& state, int dimSize) {
     common::bench::NullStream log;
     const normgrid::HeadlessOptions options{
-        .choices = {.dimSize = dimSize, .mutation = true, .punishment = true}};
+        .choices = {.dimSize = dimSize, .mutation = true, .punishment = true}, .outputs = {}};
     common::RandomSource random;
     for (auto _ : state) {
         random.Pin(kSeed);

@@ -4,6 +4,7 @@
 
 #include "choice_option.h"
 #include "headless_view.h"
+#include "recorded_run.h"
 #include "run.h"
 #include "world.h"
 
@@ -21,10 +22,20 @@ void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
                             kInitialDistChoice, choices.initialDist);
     commandLine.AddFlag("mutation", "Background mutation after every round", choices.mutation);
     commandLine.AddFlag("punishment", "Agents punish disagreeing neighbours", choices.punishment);
+    common::AddRunOutputOptions(commandLine, options.outputs);
+}
+
+std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
+    return common::CheckRunOutputOptions("normgrid", options.outputs, headless, err);
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
-                std::ostream& /*err*/) {
+                std::ostream& err) {
+    common::RunOutputFiles files("normgrid", options.outputs);
+    if (files.Any()) {
+        if (!files.Open(err)) return common::CommandLine::kUsageError;
+        return RunWithOutputs(options.choices, random, files, log, err);
+    }
     auto world = std::make_unique<World>();
     HeadlessView view(options.choices, log);
     RunSimulation(*world, random, view);

@@ -1,26 +1,37 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 
 #include "choices.h"
 #include "command_line.h"
+#include "output_file.h"
 #include "random_source.h"
 
 namespace normgrid {
 
 /// What the command line sets for a run: the choices (which also become the window's initial
-/// choices).
+/// choices) and, without a window, the files to write besides the log.
 struct HeadlessOptions {
     Choices choices;
+    /// --stats and --picture; empty for none.
+    common::RunOutputPaths outputs;
 };
 
 /// Registers the window's choices as options on the command line, by the texts of choices.h:
-/// --rounds, --pmutation, --dimsize, --initial-dist, --mutation, --punishment.
+/// --rounds, --pmutation, --dimsize, --initial-dist, --mutation, --punishment; and --stats,
+/// --picture.
 void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
+/// After parsing: the status to exit with when the options do not fit together (one line on
+/// `err`), or nothing. --stats and --picture need --headless and a file each.
+std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err);
+
 /// One whole run without a window on `random` (pinned by the caller, or seeded from the
-/// clock), each log line written to `log`. Returns the exit status (0); `err` takes the one
-/// line of a failure.
+/// clock), each log line written to `log`, and the files the options name: the measures table
+/// (--stats) written as the rounds end, the map after the run as PNG (--picture). The files are
+/// opened before the run. Returns the exit status: 0; 2 when a file cannot be opened;
+/// common::kOutputWriteError when writing one failed; `err` takes the one line of a failure.
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err);
 

@@ -4,6 +4,7 @@
 
 #include "choice_option.h"
 #include "headless_view.h"
+#include "recorded_run.h"
 #include "run.h"
 #include "world.h"
 
@@ -20,10 +21,20 @@ void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
                         "Run every round even when nobody moves (the LifeTime box); without it "
                         "a round without movers ends the run",
                         choices.lifeTime);
+    common::AddRunOutputOptions(commandLine, options.outputs);
+}
+
+std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
+    return common::CheckRunOutputOptions("sortgrid", options.outputs, headless, err);
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
-                std::ostream& /*err*/) {
+                std::ostream& err) {
+    common::RunOutputFiles files("sortgrid", options.outputs);
+    if (files.Any()) {
+        if (!files.Open(err)) return common::CommandLine::kUsageError;
+        return RunWithOutputs(options.choices, random, files, log, err);
+    }
     const auto world = std::make_unique<World>();
     HeadlessView view(options.choices, log);
     RunSimulation(*world, random, view);

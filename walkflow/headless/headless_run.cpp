@@ -10,7 +10,9 @@
 #include "choice_option.h"
 #include "command_line.h"
 #include "headless_view.h"
+#include "recorded_run.h"
 #include "run.h"
+#include "run_records.h"
 #include "run_state.h"
 #include "trajectory.h"
 #include "world.h"
@@ -39,6 +41,7 @@ void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
                         "With --headless: write every walker's position after every step to "
                         "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
                         options.trajectoryPath);
+    common::AddRunOutputOptions(commandLine, options.outputs);
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
@@ -46,7 +49,8 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         err << "walkflow: --trajectory needs --headless (see walkflow --help)\n";
         return common::CommandLine::kUsageError;
     }
-    return std::nullopt;
+    return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
+                                         {options.trajectoryPath});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
@@ -64,26 +68,50 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
             return common::CommandLine::kUsageError;
         }
     }
+    common::RunOutputFiles outputs("walkflow", options.outputs);
+    if (!outputs.Open(err)) return common::CommandLine::kUsageError;
 
     World world;
-    HeadlessView view(options.choices, log);
+    std::optional<StatsTable> stats;
+    if (std::ostream* table = outputs.Stats()) stats.emplace(*table);
     std::optional<TrajectoryWriter> trajectory;
-    if (recording) {
-        trajectory.emplace(trajectoryFile);
-        view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
-            trajectory->WriteStep(run, crowds);
-        });
+    if (recording) trajectory.emplace(trajectoryFile);
+    const auto runOn = [&](HeadlessView& view) {
+        if (trajectory) {
+            view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
+                trajectory->WriteStep(run, crowds);
+            });
+        }
+        if (stats) {
+            view.OnStepDone([&stats](const RunState& run, const World& crowds) {
+                stats->StepDone(run, crowds);
+            });
+        }
+        RunSimulation(world, random, view);
+    };
+    std::optional<CorridorPicture> picture;
+    if (outputs.WantsPicture()) {
+        DrawingView view(options.choices, log, picture.emplace(world));
+        runOn(view);
+    } else {
+        HeadlessView view(options.choices, log);
+        runOn(view);
     }
-    RunSimulation(world, random, view);
-    if (!recording) return 0;
+    if (!recording && !outputs.Any()) return 0;
+    log.flush();
 
-    trajectoryFile.close();
-    if (!trajectoryFile) {
-        err << "walkflow: writing the trajectory to " << common::Quoted(options.trajectoryPath)
-            << " failed; the file is incomplete\n";
-        return kTrajectoryWriteError;
+    int status = 0;
+    if (recording) {
+        trajectoryFile.close();
+        if (!trajectoryFile) {
+            err << "walkflow: writing the trajectory to " << common::Quoted(options.trajectoryPath)
+                << " failed; the file is incomplete\n";
+            status = kTrajectoryWriteError;
+        }
     }
-    return 0;
+    if (outputs.Finish(picture ? &picture->Canvas() : nullptr, err) != 0)
+        status = kTrajectoryWriteError;
+    return status;
 }
 
 }  // namespace walkflow

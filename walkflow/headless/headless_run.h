@@ -6,6 +6,7 @@
 
 #include "choices.h"
 #include "command_line.h"
+#include "output_file.h"
 #include "random_source.h"
 
 namespace walkflow {
@@ -14,25 +15,28 @@ namespace walkflow {
 inline constexpr int kTrajectoryWriteError = 1;
 
 /// What the command line sets for a run: the choices (which also become the window's initial
-/// choices) and, without a window, where to write the trajectory.
+/// choices) and, without a window, where to write the trajectory, the measures and the picture.
 struct HeadlessOptions {
     Choices choices;
     /// Where to write the trajectory CSV; empty for none.
     std::string trajectoryPath;
+    /// --stats and --picture; empty for none.
+    common::RunOutputPaths outputs;
 };
 
 /// Registers the window's choices as options on the command line, by the texts of choices.h
-/// (--steps, --crowd-size, --crowd-form, --no-pause), and --trajectory.
+/// (--steps, --crowd-size, --crowd-form, --no-pause), and --trajectory, --stats, --picture.
 void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on
-/// `err`), or nothing. --trajectory needs --headless.
+/// `err`), or nothing. --trajectory, --stats and --picture need --headless and a file each.
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err);
 
 /// One whole run without a window on `random` (pinned by the caller, or seeded from the
-/// clock): the run log to `log`, the trajectory to the file the options name. Returns the exit
-/// status: 0, 2 when the trajectory file cannot be opened (checked before the run),
-/// kTrajectoryWriteError when writing it failed; each failure is one line on `err`.
+/// clock): the run log to `log`, and the files the options name: the trajectory and the
+/// measures table (--stats), written as the steps end, and the corridor view after the run as
+/// PNG (--picture). Returns the exit status: 0, 2 when a file cannot be opened (checked before
+/// the run), kTrajectoryWriteError when writing one failed; each failure is one line on `err`.
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err);
 

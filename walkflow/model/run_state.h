@@ -58,6 +58,12 @@ struct RunState {
     common::OneBasedArray<std::int32_t, kCrowds * kMaxCrowdSize> visitingOrder;
     /// 0 before the first step, then the number of the current step.
     int stepCounter = 0;
+    /// Walkers of each crowd that have passed their far end so far (OneShot: finished; Cycle:
+    /// re-entries), and for each walker the step of its last pass and where its walking step
+    /// had taken it then. Written only at a pass, for the run's measures; no rule reads them.
+    common::OneBasedArray<int, kCrowds> passes;
+    CrowdTable<int> lastPassStep;
+    CrowdTable<Position> passedAt;
     TurnScratch scratch;
     /// How the side choice finds the walkers near a look point. The scan is the default: at
     /// the crowd sizes the window offers it costs no more than the grid (see the README's

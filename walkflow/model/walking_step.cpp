@@ -116,6 +116,13 @@ double SearchFreeLength(const World& world, const NearMarks& marks, Position fro
     return length;
 }
 
+/// Counts a walker's pass of its far end and notes where its walking step took it.
+void CountPass(RunState& run, int crowd, int walker, const Position& position) {
+    ++run.passes[crowd];
+    run.lastPassStep[crowd][walker] = run.stepCounter;
+    run.passedAt[crowd][walker] = position;
+}
+
 }  // namespace
 
 SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& random, int crowd,
@@ -277,6 +284,7 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
     if (world.crowdForm == CrowdForm::Cycle) {
         const bool out = crowd == 1 ? position.y > kCycleEndDown : position.y < kCycleEndUp;
         if (!out) return;
+        CountPass(run, crowd, walker, position);
         view.EraseWalker(crowd, walker);
         position = {kReentryLeft + kReentryWidth * random.Uniform(),
                     crowd == 1 ? kCycleEndUp : kCycleEndDown};
@@ -286,6 +294,7 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
     }
     const bool out = crowd == 1 ? position.y > kOneShotEndDown : position.y < kOneShotEndUp;
     if (!out) return;
+    CountPass(run, crowd, walker, position);
     run.finished[crowd][walker] = true;
     if (IndexInUse(run)) run.nearIndex.Remove(crowd, walker);
     view.EraseWalker(crowd, walker);

@@ -1,0 +1,22 @@
+#include "run_records.h"
+
+#include <ostream>
+
+#include "measures.h"
+
+namespace normgrid {
+
+StatsTable::StatsTable(std::ostream& out) : out_(out) {
+    out_ << kMeasuresHeader << '\n';
+}
+
+void StatsTable::RoundDone(const RunState& run, const World& world) {
+    row_.clear();
+    AppendMeasuresRow(row_, MeasureRound(run, world));
+    out_ << row_;
+}
+
+// The window's map starts black at its size; each run's set-up clears and draws it whole.
+MapPicture::MapPicture(const World& world) : canvas_(kMapWidth, kMapHeight), map_(canvas_, world) {}
+
+}  // namespace normgrid

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "choices.h"
+#include "headless_view.h"
+#include "output_file.h"
+#include "random_source.h"
+#include "run_records.h"
+
+namespace sortgrid {
+
+/// The view of a run without a window that also draws the map as the window draws it, on a
+/// picture of its own (--picture). A plain run keeps the plain HeadlessView.
+class DrawingView : public HeadlessView {
+  public:
+    DrawingView(const Choices& choices, std::ostream& log, MapPicture& picture)
+        : HeadlessView(choices, log), picture_(picture) {}
+
+    void ClearMap() override { picture_.StrategyMap(); }
+    void DrawMap() override { picture_.DrawMap(); }
+    void EraseCell(int row, int column) override { picture_.EraseCell(row, column); }
+    void DrawResident(int resident) override { picture_.DrawResident(resident); }
+
+  private:
+    MapPicture& picture_;
+};
+
+/// One whole run without a window on `random`, its log to `log`, that also writes the outputs
+/// of `files` (opened by the caller): the measures table as the rounds end, the map after the
+/// run. Returns RunOutputFiles::Finish's status.
+int RunWithOutputs(const Choices& choices, common::RandomSource& random,
+                   common::RunOutputFiles& files, std::ostream& log, std::ostream& err);
+
+/// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
+/// without a log; appends the rows of its measures table (round 0 first, each with its line
+/// end, without the header kMeasuresHeader) to `rows`.
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
+
+}  // namespace sortgrid

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "map_drawing.h"
+#include "measures.h"
+#include "run.h"
+#include "world.h"
+
+namespace sortgrid {
+
+/// The measures table of a run (--stats): the header at once, then a row at the set-up and
+/// after every round, as the run reports them (RoundDone).
+class StatsTable {
+  public:
+    /// `minimum` is the run's Minimum, at which `content` is judged.
+    StatsTable(std::ostream& out, double minimum);
+    /// Writes the row of the round run.roundCounter (0: the set-up).
+    void RoundDone(const RunState& run, const World& world);
+
+  private:
+    std::ostream& out_;
+    double minimum_;
+    MeasuresRecorder recorder_;
+    std::string row_;
+};
+
+/// The map as the window draws it during a run, on a picture of its own (--picture): the
+/// window's canvas and drawing, fed with the same drawing calls.
+class MapPicture {
+  public:
+    explicit MapPicture(const World& world);
+
+    void StrategyMap() { map_.StrategyMap(); }
+    void DrawMap() { map_.DrawMap(); }
+    void EraseCell(int row, int column) { map_.EraseCell(row, column); }
+    void DrawResident(int resident) { map_.DrawResident(resident); }
+
+    const common::Canvas& Canvas() const { return canvas_; }
+
+  private:
+    common::Canvas canvas_;
+    MapDrawing map_;
+};
+
+}  // namespace sortgrid

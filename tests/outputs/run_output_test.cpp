@@ -1,0 +1,257 @@
+// The programs' --stats and --picture as a user meets them: the files of a seeded run, their
+// agreement with the run log, and the answers to paths that cannot be written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted(1, '\'');
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator && separator == ',') parts.emplace_back();
+    return parts;
+}
+
+/// A folder of the test's own, removed afterwards.
+class RunOutputs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("run_outputs_") + std::to_string(::getpid()) + "_" +
+                           test->test_suite_name() + "_" + test->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder = std::filesystem::path(::testing::TempDir()) / name;
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    Result Run(const std::string& program, const std::vector<std::string>& args) const {
+        const auto errPath = folder / "stderr";
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C ";
+        command.append(Quote(program));
+        for (const auto& arg : args) command.append(" ").append(Quote(arg));
+        command.append(" 2>").append(Quote(errPath.string()));
+        Result result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return result;
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            result.out.append(buffer, n);
+        const int raw = pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.err = ReadFile(errPath);
+        return result;
+    }
+
+    /// Runs `program` with `args` and the two outputs in the folder; checks that it succeeds
+    /// and prints the same log as without them; returns the table's rows, header first.
+    std::vector<std::vector<std::string>> RunWithOutputs(const std::string& program,
+                                                         std::vector<std::string> args,
+                                                         std::string* log = nullptr) {
+        const Result plain = Run(program, args);
+        args.insert(args.end(), {"--stats", (folder / "s.csv").string(), "--picture",
+                                 (folder / "s.png").string()});
+        const Result result = Run(program, args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, plain.out) << "the log changed";
+        if (log != nullptr) *log = result.out;
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& line : Split(ReadFile(folder / "s.csv"), '\n'))
+            rows.push_back(Split(line, ','));
+        return rows;
+    }
+
+    QImage Picture() const { return QImage((folder / "s.png").string().c_str(), "PNG"); }
+
+    std::filesystem::path folder;
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+/// Checks the header and that every row has its fields and counts up from 0.
+void ExpectTable(const Rows& rows, const std::string& header, std::size_t dataRows) {
+    ASSERT_EQ(rows.size(), dataRows + 1);
+    std::string first;
+    for (const auto& field : rows[0]) first += (first.empty() ? "" : ",") + field;
+    EXPECT_EQ(first, header);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), rows[0].size()) << "row " << i;
+        EXPECT_EQ(rows[i][0], std::to_string(i - 1));
+    }
+}
+
+TEST_F(RunOutputs, NormgridTableAgreesWithTheRoundLines) {
+    std::string log;
+    const Rows rows = RunWithOutputs(
+        NORMGRID_PROGRAM,
+        {"--headless", "--seed", "3", "--dimsize", "4", "--mutation", "--punishment"}, &log);
+    ExpectTable(rows, "round,kept,entropy,strategies,top_share,agreement", 51);
+    // The set-up line "0 : entropy", then per round "round : kept  entropy".
+    std::map<int, std::pair<std::string, double>> lines;
+    for (const auto& line : Split(log, '\n')) {
+        int round = 0;
+        char kept[16] = "";
+        double entropy = 0.0;
+        if (std::sscanf(line.c_str(), "%d : %15s  %lf", &round, kept, &entropy) == 3) {
+            lines[round] = {kept, entropy};
+        } else if (std::sscanf(line.c_str(), "0 : %lf", &entropy) == 1 && line.size() == 10) {
+            lines[0] = {"", entropy};
+        }
+    }
+    ASSERT_EQ(lines.size(), 51u) << log;
+    for (int round = 0; round <= 50; ++round) {
+        const auto& row = rows[static_cast<std::size_t>(round) + 1];
+        EXPECT_EQ(row[1], lines[round].first) << "round " << round;
+        EXPECT_NEAR(std::stod(row[2]), lines[round].second, 0.000051) << "round " << round;
+        EXPECT_EQ(row[2].size() - row[2].find('.'), 7u) << row[2];
+        const int strategies = std::stoi(row[3]);
+        EXPECT_GE(strategies, 1);
+        EXPECT_LE(strategies, 16);
+        EXPECT_GE(std::stod(row[5]), 0.0);
+        EXPECT_LE(std::stod(row[5]), 1.0);
+    }
+    const QImage picture = Picture();
+    EXPECT_EQ(picture.size(), QSize(400, 400));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));  // a cell's outline is black
+}
+
+TEST_F(RunOutputs, SortgridTableAgreesWithTheRoundLinesAndSegregates) {
+    std::string log;
+    const Rows rows = RunWithOutputs(
+        SORTGRID_PROGRAM,
+        {"--headless", "--seed", "1", "--minimum", "0.5", "--lifetime", "--rounds", "200"}, &log);
+    ExpectTable(rows, "round,movers,moved,similar,content", 201);
+    const auto lines = Split(log, '\n');
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(rows[1][1], "");
+    EXPECT_EQ(rows[1][2], "");
+    for (std::size_t round = 1; round <= 200; ++round) {
+        EXPECT_EQ(lines[round - 1], std::to_string(round) + " : " + rows[round + 1][1]);
+        EXPECT_LE(std::stoi(rows[round + 1][2]), std::stoi(rows[round + 1][1]));
+    }
+    EXPECT_NEAR(std::stod(rows[1][3]), 0.5, 0.05);  // placed at random
+    EXPECT_GT(std::stod(rows[201][3]), 0.7);        // segregated
+    EXPECT_EQ(Picture().size(), QSize(400, 400));
+}
+
+TEST_F(RunOutputs, WalkflowOutCountsAgreeWithTheTrajectory) {
+    const auto trajectory = folder / "t.csv";
+    const Rows rows = RunWithOutputs(
+        WALKFLOW_PROGRAM, {"--headless", "--seed", "5", "--steps", "100", "--crowd-size", "50",
+                           "--trajectory", trajectory.string()});
+    ExpectTable(rows, "step,out1,out2,moving,mean_step,lane_order", 101);
+    // In One Shot the walkers that have passed their far end are those finished.
+    std::map<int, std::array<int, 2>> finished;
+    bool header = true;
+    for (const auto& line : Split(ReadFile(trajectory), '\n')) {
+        if (std::exchange(header, false)) continue;
+        const auto fields = Split(line, ',');
+        finished[std::stoi(fields[0])][static_cast<std::size_t>(std::stoi(fields[1]) - 1)] +=
+            fields[5] == "1";
+    }
+    ASSERT_EQ(finished.size(), 101u);
+    for (int step = 0; step <= 100; ++step) {
+        const auto& row = rows[static_cast<std::size_t>(step) + 1];
+        EXPECT_EQ(row[1], std::to_string(finished[step][0])) << "step " << step;
+        EXPECT_EQ(row[2], std::to_string(finished[step][1])) << "step " << step;
+    }
+    EXPECT_EQ(rows[1][3], "");
+    EXPECT_EQ(rows[1][4], "");
+    EXPECT_GT(std::stoi(rows[101][1]), 0);
+    EXPECT_EQ(Picture().size(), QSize(400, 500));
+}
+
+struct Failure {
+    const char* program;
+    const char* option;  // --stats or --picture
+    bool missingFolder;  // true: the path cannot be opened; false: /dev/full
+
+    friend void PrintTo(const Failure& f, std::ostream* os) {
+        *os << f.program << ' ' << f.option
+            << (f.missingFolder ? " (cannot open)" : " (disk full)");
+    }
+};
+
+class RunOutputFailures : public RunOutputs, public ::testing::WithParamInterface<Failure> {};
+
+// A path that cannot be opened stops the program before the run; a write that fails is
+// reported after the complete run log.
+TEST_P(RunOutputFailures, OneLineAndTheStatus) {
+    const Failure& f = GetParam();
+    if (!f.missingFolder && !std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string path = f.missingFolder ? (folder / "missing" / "out").string() : "/dev/full";
+    const Result plain = Run(f.program, {"--headless", "--seed", "2"});
+    const Result result = Run(f.program, {"--headless", "--seed", "2", f.option, path});
+    EXPECT_EQ(result.status, f.missingFolder ? 2 : 1);
+    EXPECT_EQ(Split(result.err, '\n').size(), 1u) << result.err;
+    EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, f.missingFolder ? "" : plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunOutputFailures,
+                         ::testing::Values(Failure{NORMGRID_PROGRAM, "--stats", true},
+                                           Failure{NORMGRID_PROGRAM, "--picture", false},
+                                           Failure{SORTGRID_PROGRAM, "--picture", true},
+                                           Failure{SORTGRID_PROGRAM, "--stats", false},
+                                           Failure{WALKFLOW_PROGRAM, "--stats", true},
+                                           Failure{WALKFLOW_PROGRAM, "--picture", false},
+                                           Failure{WALKFLOW_PROGRAM, "--stats", false}),
+                         [](const auto& param) {
+                             const Failure& f = param.param;
+                             return std::filesystem::path(f.program).filename().string() + "_" +
+                                    (f.option + 2) +
+                                    (f.missingFolder ? "_cannot_open" : "_disk_full");
+                         });
+
+TEST_F(RunOutputs, OutputsNeedHeadless) {
+    for (const char* program : {NORMGRID_PROGRAM, SORTGRID_PROGRAM, WALKFLOW_PROGRAM}) {
+        const Result result = Run(program, {"--stats", (folder / "s.csv").string()});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("--stats needs --headless"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "s.csv"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "recorded_run.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "measures.h"
+#include "random_source.h"
+#include "run.h"
+
+namespace walkflow {
+
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
+    World world;
+    common::RandomSource random;
+    random.Pin(seed);
+    std::ostream noLog(nullptr);
+    std::ostringstream table;
+    StatsTable stats(table);
+    HeadlessView view(choices, noLog);
+    view.OnStepDone(
+        [&stats](const RunState& run, const World& done) { stats.StepDone(run, done); });
+    RunSimulation(world, random, view);
+    rows.append(table.str(), kMeasuresHeader.size() + 1);
+}
+
+}  // namespace walkflow

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "choices.h"
+#include "headless_view.h"
+#include "run_records.h"
+
+namespace walkflow {
+
+/// The view of a run without a window that also draws the corridor view as the window draws
+/// it, on a picture of its own (--picture). A plain run keeps the plain HeadlessView.
+class DrawingView : public HeadlessView {
+  public:
+    DrawingView(const Choices& choices, std::ostream& log, CorridorPicture& picture)
+        : HeadlessView(choices, log), picture_(picture) {}
+
+    void ClearView() override { picture_.PaintB(); }
+    void DrawInitialPositions() override { picture_.DrawInitialPositions(); }
+    void DrawPosition(int crowd, int walker) override { picture_.DrawPosition(crowd, walker); }
+    void EraseWalker(int crowd, int walker) override { picture_.EraseWalker(crowd, walker); }
+    void RedrawWalls() override { picture_.RedrawWalls(); }
+
+  private:
+    CorridorPicture& picture_;
+};
+
+/// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
+/// without a log; appends the rows of its measures table (step 0 first, each with its line
+/// end, without the header kMeasuresHeader) to `rows`.
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
+
+}  // namespace walkflow

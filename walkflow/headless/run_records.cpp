@@ -1,0 +1,21 @@
+#include "run_records.h"
+
+#include <ostream>
+
+namespace walkflow {
+
+StatsTable::StatsTable(std::ostream& out) : out_(out) {
+    out_ << kMeasuresHeader << '\n';
+}
+
+void StatsTable::StepDone(const RunState& run, const World& world) {
+    row_.clear();
+    AppendMeasuresRow(row_, recorder_.Measure(run, world));
+    out_ << row_;
+}
+
+// PaintB sizes the view and fills it with the ground when a run starts.
+CorridorPicture::CorridorPicture(const World& world)
+    : canvas_(kViewWidth, kViewHeight), corridor_(canvas_, world, kHeadlessGround) {}
+
+}  // namespace walkflow

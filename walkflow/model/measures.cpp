@@ -1,0 +1,99 @@
+#include "measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "csv_line.h"
+
+namespace walkflow {
+
+std::optional<double> LaneOrder(const World& world) {
+    struct Inside {
+        double x;
+        int crowd;
+    };
+    std::array<Inside, kCrowds * kMaxCrowdSize> inside{};
+    std::size_t count = 0;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            const Position& at = world.walkerTable[crowd][walker];
+            if (at.y >= kCorridorTop && at.y <= kCorridorBottom) inside[count++] = {at.x, crowd};
+        }
+    }
+    const auto walkers = std::span(inside).first(count);
+    std::sort(walkers.begin(), walkers.end(),
+              [](const Inside& a, const Inside& b) { return a.x < b.x; });
+
+    // In X order a walker's lane mates are a run of its neighbours: the difference of X (also
+    // as rounded) grows with the distance in that order, so each side ends where it first
+    // exceeds the width.
+    double sum = 0.0;
+    int counted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::array<int, kCrowds + 1> byCrowd{};
+        for (std::size_t j = i + 1; j < count && walkers[j].x - walkers[i].x <= kLaneHalfWidth; ++j)
+            ++byCrowd[static_cast<std::size_t>(walkers[j].crowd)];
+        for (std::size_t j = i; j-- > 0 && walkers[i].x - walkers[j].x <= kLaneHalfWidth;)
+            ++byCrowd[static_cast<std::size_t>(walkers[j].crowd)];
+        const int own = byCrowd[static_cast<std::size_t>(walkers[i].crowd)];
+        const int other = byCrowd[static_cast<std::size_t>(3 - walkers[i].crowd)];
+        if (own + other == 0) continue;
+        const double balance = static_cast<double>(own - other) / (own + other);
+        sum += balance * balance;
+        ++counted;
+    }
+    if (counted == 0) return std::nullopt;
+    return sum / counted;
+}
+
+StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) {
+    StepMeasures measures;
+    measures.step = run.stepCounter;
+    measures.out1 = run.passes[1];
+    measures.out2 = run.passes[2];
+    if (run.stepCounter > 0) {
+        int moving = 0;
+        double length = 0.0;
+        for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+            for (int walker = 1; walker <= world.crowdSize; ++walker) {
+                if (finishedBefore_[crowd][walker]) continue;
+                // A walker that passed its far end in this step stood, after its walking step,
+                // where the pass was noted; where it is now (re-entered, parked) is no step.
+                const Position& to = run.lastPassStep[crowd][walker] == run.stepCounter
+                                         ? run.passedAt[crowd][walker]
+                                         : world.walkerTable[crowd][walker];
+                const Position& from = previous_[crowd][walker];
+                const double step = std::sqrt((to.x - from.x) * (to.x - from.x) +
+                                              (to.y - from.y) * (to.y - from.y));
+                if (step > kMovingThreshold) {
+                    ++moving;
+                    length += step;
+                }
+            }
+        }
+        measures.moving = moving;
+        if (moving > 0) measures.meanStep = length / moving;
+    }
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            previous_[crowd][walker] = world.walkerTable[crowd][walker];
+            finishedBefore_[crowd][walker] = run.finished[crowd][walker];
+        }
+    }
+    measures.laneOrder = LaneOrder(world);
+    return measures;
+}
+
+void AppendMeasuresRow(std::string& out, const StepMeasures& measures) {
+    common::CsvLine()
+        .Integer(measures.step)
+        .Integer(measures.out1)
+        .Integer(measures.out2)
+        .Integer(measures.moving)
+        .Real(measures.meanStep)
+        .Real(measures.laneOrder)
+        .AppendTo(out);
+}
+
+}  // namespace walkflow
