@@ -50,6 +50,13 @@ QString Capitalised(const QString& word) {
 
 }  // namespace
 
+QByteArray MeasuresTable(std::string_view header, const std::string& rows) {
+    QByteArray table(header.data(), static_cast<qsizetype>(header.size()));
+    table.append('\n');
+    table.append(rows.data(), static_cast<qsizetype>(rows.size()));
+    return table;
+}
+
 PlotPane::PlotPane(PlotSpec spec, QWidget* parent)
     : QWidget(parent),
       spec_(std::move(spec)),

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/layout.h"
@@ -63,6 +65,10 @@ constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
     return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin, kPlotPaneWidth,
                         clientHeight - 2 * kPlotPaneMargin};
 }
+
+/// A measures table as "Save data..." writes it: `header`, a line end, then `rows` (each
+/// ending in its line end).
+QByteArray MeasuresTable(std::string_view header, const std::string& rows);
 
 /// The live plot of a run, beside a window's fixed layout: the measures drawn as curves
 /// against round or step (a legend, the horizontal axis and one or two value axes titled), the

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "choices.h"
@@ -106,6 +107,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void DrawCell(int row, int column) override;
     /// The unit of work that the Speed slider paces: one agent's turn.
     void TurnDone() override;
+    /// Draws the round's measures on the plot and keeps their row for "Save data...".
+    void RoundDone(const RunState& run, const World& world) override;
 
     QLabel* StaticText1;
     QLabel* StaticText2;
@@ -132,6 +135,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void FormCreate();
 
     common::RandomSource& random_;
+    std::string measuresRows_;  // the last run's measures table, without its header
     std::unique_ptr<World> world_;
     std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
 };

@@ -1,6 +1,18 @@
 #include "run_plot.h"
 
+#include <cmath>
+#include <optional>
+
 namespace normgrid {
+
+namespace {
+
+template <typename T>
+double Value(const std::optional<T>& value) {
+    return value ? static_cast<double>(*value) : std::nan("");
+}
+
+}  // namespace
 
 common::ui::PlotSpec RunPlotSpec() {
     using common::ui::PlotScale;
@@ -12,6 +24,11 @@ common::ui::PlotSpec RunPlotSpec() {
                                              {"strategies", PlotScale::kNone, 0},
                                              {"top_share", PlotScale::kNone, 3},
                                              {"agreement", PlotScale::kNone, 3}}};
+}
+
+std::array<double, 5> PlotValues(const RoundMeasures& row) {
+    return {Value(row.kept), row.entropy, static_cast<double>(row.strategies), row.topShare,
+            row.agreement};
 }
 
 }  // namespace normgrid

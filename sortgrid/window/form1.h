@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "map_drawing.h"
+#include "measures.h"
 #include "random_source.h"
 #include "run_view.h"
 #include "ui/simulation_form.h"
@@ -99,6 +101,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void DrawResident(int resident) override;
     /// The unit of work that the Speed slider paces: one resident's visit.
     void VisitDone() override;
+    /// Draws the round's measures on the plot and keeps their row for "Save data...".
+    void RoundDone(const RunState& run, const World& world) override;
 
     QLabel* StaticText1;
     QLabel* StaticText2;
@@ -122,6 +126,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void FormCreate();
 
     common::RandomSource& random_;
+    std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
+    std::string measuresRows_;  // the last run's measures table, without its header
     std::unique_ptr<World> world_;
     std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
 };

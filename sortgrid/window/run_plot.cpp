@@ -1,6 +1,18 @@
 #include "run_plot.h"
 
+#include <cmath>
+#include <optional>
+
 namespace sortgrid {
+
+namespace {
+
+template <typename T>
+double Value(const std::optional<T>& value) {
+    return value ? static_cast<double>(*value) : std::nan("");
+}
+
+}  // namespace
 
 common::ui::PlotSpec RunPlotSpec() {
     using common::ui::PlotScale;
@@ -11,6 +23,10 @@ common::ui::PlotSpec RunPlotSpec() {
                                              {"moved", PlotScale::kNone, 0},
                                              {"similar", PlotScale::kLeft, 3},
                                              {"content", PlotScale::kLeft, 3}}};
+}
+
+std::array<double, 4> PlotValues(const RoundMeasures& row) {
+    return {Value(row.movers), Value(row.moved), Value(row.similar), row.content};
 }
 
 }  // namespace sortgrid

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "corridor_view.h"
+#include "measures.h"
 #include "random_source.h"
 #include "run_view.h"
 #include "ui/simulation_form.h"
@@ -85,6 +88,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void Confirm(std::string_view text) override;
     /// The unit of work that the Speed slider paces: the pace and the screen follow whole
     /// steps, so a frame shows the step number with the walkers where that step left them.
+    /// Also draws the step's measures on the plot and keeps their row for "Save data...".
     void StepDone(const RunState& run, const World& world) override;
 
     /// The crowds: the last run's final positions until the next Start.
@@ -109,6 +113,9 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
 
   private:
     void FormCreate();
+
+    std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
+    std::string measuresRows_;  // the last run's measures table, without its header
 
     // Draws on PaintBox1's canvas, so it is made after PaintBox1.
     CorridorView corridor_;

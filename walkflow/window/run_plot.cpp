@@ -1,6 +1,18 @@
 #include "run_plot.h"
 
+#include <cmath>
+#include <optional>
+
 namespace walkflow {
+
+namespace {
+
+template <typename T>
+double Value(const std::optional<T>& value) {
+    return value ? static_cast<double>(*value) : std::nan("");
+}
+
+}  // namespace
 
 common::ui::PlotSpec RunPlotSpec() {
     using common::ui::PlotScale;
@@ -12,6 +24,11 @@ common::ui::PlotSpec RunPlotSpec() {
                                              {"moving", PlotScale::kNone, 0},
                                              {"mean_step", PlotScale::kNone, 3},
                                              {"lane_order", PlotScale::kRight, 3}}};
+}
+
+std::array<double, 5> PlotValues(const StepMeasures& row) {
+    return {static_cast<double>(row.out1), static_cast<double>(row.out2), Value(row.moving),
+            Value(row.meanStep), Value(row.laneOrder)};
 }
 
 }  // namespace walkflow
