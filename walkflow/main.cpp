@@ -3,6 +3,7 @@
 
 #include "form1.h"
 #include "headless_run.h"
+#include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {

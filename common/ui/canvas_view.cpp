@@ -17,6 +17,12 @@ void CanvasView::Flush() {
     if (!damage.IsEmpty()) update(damage.left, damage.top, damage.width, damage.height);
 }
 
+QImage CanvasView::Image() const {
+    return QImage(reinterpret_cast<const uchar*>(canvas_.Bits()), canvas_.Width(), canvas_.Height(),
+                  static_cast<qsizetype>(canvas_.Width()) * 4, QImage::Format_RGB32)
+        .copy();
+}
+
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The canvas's own pixels, wrapped without a copy.

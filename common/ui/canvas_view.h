@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace common::ui {
@@ -19,6 +20,9 @@ class CanvasView : public QWidget {
 
     common::Canvas& Canvas() { return canvas_; }
     const common::Canvas& Canvas() const { return canvas_; }
+
+    /// A copy of the canvas' pixels: what the view shows.
+    QImage Image() const;
 
     /// Schedules a repaint of the damaged part of the canvas.
     void Flush();

@@ -31,10 +31,24 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err) {
+    if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep")
+        return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
+
     UseUserLocale();
     CommandLine commandLine{std::string(info.name), std::string(info.description)};
     parts.addOptions(commandLine);
+    bool sweepLater = false;  // listed by --help; it works only as the first argument
+    if (parts.sweep)
+        commandLine.AddFlag("sweep",
+                            "Many runs without a window over a grid of parameter values and "
+                            "replicates, written as one CSV (first argument; see --sweep --help)",
+                            sweepLater);
     if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
+    if (sweepLater) {
+        err << info.name << ": --sweep must come first: " << info.name << " --sweep [options] (see "
+            << info.name << " --sweep --help)\n";
+        return CommandLine::kUsageError;
+    }
     if (parts.checkOptions) {
         if (const auto status = parts.checkOptions(commandLine.Headless(), err)) return *status;
     }

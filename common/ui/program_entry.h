@@ -18,6 +18,8 @@
 //   std::optional<int> CheckOptions(const HeadlessOptions&, bool headless, std::ostream& err);
 //                                                               // optional: options that clash
 //   TForm1(common::RandomSource&, const Choices&);              // the window
+//   std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&);
+//                                                               // optional: `--sweep`
 
 #include <QWidget>
 
@@ -25,10 +27,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_line.h"
 #include "random_source.h"
+#include "sweep.h"
 
 namespace common::ui {
 
@@ -52,9 +57,14 @@ struct ProgramParts {
     std::function<int(RandomSource& random, std::ostream& log, std::ostream& err)> runHeadless;
     /// The window, made once the QApplication exists, on the program's random source.
     std::function<std::unique_ptr<QWidget>(RandomSource& random)> makeWindow;
+    /// `<program> --sweep ARGS...`: many runs without a window (common::experiment); gets the
+    /// arguments after `--sweep` and returns the exit status. May be empty.
+    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>
+        sweep;
 };
 
-/// Runs a program: sets the C++ global locale from the environment (where the system has the
+/// Runs a program: with `--sweep` first, the program's sweep (no window, no Qt). Otherwise sets
+/// the C++ global locale from the environment (where the system has the
 /// locale it names), parses the command line (bad input: one line on `err`, status 2), and then
 ///  - with --headless: one run on a random source pinned to --seed (or seeded from the clock),
 ///    its log on `out`; a log that cannot be written gives "<program>: could not write the run
@@ -88,6 +98,12 @@ int ProgramEntry(int& argc, char** argv, const ProgramInfo& info) {
     parts.makeWindow = [&options](RandomSource& random) -> std::unique_ptr<QWidget> {
         return std::make_unique<Form>(random, options.choices);
     };
+    if constexpr (requires { MakeSweepAdapter(options); }) {
+        parts.sweep = [&options](const std::vector<std::string>& args, std::ostream& out,
+                                 std::ostream& err) {
+            return experiment::RunSweepCommand(*MakeSweepAdapter(options), args, out, err);
+        };
+    }
     return RunProgram(info, parts, argc, argv, std::cout, std::cerr);
 }
 

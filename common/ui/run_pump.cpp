@@ -37,6 +37,8 @@ void RunPump::SetRate(double unitsPerSecond) {
 void RunPump::Begin() {
     running_ = true;
     abortRequested_ = false;
+    stopRequested_ = false;
+    paused_ = false;
     frames_ = 0;
     pending_ = 0;
     batch_ = 1;
@@ -61,13 +63,24 @@ void RunPump::Frame() {
     if (refreshScreen_) refreshScreen_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     ++frames_;
+    if (running_ && paused_) Hold();
     // Frames keep their rhythm, but a slow screen still leaves the model time between them.
     nextFrame_ = std::max(start + kFramePeriod, Clock::now() + kFramePeriod / 2);
     ThrowIfAborted();
 }
 
+void RunPump::Hold() {
+    while (paused_ && !abortRequested_ && !stopRequested_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    // The time spent paused is no debt of the run's.
+    Resync();
+}
+
 void RunPump::ThrowIfAborted() const {
-    if (running_ && abortRequested_) throw RunAborted();
+    if (!running_) return;
+    if (abortRequested_) throw RunAborted();
+    if (stopRequested_) throw RunStopped();
 }
 
 RunPump::Clock::time_point RunPump::Due() const {

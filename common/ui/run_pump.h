@@ -16,6 +16,14 @@ class RunAborted : public std::exception {
     const char* what() const noexcept override { return "the run was ended by closing the window"; }
 };
 
+/// Thrown out of the run pump when the user stops the run ("Stop run") and the program stays
+/// open. Like RunAborted it unwinds the model back to the Start handler;
+/// SimulationForm::RunGuarded catches it and notes where the run stopped.
+class RunStopped : public std::exception {
+  public:
+    const char* what() const noexcept override { return "the run was stopped"; }
+};
+
 /// Keeps the screen current while a run executes inside the Start handler on the GUI thread.
 ///
 /// The window calls `Tick()` once per unit of work (an agent's turn, a resident's visit, a
@@ -24,7 +32,9 @@ class RunAborted : public std::exception {
 /// - about 60 times a second (at least 30 while ticks keep coming) refreshes the screen (the
 ///   window's callback pushes drawing and counters) and serves pending events, so paints are
 ///   answered and the Speed slider and End work;
-/// - throws RunAborted at the next frame after RequestAbort().
+/// - while paused, holds the run inside the frame, serving events (paints, the slider, the
+///   plot, Continue) until it is continued, stopped or ended;
+/// - throws RunAborted at the next frame after RequestAbort(), RunStopped after RequestStop().
 /// It reads the clock only every so many ticks (more as the model runs faster), so at full
 /// speed a tick costs a few nanoseconds.
 class RunPump {
@@ -40,7 +50,8 @@ class RunPump {
     void SetRate(double unitsPerSecond);
     double Rate() const { return rate_; }
 
-    /// A run starts: clears an old abort request and starts pacing and frames from now.
+    /// A run starts: clears an old abort, stop or pause request and starts pacing and frames from
+    /// now.
     void Begin();
     /// The run is over; ticks do nothing until the next Begin().
     void End();
@@ -62,7 +73,14 @@ class RunPump {
     /// Asks the running run to end at the next frame.
     void RequestAbort() { abortRequested_ = true; }
     bool AbortRequested() const { return abortRequested_; }
-    /// Throws RunAborted when a run is going on and an abort has been requested.
+    /// Asks the running run to stop at the next frame, the program staying open.
+    void RequestStop() { stopRequested_ = true; }
+    bool StopRequested() const { return stopRequested_; }
+    /// Holds the run at its next frame until SetPaused(false) (or a stop or abort request).
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+    /// When a run is going on, throws RunAborted when an abort has been requested, else
+    /// RunStopped when a stop has been requested.
     void ThrowIfAborted() const;
 
     /// Frames shown since Begin().
@@ -72,6 +90,8 @@ class RunPump {
     using Clock = std::chrono::steady_clock;
 
     void Service();
+    /// Serves events while the run is paused.
+    void Hold();
     /// When the units done since the pace's anchor are due.
     Clock::time_point Due() const;
 
@@ -79,6 +99,8 @@ class RunPump {
     double rate_ = kUnlimited;
     bool running_ = false;
     bool abortRequested_ = false;
+    bool stopRequested_ = false;
+    bool paused_ = false;
     std::int64_t frames_ = 0;
 
     std::int64_t pending_ = 0;  // ticks since the pump last looked at the clock

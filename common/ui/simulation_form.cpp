@@ -41,6 +41,10 @@ class SimulationForm::RunLock {
     explicit RunLock(SimulationForm& form) : form_(form) {
         focusBefore_ = form_.focusWidget();
         for (QWidget* widget : form_.runLocked_) widget->setEnabled(false);
+        if (form_.plot_ != nullptr) {
+            form_.plot_->Clear();
+            form_.plot_->SetRunning(true);
+        }
         // Disabling the focused control (Start, most often) moves the focus on, to End: note
         // where, so that the focus can go back when the run is over.
         focusDuring_ = form_.focusWidget();
@@ -49,6 +53,7 @@ class SimulationForm::RunLock {
     ~RunLock() {
         form_.pump_.End();
         for (QWidget* widget : form_.runLocked_) widget->setEnabled(true);
+        if (form_.plot_ != nullptr) form_.plot_->SetRunning(false);
         // Back to the control that had the focus before the run, unless the user has put it
         // elsewhere meanwhile; left on End, the next Enter would close the program.
         if (focusBefore_ && focusBefore_ != focusDuring_ && form_.focusWidget() == focusDuring_ &&
@@ -93,6 +98,7 @@ void SimulationForm::RefreshScreen() {
     for (CounterField* counter : counters_) counter->Flush();
     for (RunLog* log : logs_) log->Flush();
     for (CanvasView* view : views_) view->Flush();
+    if (plot_ != nullptr) plot_->Flush();
 }
 
 void SimulationForm::Place(QWidget* widget, const char* name, ControlPlace place) {
@@ -211,6 +217,21 @@ SpeedSlider* SimulationForm::AddSpeedSlider(ControlPlace place, double defaultRa
     return slider;
 }
 
+PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, PlotSpec spec,
+                                      RunLog& log, CounterField& position) {
+    auto* pane = new PlotPane(std::move(spec), this);
+    Place(pane, name, place);
+    resize(std::max(width(), place.Right() + kPlotPaneMargin), height());
+    plot_ = pane;
+    stopLog_ = &log;
+    stopPosition_ = &position;
+    connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { pump_.SetPaused(paused); });
+    connect(pane, &PlotPane::StopClicked, this, [this] {
+        if (Running()) RequestStop();
+    });
+    return pane;
+}
+
 void SimulationForm::LockDuringRun(QWidget* widget) {
     runLocked_.push_back(widget);
 }
@@ -224,16 +245,24 @@ void SimulationForm::SetDefaultButton(QPushButton* button) {
 bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     if (Running()) return false;
     bool aborted = false;
+    bool stopped = false;
     {
         const RunLock lock(*this);
         try {
             run();
         } catch (const RunAborted&) {
             aborted = true;
+        } catch (const RunStopped&) {
+            stopped = true;
         }
     }
     if (aborted) close();
-    return !aborted;
+    if (stopped && stopLog_ != nullptr) {
+        const QString line =
+            QStringLiteral("Stopped at %1 %2").arg(plot_->Spec().unit).arg(stopPosition_->Number());
+        AppendLog(*stopLog_, line.toStdString());
+    }
+    return !aborted && !stopped;
 }
 
 void SimulationForm::ShowCounter(CounterField& field, int number) {
@@ -263,7 +292,7 @@ void SimulationForm::Confirm(std::string_view text) {
     openConfirmBox = &box;
     box.show();
     box.activateWindow();
-    if (!(Running() && pump_.AbortRequested())) wait.exec();
+    if (!(Running() && (pump_.AbortRequested() || pump_.StopRequested()))) wait.exec();
     confirmBox_ = nullptr;
     openConfirmBox = nullptr;
     pump_.Resync();
@@ -272,6 +301,11 @@ void SimulationForm::Confirm(std::string_view text) {
 
 void SimulationForm::RequestEnd() {
     pump_.RequestAbort();
+    if (confirmBox_ != nullptr) confirmBox_->reject();
+}
+
+void SimulationForm::RequestStop() {
+    pump_.RequestStop();
     if (confirmBox_ != nullptr) confirmBox_->reject();
 }
 

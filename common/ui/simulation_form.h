@@ -55,7 +55,18 @@
 //    pump throws RunAborted out of the next Tick, RunGuarded catches it) and then closes.
 //    Never catch RunAborted elsewhere.
 //
-// 5. main: check HasDisplay() (display.h) before making the QApplication, then show the form
+// 5. The plot pane (optional), beside the fixed layout: the run's measures as curves and
+//    numbers, Pause / Continue, Stop run and the save buttons. Add it after the fixed layout,
+//    naming the run log that gets the stop line and the counter that says where the run is:
+//
+//      Plot = AddPlotPane("PlotPane", kPlotPane, spec, *Memo1, *Edit1);
+//      Plot->SetPictureSource([this] { return MapBox->Image(); });
+//
+//    and call Plot->Append(round, values) once per round (Start clears the curves). "Stop run"
+//    ends the run like End does (the pump throws out of the next Tick) but keeps the window
+//    open and appends "Stopped at <unit> <counter>" to the run log.
+//
+// 6. main: check HasDisplay() (display.h) before making the QApplication, then show the form
 //    and run app.exec().
 
 #include "choice_table.h"
@@ -65,6 +76,7 @@
 #include "ui/layout.h"
 #include "ui/looks.h"
 #include "ui/picture_button.h"
+#include "ui/plot_pane.h"
 #include "ui/run_log.h"
 #include "ui/run_pump.h"
 #include "ui/speed_slider.h"
@@ -177,6 +189,12 @@ class SimulationForm : public QWidget {
     /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
     /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
     SpeedSlider* AddSpeedSlider(ControlPlace place, double defaultRate, QWidget* parent = nullptr);
+    /// The plot pane (one per form), flushed every frame; the form grows to leave
+    /// kPlotPaneMargin right of it. Each Start clears its curves; its
+    /// Pause holds the run and Stop run stops it (RunStopped), after which `log` gets the line
+    /// "Stopped at <spec.unit> <position's number>".
+    PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSpec spec, RunLog& log,
+                          CounterField& position);
 
     /// Makes `widget` take no input during a run (the Add functions do this for choice
     /// groups, check boxes and Start).
@@ -189,7 +207,8 @@ class SimulationForm : public QWidget {
 
     /// Runs `run` (the whole simulation) with the run pump: inputs locked for its duration,
     /// the screen refreshed at the end. When the user ends the run (RunAborted), closes the
-    /// window once `run` has unwound. Returns whether the run ran to its end.
+    /// window once `run` has unwound; when the user stops it (RunStopped), notes the stop in
+    /// the plot pane's run log and stays open. Returns whether the run ran to its end.
     bool RunGuarded(const std::function<void()>& run);
     /// One unit of work done: see RunPump::Tick.
     void Tick(int units = 1) { pump_.Tick(units); }
@@ -214,12 +233,17 @@ class SimulationForm : public QWidget {
     QWidget* ParentOr(QWidget* parent) { return parent != nullptr ? parent : this; }
     /// Ends the running run as soon as it reaches the pump, and closes the confirmation box.
     void RequestEnd();
+    /// Stops the running run as soon as it reaches the pump, and closes the confirmation box.
+    void RequestStop();
 
     RunPump pump_;
     std::vector<QWidget*> runLocked_;
     std::vector<CounterField*> counters_;
     std::vector<RunLog*> logs_;
     std::vector<CanvasView*> views_;
+    PlotPane* plot_ = nullptr;
+    RunLog* stopLog_ = nullptr;             // gets the stop line
+    CounterField* stopPosition_ = nullptr;  // says where the run stopped
     QPushButton* defaultButton_ = nullptr;
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };

@@ -6,6 +6,7 @@
 
 #include "flower_basket_picture.h"
 #include "run.h"
+#include "run_plot.h"
 #include "ui/map_form_looks.h"
 
 namespace normgrid {
@@ -52,6 +53,10 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot->SetPictureSource([this] { return MapBox->Image(); });
+    Plot->SetDataSource(
+        [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });
     FormCreate();
 }
 
@@ -73,6 +78,7 @@ void TForm1::PaintB1() {
 }
 
 void TForm1::BitBtn1Click() {
+    measuresRows_.clear();
     RunGuarded([this] { RunSimulation(*world_, random_, *this); });
 }
 
@@ -113,6 +119,12 @@ void TForm1::DrawMap() {
 
 void TForm1::DrawCell(int row, int column) {
     map_->DrawCell(row, column);
+}
+
+void TForm1::RoundDone(const RunState& run, const World& world) {
+    const RoundMeasures row = MeasureRound(run, world);
+    AppendMeasuresRow(measuresRows_, row);
+    Plot->Append(row.round, PlotValues(row));
 }
 
 }  // namespace normgrid

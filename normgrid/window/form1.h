@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "choices.h"
@@ -43,6 +44,9 @@ inline constexpr ControlPlace kBitBtn1{488, 504, 75, 25};
 inline constexpr ControlPlace kBitBtn2{488, 536, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 548, 200, 22};
+
+/// The plot pane (our addition), right of the layout: the window grows by it.
+inline constexpr ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
 
 inline constexpr std::array<LayoutEntry, 19> kLayout{{
     {"StaticText1", kStaticText1, "Form1"},
@@ -103,6 +107,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void DrawCell(int row, int column) override;
     /// The unit of work that the Speed slider paces: one agent's turn.
     void TurnDone() override;
+    /// Draws the round's measures on the plot and keeps their row for "Save data...".
+    void RoundDone(const RunState& run, const World& world) override;
 
     QLabel* StaticText1;
     QLabel* StaticText2;
@@ -123,11 +129,13 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     common::ui::PictureButton* BitBtn1;
     common::ui::PictureButton* BitBtn2;
     common::ui::SpeedSlider* Speed;
+    common::ui::PlotPane* Plot;
 
   private:
     void FormCreate();
 
     common::RandomSource& random_;
+    std::string measuresRows_;  // the last run's measures table, without its header
     std::unique_ptr<World> world_;
     std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
 };

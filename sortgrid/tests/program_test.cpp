@@ -83,7 +83,8 @@ TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
         const auto result = common::testing::RunProgram(invocation);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
+        EXPECT_EQ(result.err,
+                  "sortgrid: no display found; use --headless to run without a window\n");
     }
 }
 
@@ -92,6 +93,29 @@ TEST_F(SortgridProgram, HelpListsTheOptions) {
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
+}
+
+// A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
+// parameters (here run 3).
+TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
+    const auto sweep = run_({"--sweep", "--vary", "minimum=0.25,0.5", "--vary", "lifetime=off,on",
+                             "--rounds", "100", "--seed", "3", "--jobs", "2", "--out", "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    std::string seed, rows;
+    for (const std::string& line : Lines(sweep.out)) {
+        if (!line.starts_with("3,")) continue;
+        const std::size_t seedStart = line.find(',', line.find(',') + 1) + 1;
+        seed = line.substr(seedStart, line.find(',', seedStart) - seedStart);
+        std::size_t statsStart = 0;  // after run, replicate, seed and the parameters
+        for (std::size_t i = 0; i < 6; ++i) statsStart = line.find(',', statsStart) + 1;
+        rows += line.substr(statsStart) + "\n";
+    }
+    ASSERT_FALSE(rows.empty()) << sweep.out;
+    const auto headless = run_({"--headless", "--seed", seed, "--minimum", "0.5", "--lifetime",
+                                "--rounds", "100", "--stats", "stats.csv"});
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
+    EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);
 }
 
 }  // namespace

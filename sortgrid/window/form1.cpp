@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "run.h"
+#include "run_plot.h"
 #include "terrace_picture.h"
 #include "ui/map_form_looks.h"
 
@@ -33,6 +34,10 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot->SetPictureSource([this] { return MapBox->Image(); });
+    Plot->SetDataSource(
+        [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });
     FormCreate();
 }
 
@@ -54,6 +59,8 @@ void TForm1::PaintB1() {
 }
 
 void TForm1::BitBtn1Click() {
+    measuresRows_.clear();
+    recorder_ = std::make_unique<MeasuresRecorder>();
     RunGuarded([this] { RunSimulation(*world_, random_, *this); });
 }
 
@@ -95,6 +102,12 @@ void TForm1::EraseCell(int row, int column) {
 
 void TForm1::DrawResident(int resident) {
     map_->DrawResident(resident);
+}
+
+void TForm1::RoundDone(const RunState& run, const World& world) {
+    const RoundMeasures row = recorder_->Measure(run, world, Chosen().minimum);
+    AppendMeasuresRow(measuresRows_, row);
+    Plot->Append(row.round, PlotValues(row));
 }
 
 }  // namespace sortgrid

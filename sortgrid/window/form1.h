@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "map_drawing.h"
+#include "measures.h"
 #include "random_source.h"
 #include "run_view.h"
 #include "ui/simulation_form.h"
@@ -39,6 +41,9 @@ inline constexpr ControlPlace kBitBtn1{488, 480, 75, 25};
 inline constexpr ControlPlace kBitBtn2{488, 512, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 544, 200, 22};
+
+/// The plot pane (our addition), right of the layout: the window grows by it.
+inline constexpr ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
 
 inline constexpr std::array<LayoutEntry, 16> kLayout{{
     {"StaticText1", kStaticText1, "Form1"},
@@ -96,6 +101,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void DrawResident(int resident) override;
     /// The unit of work that the Speed slider paces: one resident's visit.
     void VisitDone() override;
+    /// Draws the round's measures on the plot and keeps their row for "Save data...".
+    void RoundDone(const RunState& run, const World& world) override;
 
     QLabel* StaticText1;
     QLabel* StaticText2;
@@ -113,11 +120,14 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     common::ui::PictureButton* BitBtn1;
     common::ui::PictureButton* BitBtn2;
     common::ui::SpeedSlider* Speed;
+    common::ui::PlotPane* Plot;
 
   private:
     void FormCreate();
 
     common::RandomSource& random_;
+    std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
+    std::string measuresRows_;  // the last run's measures table, without its header
     std::unique_ptr<World> world_;
     std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
 };

@@ -92,4 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{}, "no display found; use --headless"},
                     BadInput{{"--seed", "3"}, "no display found; use --headless"}));
 
+// A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
+// parameters (here run 3).
+TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
+    const auto sweep = run_({"--sweep", "--vary", "crowd-form=one-shot,cycle", "--vary",
+                             "no-pause=off,on", "--seed", "4", "--jobs", "2", "--out", "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    std::string seed, rows;
+    for (const std::string& line : Lines(sweep.out)) {
+        if (!line.starts_with("3,")) continue;
+        const std::size_t seedStart = line.find(',', line.find(',') + 1) + 1;
+        seed = line.substr(seedStart, line.find(',', seedStart) - seedStart);
+        std::size_t statsStart = 0;  // after run, replicate, seed and the parameters
+        for (std::size_t i = 0; i < 7; ++i) statsStart = line.find(',', statsStart) + 1;
+        rows += line.substr(statsStart) + "\n";
+    }
+    ASSERT_FALSE(rows.empty()) << sweep.out;
+    const auto headless = run_({"--headless", "--seed", seed, "--crowd-form", "cycle", "--no-pause",
+                                "--stats", "stats.csv"});
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
+    EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);
+}
+
 }  // namespace

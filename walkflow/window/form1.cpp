@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "run.h"
+#include "run_plot.h"
 
 namespace walkflow {
 
@@ -42,6 +43,10 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot->SetPictureSource([this] { return PaintBox1->Image(); });
+    Plot->SetDataSource(
+        [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });
     FormCreate();
 }
 
@@ -50,6 +55,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BitBtn1Click() {
+    measuresRows_.clear();
+    recorder_ = std::make_unique<MeasuresRecorder>();
     RunGuarded([this] { RunSimulation(world_, random_, *this); });
 }
 
@@ -103,7 +110,10 @@ void TForm1::Confirm(std::string_view text) {
     SimulationForm::Confirm(text);
 }
 
-void TForm1::StepDone(const RunState& run, const World& /*world*/) {
+void TForm1::StepDone(const RunState& run, const World& world) {
+    const StepMeasures row = recorder_->Measure(run, world);
+    AppendMeasuresRow(measuresRows_, row);
+    Plot->Append(row.step, PlotValues(row));
     // The start positions are no step of their own: the pace counts the steps walked.
     if (run.stepCounter > 0) Tick(kPlacementsPerStep);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "corridor_view.h"
+#include "measures.h"
 #include "random_source.h"
 #include "run_view.h"
 #include "ui/simulation_form.h"
@@ -31,6 +34,9 @@ inline constexpr common::ui::ControlPlace kBitBtn1{597, 422, 75, 25};
 inline constexpr common::ui::ControlPlace kBitBtn2{597, 467, 75, 25};
 /// Our Speed slider, in the free strip under the panel.
 inline constexpr common::ui::ControlPlace kSpeedSlider{528, 514, 145, 22};
+
+/// The plot pane (our addition), right of the layout: the window grows by it.
+inline constexpr common::ui::ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
 
 /// The Speed slider's middle position: steps per second.
 inline constexpr double kDefaultStepsPerSecond = 25.0;
@@ -82,6 +88,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     void Confirm(std::string_view text) override;
     /// The unit of work that the Speed slider paces: the pace and the screen follow whole
     /// steps, so a frame shows the step number with the walkers where that step left them.
+    /// Also draws the step's measures on the plot and keeps their row for "Save data...".
     void StepDone(const RunState& run, const World& world) override;
 
     /// The crowds: the last run's final positions until the next Start.
@@ -102,9 +109,13 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     common::ui::PictureButton* BitBtn1 = nullptr;
     common::ui::PictureButton* BitBtn2 = nullptr;
     common::ui::SpeedSlider* Speed = nullptr;
+    common::ui::PlotPane* Plot = nullptr;
 
   private:
     void FormCreate();
+
+    std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
+    std::string measuresRows_;  // the last run's measures table, without its header
 
     // Draws on PaintBox1's canvas, so it is made after PaintBox1.
     CorridorView corridor_;

@@ -82,5 +82,15 @@ TEST_F(CanvasViewTest, AreaBeyondASmallerCanvasIsBlack) {
     EXPECT_EQ(ScreenPixel(image, 20, 5), colours::kBlack);
 }
 
+TEST_F(CanvasViewTest, ItsImageIsACopyOfTheCanvasPixels) {
+    const QImage image = view_.Image();
+    ASSERT_EQ(image.size(), QSize(40, 30));
+    EXPECT_EQ(ScreenPixel(image, 10, 10), colours::kRed);
+    EXPECT_EQ(ScreenPixel(image, 8, 8), colours::kBlack);
+    view_.Canvas().SetBrush(colours::kBlue);
+    view_.Canvas().Fill();
+    EXPECT_EQ(ScreenPixel(image, 10, 10), colours::kRed);  // a copy, not a view
+}
+
 }  // namespace
 }  // namespace common::ui

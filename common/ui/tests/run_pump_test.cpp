@@ -78,5 +78,40 @@ TEST(RunPump, AnAbortDuringAWaitEndsTheRun) {
     pump.End();
 }
 
+TEST(RunPump, APausedRunHoldsInItsFrameServingEventsUntilContinued) {
+    RunPump pump;
+    pump.Begin();
+    pump.SetPaused(true);
+    int served = 0;
+    QTimer::singleShot(0, [&] {
+        ++served;
+        QTimer::singleShot(0, [&] {
+            ++served;
+            pump.SetPaused(false);
+        });
+    });
+    pump.Frame();
+    pump.End();
+    EXPECT_EQ(served, 2);
+    EXPECT_EQ(pump.Frames(), 1);
+}
+
+// A stop request ends the run with RunStopped, also from a pause; an abort wins over a stop.
+TEST(RunPump, AStopRequestThrowsRunStoppedFromTheNextFrameAlsoWhenPaused) {
+    RunPump pump;
+    pump.Begin();
+    pump.SetPaused(true);
+    QTimer::singleShot(0, [&] { pump.RequestStop(); });
+    EXPECT_THROW(pump.Frame(), RunStopped);
+    pump.RequestAbort();
+    EXPECT_THROW(pump.ThrowIfAborted(), RunAborted);
+    pump.End();
+
+    pump.Begin();  // a new run forgets the stop and the pause
+    EXPECT_FALSE(pump.Paused());
+    EXPECT_NO_THROW(pump.Frame());
+    pump.End();
+}
+
 }  // namespace
 }  // namespace common::ui

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -351,6 +354,167 @@ TEST_F(FormTest, ACanvasDrawnDuringARunReachesTheScreenByItsEnd) {
     QApplication::processEvents();
     const QImage screen = form_.MapBox->grab().toImage();
     EXPECT_EQ(ToColour(QColor(screen.pixel(10, 10))), form_.MapBox->Canvas().Pixel(10, 10));
+}
+
+/// The example window with a plot pane to the right of its layout, which draws the round
+/// number at each round.
+class PlottedForm : public WatchedForm {
+  public:
+    static constexpr ControlPlace kPlotPane{440, 4, 280, 310};
+
+    PlottedForm() {
+        Plot = AddPlotPane("PlotPane", kPlotPane,
+                           PlotSpec{.unit = "round",
+                                    .left = {"round", 0.0, 1.0, true},
+                                    .right = {},
+                                    .measures = {{"round", PlotScale::kLeft, 0}}},
+                           *Memo1, *Edit1);
+    }
+    void ShowRound(int round) override {
+        WatchedForm::ShowRound(round);
+        Plot->Append(round, std::array{static_cast<double>(round)});
+    }
+
+    PlotPane* Plot;
+};
+
+class PlotFormTest : public testing::Test {
+  protected:
+    PlotFormTest() {
+        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+        form_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    }
+
+    bool Finished() const { return form_.Memo1->Lines().contains("Normal End of Job"); }
+
+    PlottedForm form_;
+};
+
+TEST_F(PlotFormTest, ThePaneLiesRightOfTheLayoutWhichStaysWhereItWas) {
+    for (const example::NamedPlace& control : example::kLayout) {
+        const ControlPlace& place = control.place;
+        EXPECT_EQ(form_.findChild<QWidget*>(control.name)->geometry(),
+                  QRect(place.left, place.top, place.width, place.height))
+            << control.name;
+    }
+    const ControlPlace& pane = PlottedForm::kPlotPane;
+    EXPECT_EQ(form_.Plot->geometry(), QRect(pane.left, pane.top, pane.width, pane.height));
+    EXPECT_EQ(form_.width(), pane.Right() + kPlotPaneMargin);
+}
+
+/// Calls `last` after `turns` turns of the event loop: a chain of zero timers, each started by
+/// the one before.
+void AfterEventLoopTurns(int turns, std::function<void()> last) {
+    if (turns == 0) {
+        last();
+        return;
+    }
+    QTimer::singleShot(0, [turns, last] { AfterEventLoopTurns(turns - 1, last); });
+}
+
+// While paused, the run makes no progress over many turns of the event loop, and the Speed
+// slider still answers.
+TEST_F(PlotFormTest, PauseHoldsTheRunWhereItIsAndContinueGoesOnToTheEnd) {
+    form_.RadioGroup1->SetItemIndex(2);  // 50 rounds
+    int visitsAtPause = -1;
+    int visitsAtContinue = -1;
+    QString pauseText;
+    double rateWhilePaused = 0.0;
+    form_.onCell = [&](int) {
+        if (form_.visits != 1) return;
+        form_.Plot->PauseButton()->click();
+        QTimer::singleShot(0, [&] {
+            visitsAtPause = form_.visits;
+            pauseText = form_.Plot->PauseButton()->text();
+            form_.Speed->Slider()->setValue(0);
+            AfterEventLoopTurns(10, [&] {
+                rateWhilePaused = form_.Pump().Rate();
+                form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+                visitsAtContinue = form_.visits;
+                form_.Plot->PauseButton()->click();
+            });
+        });
+    };
+    form_.BitBtn1Click();
+    EXPECT_EQ(pauseText, "Continue");
+    EXPECT_GE(visitsAtPause, 1);
+    EXPECT_EQ(visitsAtContinue, visitsAtPause);
+    EXPECT_TRUE(std::isfinite(rateWhilePaused));
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(form_.visits, 50 * example::kCells);
+    EXPECT_EQ(form_.Plot->Curve(0)->count(), 50);
+    EXPECT_EQ(form_.Plot->PauseButton()->text(), "Pause");
+}
+
+/// How a long run is ended in the stop tests: paused first or not, then Stop run or End.
+struct Ending {
+    const char* name;
+    bool pauseFirst;
+    bool end;  // End instead of Stop run
+};
+
+class StopTest : public PlotFormTest, public testing::WithParamInterface<Ending> {};
+
+// The click comes at the run's first frame (the pump's first tick), before round 1 is over;
+// a paused run gets it after some turns of the event loop in its pause.
+TEST_P(StopTest, StopEndsTheRunAndKeepsTheWindowReadyWhileEndCloses) {
+    form_.RadioGroup1->SetItemIndex(3);  // 500 rounds
+    form_.onCell = [&](int) {
+        if (form_.visits != 1) return;
+        if (GetParam().pauseFirst) form_.Plot->PauseButton()->click();
+        AfterEventLoopTurns(GetParam().pauseFirst ? 3 : 1, [&] {
+            QPushButton* button = GetParam().end ? form_.BitBtn2 : form_.Plot->StopButton();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+    };
+    form_.BitBtn1Click();
+    EXPECT_FALSE(Finished());
+    EXPECT_EQ(form_.visits, 1);
+    if (GetParam().end) {
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_FALSE(form_.Memo1->Lines().last().startsWith("Stopped"));
+        return;
+    }
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_EQ(form_.Memo1->Lines().last(), "Stopped at round 1");
+    EXPECT_EQ(form_.Plot->Curve(0)->count(), 1);  // the stopped run's curves stay
+    EXPECT_TRUE(form_.BitBtn1->isEnabled());
+    EXPECT_FALSE(form_.Plot->StopButton()->isEnabled());
+    EXPECT_FALSE(form_.Plot->PauseButton()->isEnabled());
+
+    // Ready for the next Start, which starts fresh curves.
+    form_.onCell = nullptr;
+    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(form_.Memo1->Lines().last(), "Normal End of Job");
+    EXPECT_EQ(form_.Plot->Curve(0)->count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulationForm, StopTest,
+                         testing::Values(Ending{"Stop", false, false},
+                                         Ending{"PauseThenStop", true, false},
+                                         Ending{"PauseThenEnd", true, true}),
+                         [](const testing::TestParamInfo<Ending>& tested) {
+                             return tested.param.name;
+                         });
+
+TEST_F(PlotFormTest, StopWhileTheConfirmationBoxIsOpenStopsTheRunAndStaysOpen) {
+    form_.CheckBox1->setChecked(true);
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+        if (QMessageBox* box = OpenConfirmBox(); box != nullptr && box->isVisible()) {
+            watch->stop();
+            form_.Plot->StopButton()->click();
+        }
+    });
+    watch->start(0);
+    form_.BitBtn1Click();
+    EXPECT_FALSE(Finished());
+    EXPECT_EQ(OpenConfirmBox(), nullptr);
+    EXPECT_EQ(form_.Memo1->Lines().last(), "Stopped at round 1");
+    EXPECT_TRUE(form_.isVisible());
 }
 
 }  // namespace

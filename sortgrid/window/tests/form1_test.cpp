@@ -57,7 +57,11 @@ class Form1Test : public common::ui::checks::FormTest<WatchedForm> {
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.windowTitle(), "Populace");
     EXPECT_EQ(form_.pos(), QPoint(227, 60));
-    EXPECT_EQ(form_.size(), QSize(623 - common::ui::kFrameWidth, 610 - common::ui::kFrameHeight));
+    // The layout's client area, grown to the right by the plot pane.
+    EXPECT_EQ(form_.size(), QSize(kPlotPane.Right() + common::ui::kPlotPaneMargin,
+                                  610 - common::ui::kFrameHeight));
+    common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1");
+    for (const LayoutEntry& control : kLayout) EXPECT_LE(control.place.Right(), kPlotPane.left);
     ASSERT_NO_FATAL_FAILURE(ExpectLayout(form_, kLayout));
     EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(128, 16));
     // The Speed slider lies in free space: it covers no control of the layout.

@@ -81,8 +81,12 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.RadioGroup2->mapTo(&form_, QPoint(0, 0)), QPoint(551, 19));
     EXPECT_EQ(form_.windowTitle(), "Form1");
     EXPECT_EQ(form_.pos(), QPoint(224, 81));
-    // 733 x 563 less the frame, grown to show the corridor view whole (44 + 500).
-    EXPECT_EQ(form_.size(), QSize(725, 544));
+    // 733 x 563 less the frame, grown to show the corridor view whole (44 + 500), and to the
+    // right by the plot pane, which lies beside every control of the table.
+    EXPECT_EQ(form_.size(), QSize(kPlotPane.Right() + common::ui::kPlotPaneMargin, 544));
+    ASSERT_NO_FATAL_FAILURE(
+        common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1"));
+    for (const auto& entry : kLayout) EXPECT_LE(entry.place.Right(), kPlotPane.left);
     // The Speed slider lies in free space: over no control of the table.
     ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parameter.h"
+
+namespace common::experiment {
+
+/// Performs runs one after another on one thread; a sweep makes one per thread, so everything a
+/// run needs of its own (the world, the random source, buffers) lives here and is reused.
+class Runner {
+  public:
+    virtual ~Runner() = default;
+    /// One run with these settings and this seed, exactly what `--headless --seed SEED` with the
+    /// same values and `--stats` does: appends the run's stats rows to `rows`, each ending in
+    /// '\n', in the columns of Adapter::StatsHeader and without the sweep's columns. It may throw
+    /// std::exception; the sweep then stops with the message.
+    virtual void Run(const Settings& settings, std::uint64_t seed, std::string& rows) = 0;
+};
+
+/// What a program supplies to be swept.
+class Adapter {
+  public:
+    virtual ~Adapter() = default;
+    /// The program's name, for messages.
+    virtual std::string_view Program() const = 0;
+    /// Every parameter that shapes a run, in the order of the file's columns.
+    virtual const std::vector<Parameter>& Parameters() const = 0;
+    /// The stats columns, comma separated, without the '\n': "round,kept,entropy".
+    virtual std::string_view StatsHeader() const = 0;
+    /// A new runner; called once per thread, from that thread.
+    virtual std::unique_ptr<Runner> NewRunner() const = 0;
+};
+
+}  // namespace common::experiment

@@ -1,0 +1,260 @@
+#include "sweep.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "merge.h"
+#include "progress.h"
+#include "stop_signal.h"
+#include "sweep_file.h"
+#include "sweep_options.h"
+#include "sweep_plan.h"
+
+namespace common::experiment {
+
+std::string RunRows(Runner& runner, const std::vector<Parameter>& parameters, const SweepPlan& plan,
+                    std::uint64_t run, std::string& rows) {
+    rows.clear();
+    runner.Run(Settings(parameters, plan.Values(run)), plan.Seed(run), rows);
+    if (rows.empty()) throw std::runtime_error("run " + std::to_string(run) + " gave no rows");
+    if (rows.back() != '\n') rows += '\n';
+    const std::string prefix = plan.Prefix(run);
+    std::string lines;
+    lines.reserve(rows.size() + prefix.size() * static_cast<std::size_t>(
+                                                    std::count(rows.begin(), rows.end(), '\n')));
+    std::size_t start = 0;
+    while (start < rows.size()) {
+        const std::size_t end = rows.find('\n', start) + 1;
+        lines += prefix;
+        lines.append(rows, start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
+namespace {
+
+/// The runs between the threads that do them and the file that takes them in run order. Each
+/// thread takes the next run in turn, but never more than `window` runs ahead of the file, so
+/// memory stays bounded however uneven the runs are. The thread that finishes the run the file
+/// waits for writes it, and every finished run after it: no hand-over to a writer thread, which
+/// on a busy machine would wait for a core at every run.
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable runsWanted;  // a run was written, or the sweep ends
+    std::condition_variable ended;       // a thread ended
+    OutputFile* file = nullptr;
+    std::uint64_t next = 0;     // the next run to take
+    std::uint64_t written = 0;  // the next run to write
+    std::uint64_t end = 0;
+    std::vector<std::string> slots;  // run % size: its lines, once done
+    std::vector<char> done;
+    bool writing = false;  // a thread is writing
+    unsigned working = 0;  // threads still running
+    bool failed = false;   // a run or a write failed: take no more runs
+    std::string failure;
+    std::string writeError;
+};
+
+/// Writes the finished runs that the file waits for, while no other thread does.
+void WriteFinishedRuns(Queue& queue, std::unique_lock<std::mutex>& lock) {
+    if (queue.writing) return;
+    queue.writing = true;
+    while (queue.writeError.empty() && queue.done[queue.written % queue.slots.size()]) {
+        const std::size_t slot = queue.written % queue.slots.size();
+        const std::string lines = std::move(queue.slots[slot]);
+        queue.slots[slot] = std::string();
+        queue.done[slot] = 0;
+        lock.unlock();
+        std::string error;
+        const bool written = queue.file->Append(lines, error);
+        lock.lock();
+        if (!written) {
+            queue.writeError = error.empty() ? "write failed" : error;
+            queue.failed = true;
+        } else {
+            ++queue.written;
+        }
+        queue.runsWanted.notify_all();
+    }
+    queue.writing = false;
+}
+
+void DoRuns(const Adapter& adapter, const SweepPlan& plan, Queue& queue) {
+    std::string rows;
+    std::unique_ptr<Runner> runner;
+    try {
+        runner = adapter.NewRunner();
+    } catch (const std::exception& error) {
+        std::lock_guard lock(queue.mutex);
+        if (!queue.failed) queue.failure = std::string("could not start a run: ") + error.what();
+        queue.failed = true;
+        queue.runsWanted.notify_all();
+    }
+    const std::uint64_t window = queue.slots.size();
+    while (runner) {
+        std::uint64_t run = 0;
+        {
+            std::unique_lock lock(queue.mutex);
+            queue.runsWanted.wait(lock, [&] {
+                return queue.failed || StopRequested() || queue.next >= queue.end ||
+                       queue.next - queue.written < window;
+            });
+            if (queue.failed || StopRequested() || queue.next >= queue.end) break;
+            run = queue.next++;
+        }
+        try {
+            std::string lines = RunRows(*runner, adapter.Parameters(), plan, run, rows);
+            std::unique_lock lock(queue.mutex);
+            queue.slots[run % window] = std::move(lines);
+            queue.done[run % window] = 1;
+            WriteFinishedRuns(queue, lock);
+        } catch (const std::exception& error) {
+            std::lock_guard lock(queue.mutex);
+            if (!queue.failed) queue.failure = "run " + std::to_string(run) + ": " + error.what();
+            queue.failed = true;
+            queue.runsWanted.notify_all();
+        }
+    }
+    std::lock_guard lock(queue.mutex);
+    --queue.working;
+    queue.ended.notify_one();
+}
+
+std::uint64_t ClockSeed() {
+    std::random_device device;
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return RunSeed(ticks, (std::uint64_t{device()} << 32) | device()) >> 1;
+}
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "Ctrl-C" : "SIGTERM";
+}
+
+}  // namespace
+
+unsigned AvailableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err) {
+    const std::string program(adapter.Program());
+    const auto& parameters = adapter.Parameters();
+    std::string error;
+    const auto options = ParseSweepOptions(parameters, args, error);
+    if (!options) {
+        err << program << ": " << error << " (see " << program << " --sweep --help)\n";
+        return kSweepBadInput;
+    }
+    if (options->help) {
+        out << SweepUsage(program, parameters);
+        return 0;
+    }
+    const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
+    const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
+    if (options->dryRun) {
+        out << plan.Runs() << '\n';
+        return 0;
+    }
+    if (options->merge) return MergeShards(adapter, plan, *options, err);
+
+    const RunBlock block = plan.Block();
+    std::uint64_t first = block.first;
+    bool writeHeader = true;
+    std::optional<OutputFile> file;
+    if (options->resume) {
+        const auto point = FindResumePoint(options->out, plan, error);
+        if (!point) {
+            err << program << ": " << error << '\n';
+            return kSweepBadInput;
+        }
+        first = point->next;
+        writeHeader = point->writeHeader;
+        file = OutputFile::Continue(options->out, point->keep, error);
+    } else if (options->out == "-") {
+        file = OutputFile::StandardOutput();
+    } else {
+        file = OutputFile::Create(options->out, error);
+    }
+    if (!file) {
+        err << program << ": " << error << '\n';
+        return kSweepBadInput;
+    }
+    if (!options->seed)
+        err << program << ": the sweep's seed is " << seed << " (from the clock; --seed " << seed
+            << " repeats it)\n";
+    const std::string where = options->out == "-" ? "standard output" : options->out;
+    if (writeHeader && !file->Append(plan.Header(), error)) {
+        err << program << ": cannot write " << where << ": " << error << '\n';
+        return kSweepFailed;
+    }
+
+    const unsigned jobs = static_cast<unsigned>(
+        std::clamp<std::uint64_t>(options->jobs ? options->jobs : AvailableCores(), 1,
+                                  std::max<std::uint64_t>(1, block.end - first)));
+    Queue queue;
+    queue.file = &*file;
+    queue.next = queue.written = first;
+    queue.end = block.end;
+    queue.slots.resize(4 * jobs);
+    queue.done.assign(4 * jobs, 0);
+    queue.working = jobs;
+
+    ClearStopRequest();
+    const StopSignals stopSignals;
+    Progress progress(err, &err == &std::cerr && ::isatty(STDERR_FILENO), program,
+                      block.end - block.first, first - block.first);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < jobs; ++i) threads.emplace_back([&] { DoRuns(adapter, plan, queue); });
+    {
+        std::unique_lock lock(queue.mutex);
+        while (queue.working > 0) {
+            queue.ended.wait_for(lock, std::chrono::milliseconds(200));
+            const std::uint64_t written = queue.written;
+            lock.unlock();
+            progress.Update(written - block.first);
+            lock.lock();
+        }
+    }
+    for (auto& thread : threads) thread.join();
+    const std::string& writeError = queue.writeError;
+
+    const std::uint64_t done = queue.written - block.first;
+    if (!writeError.empty()) {
+        progress.Finish(done, "");
+        err << program << ": writing " << where << " failed at run " << queue.written << ": "
+            << writeError << "; it keeps the whole runs before it\n";
+        return kSweepFailed;
+    }
+    if (queue.failed) {
+        progress.Finish(done, "");
+        err << program << ": " << queue.failure << "; " << where << " keeps the runs before it\n";
+        return kSweepFailed;
+    }
+    if (const int signal = StopRequested(); signal != 0 && queue.written < block.end) {
+        progress.Finish(done, "; stopped by " + std::string(SignalName(signal)) + ", " + where +
+                                  " holds whole runs (--resume continues it)");
+        return 128 + signal;
+    }
+    progress.Finish(done, " on " + std::to_string(jobs) + (jobs == 1 ? " thread" : " threads") +
+                              ", results in " + where);
+    return 0;
+}
+
+}  // namespace common::experiment

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parameter.h"
+
+namespace common::experiment {
+
+/// A parameter made an axis with `--vary NAME=V1,V2,...`, its values in canonical form.
+struct Axis {
+    std::size_t parameter = 0;  // index in the adapter's parameters
+    std::vector<std::string> values;
+};
+
+/// The command line of a sweep (everything after `--sweep`) and of a merge of its shards.
+struct SweepOptions {
+    std::vector<std::string> values;  // per parameter: fixed by `--NAME VALUE`, else its initial
+    std::vector<Axis> axes;           // the first is the outermost
+    std::uint64_t replicates = 1;
+    std::optional<std::uint64_t> seed;
+    unsigned jobs = 0;  // 0: every core the process may use
+    std::string out;    // "-": standard output
+    std::uint64_t shard = 0;
+    std::uint64_t shards = 1;
+    bool resume = false;
+    bool merge = false;
+    std::vector<std::string> shardFiles;  // with --merge: the shards' files in shard order
+    bool dryRun = false;                  // check the options and say how many runs, run nothing
+    bool help = false;
+};
+
+/// Reads a sweep's options, checking everything that can be checked before a run: names, values
+/// and their ranges, lists, --shard, and the options that belong together. Returns nothing with
+/// `error` holding one line when the input is bad.
+std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& parameters,
+                                              const std::vector<std::string>& args,
+                                              std::string& error);
+
+/// The number of runs the options describe: the product of the axes' sizes and the replicates,
+/// or nothing when it exceeds what a run number holds.
+std::optional<std::uint64_t> CountRuns(const SweepOptions& options);
+
+/// What `--help` shows after `--sweep`.
+std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters);
+
+}  // namespace common::experiment

@@ -1,0 +1,32 @@
+// toy: the toy program's sweep, for the tests that need a real process (signals, Slurm).
+// `toy --sweep ARGS...` sweeps; with TOY_PAUSE_AT=K in the environment, each thread's K-th run
+// (counted from 0) waits until the sweep is asked to stop, so a test can signal it mid-sweep.
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "stop_signal.h"
+#include "sweep.h"
+#include "toy_adapter.h"
+
+int main(int argc, char** argv) {
+    using namespace common::experiment;
+    if (argc < 2 || std::string(argv[1]) != "--sweep") {
+        std::cerr << "toy: use toy --sweep ...\n";
+        return 2;
+    }
+    testing::ToyAdapter adapter;
+    if (const char* pause = std::getenv("TOY_PAUSE_AT")) {
+        const long at = std::strtol(pause, nullptr, 10);
+        adapter.onRun = [at] {
+            thread_local long runs = 0;
+            if (runs++ != at) return;
+            while (!StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+    }
+    return RunSweepCommand(adapter, std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                           std::cerr);
+}

@@ -1,0 +1,338 @@
+#include "ui/plot_pane.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cmath>
+#include <utility>
+
+namespace common::ui {
+
+namespace {
+
+constexpr const char* kPauseText = "Pause";
+constexpr const char* kContinueText = "Continue";
+constexpr int kNumberColumns = 2;  // measures side by side under the plot
+
+/// The smallest of 1, 2, 5 times a power of ten that is at least `value` (> 0).
+double RoundUp(double value) {
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+        if (step * power >= value * (1.0 - 1e-12)) return step * power;
+    }
+    return 10.0 * power;
+}
+
+/// Ticks for a span of 1, 2 or 5 times a power of ten: fifths, or quarters for 2.
+double TickInterval(double span) {
+    const double power = std::pow(10.0, std::floor(std::log10(span) + 1e-12));
+    const bool two = std::abs(span / power - 2.0) < 1e-9;
+    return span / (two ? 4.0 : 5.0);
+}
+
+QString Capitalised(const QString& word) {
+    return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+}
+
+}  // namespace
+
+QByteArray MeasuresTable(std::string_view header, const std::string& rows) {
+    QByteArray table(header.data(), static_cast<qsizetype>(header.size()));
+    table.append('\n');
+    table.append(rows.data(), static_cast<qsizetype>(rows.size()));
+    return table;
+}
+
+PlotPane::PlotPane(PlotSpec spec, QWidget* parent)
+    : QWidget(parent),
+      spec_(std::move(spec)),
+      points_(spec_.measures.size()),
+      pending_(spec_.measures.size(), false),
+      latest_(spec_.measures.size(), std::nan("")),
+      xRange_{0.0, 1.0},
+      leftRange_{spec_.left.lowest, spec_.left.highest},
+      rightRange_{spec_.right.lowest, spec_.right.highest} {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    MakeChart();
+    column->addWidget(view_, 1);
+    auto* numbers = new QWidget(this);
+    MakeNumbers(numbers);
+    column->addWidget(numbers);
+    auto* buttons = new QWidget(this);
+    MakeButtons(buttons);
+    column->addWidget(buttons);
+    SetRunning(false);
+}
+
+PlotPane::~PlotPane() = default;
+
+void PlotPane::MakeChart() {
+    chart_ = new QChart();
+    chart_->setBackgroundRoundness(0);
+    chart_->setMargins(QMargins(2, 2, 2, 2));
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setFont(font());
+
+    const auto addAxis = [&](const QString& title, Qt::Alignment side) {
+        auto* axis = new QValueAxis();
+        axis->setTitleText(title);
+        axis->setTitleFont(font());
+        axis->setLabelsFont(font());
+        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        chart_->addAxis(axis, side);
+        return axis;
+    };
+    xAxis_ = addAxis(Capitalised(spec_.unit), Qt::AlignBottom);
+    leftAxis_ = addAxis(spec_.left.title, Qt::AlignLeft);
+    bool anyRight = false;
+    for (const PlotMeasure& measure : spec_.measures)
+        anyRight |= measure.scale == PlotScale::kRight;
+    if (anyRight) rightAxis_ = addAxis(spec_.right.title, Qt::AlignRight);
+
+    for (const PlotMeasure& measure : spec_.measures) {
+        if (measure.scale == PlotScale::kNone) {
+            curves_.push_back(nullptr);
+            continue;
+        }
+        auto* curve = new QLineSeries();
+        curve->setName(measure.name);
+        chart_->addSeries(curve);
+        curve->attachAxis(xAxis_);
+        curve->attachAxis(measure.scale == PlotScale::kLeft ? leftAxis_ : rightAxis_);
+        curves_.push_back(curve);
+    }
+    xRange_.changed = leftRange_.changed = rightRange_.changed = true;
+    ApplyRange(xAxis_, xRange_, true);
+    ApplyRange(leftAxis_, leftRange_, false);
+    if (rightAxis_ != nullptr) ApplyRange(rightAxis_, rightRange_, false);
+
+    view_ = new QChartView(chart_, this);
+    view_->setObjectName(QStringLiteral("PlotView"));
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setFrameStyle(QFrame::NoFrame);
+}
+
+void PlotPane::MakeNumbers(QWidget* box) {
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    for (std::size_t i = 0; i < spec_.measures.size(); ++i) {
+        const int row = static_cast<int>(i) / kNumberColumns;
+        const int column = static_cast<int>(i) % kNumberColumns * 2;
+        auto* caption = new QLabel(spec_.measures[i].name, box);
+        auto* number = new QLabel(box);
+        number->setObjectName(spec_.measures[i].name + QStringLiteral("Value"));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        number->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(number, row, column + 1);
+        numbers_.push_back(number);
+    }
+    for (int column = 1; column < kNumberColumns * 2; column += 2)
+        grid->setColumnStretch(column, 1);
+}
+
+void PlotPane::MakeButtons(QWidget* box) {
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto addButton = [&](const char* name, const char* text, int row, int column) {
+        auto* button = new QPushButton(QString::fromUtf8(text), box);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setAutoDefault(false);
+        grid->addWidget(button, row, column);
+        return button;
+    };
+    pause_ = addButton("PauseButton", kPauseText, 0, 0);
+    stop_ = addButton("StopButton", "Stop run", 0, 1);
+    savePicture_ = addButton("SavePictureButton", "Save picture...", 1, 0);
+    saveData_ = addButton("SaveDataButton", "Save data...", 1, 1);
+    connect(pause_, &QPushButton::clicked, this, &PlotPane::OnPause);
+    connect(stop_, &QPushButton::clicked, this, &PlotPane::StopClicked);
+    connect(savePicture_, &QPushButton::clicked, this, &PlotPane::SavePicture);
+    connect(saveData_, &QPushButton::clicked, this, &PlotPane::SaveData);
+}
+
+void PlotPane::Clear() {
+    for (QList<QPointF>& points : points_) points.clear();
+    std::fill(pending_.begin(), pending_.end(), true);
+    std::fill(latest_.begin(), latest_.end(), std::nan(""));
+    xRange_ = {0.0, 1.0, true};
+    leftRange_ = {spec_.left.lowest, spec_.left.highest, true};
+    rightRange_ = {spec_.right.lowest, spec_.right.highest, true};
+    latestPending_ = true;
+}
+
+void PlotPane::Append(double x, std::span<const double> values) {
+    Widen(xRange_, x, true);
+    const std::size_t count = std::min(values.size(), spec_.measures.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = values[i];
+        latest_[i] = value;
+        if (curves_[i] == nullptr || std::isnan(value)) continue;
+        points_[i].append(QPointF(x, value));
+        pending_[i] = true;
+        if (spec_.measures[i].scale == PlotScale::kLeft) {
+            Widen(leftRange_, value, spec_.left.grows);
+        } else {
+            Widen(rightRange_, value, spec_.right.grows);
+        }
+    }
+    latestPending_ = true;
+}
+
+void PlotPane::Widen(Range& range, double value, bool grows) const {
+    if (!grows || !std::isfinite(value)) return;
+    if (value > range.highest) {
+        range.highest = range.lowest + RoundUp(value - range.lowest);
+        range.changed = true;
+    }
+    if (value < range.lowest) {
+        range.lowest = range.highest - RoundUp(range.highest - value);
+        range.changed = true;
+    }
+}
+
+void PlotPane::ApplyRange(QValueAxis* axis, Range& range, bool horizontal) {
+    if (!range.changed) return;
+    range.changed = false;
+    // A round span is 1, 2 or 5 times a power of ten; a fixed range may be any span.
+    const double span = range.highest - range.lowest;
+    const double interval = std::max(TickInterval(span), horizontal ? 1.0 : 0.0);
+    // The axis lays out its ticks at each change: change range and interval in the order that
+    // never asks it for more ticks than it will show.
+    const bool wider = interval > axis->tickInterval();
+    if (wider) axis->setTickInterval(interval);
+    axis->setRange(range.lowest, range.highest);
+    axis->setTickAnchor(range.lowest);
+    if (!wider) axis->setTickInterval(interval);
+}
+
+void PlotPane::Flush() {
+    // Handing the chart the whole curve at once costs one redraw; appending point by point
+    // would relayout the curve at every point.
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        if (!pending_[i] || curves_[i] == nullptr) continue;
+        curves_[i]->replace(points_[i]);
+        pending_[i] = false;
+    }
+    ApplyRange(xAxis_, xRange_, true);
+    ApplyRange(leftAxis_, leftRange_, false);
+    if (rightAxis_ != nullptr) ApplyRange(rightAxis_, rightRange_, false);
+    if (latestPending_) {
+        latestPending_ = false;
+        const QLocale locale;
+        for (std::size_t i = 0; i < numbers_.size(); ++i) {
+            numbers_[i]->setText(
+                std::isnan(latest_[i])
+                    ? QString()
+                    : locale.toString(latest_[i], 'f', spec_.measures[i].decimals));
+        }
+    }
+}
+
+QString PlotPane::ValueText(std::size_t index) const {
+    return numbers_.at(index)->text();
+}
+
+QValueAxis* PlotPane::Axis(PlotScale scale) const {
+    switch (scale) {
+        case PlotScale::kLeft:
+            return leftAxis_;
+        case PlotScale::kRight:
+            return rightAxis_;
+        case PlotScale::kNone:
+            break;
+    }
+    return nullptr;
+}
+
+void PlotPane::SetPictureSource(std::function<QImage()> picture) {
+    picture_ = std::move(picture);
+    SetRunning(running_);
+}
+
+void PlotPane::SetDataSource(std::function<QByteArray()> csv) {
+    data_ = std::move(csv);
+    SetRunning(running_);
+}
+
+void PlotPane::SetRunning(bool running) {
+    running_ = running;
+    paused_ = false;
+    pause_->setText(QString::fromUtf8(kPauseText));
+    pause_->setEnabled(running);
+    stop_->setEnabled(running);
+    savePicture_->setEnabled(!running && picture_ != nullptr);
+    saveData_->setEnabled(!running && data_ != nullptr);
+}
+
+void PlotPane::OnPause() {
+    paused_ = !paused_;
+    pause_->setText(QString::fromUtf8(paused_ ? kContinueText : kPauseText));
+    emit PauseToggled(paused_);
+}
+
+void PlotPane::SavePicture() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save picture"),
+        QDir::current().filePath(QCoreApplication::applicationName() + QStringLiteral(".png")),
+        QStringLiteral("PNG images (*.png)"));
+    if (!path.isEmpty()) SavePictureTo(path);
+}
+
+void PlotPane::SaveData() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save data"),
+        QDir::current().filePath(QCoreApplication::applicationName() + QStringLiteral(".csv")),
+        QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty()) SaveDataTo(path);
+}
+
+bool PlotPane::SavePictureTo(const QString& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture_ == nullptr || !picture_().save(&buffer, "PNG")) {
+        QMessageBox::warning(this, QStringLiteral("Save picture"),
+                             QStringLiteral("Cannot make the picture."));
+        return false;
+    }
+    return WriteFile(path, png, QStringLiteral("Save picture"));
+}
+
+bool PlotPane::SaveDataTo(const QString& path) {
+    return WriteFile(path, data_ != nullptr ? data_() : QByteArray(), QStringLiteral("Save data"));
+}
+
+bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QString& what) {
+    // Written aside and then renamed: a failed write leaves an old file as it was.
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        QMessageBox::warning(this, what,
+                             QStringLiteral("Cannot write %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return written;
+}
+
+}  // namespace common::ui

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/layout.h"
+
+class QChart;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QValueAxis;
+
+namespace common::ui {
+
+/// Which of the plot's two value axes a measure is drawn against; kNone: shown only as a
+/// number under the plot.
+enum class PlotScale { kLeft, kRight, kNone };
+
+/// One measure of a run as the pane shows it.
+struct PlotMeasure {
+    QString name;  // the curve's name in the legend and the number's caption
+    PlotScale scale = PlotScale::kLeft;
+    int decimals = 0;  // of the number shown under the plot
+};
+
+/// One value axis: its title and the range it opens with. A growing axis widens to a round
+/// number when a value falls outside; a fixed one keeps its range (values outside are cut off).
+struct PlotAxis {
+    QString title;
+    double lowest = 0.0;
+    double highest = 1.0;
+    bool grows = true;
+};
+
+/// What a plot pane shows: the run's measures against round or step.
+struct PlotSpec {
+    /// "round" or "step": the horizontal axis' title (capitalised) and the word of the stop line.
+    QString unit;
+    PlotAxis left;
+    PlotAxis right;  // unused when no measure is drawn against it
+    std::vector<PlotMeasure> measures;
+};
+
+/// The plot pane's width, and its margin to the fixed layout and to the window's edges.
+inline constexpr int kPlotPaneWidth = 380;
+inline constexpr int kPlotPaneMargin = 8;
+
+/// Where a window's plot pane lies: right of the client area of the window's layout table and
+/// as tall as it, so that the window grows by the pane and nothing of the layout moves.
+constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
+    const int clientWidth = form.outer.width - kFrameWidth;
+    const int clientHeight = form.outer.height - kFrameHeight;
+    return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin, kPlotPaneWidth,
+                        clientHeight - 2 * kPlotPaneMargin};
+}
+
+/// A measures table as "Save data..." writes it: `header`, a line end, then `rows` (each
+/// ending in its line end).
+QByteArray MeasuresTable(std::string_view header, const std::string& rows);
+
+/// The live plot of a run, beside a window's fixed layout: the measures drawn as curves
+/// against round or step (a legend, the horizontal axis and one or two value axes titled), the
+/// latest value of every measure as a number under the plot, and the buttons "Pause" /
+/// "Continue", "Stop run", "Save picture..." and "Save data...".
+///
+/// The run calls Append() once per round or step; that only stores the point, so it costs a
+/// few nanoseconds. Flush() (the run pump's frame, through SimulationForm::RefreshScreen) hands
+/// the curves to the chart, which then redraws once.
+///
+/// The pane does not run anything itself: SimulationForm::AddPlotPane wires its buttons to the
+/// run pump, and the window gives it the picture and the data to save.
+class PlotPane : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit PlotPane(PlotSpec spec, QWidget* parent = nullptr);
+    ~PlotPane() override;
+
+    const PlotSpec& Spec() const { return spec_; }
+
+    /// Starts fresh curves and blanks the numbers (on the screen at the next Flush()).
+    void Clear();
+    /// The measures at round or step `x`, one value per measure of the spec in its order; NaN
+    /// where a measure has no value (no point, a blank number). Shown at the next Flush().
+    void Append(double x, std::span<const double> values);
+    /// Puts the points appended since the last flush on the chart and the latest values under
+    /// it, and widens the axes where the points need it.
+    void Flush();
+
+    /// During a run Pause and Stop run take clicks and the save buttons do not; outside one the
+    /// other way round. A run starts unpaused.
+    void SetRunning(bool running);
+    bool Paused() const { return paused_; }
+
+    /// What "Save picture..." writes as PNG, and what "Save data..." writes (CSV text).
+    void SetPictureSource(std::function<QImage()> picture);
+    void SetDataSource(std::function<QByteArray()> csv);
+    /// Writes the picture or the data to `path` (whole or not at all). When the write fails,
+    /// says so in a message box and returns false; the pane and the run keep everything.
+    bool SavePictureTo(const QString& path);
+    bool SaveDataTo(const QString& path);
+
+    // For tests and screenshots.
+    /// The curve of the measure at `index` in the spec; nullptr when it is not drawn.
+    QLineSeries* Curve(std::size_t index) const { return curves_.at(index); }
+    /// The number shown for the measure at `index`.
+    QString ValueText(std::size_t index) const;
+    QValueAxis* HorizontalAxis() const { return xAxis_; }
+    QValueAxis* Axis(PlotScale scale) const;
+    QPushButton* PauseButton() const { return pause_; }
+    QPushButton* StopButton() const { return stop_; }
+    QPushButton* SavePictureButton() const { return savePicture_; }
+    QPushButton* SaveDataButton() const { return saveData_; }
+
+  signals:
+    /// Pause (true) or Continue (false) was clicked.
+    void PauseToggled(bool paused);
+    void StopClicked();
+
+  private:
+    /// The range of one axis and whether the points of the last flushes left it.
+    struct Range {
+        double lowest, highest;
+        bool changed = false;
+    };
+
+    void MakeChart();
+    void MakeNumbers(QWidget* box);
+    void MakeButtons(QWidget* box);
+    void OnPause();
+    void SavePicture();
+    void SaveData();
+    bool WriteFile(const QString& path, const QByteArray& bytes, const QString& what);
+    void Widen(Range& range, double value, bool grows) const;
+    void ApplyRange(QValueAxis* axis, Range& range, bool horizontal);
+
+    PlotSpec spec_;
+    QChart* chart_ = nullptr;
+    QChartView* view_ = nullptr;
+    QValueAxis* xAxis_ = nullptr;
+    QValueAxis* leftAxis_ = nullptr;
+    QValueAxis* rightAxis_ = nullptr;
+    std::vector<QLineSeries*> curves_;    // per measure; nullptr for kNone
+    std::vector<QList<QPointF>> points_;  // per measure: the run's points so far
+    std::vector<bool> pending_;           // per measure: points not yet on the chart
+    std::vector<QLabel*> numbers_;        // per measure
+    std::vector<double> latest_;          // per measure: the value to show
+    bool latestPending_ = false;
+    Range xRange_{0.0, 1.0};
+    Range leftRange_{0.0, 1.0};
+    Range rightRange_{0.0, 1.0};
+
+    QPushButton* pause_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* savePicture_ = nullptr;
+    QPushButton* saveData_ = nullptr;
+    bool running_ = false;
+    bool paused_ = false;
+    std::function<QImage()> picture_;
+    std::function<QByteArray()> data_;
+};
+
+}  // namespace common::ui

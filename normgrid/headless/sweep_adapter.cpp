@@ -1,0 +1,58 @@
+#include "sweep_adapter.h"
+
+#include "choice_parameter.h"
+#include "measures.h"
+#include "recorded_run.h"
+
+namespace normgrid {
+namespace {
+
+using common::experiment::ChoiceParameter;
+using common::experiment::Parameter;
+using common::experiment::Settings;
+
+class SweepRunner : public common::experiment::Runner {
+  public:
+    void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
+        Choices choices;
+        choices.rounds = kRoundsChoice.Value(settings.Item("rounds"));
+        choices.pmutation = kPmutationChoice.Value(settings.Item("pmutation"));
+        choices.dimSize = kDimSizeChoice.Value(settings.Item("dimsize"));
+        choices.initialDist = kInitialDistChoice.Value(settings.Item("initial-dist"));
+        choices.mutation = settings.On("mutation");
+        choices.punishment = settings.On("punishment");
+        AppendRunMeasures(choices, seed, rows);
+    }
+};
+
+class SweepAdapter : public common::experiment::Adapter {
+  public:
+    std::string_view Program() const override { return "normgrid"; }
+    const std::vector<Parameter>& Parameters() const override { return parameters_; }
+    std::string_view StatsHeader() const override { return kMeasuresHeader; }
+    std::unique_ptr<common::experiment::Runner> NewRunner() const override {
+        return std::make_unique<SweepRunner>();
+    }
+
+  private:
+    std::vector<Parameter> parameters_{
+        ChoiceParameter("rounds", kRoundsChoice, "rounds to run"),
+        ChoiceParameter("pmutation", kPmutationChoice,
+                        "chance that a position flips in a trial variation"),
+        ChoiceParameter("dimsize", kDimSizeChoice, "strategy positions that take part"),
+        ChoiceParameter("initial-dist", kInitialDistChoice,
+                        "chance that an initial strategy bit is 0"),
+        Parameter::Switch("mutation", kMutationSwitch.initiallyOn,
+                          "background mutation after every round"),
+        Parameter::Switch("punishment", kPunishmentSwitch.initiallyOn,
+                          "agents punish disagreeing neighbours"),
+    };
+};
+
+}  // namespace
+
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+    return std::make_unique<SweepAdapter>();
+}
+
+}  // namespace normgrid

@@ -1,0 +1,34 @@
+#include "run_plot.h"
+
+#include <cmath>
+#include <optional>
+
+namespace normgrid {
+
+namespace {
+
+template <typename T>
+double Value(const std::optional<T>& value) {
+    return value ? static_cast<double>(*value) : std::nan("");
+}
+
+}  // namespace
+
+common::ui::PlotSpec RunPlotSpec() {
+    using common::ui::PlotScale;
+    return common::ui::PlotSpec{.unit = "round",
+                                .left = {"entropy", 0.0, 1.0, true},
+                                .right = {"variations kept", 0.0, 10.0, true},
+                                .measures = {{"kept", PlotScale::kRight, 0},
+                                             {"entropy", PlotScale::kLeft, 4},
+                                             {"strategies", PlotScale::kNone, 0},
+                                             {"top_share", PlotScale::kNone, 3},
+                                             {"agreement", PlotScale::kNone, 3}}};
+}
+
+std::array<double, 5> PlotValues(const RoundMeasures& row) {
+    return {Value(row.kept), row.entropy, static_cast<double>(row.strategies), row.topShare,
+            row.agreement};
+}
+
+}  // namespace normgrid

@@ -1,0 +1,32 @@
+#include "run_plot.h"
+
+#include <cmath>
+#include <optional>
+
+namespace sortgrid {
+
+namespace {
+
+template <typename T>
+double Value(const std::optional<T>& value) {
+    return value ? static_cast<double>(*value) : std::nan("");
+}
+
+}  // namespace
+
+common::ui::PlotSpec RunPlotSpec() {
+    using common::ui::PlotScale;
+    return common::ui::PlotSpec{.unit = "round",
+                                .left = {"share of residents", 0.0, 1.0, false},
+                                .right = {"movers", 0.0, 10.0, true},
+                                .measures = {{"movers", PlotScale::kRight, 0},
+                                             {"moved", PlotScale::kNone, 0},
+                                             {"similar", PlotScale::kLeft, 3},
+                                             {"content", PlotScale::kLeft, 3}}};
+}
+
+std::array<double, 4> PlotValues(const RoundMeasures& row) {
+    return {Value(row.movers), Value(row.moved), Value(row.similar), row.content};
+}
+
+}  // namespace sortgrid
