@@ -9,8 +9,9 @@ namespace normgrid {
 double StrategyEntropy(const World& world) {
     constexpr int kCodes = 1 << kStrategyPositions;
     std::array<std::int32_t, kCodes> counters{};
+    const int unused = kStrategyPositions - world.DimSize;
     for (const AgentCell& cell : world.StrategyGrid)
-        ++counters[static_cast<std::size_t>(StrategyCode(cell.Strategy, world.DimSize))];
+        ++counters[static_cast<std::size_t>(cell.Packed >> unused)];
 
     double entropy = 0.0;
     for (const std::int32_t count : counters) {

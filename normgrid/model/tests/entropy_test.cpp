@@ -19,6 +19,7 @@ TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {
     auto world = std::make_unique<World>();
     world->DimSize = 4;
     for (AgentCell& cell : world->StrategyGrid) cell.Strategy[2] = 1;
+    Repack(*world);
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "0.0000");
 }
@@ -28,6 +29,7 @@ TEST(StrategyEntropy, CountsOnlyPositionsOneToDimSize) {
     world->DimSize = 2;
     int agent = 0;
     for (AgentCell& cell : world->StrategyGrid) cell.Strategy[3 + agent++ % 8] = 1;
+    Repack(*world);
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
 }
 
@@ -40,6 +42,7 @@ TEST(StrategyEntropy, ReachesItsBoundLnFourWhenTheFourCodesOfDimSizeTwoAreEqual)
         cell.Strategy[2] = static_cast<std::uint8_t>(agent % 2);
         ++agent;
     }
+    Repack(*world);
     EXPECT_NEAR(StrategyEntropy(*world), std::log(4.0), 1e-12);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "1.3863");
 }
