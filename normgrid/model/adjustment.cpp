@@ -39,20 +39,20 @@ std::array<Cell*, 4> NeighbourCells(Grid& grid, int row, int column) {
 using Levels = std::array<std::int32_t, kFarthestTableDistance + 1>;
 
 Levels LevelsOf(const PunishmentRows& table) {
-    // Every table starts as the initial one and the run never changes it.
-    static constexpr Levels kInitialLevels = [] {
-        Levels levels{};
-        for (int distance = 0; distance <= kFarthestTableDistance; ++distance)
-            levels[static_cast<std::size_t>(distance)] =
-                PunishmentLevel(kInitialPunishmentTable, distance);
-        return levels;
-    }();
-    if (std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0) return kInitialLevels;
     Levels levels{};
     for (int distance = 0; distance <= kFarthestTableDistance; ++distance)
         levels[static_cast<std::size_t>(distance)] = PunishmentLevel(table, distance);
     return levels;
 }
+
+bool IsInitialTable(const PunishmentRows& table) {
+    return std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0;
+}
+
+// With the initial table the level of a distance is the distance itself, up to 2.
+static_assert(PunishmentLevel(kInitialPunishmentTable, 0) == 0 &&
+              PunishmentLevel(kInitialPunishmentTable, 1) == 1 &&
+              PunishmentLevel(kInitialPunishmentTable, 2) == 2);
 
 /// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
 /// a turn (before and after the variation; only the agent's own strategy differs).
@@ -61,33 +61,52 @@ struct Neighbourhood {
                   int worldDimSize)
         : positions(PositionsMask(worldDimSize)),
           dimSize(worldDimSize),
-          ownLevels(LevelsOf(agent.PunishmentTable)),
           strategies{neighbours[0]->Packed, neighbours[1]->Packed, neighbours[2]->Packed,
                      neighbours[3]->Packed},
-          levels{LevelsOf(neighbours[0]->PunishmentTable), LevelsOf(neighbours[1]->PunishmentTable),
-                 LevelsOf(neighbours[2]->PunishmentTable),
-                 LevelsOf(neighbours[3]->PunishmentTable)} {}
+          initialTables(IsInitialTable(agent.PunishmentTable) &&
+                        IsInitialTable(neighbours[0]->PunishmentTable) &&
+                        IsInitialTable(neighbours[1]->PunishmentTable) &&
+                        IsInitialTable(neighbours[2]->PunishmentTable) &&
+                        IsInitialTable(neighbours[3]->PunishmentTable)) {
+        if (initialTables) return;  // every table starts as the initial one; a run keeps it
+        ownLevels = LevelsOf(agent.PunishmentTable);
+        for (std::size_t i = 0; i < 4; ++i) levels[i] = LevelsOf(neighbours[i]->PunishmentTable);
+    }
 
     PackedStrategy positions;  // mask of the positions 1..DimSize
     int dimSize;
-    Levels ownLevels;
     std::array<PackedStrategy, 4> strategies;  // in neighbour order
-    std::array<Levels, 4> levels;              // in neighbour order
+    /// Whether the agent's and all four neighbours' tables are the initial one; the levels
+    /// below are read only when they are not.
+    bool initialTables;
+    Levels ownLevels{};
+    std::array<Levels, 4> levels{};  // in neighbour order
 };
 
-/// The comparison of the strategy `own` with the neighbourhood.
+/// The comparison of the strategy `own` with the neighbourhood; kInitialTables: the
+/// neighbourhood's tables are all the initial one.
+template <bool kInitialTables>
 NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
     NeighbourComparison comparison;
     for (int i = 1; i <= 4; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
         const int distance = kSetBits[(own ^ hood.strategies[at]) & hood.positions];
-        const auto row = static_cast<std::size_t>(std::min(distance, kFarthestTableDistance));
+        const int row = std::min(distance, kFarthestTableDistance);
         comparison.Agreement += hood.dimSize - distance;
-        comparison.Cost += hood.ownLevels[row];
-        comparison.NeighbourLevel[i] = hood.levels[at][row];
+        if constexpr (kInitialTables) {
+            comparison.Cost += row;
+            comparison.NeighbourLevel[i] = row;
+        } else {
+            comparison.Cost += hood.ownLevels[static_cast<std::size_t>(row)];
+            comparison.NeighbourLevel[i] = hood.levels[at][static_cast<std::size_t>(row)];
+        }
         comparison.Pun += 3 * comparison.NeighbourLevel[i];
     }
     return comparison;
+}
+
+NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
+    return hood.initialTables ? Compare<true>(hood, own) : Compare<false>(hood, own);
 }
 
 void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
