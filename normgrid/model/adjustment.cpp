@@ -109,6 +109,25 @@ NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
     return hood.initialTables ? Compare<true>(hood, own) : Compare<false>(hood, own);
 }
 
+/// Of the strategies `current` and `varied` (which may be the same), the one the turn ends
+/// with and the comparison it books: `varied` only when its payoff is strictly higher.
+struct Decision {
+    PackedStrategy strategy;
+    bool kept;
+    NeighbourComparison booked;
+};
+
+template <bool kInitialTables>
+Decision Decide(const Neighbourhood& hood, PackedStrategy current, PackedStrategy varied,
+                bool punishmentOn) {
+    // Whether a variation is kept is a coin the processor cannot predict, so this decides
+    // without branching on it: both comparisons are made and the result is selected.
+    const NeighbourComparison before = Compare<kInitialTables>(hood, current);
+    const NeighbourComparison after = Compare<kInitialTables>(hood, varied);
+    const bool kept = Payoff(after, punishmentOn) > Payoff(before, punishmentOn);
+    return {kept ? varied : current, kept, kept ? after : before};
+}
+
 void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
           const NeighbourComparison& booked, bool punishmentOn) {
     if (!punishmentOn) {
@@ -162,16 +181,14 @@ void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunV
 
     // The variation is tried on a copy and written to the strategy only when it is kept, which
     // is the same as flipping, comparing and restoring. When nothing flipped the comparison
-    // after it is the one before it: equal payoffs, nothing kept. Whether a variation is kept
-    // is a coin the processor cannot predict, so the turn decides without branching on it: it
-    // always compares twice and writes back the strategy it ends with.
+    // after it is the one before it: equal payoffs, nothing kept.
     const PackedStrategy varied = current ^ DrawFlips(world.DimSize, run.Pmutation, random);
-    const NeighbourComparison before = Compare(hood, current);
-    const NeighbourComparison after = Compare(hood, varied);
-    const bool kept = Payoff(after, punishmentOn) > Payoff(before, punishmentOn);
-    SetStrategy(agent, kept ? varied : current);
-    run.ChangedCount += kept ? 1 : 0;
-    const NeighbourComparison* booked = kept ? &after : &before;
+    const Decision decision = hood.initialTables
+                                  ? Decide<true>(hood, current, varied, punishmentOn)
+                                  : Decide<false>(hood, current, varied, punishmentOn);
+    SetStrategy(agent, decision.strategy);
+    run.ChangedCount += decision.kept ? 1 : 0;
+    const NeighbourComparison* booked = &decision.booked;
 
     Book(agent, neighbours, *booked, punishmentOn);
     if (row == kWatchedAgent.Row && column == kWatchedAgent.Column) LogWatchedAgent(view, *booked);
