@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "one_based.h"
 #include "random_source.h"
@@ -108,14 +109,30 @@ inline void SetStrategy(AgentCell& cell, PackedStrategy packed) {
     cell.Packed = packed;
 }
 
-/// A variation as a mask of flips over a packed strategy: one draw per position 1..dimSize in
-/// order, and a position flips when its draw is below `chance`. Branch-free, as whether a draw
-/// flips is a coin the processor cannot predict.
-inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource& random) {
+/// The flips of DrawFlips, for `dimSize` positions (a constant where the compiler unrolls).
+template <typename DimSize>
+PackedStrategy DrawFlipsOver(DimSize dimSize, double chance, common::RandomSource& random) {
     unsigned flips = 0;
     for (int position = 1; position <= dimSize; ++position)
         flips = flips << 1 | (random.Uniform() < chance ? 1u : 0u);
     return static_cast<PackedStrategy>(flips << (kStrategyPositions - dimSize));
+}
+
+/// A variation as a mask of flips over a packed strategy: one draw per position 1..dimSize in
+/// order, and a position flips when its draw is below `chance`. Branch-free, as whether a draw
+/// flips is a coin the processor cannot predict, and unrolled for each DimSize the window
+/// offers.
+inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource& random) {
+    switch (dimSize) {
+        case 10:
+            return DrawFlipsOver(std::integral_constant<int, 10>{}, chance, random);
+        case 4:
+            return DrawFlipsOver(std::integral_constant<int, 4>{}, chance, random);
+        case 2:
+            return DrawFlipsOver(std::integral_constant<int, 2>{}, chance, random);
+        default:
+            return DrawFlipsOver(dimSize, chance, random);
+    }
 }
 
 /// Brings every cell's packed copy in step with its positions, after they were written
