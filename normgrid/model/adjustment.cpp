@@ -1,7 +1,7 @@
 #include "adjustment.h"
 
 #include <algorithm>
-#include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "log_line.h"
@@ -9,28 +9,13 @@
 namespace normgrid {
 namespace {
 
-// A turn works on strategies packed into integers, bit k - 1 holding position k (positions
-// hold 0 or 1). The distance of two strategies is then the number of set bits of their XOR
-// over the positions 1..DimSize, and the trial variation is an XOR with a mask of flips. The
-// strategy bytes are read once per turn and written back only when a variation is kept.
-static_assert(std::endian::native == std::endian::little, "Pack reads position 1 as byte 0");
+// A turn works on the packed strategies (position 1 the highest of ten bits). The distance of
+// two strategies is the number of set bits of their XOR over the positions 1..DimSize, and the
+// trial variation is an XOR with a mask of flips.
 
-using PackedStrategy = std::uint32_t;
-
-PackedStrategy Pack(const StrategyBits& strategy) {
-    const std::uint8_t* bytes = strategy.Span().data();
-    std::uint64_t first8 = 0;  // position k in byte k - 1
-    std::memcpy(&first8, bytes, 8);
-    // Multiplying by this constant moves bit 0 of byte k - 1 to bit 55 + k, with no carries
-    // between the partial products, so the top byte reads positions 1..8 as bits 0..7.
-    constexpr std::uint64_t kGatherBytes = 0x0102040810204080ull;
-    const auto low = static_cast<PackedStrategy>((first8 * kGatherBytes) >> 56);
-    return low | PackedStrategy{bytes[8]} << 8 | PackedStrategy{bytes[9]} << 9;
-}
-
-void Unpack(PackedStrategy packed, StrategyBits& strategy) {
-    for (int position = 1; position <= kStrategyPositions; ++position)
-        strategy[position] = static_cast<std::uint8_t>(packed >> (position - 1) & 1);
+/// The bits of the positions 1..dimSize in a packed strategy.
+constexpr PackedStrategy PositionsMask(int dimSize) {
+    return static_cast<PackedStrategy>(((1u << dimSize) - 1) << (kStrategyPositions - dimSize));
 }
 
 /// Number of set bits of every 10-bit value: the distance of two packed strategies.
@@ -40,16 +25,6 @@ constexpr auto kSetBits = [] {
         counts[value] = static_cast<std::uint8_t>(counts[value / 2] + value % 2);
     return counts;
 }();
-
-/// The trial variation as a mask of flips: one draw per position 1..dimSize, and position k
-/// flips (bit k - 1 set) when its draw is below pmutation. Branch-free, as whether a draw
-/// flips is a coin the processor cannot predict.
-PackedStrategy DrawFlips(int dimSize, double pmutation, common::RandomSource& random) {
-    PackedStrategy flips = 0;
-    for (int position = 1; position <= dimSize; ++position)
-        flips |= static_cast<PackedStrategy>(random.Uniform() < pmutation) << (position - 1);
-    return flips;
-}
 
 /// The four neighbours' cells, in neighbour order. Cell is AgentCell or const AgentCell.
 template <typename Cell, typename Grid>
@@ -64,55 +39,93 @@ std::array<Cell*, 4> NeighbourCells(Grid& grid, int row, int column) {
 using Levels = std::array<std::int32_t, kFarthestTableDistance + 1>;
 
 Levels LevelsOf(const PunishmentRows& table) {
-    // Every table starts as the initial one and the run never changes it.
-    static constexpr Levels kInitialLevels = [] {
-        Levels levels{};
-        for (int distance = 0; distance <= kFarthestTableDistance; ++distance)
-            levels[static_cast<std::size_t>(distance)] =
-                PunishmentLevel(kInitialPunishmentTable, distance);
-        return levels;
-    }();
-    if (std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0) return kInitialLevels;
     Levels levels{};
     for (int distance = 0; distance <= kFarthestTableDistance; ++distance)
         levels[static_cast<std::size_t>(distance)] = PunishmentLevel(table, distance);
     return levels;
 }
 
+bool IsInitialTable(const PunishmentRows& table) {
+    return std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0;
+}
+
+// With the initial table the level of a distance is the distance itself, up to 2.
+static_assert(PunishmentLevel(kInitialPunishmentTable, 0) == 0 &&
+              PunishmentLevel(kInitialPunishmentTable, 1) == 1 &&
+              PunishmentLevel(kInitialPunishmentTable, 2) == 2);
+
 /// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
 /// a turn (before and after the variation; only the agent's own strategy differs).
 struct Neighbourhood {
     Neighbourhood(const AgentCell& agent, const std::array<const AgentCell*, 4>& neighbours,
                   int worldDimSize)
-        : positions((PackedStrategy{1} << worldDimSize) - 1),
+        : positions(PositionsMask(worldDimSize)),
           dimSize(worldDimSize),
-          ownLevels(LevelsOf(agent.PunishmentTable)),
-          strategies{Pack(neighbours[0]->Strategy), Pack(neighbours[1]->Strategy),
-                     Pack(neighbours[2]->Strategy), Pack(neighbours[3]->Strategy)},
-          levels{LevelsOf(neighbours[0]->PunishmentTable), LevelsOf(neighbours[1]->PunishmentTable),
-                 LevelsOf(neighbours[2]->PunishmentTable),
-                 LevelsOf(neighbours[3]->PunishmentTable)} {}
+          strategies{neighbours[0]->Packed, neighbours[1]->Packed, neighbours[2]->Packed,
+                     neighbours[3]->Packed},
+          initialTables(IsInitialTable(agent.PunishmentTable) &&
+                        IsInitialTable(neighbours[0]->PunishmentTable) &&
+                        IsInitialTable(neighbours[1]->PunishmentTable) &&
+                        IsInitialTable(neighbours[2]->PunishmentTable) &&
+                        IsInitialTable(neighbours[3]->PunishmentTable)) {
+        if (initialTables) return;  // every table starts as the initial one; a run keeps it
+        ownLevels = LevelsOf(agent.PunishmentTable);
+        for (std::size_t i = 0; i < 4; ++i) levels[i] = LevelsOf(neighbours[i]->PunishmentTable);
+    }
 
     PackedStrategy positions;  // mask of the positions 1..DimSize
     int dimSize;
-    Levels ownLevels;
     std::array<PackedStrategy, 4> strategies;  // in neighbour order
-    std::array<Levels, 4> levels;              // in neighbour order
+    /// Whether the agent's and all four neighbours' tables are the initial one; the levels
+    /// below are read only when they are not.
+    bool initialTables;
+    Levels ownLevels{};
+    std::array<Levels, 4> levels{};  // in neighbour order
 };
 
-/// The comparison of the strategy `own` with the neighbourhood.
+/// The comparison of the strategy `own` with the neighbourhood; kInitialTables: the
+/// neighbourhood's tables are all the initial one.
+template <bool kInitialTables>
 NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
     NeighbourComparison comparison;
     for (int i = 1; i <= 4; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
         const int distance = kSetBits[(own ^ hood.strategies[at]) & hood.positions];
-        const auto row = static_cast<std::size_t>(std::min(distance, kFarthestTableDistance));
+        const int row = std::min(distance, kFarthestTableDistance);
         comparison.Agreement += hood.dimSize - distance;
-        comparison.Cost += hood.ownLevels[row];
-        comparison.NeighbourLevel[i] = hood.levels[at][row];
+        if constexpr (kInitialTables) {
+            comparison.Cost += row;
+            comparison.NeighbourLevel[i] = row;
+        } else {
+            comparison.Cost += hood.ownLevels[static_cast<std::size_t>(row)];
+            comparison.NeighbourLevel[i] = hood.levels[at][static_cast<std::size_t>(row)];
+        }
         comparison.Pun += 3 * comparison.NeighbourLevel[i];
     }
     return comparison;
+}
+
+NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
+    return hood.initialTables ? Compare<true>(hood, own) : Compare<false>(hood, own);
+}
+
+/// Of the strategies `current` and `varied` (which may be the same), the one the turn ends
+/// with and the comparison it books: `varied` only when its payoff is strictly higher.
+struct Decision {
+    PackedStrategy strategy;
+    bool kept;
+    NeighbourComparison booked;
+};
+
+template <bool kInitialTables>
+Decision Decide(const Neighbourhood& hood, PackedStrategy current, PackedStrategy varied,
+                bool punishmentOn) {
+    // Whether a variation is kept is a coin the processor cannot predict, so this decides
+    // without branching on it: both comparisons are made and the result is selected.
+    const NeighbourComparison before = Compare<kInitialTables>(hood, current);
+    const NeighbourComparison after = Compare<kInitialTables>(hood, varied);
+    const bool kept = Payoff(after, punishmentOn) > Payoff(before, punishmentOn);
+    return {kept ? varied : current, kept, kept ? after : before};
 }
 
 void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
@@ -148,7 +161,7 @@ NeighbourComparison CompareWithNeighbours(const World& world, int row, int colum
     const AgentCell& agent = world.StrategyGrid.at(row, column);
     const Neighbourhood hood(
         agent, NeighbourCells<const AgentCell>(world.StrategyGrid, row, column), world.DimSize);
-    return Compare(hood, Pack(agent.Strategy));
+    return Compare(hood, agent.Packed);
 }
 
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
@@ -163,23 +176,19 @@ void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunV
     const auto neighbours = NeighbourCells<AgentCell>(world.StrategyGrid, row, column);
     const Neighbourhood hood(agent, {neighbours[0], neighbours[1], neighbours[2], neighbours[3]},
                              world.DimSize);
-    const PackedStrategy current = Pack(agent.Strategy);
+    const PackedStrategy current = agent.Packed;
+    assert(current == Pack(agent.Strategy) && "a strategy was written without SetStrategy");
 
     // The variation is tried on a copy and written to the strategy only when it is kept, which
     // is the same as flipping, comparing and restoring. When nothing flipped the comparison
     // after it is the one before it: equal payoffs, nothing kept.
-    const NeighbourComparison before = Compare(hood, current);
-    NeighbourComparison after;
-    const NeighbourComparison* booked = &before;
-    const PackedStrategy flips = DrawFlips(world.DimSize, run.Pmutation, random);
-    if (flips != 0) {
-        after = Compare(hood, current ^ flips);
-        if (Payoff(after, punishmentOn) > Payoff(before, punishmentOn)) {
-            Unpack(current ^ flips, agent.Strategy);
-            booked = &after;
-            ++run.ChangedCount;
-        }
-    }
+    const PackedStrategy varied = current ^ DrawFlips(world.DimSize, run.Pmutation, random);
+    const Decision decision = hood.initialTables
+                                  ? Decide<true>(hood, current, varied, punishmentOn)
+                                  : Decide<false>(hood, current, varied, punishmentOn);
+    SetStrategy(agent, decision.strategy);
+    run.ChangedCount += decision.kept ? 1 : 0;
+    const NeighbourComparison* booked = &decision.booked;
 
     Book(agent, neighbours, *booked, punishmentOn);
     if (row == kWatchedAgent.Row && column == kWatchedAgent.Column) LogWatchedAgent(view, *booked);

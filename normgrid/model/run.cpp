@@ -90,13 +90,11 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
 }
 
 void BackgroundMutation(World& world, common::RandomSource& random) {
-    for (int row = 1; row <= kSide; ++row) {
-        for (int column = 1; column <= kSide; ++column) {
-            StrategyBits& strategy = world.StrategyGrid.at(row, column).Strategy;
-            for (int position = 1; position <= world.DimSize; ++position) {
-                if (random.Uniform() < kBackgroundMutationRate) FlipPosition(strategy, position);
-            }
-        }
+    const int dimSize = world.DimSize;
+    // The grid is stored row by row: Row outer, Column inner.
+    for (AgentCell& cell : world.StrategyGrid) {
+        const PackedStrategy flips = DrawFlips(dimSize, kBackgroundMutationRate, random);
+        if (flips != 0) SetStrategy(cell, cell.Packed ^ flips);
     }
 }
 

@@ -33,12 +33,8 @@ int StrategyCode(const StrategyBits& strategy, int dimSize) {
     return code;
 }
 
-int StrategyCode(const World& world, int row, int column) {
-    return StrategyCode(world.StrategyGrid.at(row, column).Strategy, world.DimSize);
-}
-
-CellPosition CellOfAgent(int agentNumber) {
-    return {1 + (agentNumber - 1) % kSide, 1 + (agentNumber - 1) / kSide};
+void Repack(World& world) {
+    for (AgentCell& cell : world.StrategyGrid) cell.Packed = Pack(cell.Strategy);
 }
 
 void DefaultValues(World& world, common::RandomSource& random, const RunView& view) {
@@ -50,6 +46,7 @@ void DefaultValues(World& world, common::RandomSource& random, const RunView& vi
             AgentCell& cell = world.StrategyGrid.at(row, column);
             for (int position = 1; position <= kStrategyPositions; ++position)
                 cell.Strategy[position] = random.Uniform() >= threshold ? 1 : 0;
+            cell.Packed = Pack(cell.Strategy);
             cell.PunishmentTable = kInitialPunishmentTable;
             cell.Score = 0;
         }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "one_based.h"
 #include "random_source.h"
@@ -28,10 +31,19 @@ using PunishmentRows = std::array<std::array<std::uint8_t, 2>, kFarthestTableDis
 /// The rows every agent's PunishmentTable starts with: levels 0, 1, 2 for distances 0, 1, 2.
 inline constexpr PunishmentRows kInitialPunishmentTable{{{0, 0}, {0, 1}, {1, 0}}};
 
+/// All ten strategy positions as one number, position 1 the most significant bit (bit 9):
+/// the StrategyCode of all ten positions. The code of positions 1..DimSize is its top DimSize
+/// bits, PackedStrategy >> (10 - DimSize).
+using PackedStrategy = std::uint16_t;
+
 /// One agent of the grid.
 struct AgentCell {
-    /// Only ever 0 or 1 in each position: an agent's turn reads the positions as bits.
+    /// Only ever 0 or 1 in each position (the window draws from these).
     StrategyBits Strategy;
+    /// Strategy packed, which is what the rules read. Every write of a strategy in the model
+    /// (DefaultValues, a kept variation, the background mutation) goes through SetStrategy and
+    /// keeps the two in step; whoever writes Strategy's positions directly calls Repack after.
+    PackedStrategy Packed = 0;
     PunishmentRows PunishmentTable = kInitialPunishmentTable;
     /// Sum of the payoffs booked for this agent in the current round.
     std::int32_t Score = 0;
@@ -64,13 +76,68 @@ constexpr int PunishmentLevel(const PunishmentRows& table, int distance) {
 /// Positions 1..dimSize read as a binary number, position 1 the most significant bit; a
 /// position counts as 1 when it is nonzero. 0..2^dimSize - 1.
 int StrategyCode(const StrategyBits& strategy, int dimSize);
-/// StrategyCode of the agent at (row, column) with the world's DimSize.
-int StrategyCode(const World& world, int row, int column);
-
-/// Flips one strategy position: 0 becomes 1, 1 becomes 0.
-inline void FlipPosition(StrategyBits& strategy, int position) {
-    strategy[position] ^= 1;
+/// StrategyCode of the agent at (row, column) with the world's DimSize (from its packed
+/// strategy).
+inline int StrategyCode(const World& world, int row, int column) {
+    return world.StrategyGrid.at(row, column).Packed >> (kStrategyPositions - world.DimSize);
 }
+
+/// The strategy packed: StrategyCode of all ten positions.
+inline PackedStrategy Pack(const StrategyBits& strategy) {
+    return static_cast<PackedStrategy>(StrategyCode(strategy, kStrategyPositions));
+}
+
+/// Bytes of positions 1..8 (position 1 the lowest byte) for each value of their eight bits
+/// (position 1 the most significant).
+inline constexpr auto kBytesOfEightPositions = [] {
+    std::array<std::uint64_t, 256> bytes{};
+    for (std::size_t bits = 0; bits < bytes.size(); ++bits)
+        for (std::size_t position = 1; position <= 8; ++position)
+            bytes[bits] |= std::uint64_t{bits >> (8 - position) & 1} << 8 * (position - 1);
+    return bytes;
+}();
+
+/// Writes the packed strategy `packed` (0..1023) to the cell: its positions and its packed
+/// copy, without a branch on the bits.
+inline void SetStrategy(AgentCell& cell, PackedStrategy packed) {
+    static_assert(std::endian::native == std::endian::little, "position 1 is the lowest byte");
+    const std::uint64_t first8 = kBytesOfEightPositions[packed >> 2 & 0xff];
+    std::uint8_t* positions = cell.Strategy.Span().data();
+    std::memcpy(positions, &first8, sizeof first8);
+    positions[8] = static_cast<std::uint8_t>(packed >> 1 & 1);
+    positions[9] = static_cast<std::uint8_t>(packed & 1);
+    cell.Packed = packed;
+}
+
+/// The flips of DrawFlips, for `dimSize` positions (a constant where the compiler unrolls).
+template <typename DimSize>
+PackedStrategy DrawFlipsOver(DimSize dimSize, double chance, common::RandomSource& random) {
+    unsigned flips = 0;
+    for (int position = 1; position <= dimSize; ++position)
+        flips = flips << 1 | (random.Uniform() < chance ? 1u : 0u);
+    return static_cast<PackedStrategy>(flips << (kStrategyPositions - dimSize));
+}
+
+/// A variation as a mask of flips over a packed strategy: one draw per position 1..dimSize in
+/// order, and a position flips when its draw is below `chance`. Branch-free, as whether a draw
+/// flips is a coin the processor cannot predict, and unrolled for each DimSize the window
+/// offers.
+inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource& random) {
+    switch (dimSize) {
+        case 10:
+            return DrawFlipsOver(std::integral_constant<int, 10>{}, chance, random);
+        case 4:
+            return DrawFlipsOver(std::integral_constant<int, 4>{}, chance, random);
+        case 2:
+            return DrawFlipsOver(std::integral_constant<int, 2>{}, chance, random);
+        default:
+            return DrawFlipsOver(dimSize, chance, random);
+    }
+}
+
+/// Brings every cell's packed copy in step with its positions, after they were written
+/// directly.
+void Repack(World& world);
 
 /// The cell of agent `agentNumber` (1..2500): Row = 1 + (n - 1) mod 50,
 /// Column = 1 + (n - 1) div 50.
@@ -78,7 +145,9 @@ struct CellPosition {
     int Row;
     int Column;
 };
-CellPosition CellOfAgent(int agentNumber);
+inline CellPosition CellOfAgent(int agentNumber) {
+    return {1 + (agentNumber - 1) % kSide, 1 + (agentNumber - 1) / kSide};
+}
 
 /// Initialises the whole world from the view's "Initial Dist" and "DimSize" choices: reseeds
 /// the random source, draws all ten positions of every strategy (Row outer, Column inner, 25,000

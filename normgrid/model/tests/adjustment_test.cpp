@@ -21,9 +21,10 @@ class ClearedWorld : public ::testing::Test {
 
     /// Positions 1.. of the strategy at (row, column), written as "0110".
     void Place(int row, int column, const std::string& bits) {
-        StrategyBits& strategy = world->StrategyGrid.at(row, column).Strategy;
+        AgentCell& cell = world->StrategyGrid.at(row, column);
         for (std::size_t k = 0; k < bits.size(); ++k)
-            strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
+            cell.Strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
+        cell.Packed = Pack(cell.Strategy);
     }
     std::string Bits(int row, int column) const {
         std::string text;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "fake_run_view.h"
 #include "log_line.h"
@@ -19,6 +20,7 @@ TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {
     auto world = std::make_unique<World>();
     world->DimSize = 4;
     for (AgentCell& cell : world->StrategyGrid) cell.Strategy[2] = 1;
+    Repack(*world);
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "0.0000");
 }
@@ -28,6 +30,7 @@ TEST(StrategyEntropy, CountsOnlyPositionsOneToDimSize) {
     world->DimSize = 2;
     int agent = 0;
     for (AgentCell& cell : world->StrategyGrid) cell.Strategy[3 + agent++ % 8] = 1;
+    Repack(*world);
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
 }
 
@@ -40,6 +43,7 @@ TEST(StrategyEntropy, ReachesItsBoundLnFourWhenTheFourCodesOfDimSizeTwoAreEqual)
         cell.Strategy[2] = static_cast<std::uint8_t>(agent % 2);
         ++agent;
     }
+    Repack(*world);
     EXPECT_NEAR(StrategyEntropy(*world), std::log(4.0), 1e-12);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "1.3863");
 }
@@ -54,6 +58,28 @@ TEST(StrategyEntropy, StaysBelowLnTwoToTheDimSizeForRandomWorlds) {
         const double entropy = StrategyEntropy(*world);
         EXPECT_GT(entropy, 0.0);
         EXPECT_LE(entropy, world->DimSize * std::log(2.0) + 1e-12);
+    }
+}
+
+// The sum as the rule states it, in the order of the codes: the log shows only four decimals,
+// but the measures and any later sum depend on every bit.
+TEST(StrategyEntropy, IsThePlainSumOverTheCodesToTheBit) {
+    auto world = std::make_unique<World>();
+    common::RandomSource random(13);
+    testing::FakeRunView view;
+    for (const auto& item : kDimSizeChoice.items) {
+        view.dimSize = item.value;
+        DefaultValues(*world, random, view);
+        std::vector<int> counters(1 << world->DimSize);
+        for (const AgentCell& cell : world->StrategyGrid)
+            ++counters[static_cast<std::size_t>(StrategyCode(cell.Strategy, world->DimSize))];
+        double expected = 0.0;
+        for (const int count : counters) {
+            if (count == 0) continue;
+            const double p = static_cast<double>(count) / kAgents;
+            expected -= p * std::log(p);
+        }
+        EXPECT_EQ(StrategyEntropy(*world), expected) << "DimSize " << item.value;
     }
 }
 

@@ -28,6 +28,7 @@ std::unique_ptr<World> PaintedWorld(int dimSize, Code code) {
             }
         }
     }
+    Repack(*world);
     return world;
 }
 

@@ -147,7 +147,8 @@ TEST(BackgroundMutation, DrawsOncePerPositionOneToDimSizeAndFlipsBelowTheRate) {
 }
 
 // A view that checks the world at the moments the run reports: the round line's entropy is the
-// world's at that moment, and it remembers the strategies at each round's start and report.
+// world's at that moment, every packed strategy is in step with its positions, and it remembers
+// the strategies at each round's start and report.
 class WorldWatchingView : public FakeRunView {
   public:
     explicit WorldWatchingView(const World& world) : world_(world) {}
@@ -155,6 +156,7 @@ class WorldWatchingView : public FakeRunView {
     std::vector<std::vector<int>> atStart, atReport;
     std::vector<int> atEnd;
     int entropyMismatches = 0;
+    int packedMismatches = 0;
 
     void ShowRound(int round) override {
         FakeRunView::ShowRound(round);
@@ -173,10 +175,12 @@ class WorldWatchingView : public FakeRunView {
     }
 
   private:
-    std::vector<int> Codes() const {
+    std::vector<int> Codes() {
         std::vector<int> codes;
-        for (const AgentCell& cell : world_.StrategyGrid)
+        for (const AgentCell& cell : world_.StrategyGrid) {
             codes.push_back(StrategyCode(cell.Strategy, kStrategyPositions));
+            if (cell.Packed != codes.back()) ++packedMismatches;
+        }
         return codes;
     }
     const World& world_;
@@ -195,6 +199,7 @@ TEST_P(MutationBetweenRounds, ChangesStrategiesOnlyWhenChecked) {
 
     ASSERT_EQ(view.atReport.size(), 50u);
     EXPECT_EQ(view.entropyMismatches, 0);
+    EXPECT_EQ(view.packedMismatches, 0);
     for (std::size_t round = 1; round < 50; ++round)
         EXPECT_EQ(view.atStart[round] != view.atReport[round - 1], mutation) << round;
     // The last round is followed by a background mutation too.
