@@ -27,6 +27,9 @@ namespace {
 constexpr const char* kPauseText = "Pause";
 constexpr const char* kContinueText = "Continue";
 constexpr int kNumberColumns = 2;  // measures side by side under the plot
+// During a run the chart and the numbers follow the points at most this often: a chart redraw
+// costs milliseconds, and ten a second read as live.
+constexpr qint64 kRunRedrawMilliseconds = 100;
 
 /// The smallest of 1, 2, 5 times a power of ten that is at least `value` (> 0).
 double RoundUp(double value) {
@@ -125,7 +128,9 @@ void PlotPane::MakeChart() {
 
     view_ = new QChartView(chart_, this);
     view_->setObjectName(QStringLiteral("PlotView"));
-    view_->setRenderHint(QPainter::Antialiasing);
+    // Plain lines: a run's curves of a few thousand points draw several times faster without
+    // antialiasing.
+    view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setFrameStyle(QFrame::NoFrame);
 }
 
@@ -140,6 +145,7 @@ void PlotPane::MakeNumbers(QWidget* box) {
         auto* caption = new QLabel(spec_.measures[i].name, box);
         auto* number = new QLabel(box);
         number->setObjectName(spec_.measures[i].name + QStringLiteral("Value"));
+        number->setTextFormat(Qt::PlainText);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         number->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(caption, row, column);
@@ -226,6 +232,10 @@ void PlotPane::ApplyRange(QValueAxis* axis, Range& range, bool horizontal) {
 }
 
 void PlotPane::Flush() {
+    if (running_ && sinceRedraw_.isValid() && sinceRedraw_.elapsed() < kRunRedrawMilliseconds) {
+        return;
+    }
+    sinceRedraw_.start();
     // Handing the chart the whole curve at once costs one redraw; appending point by point
     // would relayout the curve at every point.
     for (std::size_t i = 0; i < curves_.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -77,7 +78,8 @@ QByteArray MeasuresTable(std::string_view header, const std::string& rows);
 ///
 /// The run calls Append() once per round or step; that only stores the point, so it costs a
 /// few nanoseconds. Flush() (the run pump's frame, through SimulationForm::RefreshScreen) hands
-/// the curves to the chart, which then redraws once.
+/// the curves to the chart, which then redraws once; during a run at most ten times a second,
+/// so that the plot costs the fastest run little; outside a run at once.
 ///
 /// The pane does not run anything itself: SimulationForm::AddPlotPane wires its buttons to the
 /// run pump, and the window gives it the picture and the data to save.
@@ -96,7 +98,9 @@ class PlotPane : public QWidget {
     /// where a measure has no value (no point, a blank number). Shown at the next Flush().
     void Append(double x, std::span<const double> values);
     /// Puts the points appended since the last flush on the chart and the latest values under
-    /// it, and widens the axes where the points need it.
+    /// it, and widens the axes where the points need it. During a run (SetRunning(true)) does
+    /// nothing within a tenth of a second of the last time it did (a fresh run's curves, too,
+    /// appear by then); every flush outside a run shows everything.
     void Flush();
 
     /// During a run Pause and Stop run take clicks and the save buttons do not; outside one the
@@ -158,6 +162,7 @@ class PlotPane : public QWidget {
     std::vector<QLabel*> numbers_;        // per measure
     std::vector<double> latest_;          // per measure: the value to show
     bool latestPending_ = false;
+    QElapsedTimer sinceRedraw_;  // since the chart last took the points; invalid: at once
     Range xRange_{0.0, 1.0};
     Range leftRange_{0.0, 1.0};
     Range rightRange_{0.0, 1.0};
