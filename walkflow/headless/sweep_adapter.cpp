@@ -45,8 +45,12 @@ class SweepAdapter : public common::experiment::Adapter {
 
 }  // namespace
 
-std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<SweepAdapter>();
+}
+
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+    return MakeSweepAdapter();
 }
 
 }  // namespace walkflow
