@@ -1,6 +1,7 @@
 // Speed of sweeps: what a run costs in a sweep against the same run done bare, and a sweep on two
 // threads against its two halves as two separate one-thread processes at once (the machine's
-// limit). For each swept program (for now the toy program of the sweep's tests).
+// limit). For the toy program of the sweep's tests and for the three programs, on sweeps short
+// enough for the whole benchmark to take a couple of minutes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +17,16 @@
 #include "sweep_options.h"
 #include "sweep_plan.h"
 #include "toy_adapter.h"
+
+namespace normgrid {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter();
+}  // namespace normgrid
+namespace sortgrid {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter();
+}  // namespace sortgrid
+namespace walkflow {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter();
+}  // namespace walkflow
 
 extern char** environ;
 
@@ -35,6 +46,32 @@ const Subject& Toy() {
     static const Subject subject{adapter, TOY_PROGRAM,
                                  Args{"--vary", "shape=square,hex,ring", "--steps", "200",
                                       "--replicates", "4000", "--seed", "1"}};
+    return subject;
+}
+
+// A program's adapter, made once and kept for the benchmark's lifetime.
+const experiment::Adapter& Kept(std::unique_ptr<experiment::Adapter> adapter) {
+    return *adapter.release();
+}
+
+const Subject& Normgrid() {
+    static const Subject subject{
+        Kept(normgrid::MakeSweepAdapter()), NORMGRID_PROGRAM,
+        Args{"--vary", "pmutation=0.1,0.3", "--rounds", "20", "--replicates", "8", "--seed", "1"}};
+    return subject;
+}
+
+const Subject& Sortgrid() {
+    static const Subject subject{
+        Kept(sortgrid::MakeSweepAdapter()), SORTGRID_PROGRAM,
+        Args{"--vary", "minimum=0.3,0.6", "--rounds", "20", "--replicates", "40", "--seed", "1"}};
+    return subject;
+}
+
+const Subject& Walkflow() {
+    static const Subject subject{Kept(walkflow::MakeSweepAdapter()), WALKFLOW_PROGRAM,
+                                 Args{"--vary", "crowd-size=50,137", "--steps", "100", "--no-pause",
+                                      "--replicates", "10", "--seed", "1"}};
     return subject;
 }
 
@@ -112,5 +149,19 @@ void TwoShardProcesses(benchmark::State& state, const Subject& subject) {
 BENCHMARK_CAPTURE(BareRuns, toy, Toy())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Sweep, toy, Toy())->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TwoShardProcesses, toy, Toy())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#define PROGRAM_BENCHMARKS(name, subject)                                                       \
+    BENCHMARK_CAPTURE(BareRuns, name, subject())->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(Sweep, name, subject())                                                   \
+        ->Arg(1)                                                                                \
+        ->Arg(2)                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                         \
+        ->UseRealTime();                                                                        \
+    BENCHMARK_CAPTURE(TwoShardProcesses, name, subject())                                       \
+        ->Unit(benchmark::kMillisecond)                                                         \
+        ->UseRealTime()
+PROGRAM_BENCHMARKS(normgrid, Normgrid);
+PROGRAM_BENCHMARKS(sortgrid, Sortgrid);
+PROGRAM_BENCHMARKS(walkflow, Walkflow);
 
 }  // namespace

@@ -51,6 +51,14 @@ struct ChoiceTable {
     }
 };
 
+/// The values from `low` to `high` that a rule reading a number can take; a run without a window
+/// and a sweep accept any of them, the window only its table's items.
+template <typename T>
+struct ValueRange {
+    T low;
+    T high;
+};
+
 /// A check box's one source: its caption and whether it is checked when the window opens.
 struct SwitchItem {
     std::string_view caption;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -25,6 +26,32 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
     return value;
+}
+
+// `text` as a number from low to high (a whole number when `whole`), or nothing.
+std::optional<double> ParseNumber(const std::string& text, double low, double high, bool whole) {
+    const char* end = text.data() + text.size();
+    double value = 0;
+    if (whole) {
+        long long integer = 0;
+        const auto [stop, error] = std::from_chars(text.data(), end, integer);
+        if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+        value = static_cast<double>(integer);
+    } else {
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+            return std::nullopt;
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value == 0 ? 0.0 : value;  // no -0
+}
+
+std::string NumberText(double value, bool whole) {
+    if (whole) return std::to_string(static_cast<long long>(value));
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;  // 64 characters hold any double
+    return std::string(buffer, end);
 }
 
 // CLI11 spreads some messages over several lines; the programs report one line.
@@ -115,6 +142,31 @@ void CommandLine::AddChoice(const std::string& name, const std::string& help,
             "", "choice"));
 }
 
+void CommandLine::AddNumber(const std::string& name, const std::string& help, double low,
+                            double high, bool whole, double& value) {
+    const std::string allowed = std::string(whole ? "a whole number" : "a number") + " from " +
+                                NumberText(low, whole) + " to " + NumberText(high, whole);
+    valueOptions_.emplace_back("--" + name, "NUMBER");
+    app_->add_option_function<std::string>(
+            "--" + name,
+            [low, high, whole, &value](const std::string& text) {
+                value = *ParseNumber(text, low, high, whole);
+            },
+            help + " (" + allowed + ")")
+        ->type_name("NUMBER")
+        ->check(CLI::Validator(
+            [low, high, whole, allowed](std::string& text) {
+                return ParseNumber(text, low, high, whole)
+                           ? std::string()
+                           : Quoted(text) + " is not allowed; choose " + allowed;
+            },
+            "", "number"));
+}
+
+void CommandLine::AddCheck(std::function<std::string(bool headless)> check) {
+    checks_.push_back(std::move(check));
+}
+
 void CommandLine::AddFlag(const std::string& name, const std::string& help, bool& value) {
     app_->add_flag("--" + name, value, help);
     switches_.push_back("--" + name);
@@ -180,6 +232,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
     for (const auto& step : afterParse_) step();
+    for (const auto& check : checks_) {
+        if (const std::string message = check(headless_); !message.empty())
+            return Fail(message, err);
+    }
     return std::nullopt;
 }
 

@@ -37,6 +37,13 @@ class CommandLine {
     /// counted from 0, and keeps its value when the option is absent.
     void AddChoice(const std::string& name, const std::string& help,
                    std::vector<std::string> values, int& item);
+    /// `--name NUMBER`, a number from `low` to `high` (a whole number when `whole`); on success
+    /// `value` holds it, and keeps its value when the option is absent.
+    void AddNumber(const std::string& name, const std::string& help, double low, double high,
+                   bool whole, double& value);
+    /// `check` runs after the AfterParse steps, told whether the run is headless; a message it
+    /// returns is bad input (one line on the error stream, status 2).
+    void AddCheck(std::function<std::string(bool headless)> check);
     /// `--name`, a switch that sets `value` to true; it takes no value (`--name=...` is bad
     /// input).
     void AddFlag(const std::string& name, const std::string& help, bool& value);
@@ -68,6 +75,7 @@ class CommandLine {
     /// Every option that takes a value, with the value's name in `--help` (`--seed` and `N`).
     std::vector<std::pair<std::string, std::string>> valueOptions_;
     std::vector<std::function<void()>> afterParse_;
+    std::vector<std::function<std::string(bool)>> checks_;
 };
 
 /// `text` in single quotes, with control characters (a newline in a file name) and backslashes

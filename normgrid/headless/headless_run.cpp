@@ -12,14 +12,15 @@ namespace normgrid {
 
 void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     Choices& choices = options.choices;
-    common::AddChoiceOption(commandLine, "rounds", "Rounds to run", kRoundsChoice, choices.rounds);
-    common::AddChoiceOption(commandLine, "pmutation",
-                            "Chance that a position flips in a trial variation", kPmutationChoice,
-                            choices.pmutation);
+    common::AddRangeOption(commandLine, "rounds", "Rounds to run", kRoundsChoice, kRoundsRange,
+                           choices.rounds);
+    common::AddRangeOption(commandLine, "pmutation",
+                           "Chance that a position flips in a trial variation", kPmutationChoice,
+                           kPmutationRange, choices.pmutation);
     common::AddChoiceOption(commandLine, "dimsize", "Strategy positions that take part",
                             kDimSizeChoice, choices.dimSize);
-    common::AddChoiceOption(commandLine, "initial-dist", "Chance that an initial strategy bit is 0",
-                            kInitialDistChoice, choices.initialDist);
+    common::AddRangeOption(commandLine, "initial-dist", "Chance that an initial strategy bit is 0",
+                           kInitialDistChoice, kInitialDistRange, choices.initialDist);
     commandLine.AddFlag("mutation", "Background mutation after every round", choices.mutation);
     commandLine.AddFlag("punishment", "Agents punish disagreeing neighbours", choices.punishment);
     common::AddRunOutputOptions(commandLine, options.outputs);

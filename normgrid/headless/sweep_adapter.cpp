@@ -9,16 +9,17 @@ namespace {
 
 using common::experiment::ChoiceParameter;
 using common::experiment::Parameter;
+using common::experiment::RangeParameter;
 using common::experiment::Settings;
 
 class SweepRunner : public common::experiment::Runner {
   public:
     void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
         Choices choices;
-        choices.rounds = kRoundsChoice.Value(settings.Item("rounds"));
-        choices.pmutation = kPmutationChoice.Value(settings.Item("pmutation"));
+        choices.rounds = static_cast<int>(settings.Integer("rounds"));
+        choices.pmutation = settings.Real("pmutation");
         choices.dimSize = kDimSizeChoice.Value(settings.Item("dimsize"));
-        choices.initialDist = kInitialDistChoice.Value(settings.Item("initial-dist"));
+        choices.initialDist = settings.Real("initial-dist");
         choices.mutation = settings.On("mutation");
         choices.punishment = settings.On("punishment");
         AppendRunMeasures(choices, seed, rows);
@@ -36,12 +37,12 @@ class SweepAdapter : public common::experiment::Adapter {
 
   private:
     std::vector<Parameter> parameters_{
-        ChoiceParameter("rounds", kRoundsChoice, "rounds to run"),
-        ChoiceParameter("pmutation", kPmutationChoice,
-                        "chance that a position flips in a trial variation"),
+        RangeParameter("rounds", kRoundsChoice, kRoundsRange, "rounds to run"),
+        RangeParameter("pmutation", kPmutationChoice, kPmutationRange,
+                       "chance that a position flips in a trial variation"),
         ChoiceParameter("dimsize", kDimSizeChoice, "strategy positions that take part"),
-        ChoiceParameter("initial-dist", kInitialDistChoice,
-                        "chance that an initial strategy bit is 0"),
+        RangeParameter("initial-dist", kInitialDistChoice, kInitialDistRange,
+                       "chance that an initial strategy bit is 0"),
         Parameter::Switch("mutation", kMutationSwitch.initiallyOn,
                           "background mutation after every round"),
         Parameter::Switch("punishment", kPunishmentSwitch.initiallyOn,
@@ -51,8 +52,12 @@ class SweepAdapter : public common::experiment::Adapter {
 
 }  // namespace
 
-std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<SweepAdapter>();
+}
+
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+    return MakeSweepAdapter();
 }
 
 }  // namespace normgrid

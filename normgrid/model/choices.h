@@ -12,15 +12,21 @@ inline constexpr common::ChoiceTable<int, 4> kRoundsChoice{
     "Rounds",
     {{{"50", "50", 50}, {"100", "100", 100}, {"500", "500", 500}, {"1000", "1000", 1000}}},
     0};
+/// Without a window any number of rounds in this range may be run.
+inline constexpr common::ValueRange<int> kRoundsRange{1, 100000};
 /// "Pmutation" (RadioGroup2): chance that one strategy position flips in a trial variation.
 inline constexpr common::ChoiceTable<double, 3> kPmutationChoice{
     "Pmutation", {{{"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.5", "0.5", 0.5}}}, 1};
+/// Without a window any chance may be given.
+inline constexpr common::ValueRange<double> kPmutationRange{0.0, 1.0};
 /// "DimSize" (RadioGroup3): the number of strategy positions that take part in the rules.
 inline constexpr common::ChoiceTable<int, 3> kDimSizeChoice{
     "DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}, 2};
 /// "Initial Dist" (RadioGroup4): chance that an initial strategy bit is 0.
 inline constexpr common::ChoiceTable<double, 2> kInitialDistChoice{
     "Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}, 0};
+/// Without a window any chance may be given.
+inline constexpr common::ValueRange<double> kInitialDistRange{0.0, 1.0};
 /// "Mutation" (CheckBox1): background mutation after every round.
 inline constexpr common::SwitchItem kMutationSwitch{"Mutation", false};
 /// "Punishment" (CheckBox2): agents punish disagreeing neighbours.

@@ -41,6 +41,22 @@ TEST_F(NormgridProgram, AllOptionsTogetherAreAccepted) {
     EXPECT_EQ(Lines(result.out).size(), 302u);
 }
 
+// Between and beyond the window's items: any value in a rule's range runs without a window.
+TEST_F(NormgridProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
+    const std::vector<std::vector<std::string>> kCases = {
+        {"--rounds", "3", "--pmutation", "0.3"},
+        {"--rounds", "1", "--initial-dist", "0", "--pmutation", "0"},
+        {"--rounds", "2", "--initial-dist", "1", "--pmutation", "1"},
+        {"--rounds", "7", "--initial-dist", "0.45", "--dimsize", "10"}};
+    for (const auto& values : kCases) {
+        std::vector<std::string> args = {"--headless", "--seed", "5"};
+        args.insert(args.end(), values.begin(), values.end());
+        const auto result = run_(args);
+        EXPECT_EQ(result.status, 0) << values[1] << " " << result.err;
+        EXPECT_EQ(Lines(result.out).back(), "Normal End of Job") << values[1];
+    }
+}
+
 // A log that cannot be written (a full disk) is reported: status 1 and one line.
 TEST_F(NormgridProgram, ALogThatCannotBeWrittenGivesStatusOne) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
@@ -63,21 +79,24 @@ TEST_P(NormgridProgramErrors, OneLineOnStandardErrorAndStatusTwo) {
     EXPECT_TRUE(std::regex_match(result.err, std::regex("normgrid: [^\n]*\n"))) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NormgridProgramErrors,
-                         testing::Values(std::vector<std::string>{"--headless", "--rounds", "75"},
-                                         std::vector<std::string>{"--headless", "--dimsize", "4x"},
-                                         std::vector<std::string>{"--headless", "--initial-dist"},
-                                         std::vector<std::string>{"--headless", "--seed", "-1"},
-                                         std::vector<std::string>{"--headless", "--colour", "red"},
-                                         std::vector<std::string>{"--headless", "--mutation=yes"},
-                                         std::vector<std::string>{"--seed", "3"},
-                                         std::vector<std::string>{}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NormgridProgramErrors,
+    testing::Values(std::vector<std::string>{"--headless", "--rounds", "100001"},
+                    std::vector<std::string>{"--headless", "--pmutation", "2"},
+                    std::vector<std::string>{"--pmutation", "0.3"},
+                    std::vector<std::string>{"--headless", "--dimsize", "4x"},
+                    std::vector<std::string>{"--headless", "--initial-dist"},
+                    std::vector<std::string>{"--headless", "--seed", "-1"},
+                    std::vector<std::string>{"--headless", "--colour", "red"},
+                    std::vector<std::string>{"--headless", "--mutation=yes"},
+                    std::vector<std::string>{"--seed", "3"}, std::vector<std::string>{}));
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
 // parameters (here run 3).
 TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
     const auto sweep = run_({"--sweep", "--vary", "dimsize=2,4", "--vary", "punishment=off,on",
-                             "--replicates", "2", "--seed", "1", "--jobs", "2", "--out", "-"});
+                             "--replicates", "2", "--rounds", "60", "--pmutation", "0.3",
+                             "--initial-dist", "0.45", "--seed", "1", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     std::string seed, rows;
     for (const std::string& line : Lines(sweep.out)) {
@@ -89,8 +108,9 @@ TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
         rows += line.substr(statsStart) + "\n";
     }
     ASSERT_FALSE(rows.empty()) << sweep.out;
-    const auto headless = run_(
-        {"--headless", "--seed", seed, "--dimsize", "2", "--punishment", "--stats", "stats.csv"});
+    const auto headless =
+        run_({"--headless", "--seed", seed, "--dimsize", "2", "--punishment", "--rounds", "60",
+              "--pmutation", "0.3", "--initial-dist", "0.45", "--stats", "stats.csv"});
     ASSERT_EQ(headless.status, 0) << headless.err;
     const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
     EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);

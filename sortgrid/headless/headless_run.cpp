@@ -12,11 +12,11 @@ namespace sortgrid {
 
 void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     Choices& choices = options.choices;
-    common::AddChoiceOption(commandLine, "rounds", "Number of rounds; default 50", kRoundsChoice,
-                            choices.rounds);
-    common::AddChoiceOption(commandLine, "minimum",
-                            "Share of like neighbours a resident needs to be content; default 0.25",
-                            kMinimumChoice, choices.minimum);
+    common::AddRangeOption(commandLine, "rounds", "Number of rounds; default 50", kRoundsChoice,
+                           kRoundsRange, choices.rounds);
+    common::AddRangeOption(commandLine, "minimum",
+                           "Share of like neighbours a resident needs to be content; default 0.25",
+                           kMinimumChoice, kMinimumRange, choices.minimum);
     commandLine.AddFlag("lifetime",
                         "Run every round even when nobody moves (the LifeTime box); without it "
                         "a round without movers ends the run",

@@ -9,14 +9,15 @@ namespace {
 
 using common::experiment::ChoiceParameter;
 using common::experiment::Parameter;
+using common::experiment::RangeParameter;
 using common::experiment::Settings;
 
 class SweepRunner : public common::experiment::Runner {
   public:
     void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
         Choices choices;
-        choices.rounds = kRoundsChoice.Value(settings.Item("rounds"));
-        choices.minimum = kMinimumChoice.Value(settings.Item("minimum"));
+        choices.rounds = static_cast<int>(settings.Integer("rounds"));
+        choices.minimum = settings.Real("minimum");
         choices.lifeTime = settings.On("lifetime");
         AppendRunMeasures(choices, seed, rows);
     }
@@ -33,9 +34,9 @@ class SweepAdapter : public common::experiment::Adapter {
 
   private:
     std::vector<Parameter> parameters_{
-        ChoiceParameter("rounds", kRoundsChoice, "rounds to run"),
-        ChoiceParameter("minimum", kMinimumChoice,
-                        "share of like neighbours a resident needs to be content"),
+        RangeParameter("rounds", kRoundsChoice, kRoundsRange, "rounds to run"),
+        RangeParameter("minimum", kMinimumChoice, kMinimumRange,
+                       "share of like neighbours a resident needs to be content"),
         Parameter::Switch("lifetime", kLifeTimeSwitch.initiallyOn,
                           "run every round even when nobody moves"),
     };
@@ -43,8 +44,12 @@ class SweepAdapter : public common::experiment::Adapter {
 
 }  // namespace
 
-std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<SweepAdapter>();
+}
+
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+    return MakeSweepAdapter();
 }
 
 }  // namespace sortgrid

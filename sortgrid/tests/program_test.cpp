@@ -39,6 +39,21 @@ TEST_F(SortgridProgram, TheSameSeedRepeatsTheLog) {
     EXPECT_EQ(Lines(first.out).back(), "Normal End of Job");
 }
 
+// Between and beyond the window's items: any value in a rule's range runs without a window.
+TEST_F(SortgridProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
+    const std::vector<std::vector<std::string>> kCases = {
+        {"--rounds", "7", "--minimum", "0.4"},
+        {"--rounds", "1", "--minimum", "0"},
+        {"--rounds", "3", "--minimum", "1", "--lifetime"}};
+    for (const auto& values : kCases) {
+        std::vector<std::string> args = {"--headless", "--seed", "5"};
+        args.insert(args.end(), values.begin(), values.end());
+        const auto result = run_(args);
+        EXPECT_EQ(result.status, 0) << values[1] << " " << result.err;
+        EXPECT_EQ(Lines(result.out).back(), "Normal End of Job") << values[1];
+    }
+}
+
 struct BadInput {
     std::vector<std::string> args;
     const char* mentions;
@@ -46,12 +61,12 @@ struct BadInput {
 
 TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
     const BadInput cases[] = {
-        {{"--headless", "--rounds", "7"}, "1, 50, 100, 200"},
-        {{"--headless", "--minimum", "1"}, "0.25, 0.5"},
+        {{"--headless", "--rounds", "100001"}, "from 1 to 100000"},
+        {{"--headless", "--minimum", "1.1"}, "from 0 to 1"},
         {{"--headless", "--seed", "minus"}, "non-negative integer"},
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
-        {{"--rounds", "7"}, "1, 50, 100, 200"},  // also when the choice is for the window
+        {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);
@@ -98,8 +113,8 @@ TEST_F(SortgridProgram, HelpListsTheOptions) {
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
 // parameters (here run 3).
 TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
-    const auto sweep = run_({"--sweep", "--vary", "minimum=0.25,0.5", "--vary", "lifetime=off,on",
-                             "--rounds", "100", "--seed", "3", "--jobs", "2", "--out", "-"});
+    const auto sweep = run_({"--sweep", "--vary", "minimum=0.3,0.7", "--vary", "lifetime=off,on",
+                             "--rounds", "77", "--seed", "3", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     std::string seed, rows;
     for (const std::string& line : Lines(sweep.out)) {
@@ -111,8 +126,8 @@ TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
         rows += line.substr(statsStart) + "\n";
     }
     ASSERT_FALSE(rows.empty()) << sweep.out;
-    const auto headless = run_({"--headless", "--seed", seed, "--minimum", "0.5", "--lifetime",
-                                "--rounds", "100", "--stats", "stats.csv"});
+    const auto headless = run_({"--headless", "--seed", seed, "--minimum", "0.7", "--lifetime",
+                                "--rounds", "77", "--stats", "stats.csv"});
     ASSERT_EQ(headless.status, 0) << headless.err;
     const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
     EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);

@@ -21,10 +21,10 @@ namespace walkflow {
 
 void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     Choices& choices = options.choices;
-    common::AddChoiceOption(commandLine, "steps", "Steps of the run (default 100)", kStepsChoice,
-                            choices.steps);
-    common::AddChoiceOption(commandLine, "crowd-size", "Walkers per crowd (default 200)",
-                            kCrowdSizeChoice, choices.crowdSize);
+    common::AddRangeOption(commandLine, "steps", "Steps of the run (default 100)", kStepsChoice,
+                           kStepsRange, choices.steps);
+    common::AddRangeOption(commandLine, "crowd-size", "Walkers per crowd (default 200)",
+                           kCrowdSizeChoice, kCrowdSizeRange, choices.crowdSize);
     common::AddChoiceOption(commandLine, "crowd-form",
                             "one-shot: walkers leave past the far end; cycle: they re-enter at "
                             "their start edge (default one-shot)",

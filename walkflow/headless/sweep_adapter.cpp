@@ -9,14 +9,15 @@ namespace {
 
 using common::experiment::ChoiceParameter;
 using common::experiment::Parameter;
+using common::experiment::RangeParameter;
 using common::experiment::Settings;
 
 class SweepRunner : public common::experiment::Runner {
   public:
     void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
         Choices choices;
-        choices.steps = kStepsChoice.Value(settings.Item("steps"));
-        choices.crowdSize = kCrowdSizeChoice.Value(settings.Item("crowd-size"));
+        choices.steps = static_cast<int>(settings.Integer("steps"));
+        choices.crowdSize = static_cast<int>(settings.Integer("crowd-size"));
         choices.crowdForm = kCrowdFormChoice.Value(settings.Item("crowd-form"));
         choices.pause = !settings.On("no-pause");
         AppendRunMeasures(choices, seed, rows);
@@ -34,8 +35,8 @@ class SweepAdapter : public common::experiment::Adapter {
 
   private:
     std::vector<Parameter> parameters_{
-        ChoiceParameter("steps", kStepsChoice, "steps of the run"),
-        ChoiceParameter("crowd-size", kCrowdSizeChoice, "walkers per crowd"),
+        RangeParameter("steps", kStepsChoice, kStepsRange, "steps of the run"),
+        RangeParameter("crowd-size", kCrowdSizeChoice, kCrowdSizeRange, "walkers per crowd"),
         ChoiceParameter("crowd-form", kCrowdFormChoice,
                         "one-shot: walkers leave past the far end; cycle: they re-enter"),
         Parameter::Switch("no-pause", !kPauseSwitch.initiallyOn, "untick \"pause\""),
@@ -44,8 +45,12 @@ class SweepAdapter : public common::experiment::Adapter {
 
 }  // namespace
 
-std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<SweepAdapter>();
+}
+
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
+    return MakeSweepAdapter();
 }
 
 }  // namespace walkflow

@@ -11,5 +11,7 @@ namespace walkflow {
 /// names), and one run as its rows of measures, as `--headless --seed N --stats FILE` writes
 /// them. (Takes the options for the shared entry's lookup; the sweep reads its own.)
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions& options);
+/// The same adapter, for callers without options (the sweep benchmark).
+std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter();
 
 }  // namespace walkflow

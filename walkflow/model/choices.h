@@ -13,9 +13,13 @@ inline constexpr common::ChoiceTable<int, 4> kStepsChoice{
     "Steps",
     {{{" 50", "50", 50}, {"100", "100", 100}, {"200", "200", 200}, {"500", "500", 500}}},
     1};
+/// Without a window any number of steps in this range may be run.
+inline constexpr common::ValueRange<int> kStepsRange{1, 100000};
 /// "Crowd Size" (RadioGroup2): walkers per crowd.
 inline constexpr common::ChoiceTable<int, 3> kCrowdSizeChoice{
     "Crowd Size", {{{" 50 x 2", "50", 50}, {"100 x 2", "100", 100}, {"200 x 2", "200", 200}}}, 2};
+/// Without a window any crowd size the walker tables hold may be given.
+inline constexpr common::ValueRange<int> kCrowdSizeRange{1, kMaxCrowdSize};
 /// "Crowd Form" (RadioGroup3): whether a walker past the far end leaves or re-enters.
 inline constexpr common::ChoiceTable<CrowdForm, 2> kCrowdFormChoice{
     "Crowd Form",

@@ -75,8 +75,9 @@ TEST_P(WalkflowProgramErrors, OneLineOnStandardErrorAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WalkflowProgramErrors,
-    testing::Values(BadInput{{"--headless", "--steps", "75"}, "50, 100, 200, 500"},
-                    BadInput{{"--headless", "--crowd-size", "300"}, "50, 100, 200"},
+    testing::Values(BadInput{{"--headless", "--steps", "0"}, "from 1 to 100000"},
+                    BadInput{{"--headless", "--crowd-size", "201"}, "from 1 to 200"},
+                    BadInput{{"--crowd-size", "137"}, "window offers --crowd-size 50, 100, 200"},
                     BadInput{{"--headless", "--crowd-form", "loop"}, "one-shot, cycle"},
                     BadInput{{"--headless", "--seed", "-3"}, "seed"},
                     BadInput{{"--headless", "--walkers", "9"}, "--walkers"},
@@ -92,11 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{}, "no display found; use --headless"},
                     BadInput{{"--seed", "3"}, "no display found; use --headless"}));
 
+// Between and beyond the window's items: any value in a rule's range runs without a window.
+TEST_F(WalkflowProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
+    const std::vector<std::vector<std::string>> kCases = {
+        {"--crowd-size", "1", "--steps", "1"},
+        {"--crowd-size", "7", "--steps", "3", "--crowd-form", "cycle"},
+        {"--crowd-size", "137", "--steps", "80"}};
+    for (const auto& values : kCases) {
+        std::vector<std::string> args = {"--headless", "--seed", "5"};
+        args.insert(args.end(), values.begin(), values.end());
+        const auto result = run_(args);
+        EXPECT_EQ(result.status, 0) << values[1] << " " << result.err;
+        EXPECT_EQ(Lines(result.out).back(), "Normal End of Job") << values[1];
+    }
+}
+
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
 // parameters (here run 3).
 TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
-    const auto sweep = run_({"--sweep", "--vary", "crowd-form=one-shot,cycle", "--vary",
-                             "no-pause=off,on", "--seed", "4", "--jobs", "2", "--out", "-"});
+    const auto sweep =
+        run_({"--sweep", "--vary", "crowd-form=one-shot,cycle", "--vary", "no-pause=off,on",
+              "--crowd-size", "37", "--steps", "90", "--seed", "4", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     std::string seed, rows;
     for (const std::string& line : Lines(sweep.out)) {
@@ -109,7 +126,7 @@ TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
     }
     ASSERT_FALSE(rows.empty()) << sweep.out;
     const auto headless = run_({"--headless", "--seed", seed, "--crowd-form", "cycle", "--no-pause",
-                                "--stats", "stats.csv"});
+                                "--crowd-size", "37", "--steps", "90", "--stats", "stats.csv"});
     ASSERT_EQ(headless.status, 0) << headless.err;
     const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
     EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);

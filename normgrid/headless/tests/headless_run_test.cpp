@@ -78,12 +78,13 @@ TEST_P(ChoiceOptionErrors, OneLineOnStandardErrorAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChoiceOptionErrors,
-    ::testing::Values(BadInput{{"--headless", "--rounds", "75"}, "50, 100, 500, 1000"},
-                      BadInput{{"--headless", "--pmutation", "0.3"}, "0.1, 0.2, 0.5"},
-                      BadInput{{"--headless", "--pmutation", ".2"}, "0.1, 0.2, 0.5"},
+    ::testing::Values(BadInput{{"--headless", "--rounds", "0"}, "from 1 to 100000"},
+                      BadInput{{"--headless", "--rounds", "75.5"}, "a whole number"},
+                      BadInput{{"--headless", "--pmutation", "1.3"}, "from 0 to 1"},
+                      BadInput{{"--pmutation", "0.3"}, "window offers --pmutation 0.1, 0.2, 0.5"},
                       BadInput{{"--headless", "--dimsize", "3"}, "10, 4, 2"},
                       BadInput{{"--headless", "--dimsize", " 4"}, "10, 4, 2"},
-                      BadInput{{"--headless", "--initial-dist", "0.6"}, "0.5, 0.4"},
+                      BadInput{{"--headless", "--initial-dist", "1.6"}, "from 0 to 1"},
                       BadInput{{"--headless", "--dimsize"}, "--dimsize"},
                       BadInput{{"--headless", "--seed", "x"}, "non-negative integer"},
                       BadInput{{"--headless", "--punish"}, "--punish"}));

@@ -58,10 +58,10 @@ struct BadInput {
 TEST(AddChoices, BadInputGivesOneLineAndStatusTwo) {
     const BadInput cases[] = {
         {{"--rounds", "7"}, "1, 50, 100, 200"},
-        {{"--rounds", "050"}, "1, 50, 100, 200"},
+        {{"--headless", "--rounds", "0"}, "from 1 to 100000"},
         {{"--rounds"}, "--rounds"},
         {{"--minimum", "0.3"}, "0.25, 0.5"},
-        {{"--minimum", ".5"}, "0.25, 0.5"},
+        {{"--headless", "--minimum", "1.5"}, "from 0 to 1"},
         {{"--lifetime", "yes"}, "yes"},
         {{"--mutation"}, "--mutation"},
     };
