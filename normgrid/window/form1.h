@@ -136,6 +136,12 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
 
     common::RandomSource& random_;
     std::string measuresRows_;  // the last run's measures table, without its header
+    /// The choices as the run started, while it goes on: the controls are greyed and take no
+    /// input during a run, so they show these values for its whole length, and the model's
+    /// reads at every turn or visit need not ask the widgets each time.
+    std::optional<Choices> runChoices_;
+    /// What the controls show now.
+    Choices ShownChoices() const;
     std::unique_ptr<World> world_;
     std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
 };

@@ -61,10 +61,19 @@ void TForm1::PaintB1() {
 void TForm1::BitBtn1Click() {
     measuresRows_.clear();
     recorder_ = std::make_unique<MeasuresRecorder>();
+    runChoices_ = ShownChoices();
+    struct Forget {
+        std::optional<Choices>& choices;
+        ~Forget() { choices.reset(); }
+    } forget{runChoices_};
     RunGuarded([this] { RunSimulation(*world_, random_, *this); });
 }
 
 Choices TForm1::Chosen() const {
+    return runChoices_ ? *runChoices_ : ShownChoices();
+}
+
+Choices TForm1::ShownChoices() const {
     using common::ui::ChosenValue;
     const Choices initial;
     return {.rounds = ChosenValue(*RadioGroup1, kRoundsChoice, initial.rounds),
