@@ -60,15 +60,15 @@ QByteArray MeasuresTable(std::string_view header, const std::string& rows) {
     return table;
 }
 
-PlotPane::PlotPane(PlotSpec spec, QWidget* parent)
+PlotPane::PlotPane(PlotSetup setup, QWidget* parent)
     : QWidget(parent),
-      spec_(std::move(spec)),
-      points_(spec_.measures.size()),
-      pending_(spec_.measures.size(), false),
-      latest_(spec_.measures.size(), std::nan("")),
+      setup_(std::move(setup)),
+      points_(setup_.measures.size()),
+      pending_(setup_.measures.size(), false),
+      latest_(setup_.measures.size(), std::nan("")),
       xRange_{0.0, 1.0},
-      leftRange_{spec_.left.lowest, spec_.left.highest},
-      rightRange_{spec_.right.lowest, spec_.right.highest} {
+      leftRange_{setup_.left.lowest, setup_.left.highest},
+      rightRange_{setup_.right.lowest, setup_.right.highest} {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -102,14 +102,14 @@ void PlotPane::MakeChart() {
         chart_->addAxis(axis, side);
         return axis;
     };
-    xAxis_ = addAxis(Capitalised(spec_.unit), Qt::AlignBottom);
-    leftAxis_ = addAxis(spec_.left.title, Qt::AlignLeft);
+    xAxis_ = addAxis(Capitalised(setup_.unit), Qt::AlignBottom);
+    leftAxis_ = addAxis(setup_.left.title, Qt::AlignLeft);
     bool anyRight = false;
-    for (const PlotMeasure& measure : spec_.measures)
+    for (const PlotMeasure& measure : setup_.measures)
         anyRight |= measure.scale == PlotScale::kRight;
-    if (anyRight) rightAxis_ = addAxis(spec_.right.title, Qt::AlignRight);
+    if (anyRight) rightAxis_ = addAxis(setup_.right.title, Qt::AlignRight);
 
-    for (const PlotMeasure& measure : spec_.measures) {
+    for (const PlotMeasure& measure : setup_.measures) {
         if (measure.scale == PlotScale::kNone) {
             curves_.push_back(nullptr);
             continue;
@@ -139,12 +139,12 @@ void PlotPane::MakeNumbers(QWidget* box) {
     grid->setContentsMargins(4, 0, 4, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
-    for (std::size_t i = 0; i < spec_.measures.size(); ++i) {
+    for (std::size_t i = 0; i < setup_.measures.size(); ++i) {
         const int row = static_cast<int>(i) / kNumberColumns;
         const int column = static_cast<int>(i) % kNumberColumns * 2;
-        auto* caption = new QLabel(spec_.measures[i].name, box);
+        auto* caption = new QLabel(setup_.measures[i].name, box);
         auto* number = new QLabel(box);
-        number->setObjectName(spec_.measures[i].name + QStringLiteral("Value"));
+        number->setObjectName(setup_.measures[i].name + QStringLiteral("Value"));
         number->setTextFormat(Qt::PlainText);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         number->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -181,24 +181,24 @@ void PlotPane::Clear() {
     std::fill(pending_.begin(), pending_.end(), true);
     std::fill(latest_.begin(), latest_.end(), std::nan(""));
     xRange_ = {0.0, 1.0, true};
-    leftRange_ = {spec_.left.lowest, spec_.left.highest, true};
-    rightRange_ = {spec_.right.lowest, spec_.right.highest, true};
+    leftRange_ = {setup_.left.lowest, setup_.left.highest, true};
+    rightRange_ = {setup_.right.lowest, setup_.right.highest, true};
     latestPending_ = true;
 }
 
 void PlotPane::Append(double x, std::span<const double> values) {
     Widen(xRange_, x, true);
-    const std::size_t count = std::min(values.size(), spec_.measures.size());
+    const std::size_t count = std::min(values.size(), setup_.measures.size());
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i];
         latest_[i] = value;
         if (curves_[i] == nullptr || std::isnan(value)) continue;
         points_[i].append(QPointF(x, value));
         pending_[i] = true;
-        if (spec_.measures[i].scale == PlotScale::kLeft) {
-            Widen(leftRange_, value, spec_.left.grows);
+        if (setup_.measures[i].scale == PlotScale::kLeft) {
+            Widen(leftRange_, value, setup_.left.grows);
         } else {
-            Widen(rightRange_, value, spec_.right.grows);
+            Widen(rightRange_, value, setup_.right.grows);
         }
     }
     latestPending_ = true;
@@ -253,7 +253,7 @@ void PlotPane::Flush() {
             numbers_[i]->setText(
                 std::isnan(latest_[i])
                     ? QString()
-                    : locale.toString(latest_[i], 'f', spec_.measures[i].decimals));
+                    : locale.toString(latest_[i], 'f', setup_.measures[i].decimals));
         }
     }
 }

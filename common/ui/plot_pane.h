@@ -46,7 +46,7 @@ struct PlotAxis {
 };
 
 /// What a plot pane shows: the run's measures against round or step.
-struct PlotSpec {
+struct PlotSetup {
     /// "round" or "step": the horizontal axis' title (capitalised) and the word of the stop line.
     QString unit;
     PlotAxis left;
@@ -87,14 +87,14 @@ class PlotPane : public QWidget {
     Q_OBJECT
 
   public:
-    explicit PlotPane(PlotSpec spec, QWidget* parent = nullptr);
+    explicit PlotPane(PlotSetup setup, QWidget* parent = nullptr);
     ~PlotPane() override;
 
-    const PlotSpec& Spec() const { return spec_; }
+    const PlotSetup& Setup() const { return setup_; }
 
     /// Starts fresh curves and blanks the numbers (on the screen at the next Flush()).
     void Clear();
-    /// The measures at round or step `x`, one value per measure of the spec in its order; NaN
+    /// The measures at round or step `x`, one value per measure of the setup in its order; NaN
     /// where a measure has no value (no point, a blank number). Shown at the next Flush().
     void Append(double x, std::span<const double> values);
     /// Puts the points appended since the last flush on the chart and the latest values under
@@ -117,7 +117,7 @@ class PlotPane : public QWidget {
     bool SaveDataTo(const QString& path);
 
     // For tests and screenshots.
-    /// The curve of the measure at `index` in the spec; nullptr when it is not drawn.
+    /// The curve of the measure at `index` in the setup; nullptr when it is not drawn.
     QLineSeries* Curve(std::size_t index) const { return curves_.at(index); }
     /// The number shown for the measure at `index`.
     QString ValueText(std::size_t index) const;
@@ -150,7 +150,7 @@ class PlotPane : public QWidget {
     void Widen(Range& range, double value, bool grows) const;
     void ApplyRange(QValueAxis* axis, Range& range, bool horizontal);
 
-    PlotSpec spec_;
+    PlotSetup setup_;
     QChart* chart_ = nullptr;
     QChartView* view_ = nullptr;
     QValueAxis* xAxis_ = nullptr;

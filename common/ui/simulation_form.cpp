@@ -217,9 +217,9 @@ SpeedSlider* SimulationForm::AddSpeedSlider(ControlPlace place, double defaultRa
     return slider;
 }
 
-PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, PlotSpec spec,
+PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, PlotSetup setup,
                                       RunLog& log, CounterField& position) {
-    auto* pane = new PlotPane(std::move(spec), this);
+    auto* pane = new PlotPane(std::move(setup), this);
     Place(pane, name, place);
     resize(std::max(width(), place.Right() + kPlotPaneMargin), height());
     plot_ = pane;
@@ -258,8 +258,9 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     }
     if (aborted) close();
     if (stopped && stopLog_ != nullptr) {
-        const QString line =
-            QStringLiteral("Stopped at %1 %2").arg(plot_->Spec().unit).arg(stopPosition_->Number());
+        const QString line = QStringLiteral("Stopped at %1 %2")
+                                 .arg(plot_->Setup().unit)
+                                 .arg(stopPosition_->Number());
         AppendLog(*stopLog_, line.toStdString());
     }
     return !aborted && !stopped;

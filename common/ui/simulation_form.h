@@ -59,7 +59,7 @@
 //    numbers, Pause / Continue, Stop run and the save buttons. Add it after the fixed layout,
 //    naming the run log that gets the stop line and the counter that says where the run is:
 //
-//      Plot = AddPlotPane("PlotPane", kPlotPane, spec, *Memo1, *Edit1);
+//      Plot = AddPlotPane("PlotPane", kPlotPane, setup, *Memo1, *Edit1);
 //      Plot->SetPictureSource([this] { return MapBox->Image(); });
 //
 //    and call Plot->Append(round, values) once per round (Start clears the curves). "Stop run"
@@ -192,8 +192,8 @@ class SimulationForm : public QWidget {
     /// The plot pane (one per form), flushed every frame; the form grows to leave
     /// kPlotPaneMargin right of it. Each Start clears its curves; its
     /// Pause holds the run and Stop run stops it (RunStopped), after which `log` gets the line
-    /// "Stopped at <spec.unit> <position's number>".
-    PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSpec spec, RunLog& log,
+    /// "Stopped at <setup.unit> <position's number>".
+    PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSetup setup, RunLog& log,
                           CounterField& position);
 
     /// Makes `widget` take no input during a run (the Add functions do this for choice

@@ -14,16 +14,16 @@ double Value(const std::optional<T>& value) {
 
 }  // namespace
 
-common::ui::PlotSpec RunPlotSpec() {
+common::ui::PlotSetup RunPlotSetup() {
     using common::ui::PlotScale;
-    return common::ui::PlotSpec{.unit = "round",
-                                .left = {"entropy", 0.0, 1.0, true},
-                                .right = {"variations kept", 0.0, 10.0, true},
-                                .measures = {{"kept", PlotScale::kRight, 0},
-                                             {"entropy", PlotScale::kLeft, 4},
-                                             {"strategies", PlotScale::kNone, 0},
-                                             {"top_share", PlotScale::kNone, 3},
-                                             {"agreement", PlotScale::kNone, 3}}};
+    return common::ui::PlotSetup{.unit = "round",
+                                 .left = {"entropy", 0.0, 1.0, true},
+                                 .right = {"variations kept", 0.0, 10.0, true},
+                                 .measures = {{"kept", PlotScale::kRight, 0},
+                                              {"entropy", PlotScale::kLeft, 4},
+                                              {"strategies", PlotScale::kNone, 0},
+                                              {"top_share", PlotScale::kNone, 3},
+                                              {"agreement", PlotScale::kNone, 3}}};
 }
 
 std::array<double, 5> PlotValues(const RoundMeasures& row) {

@@ -14,15 +14,15 @@ double Value(const std::optional<T>& value) {
 
 }  // namespace
 
-common::ui::PlotSpec RunPlotSpec() {
+common::ui::PlotSetup RunPlotSetup() {
     using common::ui::PlotScale;
-    return common::ui::PlotSpec{.unit = "round",
-                                .left = {"share of residents", 0.0, 1.0, false},
-                                .right = {"movers", 0.0, 10.0, true},
-                                .measures = {{"movers", PlotScale::kRight, 0},
-                                             {"moved", PlotScale::kNone, 0},
-                                             {"similar", PlotScale::kLeft, 3},
-                                             {"content", PlotScale::kLeft, 3}}};
+    return common::ui::PlotSetup{.unit = "round",
+                                 .left = {"share of residents", 0.0, 1.0, false},
+                                 .right = {"movers", 0.0, 10.0, true},
+                                 .measures = {{"movers", PlotScale::kRight, 0},
+                                              {"moved", PlotScale::kNone, 0},
+                                              {"similar", PlotScale::kLeft, 3},
+                                              {"content", PlotScale::kLeft, 3}}};
 }
 
 std::array<double, 4> PlotValues(const RoundMeasures& row) {

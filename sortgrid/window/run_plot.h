@@ -9,9 +9,9 @@ namespace sortgrid {
 
 /// What the window's plot pane shows of a run: the measures of each round in the order of the
 /// measures table, `similar` and `content` drawn on a 0..1 scale, `movers` on a second one.
-common::ui::PlotSpec RunPlotSpec();
+common::ui::PlotSetup RunPlotSetup();
 
-/// One row of measures as the plot pane takes it: in the spec's order, NaN where none.
+/// One row of measures as the plot pane takes it: in the setup's order, NaN where none.
 std::array<double, 4> PlotValues(const RoundMeasures& row);
 
 }  // namespace sortgrid

@@ -43,7 +43,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
-    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSpec(), *Memo1, *Edit1);
+    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
     Plot->SetPictureSource([this] { return PaintBox1->Image(); });
     Plot->SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });

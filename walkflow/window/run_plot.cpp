@@ -14,16 +14,16 @@ double Value(const std::optional<T>& value) {
 
 }  // namespace
 
-common::ui::PlotSpec RunPlotSpec() {
+common::ui::PlotSetup RunPlotSetup() {
     using common::ui::PlotScale;
-    return common::ui::PlotSpec{.unit = "step",
-                                .left = {"walkers out", 0.0, 10.0, true},
-                                .right = {"lane order", 0.0, 1.0, false},
-                                .measures = {{"out1", PlotScale::kLeft, 0},
-                                             {"out2", PlotScale::kLeft, 0},
-                                             {"moving", PlotScale::kNone, 0},
-                                             {"mean_step", PlotScale::kNone, 3},
-                                             {"lane_order", PlotScale::kRight, 3}}};
+    return common::ui::PlotSetup{.unit = "step",
+                                 .left = {"walkers out", 0.0, 10.0, true},
+                                 .right = {"lane order", 0.0, 1.0, false},
+                                 .measures = {{"out1", PlotScale::kLeft, 0},
+                                              {"out2", PlotScale::kLeft, 0},
+                                              {"moving", PlotScale::kNone, 0},
+                                              {"mean_step", PlotScale::kNone, 3},
+                                              {"lane_order", PlotScale::kRight, 3}}};
 }
 
 std::array<double, 5> PlotValues(const StepMeasures& row) {

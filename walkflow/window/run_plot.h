@@ -9,9 +9,9 @@ namespace walkflow {
 
 /// What the window's plot pane shows of a run: the measures of each step in the order of the
 /// measures table, `out1` and `out2` (left) and `lane_order` (right, 0..1) drawn as curves.
-common::ui::PlotSpec RunPlotSpec();
+common::ui::PlotSetup RunPlotSetup();
 
-/// One row of measures as the plot pane takes it: in the spec's order, NaN where none.
+/// One row of measures as the plot pane takes it: in the setup's order, NaN where none.
 std::array<double, 5> PlotValues(const StepMeasures& row);
 
 }  // namespace walkflow

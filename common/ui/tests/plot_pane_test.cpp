@@ -22,13 +22,13 @@ namespace {
 const double kNone = std::nan("");
 
 /// Two curves on two scales (the left one fixed to 0..1) and a measure shown only as a number.
-PlotSpec ThreeMeasures() {
-    return PlotSpec{.unit = "round",
-                    .left = {"share", 0.0, 1.0, false},
-                    .right = {"count", 0.0, 10.0, true},
-                    .measures = {{"similar", PlotScale::kLeft, 3},
-                                 {"movers", PlotScale::kRight, 0},
-                                 {"moved", PlotScale::kNone, 0}}};
+PlotSetup ThreeMeasures() {
+    return PlotSetup{.unit = "round",
+                     .left = {"share", 0.0, 1.0, false},
+                     .right = {"count", 0.0, 10.0, true},
+                     .measures = {{"similar", PlotScale::kLeft, 3},
+                                  {"movers", PlotScale::kRight, 0},
+                                  {"moved", PlotScale::kNone, 0}}};
 }
 
 /// Answers the next message box by closing it, noting its text.
@@ -61,7 +61,7 @@ TEST(PlotPane, ShowsTheAxesTitledAndACurvePerDrawnMeasure) {
               (QList<QAbstractAxis*>{pane.HorizontalAxis(), pane.Axis(PlotScale::kRight)}));
     EXPECT_EQ(pane.Curve(2), nullptr);
 
-    const PlotPane leftOnly(PlotSpec{
+    const PlotPane leftOnly(PlotSetup{
         .unit = "step", .left = {}, .right = {}, .measures = {{"out1", PlotScale::kLeft, 0}}});
     EXPECT_EQ(leftOnly.Axis(PlotScale::kRight), nullptr);
 }

@@ -364,10 +364,10 @@ class PlottedForm : public WatchedForm {
 
     PlottedForm() {
         Plot = AddPlotPane("PlotPane", kPlotPane,
-                           PlotSpec{.unit = "round",
-                                    .left = {"round", 0.0, 1.0, true},
-                                    .right = {},
-                                    .measures = {{"round", PlotScale::kLeft, 0}}},
+                           PlotSetup{.unit = "round",
+                                     .left = {"round", 0.0, 1.0, true},
+                                     .right = {},
+                                     .measures = {{"round", PlotScale::kLeft, 0}}},
                            *Memo1, *Edit1);
     }
     void ShowRound(int round) override {
