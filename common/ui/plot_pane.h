@@ -8,7 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +72,13 @@ constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
 /// A measures table as "Save data..." writes it: `header`, a line end, then `rows` (each
 /// ending in its line end).
 QByteArray MeasuresTable(std::string_view header, const std::string& rows);
+
+/// A measure as the pane takes it: its value, or NaN (no point, an empty number) where the run
+/// has none.
+template <typename T>
+double PlotValue(const std::optional<T>& value) {
+    return value ? static_cast<double>(*value) : std::nan("");
+}
 
 /// The live plot of a run, beside a window's fixed layout: the measures drawn as curves
 /// against round or step (a legend, the horizontal axis and one or two value axes titled), the

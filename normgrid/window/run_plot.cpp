@@ -1,18 +1,6 @@
 #include "run_plot.h"
 
-#include <cmath>
-#include <optional>
-
 namespace normgrid {
-
-namespace {
-
-template <typename T>
-double Value(const std::optional<T>& value) {
-    return value ? static_cast<double>(*value) : std::nan("");
-}
-
-}  // namespace
 
 common::ui::PlotSetup RunPlotSetup() {
     using common::ui::PlotScale;
@@ -27,8 +15,8 @@ common::ui::PlotSetup RunPlotSetup() {
 }
 
 std::array<double, 5> PlotValues(const RoundMeasures& row) {
-    return {Value(row.kept), row.entropy, static_cast<double>(row.strategies), row.topShare,
-            row.agreement};
+    return {common::ui::PlotValue(row.kept), row.entropy, static_cast<double>(row.strategies),
+            row.topShare, row.agreement};
 }
 
 }  // namespace normgrid

@@ -1,18 +1,6 @@
 #include "run_plot.h"
 
-#include <cmath>
-#include <optional>
-
 namespace sortgrid {
-
-namespace {
-
-template <typename T>
-double Value(const std::optional<T>& value) {
-    return value ? static_cast<double>(*value) : std::nan("");
-}
-
-}  // namespace
 
 common::ui::PlotSetup RunPlotSetup() {
     using common::ui::PlotScale;
@@ -26,7 +14,8 @@ common::ui::PlotSetup RunPlotSetup() {
 }
 
 std::array<double, 4> PlotValues(const RoundMeasures& row) {
-    return {Value(row.movers), Value(row.moved), Value(row.similar), row.content};
+    return {common::ui::PlotValue(row.movers), common::ui::PlotValue(row.moved),
+            common::ui::PlotValue(row.similar), row.content};
 }
 
 }  // namespace sortgrid

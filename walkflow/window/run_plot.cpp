@@ -1,18 +1,6 @@
 #include "run_plot.h"
 
-#include <cmath>
-#include <optional>
-
 namespace walkflow {
-
-namespace {
-
-template <typename T>
-double Value(const std::optional<T>& value) {
-    return value ? static_cast<double>(*value) : std::nan("");
-}
-
-}  // namespace
 
 common::ui::PlotSetup RunPlotSetup() {
     using common::ui::PlotScale;
@@ -27,8 +15,9 @@ common::ui::PlotSetup RunPlotSetup() {
 }
 
 std::array<double, 5> PlotValues(const StepMeasures& row) {
-    return {static_cast<double>(row.out1), static_cast<double>(row.out2), Value(row.moving),
-            Value(row.meanStep), Value(row.laneOrder)};
+    return {static_cast<double>(row.out1), static_cast<double>(row.out2),
+            common::ui::PlotValue(row.moving), common::ui::PlotValue(row.meanStep),
+            common::ui::PlotValue(row.laneOrder)};
 }
 
 }  // namespace walkflow
