@@ -20,6 +20,15 @@ struct RunOutputPaths {
     std::string picture;
 };
 
+/// What the command line sets for a run: the choices (which also become the window's initial
+/// choices) and, without a window, the files to write besides the log. A program whose runs
+/// write more extends it.
+template <typename Choices>
+struct RunOptions {
+    Choices choices;
+    RunOutputPaths outputs;
+};
+
 /// Registers --stats FILE and --picture FILE.
 void AddRunOutputOptions(CommandLine& commandLine, RunOutputPaths& paths);
 

@@ -10,13 +10,8 @@
 
 namespace normgrid {
 
-/// What the command line sets for a run: the choices (which also become the window's initial
-/// choices) and, without a window, the files to write besides the log.
-struct HeadlessOptions {
-    Choices choices;
-    /// --stats and --picture; empty for none.
-    common::RunOutputPaths outputs;
-};
+/// The choices and --stats and --picture.
+using HeadlessOptions = common::RunOptions<Choices>;
 
 /// Registers the window's choices as options on the command line, by the texts of choices.h:
 /// --rounds, --pmutation, --dimsize, --initial-dist, --mutation, --punishment; and --stats,

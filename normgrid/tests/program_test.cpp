@@ -43,18 +43,10 @@ TEST_F(NormgridProgram, AllOptionsTogetherAreAccepted) {
 
 // Between and beyond the window's items: any value in a rule's range runs without a window.
 TEST_F(NormgridProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
-    const std::vector<std::vector<std::string>> kCases = {
-        {"--rounds", "3", "--pmutation", "0.3"},
-        {"--rounds", "1", "--initial-dist", "0", "--pmutation", "0"},
-        {"--rounds", "2", "--initial-dist", "1", "--pmutation", "1"},
-        {"--rounds", "7", "--initial-dist", "0.45", "--dimsize", "10"}};
-    for (const auto& values : kCases) {
-        std::vector<std::string> args = {"--headless", "--seed", "5"};
-        args.insert(args.end(), values.begin(), values.end());
-        const auto result = run_(args);
-        EXPECT_EQ(result.status, 0) << values[1] << " " << result.err;
-        EXPECT_EQ(Lines(result.out).back(), "Normal End of Job") << values[1];
-    }
+    ExpectEachRunsToItsEnd({{"--rounds", "3", "--pmutation", "0.3"},
+                            {"--rounds", "1", "--initial-dist", "0", "--pmutation", "0"},
+                            {"--rounds", "2", "--initial-dist", "1", "--pmutation", "1"},
+                            {"--rounds", "7", "--initial-dist", "0.45", "--dimsize", "10"}});
 }
 
 // A log that cannot be written (a full disk) is reported: status 1 and one line.
@@ -98,22 +90,11 @@ TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
                              "--replicates", "2", "--rounds", "60", "--pmutation", "0.3",
                              "--initial-dist", "0.45", "--seed", "1", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    std::string seed, rows;
-    for (const std::string& line : Lines(sweep.out)) {
-        if (!line.starts_with("3,")) continue;
-        const std::size_t seedStart = line.find(',', line.find(',') + 1) + 1;
-        seed = line.substr(seedStart, line.find(',', seedStart) - seedStart);
-        std::size_t statsStart = 0;  // after run, replicate, seed and the parameters
-        for (std::size_t i = 0; i < 9; ++i) statsStart = line.find(',', statsStart) + 1;
-        rows += line.substr(statsStart) + "\n";
-    }
-    ASSERT_FALSE(rows.empty()) << sweep.out;
-    const auto headless =
-        run_({"--headless", "--seed", seed, "--dimsize", "2", "--punishment", "--rounds", "60",
-              "--pmutation", "0.3", "--initial-dist", "0.45", "--stats", "stats.csv"});
-    ASSERT_EQ(headless.status, 0) << headless.err;
-    const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
-    EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 6);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--dimsize", "2", "--punishment",
+                         "--rounds", "60", "--pmutation", "0.3", "--initial-dist", "0.45"}),
+              swept.rows);
 }
 
 }  // namespace

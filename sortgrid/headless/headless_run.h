@@ -10,13 +10,8 @@
 
 namespace sortgrid {
 
-/// What the command line sets for a run: the choices (which also become the window's initial
-/// choices) and, without a window, the files to write besides the log.
-struct HeadlessOptions {
-    Choices choices;
-    /// --stats and --picture; empty for none.
-    common::RunOutputPaths outputs;
-};
+/// The choices and --stats and --picture.
+using HeadlessOptions = common::RunOptions<Choices>;
 
 /// Registers the window's choices as options on the command line, by the texts of choices.h:
 /// `--rounds 1|50|100|200`, `--minimum 0.25|0.5` and the switch `--lifetime`; and --stats,

@@ -41,17 +41,9 @@ TEST_F(SortgridProgram, TheSameSeedRepeatsTheLog) {
 
 // Between and beyond the window's items: any value in a rule's range runs without a window.
 TEST_F(SortgridProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
-    const std::vector<std::vector<std::string>> kCases = {
-        {"--rounds", "7", "--minimum", "0.4"},
-        {"--rounds", "1", "--minimum", "0"},
-        {"--rounds", "3", "--minimum", "1", "--lifetime"}};
-    for (const auto& values : kCases) {
-        std::vector<std::string> args = {"--headless", "--seed", "5"};
-        args.insert(args.end(), values.begin(), values.end());
-        const auto result = run_(args);
-        EXPECT_EQ(result.status, 0) << values[1] << " " << result.err;
-        EXPECT_EQ(Lines(result.out).back(), "Normal End of Job") << values[1];
-    }
+    ExpectEachRunsToItsEnd({{"--rounds", "7", "--minimum", "0.4"},
+                            {"--rounds", "1", "--minimum", "0"},
+                            {"--rounds", "3", "--minimum", "1", "--lifetime"}});
 }
 
 struct BadInput {
@@ -116,21 +108,11 @@ TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
     const auto sweep = run_({"--sweep", "--vary", "minimum=0.3,0.7", "--vary", "lifetime=off,on",
                              "--rounds", "77", "--seed", "3", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    std::string seed, rows;
-    for (const std::string& line : Lines(sweep.out)) {
-        if (!line.starts_with("3,")) continue;
-        const std::size_t seedStart = line.find(',', line.find(',') + 1) + 1;
-        seed = line.substr(seedStart, line.find(',', seedStart) - seedStart);
-        std::size_t statsStart = 0;  // after run, replicate, seed and the parameters
-        for (std::size_t i = 0; i < 6; ++i) statsStart = line.find(',', statsStart) + 1;
-        rows += line.substr(statsStart) + "\n";
-    }
-    ASSERT_FALSE(rows.empty()) << sweep.out;
-    const auto headless = run_({"--headless", "--seed", seed, "--minimum", "0.7", "--lifetime",
-                                "--rounds", "77", "--stats", "stats.csv"});
-    ASSERT_EQ(headless.status, 0) << headless.err;
-    const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
-    EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 3);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--minimum", "0.7", "--lifetime",
+                         "--rounds", "77"}),
+              swept.rows);
 }
 
 }  // namespace

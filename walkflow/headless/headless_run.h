@@ -16,12 +16,9 @@ inline constexpr int kTrajectoryWriteError = 1;
 
 /// What the command line sets for a run: the choices (which also become the window's initial
 /// choices) and, without a window, where to write the trajectory, the measures and the picture.
-struct HeadlessOptions {
-    Choices choices;
+struct HeadlessOptions : common::RunOptions<Choices> {
     /// Where to write the trajectory CSV; empty for none.
     std::string trajectoryPath;
-    /// --stats and --picture; empty for none.
-    common::RunOutputPaths outputs;
 };
 
 /// Registers the window's choices as options on the command line, by the texts of choices.h

@@ -95,17 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Between and beyond the window's items: any value in a rule's range runs without a window.
 TEST_F(WalkflowProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
-    const std::vector<std::vector<std::string>> kCases = {
-        {"--crowd-size", "1", "--steps", "1"},
-        {"--crowd-size", "7", "--steps", "3", "--crowd-form", "cycle"},
-        {"--crowd-size", "137", "--steps", "80"}};
-    for (const auto& values : kCases) {
-        std::vector<std::string> args = {"--headless", "--seed", "5"};
-        args.insert(args.end(), values.begin(), values.end());
-        const auto result = run_(args);
-        EXPECT_EQ(result.status, 0) << values[1] << " " << result.err;
-        EXPECT_EQ(Lines(result.out).back(), "Normal End of Job") << values[1];
-    }
+    ExpectEachRunsToItsEnd({{"--crowd-size", "1", "--steps", "1"},
+                            {"--crowd-size", "7", "--steps", "3", "--crowd-form", "cycle"},
+                            {"--crowd-size", "137", "--steps", "80"}});
 }
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
@@ -115,21 +107,11 @@ TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
         run_({"--sweep", "--vary", "crowd-form=one-shot,cycle", "--vary", "no-pause=off,on",
               "--crowd-size", "37", "--steps", "90", "--seed", "4", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    std::string seed, rows;
-    for (const std::string& line : Lines(sweep.out)) {
-        if (!line.starts_with("3,")) continue;
-        const std::size_t seedStart = line.find(',', line.find(',') + 1) + 1;
-        seed = line.substr(seedStart, line.find(',', seedStart) - seedStart);
-        std::size_t statsStart = 0;  // after run, replicate, seed and the parameters
-        for (std::size_t i = 0; i < 7; ++i) statsStart = line.find(',', statsStart) + 1;
-        rows += line.substr(statsStart) + "\n";
-    }
-    ASSERT_FALSE(rows.empty()) << sweep.out;
-    const auto headless = run_({"--headless", "--seed", seed, "--crowd-form", "cycle", "--no-pause",
-                                "--crowd-size", "37", "--steps", "90", "--stats", "stats.csv"});
-    ASSERT_EQ(headless.status, 0) << headless.err;
-    const std::string stats = common::testing::ReadFile(run_.Folder() / "stats.csv");
-    EXPECT_EQ(stats.substr(stats.find('\n') + 1), rows);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 4);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--crowd-form", "cycle", "--no-pause",
+                         "--crowd-size", "37", "--steps", "90"}),
+              swept.rows);
 }
 
 }  // namespace
