@@ -47,7 +47,11 @@ int CollectCandidates(const World& world, int group, double minimum, CandidateLi
     return count;
 }
 
-TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random) {
+// A search counts the candidates of about 40 words of cells: where the processor has a popcount
+// instruction that count is one instruction a word (the loader picks this version once), elsewhere
+// it is the library's count.
+__attribute__((target_clones("popcnt", "default"))) TargetCell FindVacantCell(
+    const World& world, int n, double minimum, common::RandomSource& random) {
     // The same draw from the same list as CollectCandidates makes, without making the list: the
     // world keeps the vacant cells that reach each count of like neighbours.
     const int group = world.Residents()[n].group;
