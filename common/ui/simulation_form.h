@@ -68,6 +68,9 @@
 //
 // 6. main: check HasDisplay() (display.h) before making the QApplication, then show the form
 //    and run app.exec().
+//
+// The two map windows (a world drawn on MapBox, the counters "Round" and "Iteration", a run log
+// and a plot pane) build on MapForm (map_form.h), a SimulationForm that holds what they share.
 
 #include "choice_table.h"
 #include "ui/canvas_view.h"

@@ -24,13 +24,11 @@ TextLook CheckBoxLook() {
 
 }  // namespace
 
-TForm1::TForm1(common::RandomSource& random, const Choices& choices)
-    : SimulationForm(kForm1), random_(random), world_(std::make_unique<World>()) {
+TForm1::TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
     StaticText1 = AddText("StaticText1", kStaticText1, "Adjustment Simulation",
                           common::ui::MapFormTitleLook());
     StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
-    MapBox = AddCanvasView("MapBox", kMapBox);
-    map_.emplace(MapBox->Canvas(), *world_);
+    MapBox = AddMapBox(kMapBox);
     Image1 = AddPicture("Image1", kImage1, FlowerBasketPicture());
     Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
     Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
@@ -53,42 +51,20 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
-    Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
-    Plot->SetPictureSource([this] { return MapBox->Image(); });
-    Plot->SetDataSource(
-        [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });
+    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
     FormCreate();
 }
-
-TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     PaintB1();
 }
 
-void TForm1::PaintB1() {
-    common::Canvas& canvas = MapBox->Canvas();
-    canvas.SetSize(kMapWidth, kMapHeight);
-    canvas.SetBrush(common::colours::kBlack);
-    canvas.Fill();
+void TForm1::FreshWorld() {
     DefaultValues(*world_, random_, *this);
-    StrategyMap();
-    DrawMap();
-    RefreshScreen();
 }
 
 void TForm1::BitBtn1Click() {
-    measuresRows_.clear();
-    runChoices_ = ShownChoices();
-    struct Forget {
-        std::optional<Choices>& choices;
-        ~Forget() { choices.reset(); }
-    } forget{runChoices_};
-    RunGuarded([this] { RunSimulation(*world_, random_, *this); });
-}
-
-Choices TForm1::Chosen() const {
-    return runChoices_ ? *runChoices_ : ShownChoices();
+    RunFromStart([this] { RunSimulation(*world_, random_, *this); });
 }
 
 Choices TForm1::ShownChoices() const {
@@ -102,38 +78,20 @@ Choices TForm1::ShownChoices() const {
             .punishment = CheckBox2->isChecked()};
 }
 
-void TForm1::ShowRound(int round) {
-    ShowCounter(*Edit1, round);
-}
-
-void TForm1::ShowIteration(int iteration) {
-    ShowCounter(*Edit2, iteration);
-}
-
 void TForm1::TurnDone() {
     Tick();
 }
 
-void TForm1::AppendLog(std::string_view line) {
-    SimulationForm::AppendLog(*Memo1, line);
-}
-
 void TForm1::StrategyMap() {
-    map_->StrategyMap();
-}
-
-void TForm1::DrawMap() {
-    map_->DrawMap();
+    Map().StrategyMap();
 }
 
 void TForm1::DrawCell(int row, int column) {
-    map_->DrawCell(row, column);
+    Map().DrawCell(row, column);
 }
 
 void TForm1::RoundDone(const RunState& run, const World& world) {
-    const RoundMeasures row = MeasureRound(run, world);
-    AppendMeasuresRow(measuresRows_, row);
-    Plot->Append(row.round, PlotValues(row));
+    PlotRound(MeasureRound(run, world));
 }
 
 }  // namespace normgrid

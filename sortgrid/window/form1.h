@@ -2,15 +2,12 @@
 
 #include <array>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "map_drawing.h"
 #include "measures.h"
 #include "random_source.h"
 #include "run_view.h"
-#include "ui/simulation_form.h"
+#include "ui/map_form.h"
 #include "world.h"
 
 class QCheckBox;
@@ -69,34 +66,20 @@ inline constexpr double kDefaultVisitsPerSecond = 10.0 * kResidents;
 
 /// The window of sortgrid: the choices, Start and End, the counters "Round" and "Iteration",
 /// the run log, the decorative picture and the map of residents. It owns the world and shows it
-/// to the run as its RunView.
-class TForm1 : public common::ui::SimulationForm, public RunView {
+/// to the run as its RunView (MapForm answers the choices, the counters, the log and DrawMap).
+class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
     Q_OBJECT
 
   public:
     /// Builds the window from the layout table and performs FormCreate. `random` is the
     /// program's random source (pinned by --seed); it must outlive the window.
     explicit TForm1(common::RandomSource& random, const Choices& choices = {});
-    ~TForm1() override;
 
     /// Start: one whole run of the model, with the inputs locked meanwhile.
     void BitBtn1Click() override;
-    /// Sizes the map, places a fresh population and draws it. Only FormCreate performs it: a
-    /// paint asked for by the window system shows the retained picture, so a run's final world
-    /// stays on the screen and in the model until the next Start.
-    void PaintB1();
-
-    /// The world that the map shows.
-    const World& Model() const { return *world_; }
 
     // RunView
-    /// The chosen items' values (choices.h) and the check box.
-    Choices Chosen() const override;
-    void ShowRound(int round) override;
-    void ShowIteration(int iteration) override;
-    void AppendLog(std::string_view line) override;
     void ClearMap() override;
-    void DrawMap() override;
     void EraseCell(int row, int column) override;
     void DrawResident(int resident) override;
     /// The unit of work that the Speed slider paces: one resident's visit.
@@ -124,18 +107,12 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
 
   private:
     void FormCreate();
+    /// The chosen items' values (choices.h) and the check box.
+    Choices ShownChoices() const override;
+    /// A fresh population placed by DefaultValues.
+    void FreshWorld() override;
 
-    common::RandomSource& random_;
     std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
-    std::string measuresRows_;  // the last run's measures table, without its header
-    /// The choices as the run started, while it goes on: the controls are greyed and take no
-    /// input during a run, so they show these values for its whole length, and the model's
-    /// reads at every turn or visit need not ask the widgets each time.
-    std::optional<Choices> runChoices_;
-    /// What the controls show now.
-    Choices ShownChoices() const;
-    std::unique_ptr<World> world_;
-    std::optional<MapDrawing> map_;  // drawn on MapBox's canvas, made once MapBox exists
 };
 
 }  // namespace sortgrid

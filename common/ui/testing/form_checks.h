@@ -16,6 +16,7 @@
 #include "canvas/canvas.h"
 #include "ui/canvas_view.h"
 #include "ui/layout.h"
+#include "ui/plot_pane.h"
 
 namespace common::ui::checks {
 
@@ -53,6 +54,37 @@ void ExpectSpeedSliderCoversNoControl(const QWidget& slider, const ControlPlace&
         if (std::string(control.parent) != "Form1" || control.place == sliderPlace) continue;
         EXPECT_FALSE(slider.geometry().intersects(RectOf(control.place))) << control.name;
     }
+}
+
+/// Expects the window's controls where its layout table puts them (ExpectLayout), the plot pane at
+/// `plotPane` right of them all with the client area ending kPlotPaneMargin beyond it, and the
+/// Speed slider (at `speedSlider` in the table) over no control of the table; a fatal failure
+/// when the form lacks a control.
+template <typename Layout>
+void ExpectLayoutBesideThePlotPane(const QWidget& form, const Layout& layout,
+                                   const ControlPlace& plotPane, const ControlPlace& speedSlider) {
+    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form, layout));
+    ASSERT_NO_FATAL_FAILURE(ExpectControlAt(form, "PlotPane", plotPane, "Form1"));
+    EXPECT_EQ(form.width(), plotPane.Right() + kPlotPaneMargin);
+    for (const auto& control : layout)
+        EXPECT_LE(control.place.Right(), plotPane.left) << control.name;
+    const auto* slider = form.findChild<QWidget*>("SpeedSlider");
+    ASSERT_NE(slider, nullptr);
+    ExpectSpeedSliderCoversNoControl(*slider, speedSlider, layout);
+}
+
+/// Expects Start and End (BitBtn1, BitBtn2) and the run's outputs of `form` as a window opens:
+/// "Start" and "End", End the default button and Start not, the counters (Edit1, Edit2) and the
+/// run log (Memo1) empty.
+template <typename Form>
+void ExpectStartEndAndEmptyOutputs(const Form& form) {
+    EXPECT_EQ(form.BitBtn1->text(), "Start");
+    EXPECT_EQ(form.BitBtn2->text(), "End");
+    EXPECT_TRUE(form.BitBtn2->isDefault());
+    EXPECT_FALSE(form.BitBtn1->isDefault());
+    EXPECT_TRUE(form.Edit1->text().isEmpty());
+    EXPECT_TRUE(form.Edit2->text().isEmpty());
+    EXPECT_TRUE(form.Memo1->Lines().isEmpty());
 }
 
 /// The lines of a run log written one a line (as a run without a window writes it), as the

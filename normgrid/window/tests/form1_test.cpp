@@ -13,15 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "canvas/testing/fresh_map.h"
 #include "headless_view.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
-#include "ui/testing/form_test.h"
+#include "ui/testing/map_form_test.h"
 
 namespace normgrid {
 namespace {
@@ -32,14 +30,6 @@ using common::ui::SystemColour;
 using common::ui::ThemeColour;
 using common::ui::ToQColor;
 using namespace common::ui::checks;  // the checks the window tests share
-
-/// The window with a hook into every turn of its run.
-using WatchedForm = IterationWatchedForm<TForm1>;
-
-/// The map of `world` drawn from scratch.
-Canvas FreshMap(const World& world) {
-    return common::testing::FreshMap<MapDrawing>(kMapWidth, kMapHeight, world);
-}
 
 /// Whether two worlds hold the same strategies, scores and strategy length.
 bool SameWorld(const World& a, const World& b) {
@@ -60,23 +50,17 @@ bool SameWorld(const World& a, const World& b) {
 /// Lines of one 50-round run: set-up, three per round, the end line.
 constexpr int kLinesOf50Rounds = 1 + 3 * 50 + 1;
 
-class Form1Test : public common::ui::checks::FormTest<WatchedForm> {
-  protected:
-    Form1Test() : FormTest(3) {}
-};
+/// The window with a hook into every agent's turn of its run.
+using Form1Test = MapFormTest<TForm1>;
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.windowTitle(), "Populace");
     EXPECT_EQ(form_.pos(), QPoint(227, 60));
-    // The layout's client area, grown to the right by the plot pane.
-    EXPECT_EQ(form_.size(), QSize(kPlotPane.Right() + common::ui::kPlotPaneMargin,
-                                  610 - common::ui::kFrameHeight));
-    common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1");
-    for (const LayoutEntry& control : kLayout) EXPECT_LE(control.place.Right(), kPlotPane.left);
-    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form_, kLayout));
+    // The layout's client area, grown to the right by the plot pane; the Speed slider in free
+    // space.
+    EXPECT_EQ(form_.height(), 610 - common::ui::kFrameHeight);
+    ASSERT_NO_FATAL_FAILURE(ExpectLayoutBesideThePlotPane(form_, kLayout, kPlotPane, kSpeedSlider));
     EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(16, 72));
-    // The Speed slider lies in free space: it covers no control of the layout.
-    ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
 TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
@@ -131,13 +115,7 @@ TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
     EXPECT_TRUE(form_.Chosen().punishment);
     EXPECT_FALSE(form_.Chosen().mutation);
 
-    EXPECT_EQ(form_.BitBtn1->text(), "Start");
-    EXPECT_EQ(form_.BitBtn2->text(), "End");
-    EXPECT_TRUE(form_.BitBtn2->isDefault());
-    EXPECT_FALSE(form_.BitBtn1->isDefault());
-    EXPECT_TRUE(form_.Edit1->text().isEmpty());
-    EXPECT_TRUE(form_.Edit2->text().isEmpty());
-    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+    ExpectStartEndAndEmptyOutputs(form_);
 
     // The picture is shown centred and unscaled.
     EXPECT_EQ(form_.Image1->pixmap().size(), QSize(160, 120));
@@ -150,8 +128,7 @@ TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
 
 TEST_F(Form1Test, FormCreateInitialisesAWorldAndDrawsIt) {
     EXPECT_EQ(form_.Model().DimSize, 2);
-    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
-    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_TRUE(MapShowsItsWorld(form_));
 }
 
 TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
@@ -170,54 +147,34 @@ TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_TRUE(form.CheckBox2->isChecked());
     EXPECT_EQ(form.Model().DimSize, 10);
-    EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), FreshMap(form.Model())));
+    EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), FreshMap(form)));
 }
 
 TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     const Canvas before = form_.MapBox->Canvas();
-    random_.Pin(11);
-    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ClickStart(11);
 
-    common::RandomSource random(11);
     const auto world = std::make_unique<World>();
-    std::ostringstream log;
-    HeadlessView view(Choices{}, log);
-    RunSimulation(*world, random, view);
-    const QStringList expected = LogLines(log.str());
+    const QStringList expected = LogWithoutWindow<HeadlessView>(*world, Choices{}, 11);
     ASSERT_EQ(expected.size(), kLinesOf50Rounds);
     EXPECT_EQ(form_.Memo1->Lines(), expected);
     EXPECT_EQ(form_.Edit1->text(), "50");
     EXPECT_EQ(form_.Edit2->text(), "2500");
     EXPECT_TRUE(SameWorld(form_.Model(), *world));
     EXPECT_FALSE(SamePixels(form_.MapBox->Canvas(), before));
-    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
-    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_TRUE(MapShowsItsWorld(form_));
     EXPECT_TRUE(form_.isVisible());
 
     // The log of a second run follows the first one's.
-    random_.Pin(11);
-    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ClickStart(11);
     EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
 }
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
     form_.BitBtn1Click();
     const auto after = std::make_unique<World>(form_.Model());
-    const Canvas picture = form_.MapBox->Canvas();
-    const QStringList log = form_.Memo1->Lines();
-
-    // Covered and uncovered: the window system asks for the whole window to be painted.
-    form_.hide();
-    form_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    form_.MapBox->repaint();
-
+    ASSERT_NO_FATAL_FAILURE(ExpectAnExposeKeepsWhatItShows());
     EXPECT_TRUE(SameWorld(form_.Model(), *after));
-    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), picture));
-    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
-    EXPECT_EQ(form_.Memo1->Lines(), log);
-    EXPECT_EQ(form_.Edit1->text(), "50");
-    EXPECT_EQ(form_.Edit2->text(), "2500");
 }
 
 TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARunEndAndSpeedDo) {

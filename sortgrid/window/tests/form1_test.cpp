@@ -11,15 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "canvas/testing/fresh_map.h"
 #include "headless_view.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
-#include "ui/testing/form_test.h"
+#include "ui/testing/map_form_test.h"
 
 namespace sortgrid {
 namespace {
@@ -29,14 +27,6 @@ using common::ui::SystemColour;
 using common::ui::ThemeColour;
 using common::ui::ToQColor;
 using namespace common::ui::checks;  // the checks the window tests share
-
-/// The window with a hook into every visit of its run.
-using WatchedForm = IterationWatchedForm<TForm1>;
-
-/// The map of `world` drawn from scratch.
-Canvas FreshMap(const World& world) {
-    return common::testing::FreshMap<MapDrawing>(kMapWidth, kMapHeight, world);
-}
 
 bool SameResidents(const World& a, const World& b) {
     for (int n = 1; n <= kResidents; ++n) {
@@ -49,23 +39,17 @@ bool SameResidents(const World& a, const World& b) {
     return true;
 }
 
-class Form1Test : public common::ui::checks::FormTest<WatchedForm> {
-  protected:
-    Form1Test() : FormTest(3) {}
-};
+/// The window with a hook into every resident's visit of its run.
+using Form1Test = MapFormTest<TForm1>;
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.windowTitle(), "Populace");
     EXPECT_EQ(form_.pos(), QPoint(227, 60));
-    // The layout's client area, grown to the right by the plot pane.
-    EXPECT_EQ(form_.size(), QSize(kPlotPane.Right() + common::ui::kPlotPaneMargin,
-                                  610 - common::ui::kFrameHeight));
-    common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1");
-    for (const LayoutEntry& control : kLayout) EXPECT_LE(control.place.Right(), kPlotPane.left);
-    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form_, kLayout));
+    // The layout's client area, grown to the right by the plot pane; the Speed slider in free
+    // space.
+    EXPECT_EQ(form_.height(), 610 - common::ui::kFrameHeight);
+    ASSERT_NO_FATAL_FAILURE(ExpectLayoutBesideThePlotPane(form_, kLayout, kPlotPane, kSpeedSlider));
     EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(128, 16));
-    // The Speed slider lies in free space: it covers no control of the layout.
-    ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
 }
 
 TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
@@ -96,13 +80,7 @@ TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
     EXPECT_EQ(form_.CheckBox1->palette().color(QPalette::WindowText),
               ToQColor(common::colours::kNavy));
 
-    EXPECT_EQ(form_.BitBtn1->text(), "Start");
-    EXPECT_EQ(form_.BitBtn2->text(), "End");
-    EXPECT_TRUE(form_.BitBtn2->isDefault());
-    EXPECT_FALSE(form_.BitBtn1->isDefault());
-    EXPECT_TRUE(form_.Edit1->text().isEmpty());
-    EXPECT_TRUE(form_.Edit2->text().isEmpty());
-    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+    ExpectStartEndAndEmptyOutputs(form_);
 
     // The picture is shown centred and unscaled.
     EXPECT_EQ(form_.Image1->pixmap().size(), QSize(110, 110));
@@ -120,56 +98,35 @@ TEST_F(Form1Test, FormCreatePlacesAPopulationAndDrawsIt) {
     int residents = 0;
     for (const std::int32_t n : form_.Model().Grid()) residents += n != 0 ? 1 : 0;
     EXPECT_EQ(residents, kResidents);
-    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
-    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_TRUE(MapShowsItsWorld(form_));
 }
 
 TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     form_.RadioGroup1->Item(0)->click();  // "1" round
-    random_.Pin(11);
-    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ClickStart(11);
 
-    common::RandomSource random(11);
     World world;
-    std::ostringstream log;
-    HeadlessView view(Choices{.rounds = 1}, log);
-    RunSimulation(world, random, view);
-    const QStringList expected = LogLines(log.str());
+    const QStringList expected = LogWithoutWindow<HeadlessView>(world, Choices{.rounds = 1}, 11);
     ASSERT_EQ(expected.size(), 2);
     EXPECT_EQ(expected.back(), "Normal End of Job");
     EXPECT_EQ(form_.Memo1->Lines(), expected);
     EXPECT_EQ(form_.Edit1->text(), "1");
     EXPECT_EQ(form_.Edit2->text(), "2000");
     EXPECT_TRUE(SameResidents(form_.Model(), world));
-    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), FreshMap(form_.Model())));
-    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
+    EXPECT_TRUE(MapShowsItsWorld(form_));
     EXPECT_TRUE(form_.isVisible());
 
     // The log of a second run follows the first one's.
-    random_.Pin(11);
-    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ClickStart(11);
     EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
 }
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
     form_.RadioGroup1->Item(0)->click();
     form_.BitBtn1Click();
-    World after = form_.Model();
-    const Canvas picture = form_.MapBox->Canvas();
-    const QStringList log = form_.Memo1->Lines();
-
-    // Covered and uncovered: the window system asks for the whole window to be painted.
-    form_.hide();
-    form_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    form_.MapBox->repaint();
-
+    const World after = form_.Model();
+    ASSERT_NO_FATAL_FAILURE(ExpectAnExposeKeepsWhatItShows());
     EXPECT_TRUE(SameResidents(form_.Model(), after));
-    EXPECT_TRUE(SamePixels(form_.MapBox->Canvas(), picture));
-    EXPECT_TRUE(ScreenShowsCanvas(*form_.MapBox));
-    EXPECT_EQ(form_.Memo1->Lines(), log);
-    EXPECT_EQ(form_.Edit1->text(), "1");
-    EXPECT_EQ(form_.Edit2->text(), "2000");
 }
 
 TEST_F(Form1Test, StartAndTheChoicesTakeNoInputDuringARun) {

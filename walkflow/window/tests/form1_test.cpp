@@ -76,19 +76,14 @@ constexpr common::ui::LayoutEntry kLayout[] = {
 };
 
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
-    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form_, kLayout));
+    // The plot pane beside every control of the table, the Speed slider in free space.
+    ASSERT_NO_FATAL_FAILURE(ExpectLayoutBesideThePlotPane(form_, kLayout, kPlotPane, kSpeedSlider));
     // RadioGroup2 at (26, 13) within the panel is at (551, 19) in the window.
     EXPECT_EQ(form_.RadioGroup2->mapTo(&form_, QPoint(0, 0)), QPoint(551, 19));
     EXPECT_EQ(form_.windowTitle(), "Form1");
     EXPECT_EQ(form_.pos(), QPoint(224, 81));
-    // 733 x 563 less the frame, grown to show the corridor view whole (44 + 500), and to the
-    // right by the plot pane, which lies beside every control of the table.
-    EXPECT_EQ(form_.size(), QSize(kPlotPane.Right() + common::ui::kPlotPaneMargin, 544));
-    ASSERT_NO_FATAL_FAILURE(
-        common::ui::checks::ExpectControlAt(form_, "PlotPane", kPlotPane, "Form1"));
-    for (const auto& entry : kLayout) EXPECT_LE(entry.place.Right(), kPlotPane.left);
-    // The Speed slider lies in free space: over no control of the table.
-    ExpectSpeedSliderCoversNoControl(*form_.Speed, kSpeedSlider, kLayout);
+    // 733 x 563 less the frame, grown to show the corridor view whole (44 + 500).
+    EXPECT_EQ(form_.height(), 544);
 }
 
 TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
@@ -115,12 +110,7 @@ TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
     EXPECT_TRUE(form_.Chosen().pause);
     EXPECT_EQ(form_.CheckBox1->font(), common::ui::WindowFont());
     EXPECT_EQ(form_.Memo1->font(), common::ui::WindowFont());
-    EXPECT_EQ(form_.BitBtn1->text(), "Start");
-    EXPECT_EQ(form_.BitBtn2->text(), "End");
-    EXPECT_TRUE(form_.BitBtn2->isDefault());
-    EXPECT_TRUE(form_.Edit1->text().isEmpty());
-    EXPECT_TRUE(form_.Edit2->text().isEmpty());
-    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+    ExpectStartEndAndEmptyOutputs(form_);
     // The Speed slider opens at about 25 steps a second (the fixture moved this one).
     common::RandomSource random;
     const TForm1 fresh(random);

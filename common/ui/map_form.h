@@ -1,0 +1,158 @@
+#pragma once
+
+// The base of the two map windows (normgrid's and sortgrid's TForm1): a SimulationForm that owns
+// the world, draws it on the map box, and answers the program's RunView for what the two windows
+// do alike. Each program's TForm1 keeps its controls, its layout table and its handlers:
+//
+//      class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
+//          Q_OBJECT
+//        public:
+//          TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
+//              ...                                  // the controls in layout order, and:
+//              MapBox = AddMapBox(kMapBox);         // the map drawn on its canvas
+//              ...
+//              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
+//              FormCreate();                        // performs PaintB1
+//          }
+//          void BitBtn1Click() override {
+//              RunFromStart([this] { RunSimulation(*world_, random_, *this); });
+//          }
+//          void RoundDone(const RunState& run, const World& world) override {
+//              PlotRound(MeasureRound(run, world));
+//          }
+//          ...                                      // the rest of RunView
+//        private:
+//          Choices ShownChoices() const override;  // the controls as values
+//          void FreshWorld() override;              // the world as the window opens
+//      };
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "canvas/canvas.h"
+#include "canvas/colour.h"
+#include "random_source.h"
+#include "ui/simulation_form.h"
+
+namespace common::ui {
+
+/// What the two map windows share. `Form` is the program's TForm1, which derives from this
+/// class and names its controls as its layout does: the map form reaches MapBox, Memo1 (the run
+/// log), Edit1 ("Round"), Edit2 ("Iteration") and Plot by those names. `RunView` is the
+/// program's view of a run: the map form answers Chosen, ShowRound, ShowIteration, AppendLog and
+/// DrawMap, the form the rest. `World` is the program's world (the map form owns one, made once)
+/// and `MapDrawing` its drawing onto a Canvas (made on the map box's canvas, with StrategyMap
+/// that blacks the map out and DrawMap that draws every cell).
+template <typename Form, typename RunView, typename World, typename MapDrawing>
+class MapForm : public SimulationForm, public RunView {
+  public:
+    /// The program's choices as values, as its RunView gives them.
+    using Choices = std::remove_cvref_t<decltype(std::declval<const RunView&>().Chosen())>;
+    /// The program's drawing of its world onto a Canvas.
+    using Drawing = MapDrawing;
+
+    /// Sizes the map to the map box, fills it black, makes a fresh world (FreshWorld) and draws
+    /// it. Only FormCreate performs it: a paint asked for by the window system shows the
+    /// retained picture, so a run's final world stays on the screen and in the model until the
+    /// next Start.
+    void PaintB1() {
+        Canvas& canvas = Self().MapBox->Canvas();
+        canvas.SetSize(mapPlace_.width, mapPlace_.height);
+        canvas.SetBrush(colours::kBlack);
+        canvas.Fill();
+        FreshWorld();
+        map_->StrategyMap();
+        map_->DrawMap();
+        RefreshScreen();
+    }
+
+    /// The world that the map shows.
+    const World& Model() const { return *world_; }
+
+    // RunView
+    /// During a run, the choices as the run started: the controls are greyed and take no input
+    /// meanwhile, so they show these values for the run's whole length, and the model's reads at
+    /// every turn or visit need not ask the widgets each time. Otherwise what the controls show.
+    Choices Chosen() const override { return runChoices_ ? *runChoices_ : ShownChoices(); }
+    void ShowRound(int round) override { ShowCounter(*Self().Edit1, round); }
+    void ShowIteration(int iteration) override { ShowCounter(*Self().Edit2, iteration); }
+    void AppendLog(std::string_view line) override {
+        SimulationForm::AppendLog(*Self().Memo1, line);
+    }
+    void DrawMap() override { map_->DrawMap(); }
+
+  protected:
+    /// A window of `place` with a world of its own. `random` is the program's random source
+    /// (pinned by --seed); it must outlive the window.
+    MapForm(const FormPlace& place, RandomSource& random)
+        : SimulationForm(place), random_(random), world_(std::make_unique<World>()) {}
+
+    /// The map box "MapBox" at `place`, with the world's drawing on its canvas.
+    CanvasView* AddMapBox(ControlPlace place) {
+        CanvasView* view = AddCanvasView("MapBox", place);
+        mapPlace_ = place;
+        map_.emplace(view->Canvas(), *world_);
+        return view;
+    }
+
+    /// The plot pane "PlotPane" at `place`, drawing `setup`: "Save picture..." saves the map,
+    /// "Save data..." the last run's measures under `header` (a constant: the pane keeps the
+    /// view), and "Stop run" notes the round (Edit1) in the run log (Memo1). Made after MapBox,
+    /// Memo1 and Edit1.
+    PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string_view header) {
+        Form& form = Self();
+        PlotPane* plot = AddPlotPane("PlotPane", place, std::move(setup), *form.Memo1, *form.Edit1);
+        plot->SetPictureSource([&form] { return form.MapBox->Image(); });
+        plot->SetDataSource([this, header] { return MeasuresTable(header, measuresRows_); });
+        return plot;
+    }
+
+    /// Start's run: forgets the last run's measures, takes the choices as the controls show them
+    /// (Chosen answers from that copy until the run is over, however it ends), and performs `run`
+    /// inside RunGuarded. Returns whether the run ran to its end.
+    bool RunFromStart(const std::function<void()>& run) {
+        measuresRows_.clear();
+        runChoices_ = ShownChoices();
+        struct Forget {
+            std::optional<Choices>& choices;
+            ~Forget() { choices.reset(); }
+        } forget{runChoices_};
+        return RunGuarded(run);
+    }
+
+    /// Keeps a round's measures (`row`, which has its `round`) for "Save data..." and draws
+    /// them on the plot. The program's AppendMeasuresRow and PlotValues, which take its row,
+    /// are found beside the row's type.
+    template <typename Row>
+    void PlotRound(const Row& row) {
+        AppendMeasuresRow(measuresRows_, row);
+        Self().Plot->Append(row.round, PlotValues(row));
+    }
+
+    /// The world's drawing on the map box (made by AddMapBox).
+    MapDrawing& Map() { return *map_; }
+
+    /// What the controls show now: the program's choice groups and check boxes as values.
+    virtual Choices ShownChoices() const = 0;
+    /// Makes the world that the window opens with (PaintB1 draws it).
+    virtual void FreshWorld() = 0;
+
+    RandomSource& random_;          // the program's, for its runs and its fresh worlds
+    std::unique_ptr<World> world_;  // the one world, shown on the map
+
+  private:
+    Form& Self() { return static_cast<Form&>(*this); }
+    const Form& Self() const { return static_cast<const Form&>(*this); }
+
+    ControlPlace mapPlace_;              // the map box's, whose size the map takes
+    std::optional<MapDrawing> map_;      // on MapBox's canvas, made once MapBox exists
+    std::string measuresRows_;           // the last run's measures table, without its header
+    std::optional<Choices> runChoices_;  // the choices as the running run started
+};
+
+}  // namespace common::ui

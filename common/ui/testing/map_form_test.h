@@ -1,0 +1,88 @@
+#pragma once
+// The fixture of the map windows' tests (normgrid's and sortgrid's TForm1, built on MapForm): the
+// window with a hook into every unit of its run, Start clicked with a pinned seed, an expose
+// that keeps what the window shows, its map against its world drawn from scratch, and the same run
+// without a window to hold the window's run against.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <cstdint>
+#include <sstream>
+
+#include "canvas/canvas.h"
+#include "canvas/testing/fresh_map.h"
+#include "random_source.h"
+#include "ui/testing/form_checks.h"
+#include "ui/testing/form_test.h"
+
+namespace common::ui::checks {
+
+/// The map of `form`'s world drawn from scratch by the program's drawing, at the map box's size.
+template <typename Form>
+Canvas FreshMap(const Form& form) {
+    return common::testing::FreshMap<typename Form::Drawing>(form.MapBox->width(),
+                                                             form.MapBox->height(), form.Model());
+}
+
+/// Whether `form`'s map holds its world as drawn from scratch, and the screen shows that map.
+template <typename Form>
+::testing::AssertionResult MapShowsItsWorld(Form& form) {
+    if (!SamePixels(form.MapBox->Canvas(), FreshMap(form)))
+        return ::testing::AssertionFailure() << "the map is not its world drawn from scratch";
+    if (!ScreenShowsCanvas(*form.MapBox))
+        return ::testing::AssertionFailure() << "the screen does not show the map";
+    return ::testing::AssertionSuccess();
+}
+
+/// The run log of the run that a window started with `seed` and `choices` makes, made without a
+/// window by the program's `HeadlessView` on `world` (as the window's lines list it).
+template <typename HeadlessView, typename World, typename Choices>
+QStringList LogWithoutWindow(World& world, const Choices& choices, std::uint64_t seed) {
+    RandomSource random(seed);
+    std::ostringstream log;
+    HeadlessView view(choices, log);
+    RunSimulation(world, random, view);  // the program's, found beside its world
+    return LogLines(log.str());
+}
+
+/// `Form` is the program's TForm1, shown at full speed with a random source seeded with 3
+/// (FormTest), with a hook into every unit of its run (`onIteration`).
+template <typename Form>
+class MapFormTest : public FormTest<IterationWatchedForm<Form>> {
+  protected:
+    MapFormTest() : FormTest<IterationWatchedForm<Form>>(3) {}
+
+    /// Clicks Start with the window's random source pinned to `seed`.
+    void ClickStart(std::uint64_t seed) {
+        this->random_.Pin(seed);
+        QTest::mouseClick(this->form_.BitBtn1, Qt::LeftButton);
+    }
+
+    /// Covers and uncovers the window (the window system then asks for the whole window to be
+    /// painted) and expects it to show what it showed before: the same map on its canvas and on
+    /// the screen, the same run log and counters.
+    void ExpectAnExposeKeepsWhatItShows() {
+        Form& form = this->form_;
+        const Canvas map = form.MapBox->Canvas();
+        const QStringList log = form.Memo1->Lines();
+        const QString round = form.Edit1->text();
+        const QString iteration = form.Edit2->text();
+
+        form.hide();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.MapBox->repaint();
+
+        EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), map));
+        EXPECT_TRUE(ScreenShowsCanvas(*form.MapBox));
+        EXPECT_EQ(form.Memo1->Lines(), log);
+        EXPECT_EQ(form.Edit1->text(), round);
+        EXPECT_EQ(form.Edit2->text(), iteration);
+    }
+};
+
+}  // namespace common::ui::checks
