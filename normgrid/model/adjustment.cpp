@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include "log_line.h"
 
@@ -26,12 +25,19 @@ constexpr auto kSetBits = [] {
     return counts;
 }();
 
-/// The four neighbours' cells, in neighbour order. Cell is AgentCell or const AgentCell.
-template <typename Cell, typename Grid>
-std::array<Cell*, 4> NeighbourCells(Grid& grid, int row, int column) {
+/// Where an agent and its four neighbours (in neighbour order) lie in the world's grids
+/// (AgentGrid::Offset).
+struct HoodOffsets {
+    std::size_t own;
+    std::array<std::size_t, 4> around;
+};
+
+HoodOffsets OffsetsOf(int row, int column) {
+    using Grid = AgentGrid<PackedStrategy>;
     const auto at = Neighbours(row, column);
-    return {&grid.at(at[0].Row, at[0].Column), &grid.at(at[1].Row, at[1].Column),
-            &grid.at(at[2].Row, at[2].Column), &grid.at(at[3].Row, at[3].Column)};
+    return {Grid::Offset(row, column),
+            {Grid::Offset(at[0].Row, at[0].Column), Grid::Offset(at[1].Row, at[1].Column),
+             Grid::Offset(at[2].Row, at[2].Column), Grid::Offset(at[3].Row, at[3].Column)}};
 }
 
 /// The PunishmentLevel of a table for the distances 0, 1 and 2 or more: three look-ups made
@@ -45,8 +51,8 @@ Levels LevelsOf(const PunishmentRows& table) {
     return levels;
 }
 
-bool IsInitialTable(const PunishmentRows& table) {
-    return std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0;
+[[maybe_unused]] bool IsInitialTable(const PunishmentRows& table) {
+    return table == kInitialPunishmentTable;
 }
 
 // With the initial table the level of a distance is the distance itself, up to 2.
@@ -57,27 +63,32 @@ static_assert(PunishmentLevel(kInitialPunishmentTable, 0) == 0 &&
 /// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
 /// a turn (before and after the variation; only the agent's own strategy differs).
 struct Neighbourhood {
-    Neighbourhood(const AgentCell& agent, const std::array<const AgentCell*, 4>& neighbours,
-                  int worldDimSize)
-        : positions(PositionsMask(worldDimSize)),
-          dimSize(worldDimSize),
-          strategies{neighbours[0]->Packed, neighbours[1]->Packed, neighbours[2]->Packed,
-                     neighbours[3]->Packed},
-          initialTables(IsInitialTable(agent.PunishmentTable) &&
-                        IsInitialTable(neighbours[0]->PunishmentTable) &&
-                        IsInitialTable(neighbours[1]->PunishmentTable) &&
-                        IsInitialTable(neighbours[2]->PunishmentTable) &&
-                        IsInitialTable(neighbours[3]->PunishmentTable)) {
+    Neighbourhood(const World& world, const HoodOffsets& at)
+        : positions(PositionsMask(world.DimSize)),
+          dimSize(world.DimSize),
+          strategies{world.PackedStrategies.Span()[at.around[0]],
+                     world.PackedStrategies.Span()[at.around[1]],
+                     world.PackedStrategies.Span()[at.around[2]],
+                     world.PackedStrategies.Span()[at.around[3]]},
+          initialTables(world.InitialTables) {
+        const auto cells = world.StrategyGrid.Span();
+        assert((!initialTables || (IsInitialTable(cells[at.own].PunishmentTable) &&
+                                   IsInitialTable(cells[at.around[0]].PunishmentTable) &&
+                                   IsInitialTable(cells[at.around[1]].PunishmentTable) &&
+                                   IsInitialTable(cells[at.around[2]].PunishmentTable) &&
+                                   IsInitialTable(cells[at.around[3]].PunishmentTable))) &&
+               "a PunishmentTable was written without Repack");
         if (initialTables) return;  // every table starts as the initial one; a run keeps it
-        ownLevels = LevelsOf(agent.PunishmentTable);
-        for (std::size_t i = 0; i < 4; ++i) levels[i] = LevelsOf(neighbours[i]->PunishmentTable);
+        ownLevels = LevelsOf(cells[at.own].PunishmentTable);
+        for (std::size_t i = 0; i < 4; ++i)
+            levels[i] = LevelsOf(cells[at.around[i]].PunishmentTable);
     }
 
     PackedStrategy positions;  // mask of the positions 1..DimSize
     int dimSize;
     std::array<PackedStrategy, 4> strategies;  // in neighbour order
-    /// Whether the agent's and all four neighbours' tables are the initial one; the levels
-    /// below are read only when they are not.
+    /// Whether all tables are the initial one; the levels below are read only when they are
+    /// not.
     bool initialTables;
     Levels ownLevels{};
     std::array<Levels, 4> levels{};  // in neighbour order
@@ -128,16 +139,17 @@ Decision Decide(const Neighbourhood& hood, PackedStrategy current, PackedStrateg
     return {kept ? varied : current, kept, kept ? after : before};
 }
 
-void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
-          const NeighbourComparison& booked, bool punishmentOn) {
+void Book(World& world, const HoodOffsets& at, const NeighbourComparison& booked,
+          bool punishmentOn) {
+    const auto scores = world.Scores.Span();
     if (!punishmentOn) {
-        agent.Score += 3 * booked.Agreement;
+        scores[at.own] += 3 * booked.Agreement;
         return;
     }
-    agent.Score += 3 * booked.Agreement - booked.Pun;
+    scores[at.own] += 3 * booked.Agreement - booked.Pun;
     // Each neighbour pays for the punishment it dealt when the punished agent takes its turn.
     for (int i = 1; i <= 4; ++i)
-        neighbours[static_cast<std::size_t>(i - 1)]->Score -= booked.NeighbourLevel[i];
+        scores[at.around[static_cast<std::size_t>(i - 1)]] -= booked.NeighbourLevel[i];
 }
 
 void LogWatchedAgent(RunView& view, const NeighbourComparison& booked) {
@@ -158,10 +170,8 @@ std::array<CellPosition, 4> Neighbours(int row, int column) {
 }
 
 NeighbourComparison CompareWithNeighbours(const World& world, int row, int column) {
-    const AgentCell& agent = world.StrategyGrid.at(row, column);
-    const Neighbourhood hood(
-        agent, NeighbourCells<const AgentCell>(world.StrategyGrid, row, column), world.DimSize);
-    return Compare(hood, agent.Packed);
+    const HoodOffsets at = OffsetsOf(row, column);
+    return Compare(Neighbourhood(world, at), world.PackedStrategies.Span()[at.own]);
 }
 
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
@@ -172,12 +182,11 @@ std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
     const bool punishmentOn = view.Chosen().punishment;
-    AgentCell& agent = world.StrategyGrid.at(row, column);
-    const auto neighbours = NeighbourCells<AgentCell>(world.StrategyGrid, row, column);
-    const Neighbourhood hood(agent, {neighbours[0], neighbours[1], neighbours[2], neighbours[3]},
-                             world.DimSize);
-    const PackedStrategy current = agent.Packed;
-    assert(current == Pack(agent.Strategy) && "a strategy was written without SetStrategy");
+    const HoodOffsets at = OffsetsOf(row, column);
+    const Neighbourhood hood(world, at);
+    const PackedStrategy current = world.PackedStrategies.Span()[at.own];
+    assert(current == Pack(world.StrategyGrid.Span()[at.own].Strategy) &&
+           "a strategy was written without SetStrategy");
 
     // The variation is tried on a copy and written to the strategy only when it is kept, which
     // is the same as flipping, comparing and restoring. When nothing flipped the comparison
@@ -186,12 +195,12 @@ void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunV
     const Decision decision = hood.initialTables
                                   ? Decide<true>(hood, current, varied, punishmentOn)
                                   : Decide<false>(hood, current, varied, punishmentOn);
-    SetStrategy(agent, decision.strategy);
+    SetStrategy(world, at.own, decision.strategy);
     run.ChangedCount += decision.kept ? 1 : 0;
-    const NeighbourComparison* booked = &decision.booked;
 
-    Book(agent, neighbours, *booked, punishmentOn);
-    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column) LogWatchedAgent(view, *booked);
+    Book(world, at, decision.booked, punishmentOn);
+    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column)
+        LogWatchedAgent(view, decision.booked);
 }
 
 }  // namespace normgrid

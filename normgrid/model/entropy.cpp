@@ -27,8 +27,8 @@ double StrategyEntropy(const World& world) {
     constexpr int kCodes = 1 << kStrategyPositions;
     std::array<std::int32_t, kCodes> counters{};
     const int unused = kStrategyPositions - world.DimSize;
-    for (const AgentCell& cell : world.StrategyGrid)
-        ++counters[static_cast<std::size_t>(cell.Packed >> unused)];
+    for (const PackedStrategy packed : world.PackedStrategies)
+        ++counters[static_cast<std::size_t>(packed >> unused)];
 
     // The terms are summed in the order of the codes, as always: the same sum to the bit.
     const auto& terms = ShareTimesLogShare();

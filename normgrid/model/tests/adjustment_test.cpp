@@ -24,7 +24,7 @@ class ClearedWorld : public ::testing::Test {
         AgentCell& cell = world->StrategyGrid.at(row, column);
         for (std::size_t k = 0; k < bits.size(); ++k)
             cell.Strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
-        cell.Packed = Pack(cell.Strategy);
+        world->PackedStrategies.at(row, column) = Pack(cell.Strategy);
     }
     std::string Bits(int row, int column) const {
         std::string text;
@@ -32,7 +32,7 @@ class ClearedWorld : public ::testing::Test {
             text += static_cast<char>('0' + world->StrategyGrid.at(row, column).Strategy[position]);
         return text;
     }
-    int Score(int row, int column) const { return world->StrategyGrid.at(row, column).Score; }
+    int Score(int row, int column) const { return world->Scores.at(row, column); }
 
     void Adjust(int row, int column, double pmutation, common::RandomSource& random) {
         run.Pmutation = pmutation;
@@ -96,6 +96,7 @@ TEST_F(ClearedWorld, CostReadsTheOwnTableAndPunTheNeighboursTable) {
     Place(2, 3, "10");
     world->StrategyGrid.at(2, 2).PunishmentTable[1] = {1, 1};  // own level 3 at distance 1
     world->StrategyGrid.at(2, 3).PunishmentTable[1] = {1, 0};  // neighbour 2's level 2
+    Repack(*world);
     const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
     EXPECT_EQ(c.Agreement, 6);
     EXPECT_EQ(c.Cost, 3 + 3);
@@ -135,6 +136,7 @@ TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
         for (AgentCell& cell : world->StrategyGrid)
             for (auto& row : cell.PunishmentTable)
                 for (auto& byte : row) byte = static_cast<std::uint8_t>(random.Random(2));
+        Repack(*world);
         for (int row = 1; row <= kSide; ++row)
             for (int column = 1; column <= kSide; ++column) {
                 const AgentCell& agent = world->StrategyGrid.at(row, column);
