@@ -65,9 +65,9 @@ struct World {
     AgentGrid<PackedStrategy> PackedStrategies;
     /// Sum of the payoffs booked for each agent in the current round.
     AgentGrid<std::int32_t> Scores;
-    /// Whether every PunishmentTable is the initial one, as a run always leaves them (a turn
-    /// then takes the level of a distance as the distance). DefaultValues and Repack set it;
-    /// whoever writes a table directly calls Repack after.
+    /// Set only when every PunishmentTable is the initial one, as a run always leaves them: a
+    /// turn then takes the level of a distance as the distance instead of reading the tables.
+    /// DefaultValues and Repack set it; whoever writes a table directly calls Repack after.
     bool InitialTables = true;
     /// Strategy positions 1..DimSize take part in the rules: 10, 4 or 2 (0 before the first
     /// DefaultValues).

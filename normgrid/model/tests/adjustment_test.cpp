@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake_run_view.h"
+#include "run.h"
 
 namespace normgrid {
 namespace {
@@ -304,6 +307,50 @@ TEST_F(ClearedWorld, OnlyTheWatchedAgentWritesALine) {
     ASSERT_EQ(view.log.size(), 1u);
     EXPECT_EQ(view.log[0].rfind("Agree:", 0), 0u);
 }
+
+// With every table the initial one a turn takes a shortcut (World::InitialTables); with the flag
+// off it reads the tables. Over whole rounds of every DimSize, with and without punishment,
+// both keep, book, log and draw alike.
+class InitialTablesShortcut : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(InitialTablesShortcut, TurnsAsTheTurnThatReadsTheTables) {
+    struct Side {
+        std::unique_ptr<World> world = std::make_unique<World>();
+        RunState run;
+        common::RandomSource random{17};
+        FakeRunView view;
+    };
+    Side shortcut, reading;
+    for (Side* side : {&shortcut, &reading}) {
+        std::tie(side->view.dimSize, side->view.punishment) = GetParam();
+        ReadParameters(side->run, side->random, side->view);
+        DefaultValues(*side->world, side->random, side->view);
+    }
+    ASSERT_TRUE(shortcut.world->InitialTables);
+    reading.world->InitialTables = false;
+    for (int round = 1; round <= 4; ++round) {
+        for (Side* side : {&shortcut, &reading}) {
+            RunState& run = side->run;
+            StartRound(run, *side->world, side->random, side->view);
+            for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
+                run.CurrentAgent = run.VisitingOrder[run.Iteration];
+                VisitAgent(run, side->view);
+                AdjustAgent(*side->world, run, side->random, side->view, run.CurrentRow,
+                            run.CurrentColumn);
+            }
+            ReportRound(run, *side->world, side->view);
+        }
+        ASSERT_EQ(shortcut.view.log, reading.view.log) << "round " << round;
+        ASSERT_TRUE(std::ranges::equal(shortcut.world->Scores, reading.world->Scores));
+        ASSERT_TRUE(
+            std::ranges::equal(shortcut.world->PackedStrategies, reading.world->PackedStrategies));
+        ASSERT_EQ(shortcut.random.Next(), reading.random.Next()) << "round " << round;
+    }
+    EXPECT_GT(shortcut.run.ChangedCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DimSizesAndPunishment, InitialTablesShortcut,
+                         ::testing::Combine(::testing::Values(10, 4, 2), ::testing::Bool()));
 
 }  // namespace
 }  // namespace normgrid
