@@ -54,6 +54,15 @@ class WrapGrid {
     T& at(int row, int column) { return cells_[Offset(row, column)]; }
     const T& at(int row, int column) const { return cells_[Offset(row, column)]; }
 
+    /// Where (row, column) lies in the cells row by row: (row - 1) x Side + column - 1.
+    static constexpr std::size_t Offset(int row, int column) {
+        assert(row >= 1 && row <= Side && column >= 1 && column <= Side);
+        return static_cast<std::size_t>((row - 1) * Side + (column - 1));
+    }
+    /// The cells row by row, (row, column) at Offset(row, column).
+    std::span<T, static_cast<std::size_t>(Side* Side)> Span() { return cells_; }
+    std::span<const T, static_cast<std::size_t>(Side* Side)> Span() const { return cells_; }
+
     void Fill(const T& value) { cells_.fill(value); }
 
     auto begin() { return cells_.begin(); }
@@ -62,11 +71,6 @@ class WrapGrid {
     auto end() const { return cells_.end(); }
 
   private:
-    static constexpr std::size_t Offset(int row, int column) {
-        assert(row >= 1 && row <= Side && column >= 1 && column <= Side);
-        return static_cast<std::size_t>((row - 1) * Side + (column - 1));
-    }
-
     std::array<T, static_cast<std::size_t>(Side* Side)> cells_{};
 };
 

@@ -1,8 +1,9 @@
 #include "adjustment.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
-#include <cstring>
+#include <type_traits>
 
 #include "log_line.h"
 
@@ -13,25 +14,83 @@ namespace {
 // two strategies is the number of set bits of their XOR over the positions 1..DimSize, and the
 // trial variation is an XOR with a mask of flips.
 
-/// The bits of the positions 1..dimSize in a packed strategy.
-constexpr PackedStrategy PositionsMask(int dimSize) {
-    return static_cast<PackedStrategy>(((1u << dimSize) - 1) << (kStrategyPositions - dimSize));
+/// The XOR of two packed strategies over the positions 1..dimSize (a constant where the turn
+/// is made for each DimSize): 0..1023.
+template <typename DimSize>
+unsigned Difference(DimSize dimSize, PackedStrategy a, PackedStrategy b) {
+    assert(a < 1u << kStrategyPositions && b < 1u << kStrategyPositions);
+    if constexpr (std::is_same_v<DimSize, std::integral_constant<int, kStrategyPositions>>) {
+        return a ^ b;  // every position takes part
+    } else {
+        const unsigned positions = ((1u << dimSize) - 1) << (kStrategyPositions - dimSize);
+        return (a ^ b) & positions;
+    }
 }
 
-/// Number of set bits of every 10-bit value: the distance of two packed strategies.
-constexpr auto kSetBits = [] {
-    std::array<std::uint8_t, 1 << kStrategyPositions> counts{};
-    for (std::size_t value = 1; value < counts.size(); ++value)
-        counts[value] = static_cast<std::uint8_t>(counts[value / 2] + value % 2);
-    return counts;
+/// For every difference of two packed strategies (its set bits are their distance d), what a
+/// comparison adds up of it with the initial tables, where the level of d is min(d, 2): d (bits
+/// 0..7), its level (bits 8..15), and what it takes off the punished payoff, 3 d for the
+/// agreement lost and 4 levels for the cost and three times the punishment (bits 16..23).
+/// Summed over the four neighbours the fields hold their sums (at most 40, 8 and 152) without
+/// carrying into each other.
+constexpr auto kInitialTerms = [] {
+    std::array<std::uint32_t, 1 << kStrategyPositions> terms{};
+    for (unsigned difference = 0; difference < terms.size(); ++difference) {
+        const auto distance = static_cast<unsigned>(std::popcount(difference));
+        const auto level = std::min(distance, unsigned{kFarthestTableDistance});
+        terms[difference] = distance | level << 8 | (3 * distance + 4 * level) << 16;
+    }
+    return terms;
 }();
 
-/// The four neighbours' cells, in neighbour order. Cell is AgentCell or const AgentCell.
-template <typename Cell, typename Grid>
-std::array<Cell*, 4> NeighbourCells(Grid& grid, int row, int column) {
-    const auto at = Neighbours(row, column);
-    return {&grid.at(at[0].Row, at[0].Column), &grid.at(at[1].Row, at[1].Column),
-            &grid.at(at[2].Row, at[2].Column), &grid.at(at[3].Row, at[3].Column)};
+constexpr int DistanceOf(unsigned terms) {
+    return static_cast<int>(terms & 0xff);
+}
+constexpr int InitialLevelOf(unsigned terms) {
+    return static_cast<int>(terms >> 8 & 0xff);
+}
+constexpr int PunishedLossOf(unsigned terms) {
+    return static_cast<int>(terms >> 16);
+}
+
+// With the initial table the level of a distance is the distance itself, up to 2.
+static_assert(PunishmentLevel(kInitialPunishmentTable, 0) == 0 &&
+              PunishmentLevel(kInitialPunishmentTable, 1) == 1 &&
+              PunishmentLevel(kInitialPunishmentTable, 2) == 2 &&
+              PunishmentLevel(kInitialPunishmentTable, 3) == 2);
+
+/// Where an agent and its four neighbours (in neighbour order) lie in the world's grids
+/// (AgentGrid::Offset).
+struct HoodOffsets {
+    std::size_t own;
+    std::array<std::size_t, 4> around;
+};
+
+/// The steps in the grids from a cell to its neighbours, by the cell's row or column 1..50
+/// (entry 0 unused): to the previous and the next one, wrapping around at the edges.
+struct Steps {
+    std::int16_t previous;
+    std::int16_t next;
+};
+template <int kStride>
+constexpr auto kSteps = [] {
+    std::array<Steps, kSide + 1> steps{};
+    for (int index = 1; index <= kSide; ++index)
+        steps[static_cast<std::size_t>(index)] = {
+            static_cast<std::int16_t>(index == 1 ? (kSide - 1) * kStride : -kStride),
+            static_cast<std::int16_t>(index == kSide ? -(kSide - 1) * kStride : kStride)};
+    return steps;
+}();
+
+/// The offsets of Neighbours(row, column), taken a step from the agent's without a branch on
+/// the edges (which a shuffled order reaches at random).
+inline HoodOffsets OffsetsOf(int row, int column) {
+    const std::size_t own = AgentGrid<PackedStrategy>::Offset(row, column);
+    const Steps across = kSteps<1>[static_cast<std::size_t>(column)];
+    const Steps down = kSteps<kSide>[static_cast<std::size_t>(row)];
+    // Unsigned arithmetic wraps, so adding a negative step converted to std::size_t subtracts.
+    const auto step = [own](std::int16_t by) { return own + static_cast<std::size_t>(by); };
+    return {own, {step(across.previous), step(across.next), step(down.previous), step(down.next)}};
 }
 
 /// The PunishmentLevel of a table for the distances 0, 1 and 2 or more: three look-ups made
@@ -45,68 +104,108 @@ Levels LevelsOf(const PunishmentRows& table) {
     return levels;
 }
 
-bool IsInitialTable(const PunishmentRows& table) {
-    return std::memcmp(&table, &kInitialPunishmentTable, sizeof table) == 0;
+[[maybe_unused]] bool IsInitialTable(const PunishmentRows& table) {
+    return table == kInitialPunishmentTable;
 }
-
-// With the initial table the level of a distance is the distance itself, up to 2.
-static_assert(PunishmentLevel(kInitialPunishmentTable, 0) == 0 &&
-              PunishmentLevel(kInitialPunishmentTable, 1) == 1 &&
-              PunishmentLevel(kInitialPunishmentTable, 2) == 2);
 
 /// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
 /// a turn (before and after the variation; only the agent's own strategy differs).
 struct Neighbourhood {
-    Neighbourhood(const AgentCell& agent, const std::array<const AgentCell*, 4>& neighbours,
-                  int worldDimSize)
-        : positions(PositionsMask(worldDimSize)),
-          dimSize(worldDimSize),
-          strategies{neighbours[0]->Packed, neighbours[1]->Packed, neighbours[2]->Packed,
-                     neighbours[3]->Packed},
-          initialTables(IsInitialTable(agent.PunishmentTable) &&
-                        IsInitialTable(neighbours[0]->PunishmentTable) &&
-                        IsInitialTable(neighbours[1]->PunishmentTable) &&
-                        IsInitialTable(neighbours[2]->PunishmentTable) &&
-                        IsInitialTable(neighbours[3]->PunishmentTable)) {
-        if (initialTables) return;  // every table starts as the initial one; a run keeps it
-        ownLevels = LevelsOf(agent.PunishmentTable);
-        for (std::size_t i = 0; i < 4; ++i) levels[i] = LevelsOf(neighbours[i]->PunishmentTable);
-    }
-
-    PackedStrategy positions;  // mask of the positions 1..DimSize
-    int dimSize;
     std::array<PackedStrategy, 4> strategies;  // in neighbour order
-    /// Whether the agent's and all four neighbours' tables are the initial one; the levels
-    /// below are read only when they are not.
-    bool initialTables;
-    Levels ownLevels{};
-    std::array<Levels, 4> levels{};  // in neighbour order
 };
 
-/// The comparison of the strategy `own` with the neighbourhood; kInitialTables: the
-/// neighbourhood's tables are all the initial one.
-template <bool kInitialTables>
-NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
-    NeighbourComparison comparison;
-    for (int i = 1; i <= 4; ++i) {
-        const auto at = static_cast<std::size_t>(i - 1);
-        const int distance = kSetBits[(own ^ hood.strategies[at]) & hood.positions];
-        const int row = std::min(distance, kFarthestTableDistance);
-        comparison.Agreement += hood.dimSize - distance;
-        if constexpr (kInitialTables) {
-            comparison.Cost += row;
-            comparison.NeighbourLevel[i] = row;
-        } else {
-            comparison.Cost += hood.ownLevels[static_cast<std::size_t>(row)];
-            comparison.NeighbourLevel[i] = hood.levels[at][static_cast<std::size_t>(row)];
-        }
-        comparison.Pun += 3 * comparison.NeighbourLevel[i];
-    }
-    return comparison;
+Neighbourhood NeighbourhoodOf(const World& world, const HoodOffsets& at) {
+    const auto packed = world.PackedStrategies.Span();
+    return {
+        {packed[at.around[0]], packed[at.around[1]], packed[at.around[2]], packed[at.around[3]]}};
 }
 
-NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
-    return hood.initialTables ? Compare<true>(hood, own) : Compare<false>(hood, own);
+/// The levels of the agent's and its neighbours' tables, read only when the tables are not
+/// all the initial one.
+struct HoodLevels {
+    Levels own;
+    std::array<Levels, 4> around;  // in neighbour order
+};
+
+HoodLevels LevelsAround(const World& world, const HoodOffsets& at) {
+    const auto cells = world.StrategyGrid.Span();
+    HoodLevels levels{};
+    levels.own = LevelsOf(cells[at.own].PunishmentTable);
+    for (std::size_t i = 0; i < 4; ++i)
+        levels.around[i] = LevelsOf(cells[at.around[i]].PunishmentTable);
+    return levels;
+}
+
+[[maybe_unused]] bool InitialTablesAround(const World& world, const HoodOffsets& at) {
+    const auto cells = world.StrategyGrid.Span();
+    bool initial = IsInitialTable(cells[at.own].PunishmentTable);
+    for (const std::size_t neighbour : at.around)
+        initial = initial && IsInitialTable(cells[neighbour].PunishmentTable);
+    return initial;
+}
+
+/// A comparison as a turn books it.
+struct Sums {
+    std::int32_t agreement = 0;
+    std::int32_t cost = 0;
+    std::int32_t pun = 0;
+    /// Each neighbour's level, in neighbour order.
+    std::array<std::int32_t, 4> neighbourLevels{};
+
+    std::int32_t Payoff(bool punishmentOn) const {
+        return punishmentOn ? 3 * agreement - cost - pun : 3 * agreement;
+    }
+    NeighbourComparison Expanded() const {
+        NeighbourComparison comparison;
+        comparison.Agreement = agreement;
+        comparison.Cost = cost;
+        comparison.Pun = pun;
+        for (int i = 1; i <= 4; ++i)
+            comparison.NeighbourLevel[i] = neighbourLevels[static_cast<std::size_t>(i - 1)];
+        return comparison;
+    }
+};
+
+/// With the initial tables: kInitialTerms of the strategy `own` with the four neighbours,
+/// summed.
+template <typename DimSize>
+std::uint32_t InitialTermsOf(DimSize dimSize, const Neighbourhood& hood, PackedStrategy own) {
+    std::uint32_t terms = 0;
+    for (const PackedStrategy neighbour : hood.strategies)
+        terms += kInitialTerms[Difference(dimSize, own, neighbour)];
+    return terms;
+}
+
+/// With the initial tables: the comparison of the strategy `own` whose summed terms are
+/// `terms`.
+template <typename DimSize>
+Sums InitialSums(DimSize dimSize, const Neighbourhood& hood, PackedStrategy own,
+                 std::uint32_t terms) {
+    Sums sums;
+    sums.agreement = 4 * dimSize - DistanceOf(terms);
+    sums.cost = InitialLevelOf(terms);
+    sums.pun = 3 * sums.cost;
+    for (std::size_t at = 0; at < 4; ++at)
+        sums.neighbourLevels[at] =
+            InitialLevelOf(kInitialTerms[Difference(dimSize, own, hood.strategies[at])]);
+    return sums;
+}
+
+/// With any tables: the comparison of the strategy `own`.
+template <typename DimSize>
+Sums SumsWithTables(DimSize dimSize, const Neighbourhood& hood, const HoodLevels& levels,
+                    PackedStrategy own) {
+    Sums sums;
+    for (std::size_t at = 0; at < 4; ++at) {
+        const int distance =
+            DistanceOf(kInitialTerms[Difference(dimSize, own, hood.strategies[at])]);
+        const auto row = static_cast<std::size_t>(std::min(distance, kFarthestTableDistance));
+        sums.agreement += dimSize - distance;
+        sums.cost += levels.own[row];
+        sums.neighbourLevels[at] = levels.around[at][row];
+        sums.pun += 3 * sums.neighbourLevels[at];
+    }
+    return sums;
 }
 
 /// Of the strategies `current` and `varied` (which may be the same), the one the turn ends
@@ -114,37 +213,85 @@ NeighbourComparison Compare(const Neighbourhood& hood, PackedStrategy own) {
 struct Decision {
     PackedStrategy strategy;
     bool kept;
-    NeighbourComparison booked;
+    Sums booked;
 };
 
-template <bool kInitialTables>
-Decision Decide(const Neighbourhood& hood, PackedStrategy current, PackedStrategy varied,
-                bool punishmentOn) {
-    // Whether a variation is kept is a coin the processor cannot predict, so this decides
-    // without branching on it: both comparisons are made and the result is selected.
-    const NeighbourComparison before = Compare<kInitialTables>(hood, current);
-    const NeighbourComparison after = Compare<kInitialTables>(hood, varied);
-    const bool kept = Payoff(after, punishmentOn) > Payoff(before, punishmentOn);
+// Few variations are kept (about one in eighteen in a long run at DimSize 10), so the
+// processor is left to predict that a variation is dropped and to go on with the next turn
+// before the comparisons are done: selecting without a branch made every later write of the
+// turn wait for its ten draws, and measured slower.
+
+/// With the initial tables: 3 x Agreement - Cost - Pun is 12 DimSize less the punished loss,
+/// and 3 x Agreement is 12 DimSize less 3 x the distances, so the payoffs compare as the
+/// losses do, and only the summed terms are picked.
+template <typename DimSize>
+Decision DecideWithInitialTables(DimSize dimSize, const Neighbourhood& hood, PackedStrategy current,
+                                 PackedStrategy varied, bool punishmentOn) {
+    const std::uint32_t before = InitialTermsOf(dimSize, hood, current);
+    const std::uint32_t after = InitialTermsOf(dimSize, hood, varied);
+    const bool kept = punishmentOn ? PunishedLossOf(after) < PunishedLossOf(before)
+                                   : DistanceOf(after) < DistanceOf(before);
+    const PackedStrategy strategy = kept ? varied : current;
+    return {strategy, kept, InitialSums(dimSize, hood, strategy, kept ? after : before)};
+}
+
+template <typename DimSize>
+Decision DecideWithTables(DimSize dimSize, const Neighbourhood& hood, const HoodLevels& levels,
+                          PackedStrategy current, PackedStrategy varied, bool punishmentOn) {
+    const Sums before = SumsWithTables(dimSize, hood, levels, current);
+    const Sums after = SumsWithTables(dimSize, hood, levels, varied);
+    const bool kept = after.Payoff(punishmentOn) > before.Payoff(punishmentOn);
     return {kept ? varied : current, kept, kept ? after : before};
 }
 
-void Book(AgentCell& agent, const std::array<AgentCell*, 4>& neighbours,
-          const NeighbourComparison& booked, bool punishmentOn) {
+void Book(World& world, const HoodOffsets& at, const Sums& booked, bool punishmentOn) {
+    const auto scores = world.Scores.Span();
     if (!punishmentOn) {
-        agent.Score += 3 * booked.Agreement;
+        scores[at.own] += 3 * booked.agreement;
         return;
     }
-    agent.Score += 3 * booked.Agreement - booked.Pun;
+    scores[at.own] += 3 * booked.agreement - booked.pun;
     // Each neighbour pays for the punishment it dealt when the punished agent takes its turn.
-    for (int i = 1; i <= 4; ++i)
-        neighbours[static_cast<std::size_t>(i - 1)]->Score -= booked.NeighbourLevel[i];
+    for (std::size_t i = 0; i < 4; ++i) scores[at.around[i]] -= booked.neighbourLevels[i];
 }
 
-void LogWatchedAgent(RunView& view, const NeighbourComparison& booked) {
+void LogWatchedAgent(RunView& view, const Sums& booked) {
     common::LogLine line;
-    line.Append("Agree:").Append(3 * booked.Agreement);
-    line.Append("  Pun:").Append(booked.Pun).Append("  cost:").Append(booked.Cost);
+    line.Append("Agree:").Append(3 * booked.agreement);
+    line.Append("  Pun:").Append(booked.pun).Append("  cost:").Append(booked.cost);
     view.AppendLog(line.Text());
+}
+
+/// AdjustAgent for positions 1..dimSize (a constant where the compiler makes the turn for each
+/// DimSize the window offers).
+template <typename DimSize>
+void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::RandomSource& random,
+                     RunView& view, int row, int column, bool punishmentOn) {
+    const HoodOffsets at = OffsetsOf(row, column);
+    const Neighbourhood hood = NeighbourhoodOf(world, at);
+    const PackedStrategy current = world.PackedStrategies.Span()[at.own];
+    assert(current == Pack(world.StrategyGrid.Span()[at.own].Strategy) &&
+           "a strategy was written without SetStrategy");
+    assert((!world.InitialTables || InitialTablesAround(world, at)) &&
+           "a PunishmentTable was written without Repack");
+
+    // The variation is tried on a copy and written to the strategy only when it is kept, which
+    // is the same as flipping, comparing and restoring. When nothing flipped the comparison
+    // after it is the one before it: equal payoffs, nothing kept.
+    const PackedStrategy varied = current ^ DrawFlipsOver(dimSize, run.Pmutation, random);
+    // Every table starts as the initial one, and a run keeps it.
+    const Decision decision =
+        world.InitialTables ? DecideWithInitialTables(dimSize, hood, current, varied, punishmentOn)
+                            : DecideWithTables(dimSize, hood, LevelsAround(world, at), current,
+                                               varied, punishmentOn);
+    if (decision.kept) {
+        SetStrategy(world, at.own, decision.strategy);
+        ++run.ChangedCount;
+    }
+
+    Book(world, at, decision.booked, punishmentOn);
+    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column)
+        LogWatchedAgent(view, decision.booked);
 }
 
 }  // namespace
@@ -158,10 +305,14 @@ std::array<CellPosition, 4> Neighbours(int row, int column) {
 }
 
 NeighbourComparison CompareWithNeighbours(const World& world, int row, int column) {
-    const AgentCell& agent = world.StrategyGrid.at(row, column);
-    const Neighbourhood hood(
-        agent, NeighbourCells<const AgentCell>(world.StrategyGrid, row, column), world.DimSize);
-    return Compare(hood, agent.Packed);
+    const HoodOffsets at = OffsetsOf(row, column);
+    const Neighbourhood hood = NeighbourhoodOf(world, at);
+    const PackedStrategy own = world.PackedStrategies.Span()[at.own];
+    const int dimSize = world.DimSize;
+    const Sums sums = world.InitialTables
+                          ? InitialSums(dimSize, hood, own, InitialTermsOf(dimSize, hood, own))
+                          : SumsWithTables(dimSize, hood, LevelsAround(world, at), own);
+    return sums.Expanded();
 }
 
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
@@ -172,26 +323,20 @@ std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
     const bool punishmentOn = view.Chosen().punishment;
-    AgentCell& agent = world.StrategyGrid.at(row, column);
-    const auto neighbours = NeighbourCells<AgentCell>(world.StrategyGrid, row, column);
-    const Neighbourhood hood(agent, {neighbours[0], neighbours[1], neighbours[2], neighbours[3]},
-                             world.DimSize);
-    const PackedStrategy current = agent.Packed;
-    assert(current == Pack(agent.Strategy) && "a strategy was written without SetStrategy");
-
-    // The variation is tried on a copy and written to the strategy only when it is kept, which
-    // is the same as flipping, comparing and restoring. When nothing flipped the comparison
-    // after it is the one before it: equal payoffs, nothing kept.
-    const PackedStrategy varied = current ^ DrawFlips(world.DimSize, run.Pmutation, random);
-    const Decision decision = hood.initialTables
-                                  ? Decide<true>(hood, current, varied, punishmentOn)
-                                  : Decide<false>(hood, current, varied, punishmentOn);
-    SetStrategy(agent, decision.strategy);
-    run.ChangedCount += decision.kept ? 1 : 0;
-    const NeighbourComparison* booked = &decision.booked;
-
-    Book(agent, neighbours, *booked, punishmentOn);
-    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column) LogWatchedAgent(view, *booked);
+    switch (world.DimSize) {
+        case 10:
+            return AdjustAgentOver(std::integral_constant<int, 10>{}, world, run, random, view, row,
+                                   column, punishmentOn);
+        case 4:
+            return AdjustAgentOver(std::integral_constant<int, 4>{}, world, run, random, view, row,
+                                   column, punishmentOn);
+        case 2:
+            return AdjustAgentOver(std::integral_constant<int, 2>{}, world, run, random, view, row,
+                                   column, punishmentOn);
+        default:
+            return AdjustAgentOver(int{world.DimSize}, world, run, random, view, row, column,
+                                   punishmentOn);
+    }
 }
 
 }  // namespace normgrid

@@ -7,8 +7,8 @@
 namespace normgrid {
 namespace {
 
-/// p * ln p for p = count / 2500, by count 1..2500: each term exactly as the sum would compute
-/// it, worked out once instead of once per strategy and round.
+/// p * ln p for p = count / 2500, by count 1..2500 (and 0 for count 0): each term exactly as the
+/// sum would compute it, worked out once instead of once per strategy and round.
 const std::array<double, kAgents + 1>& ShareTimesLogShare() {
     static const std::array<double, kAgents + 1> terms = [] {
         std::array<double, kAgents + 1> byCount{};
@@ -25,18 +25,25 @@ const std::array<double, kAgents + 1>& ShareTimesLogShare() {
 
 double StrategyEntropy(const World& world) {
     constexpr int kCodes = 1 << kStrategyPositions;
-    std::array<std::int32_t, kCodes> counters{};
+    // Two sets of counters, for agents in even and odd places, so that neighbours holding the
+    // same strategy do not wait for each other's count.
+    std::array<std::array<std::int32_t, kCodes>, 2> counters{};
     const int unused = kStrategyPositions - world.DimSize;
-    for (const AgentCell& cell : world.StrategyGrid)
-        ++counters[static_cast<std::size_t>(cell.Packed >> unused)];
+    const auto packed = world.PackedStrategies.Span();
+    static_assert(packed.size() % 2 == 0);
+    for (std::size_t at = 0; at < packed.size(); at += 2) {
+        ++counters[0][static_cast<std::size_t>(packed[at] >> unused)];
+        ++counters[1][static_cast<std::size_t>(packed[at + 1] >> unused)];
+    }
 
-    // The terms are summed in the order of the codes, as always: the same sum to the bit.
+    // The terms are summed in the order of the codes, as always: the same sum to the bit. A
+    // code nobody holds subtracts the term of count 0, which is 0 and leaves the sum as it was,
+    // so the sum does not branch on the counts.
     const auto& terms = ShareTimesLogShare();
     double entropy = 0.0;
-    for (const std::int32_t count : counters) {
-        if (count == 0) continue;
-        entropy -= terms[static_cast<std::size_t>(count)];
-    }
+    const auto codes = static_cast<std::size_t>(1) << world.DimSize;
+    for (std::size_t code = 0; code < codes; ++code)
+        entropy -= terms[static_cast<std::size_t>(counters[0][code] + counters[1][code])];
     return entropy;
 }
 

@@ -61,7 +61,7 @@ void StartRound(RunState& run, World& world, common::RandomSource& random, RunVi
     view.ShowRound(run.RoundCounter);
     common::ShuffleVisitingOrder(run.VisitingOrder.Span(), random);
     run.ChangedCount = 0;
-    for (AgentCell& cell : world.StrategyGrid) cell.Score = 0;
+    world.Scores.Fill(0);
 }
 
 void VisitAgent(RunState& run, RunView& view) {
@@ -83,7 +83,7 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
     common::LogLine scoreLine;
     for (std::size_t i = 0; i < kScoreLineAgents.size(); ++i) {
         const CellPosition at = kScoreLineAgents[i];
-        scoreLine.Append(world.StrategyGrid.at(at.Row, at.Column).Score);
+        scoreLine.Append(world.Scores.at(at.Row, at.Column));
         scoreLine.Append(kScoreLineSeparators[i]);
     }
     view.AppendLog(scoreLine.Text());
@@ -91,10 +91,11 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
 
 void BackgroundMutation(World& world, common::RandomSource& random) {
     const int dimSize = world.DimSize;
-    // The grid is stored row by row: Row outer, Column inner.
-    for (AgentCell& cell : world.StrategyGrid) {
+    // The grids are stored row by row: Row outer, Column inner.
+    const auto packed = world.PackedStrategies.Span();
+    for (std::size_t at = 0; at < packed.size(); ++at) {
         const PackedStrategy flips = DrawFlips(dimSize, kBackgroundMutationRate, random);
-        if (flips != 0) SetStrategy(cell, cell.Packed ^ flips);
+        if (flips != 0) SetStrategy(world, at, packed[at] ^ flips);
     }
 }
 

@@ -34,7 +34,14 @@ int StrategyCode(const StrategyBits& strategy, int dimSize) {
 }
 
 void Repack(World& world) {
-    for (AgentCell& cell : world.StrategyGrid) cell.Packed = Pack(cell.Strategy);
+    const auto cells = world.StrategyGrid.Span();
+    const auto packed = world.PackedStrategies.Span();
+    world.InitialTables = true;
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        packed[at] = Pack(cells[at].Strategy);
+        world.InitialTables =
+            world.InitialTables && cells[at].PunishmentTable == kInitialPunishmentTable;
+    }
 }
 
 void DefaultValues(World& world, common::RandomSource& random, const RunView& view) {
@@ -46,11 +53,12 @@ void DefaultValues(World& world, common::RandomSource& random, const RunView& vi
             AgentCell& cell = world.StrategyGrid.at(row, column);
             for (int position = 1; position <= kStrategyPositions; ++position)
                 cell.Strategy[position] = random.Uniform() >= threshold ? 1 : 0;
-            cell.Packed = Pack(cell.Strategy);
+            world.PackedStrategies.at(row, column) = Pack(cell.Strategy);
             cell.PunishmentTable = kInitialPunishmentTable;
-            cell.Score = 0;
         }
     }
+    world.Scores.Fill(0);
+    world.InitialTables = true;
     world.DimSize = static_cast<std::uint8_t>(chosen.dimSize);
     if (world.DimSize == 10) world.PrototypeMatchMin = kPrototypeMatchMinAtDimSize10;
     SetPrototypes(world);

@@ -36,25 +36,39 @@ inline constexpr PunishmentRows kInitialPunishmentTable{{{0, 0}, {0, 1}, {1, 0}}
 /// bits, PackedStrategy >> (10 - DimSize).
 using PackedStrategy = std::uint16_t;
 
-/// One agent of the grid.
+/// What the window draws of an agent, and its PunishmentTable.
 struct AgentCell {
     /// Only ever 0 or 1 in each position (the window draws from these).
     StrategyBits Strategy;
-    /// Strategy packed, which is what the rules read. Every write of a strategy in the model
-    /// (DefaultValues, a kept variation, the background mutation) goes through SetStrategy and
-    /// keeps the two in step; whoever writes Strategy's positions directly calls Repack after.
-    PackedStrategy Packed = 0;
     PunishmentRows PunishmentTable = kInitialPunishmentTable;
-    /// Sum of the payoffs booked for this agent in the current round.
-    std::int32_t Score = 0;
 };
+
+/// Agents' values of one kind by (Row, Column), both 1..50, stored row by row and wrapping
+/// around at the edges.
+template <typename T>
+using AgentGrid = common::WrapGrid<T, kSide>;
 
 /// The world of the adjustment simulation: the grid of agents, the strategy length and the
 /// reference strategies that the map's colours use. The program creates one and keeps it; every
 /// DefaultValues overwrites all of it. The window reads it to draw the map.
+///
+/// What a turn reads and books lies in dense grids of its own (the packed strategies, 5 KB, and
+/// the Scores, 10 KB) rather than in one record per agent, so that a turn touches a few cache
+/// lines that stay in the processor's nearest cache.
 struct World {
-    /// Agents by (Row, Column), both 1..50, wrapping around at the edges.
-    common::WrapGrid<AgentCell, kSide> StrategyGrid;
+    /// Agents by (Row, Column).
+    AgentGrid<AgentCell> StrategyGrid;
+    /// Every agent's strategy packed, which is what the rules read. Every write of a strategy
+    /// in the model (DefaultValues, a kept variation, the background mutation) goes through
+    /// SetStrategy and keeps it in step with the positions in StrategyGrid; whoever writes
+    /// Strategy's positions directly calls Repack after.
+    AgentGrid<PackedStrategy> PackedStrategies;
+    /// Sum of the payoffs booked for each agent in the current round.
+    AgentGrid<std::int32_t> Scores;
+    /// Set only when every PunishmentTable is the initial one, as a run always leaves them: a
+    /// turn then takes the level of a distance as the distance instead of reading the tables.
+    /// DefaultValues and Repack set it; whoever writes a table directly calls Repack after.
+    bool InitialTables = true;
     /// Strategy positions 1..DimSize take part in the rules: 10, 4 or 2 (0 before the first
     /// DefaultValues).
     std::uint8_t DimSize = 0;
@@ -79,7 +93,7 @@ int StrategyCode(const StrategyBits& strategy, int dimSize);
 /// StrategyCode of the agent at (row, column) with the world's DimSize (from its packed
 /// strategy).
 inline int StrategyCode(const World& world, int row, int column) {
-    return world.StrategyGrid.at(row, column).Packed >> (kStrategyPositions - world.DimSize);
+    return world.PackedStrategies.at(row, column) >> (kStrategyPositions - world.DimSize);
 }
 
 /// The strategy packed: StrategyCode of all ten positions.
@@ -97,16 +111,22 @@ inline constexpr auto kBytesOfEightPositions = [] {
     return bytes;
 }();
 
-/// Writes the packed strategy `packed` (0..1023) to the cell: its positions and its packed
-/// copy, without a branch on the bits.
-inline void SetStrategy(AgentCell& cell, PackedStrategy packed) {
+/// Writes the positions of the packed strategy `packed` (0..1023), without a branch on the
+/// bits.
+inline void WritePositions(StrategyBits& strategy, PackedStrategy packed) {
     static_assert(std::endian::native == std::endian::little, "position 1 is the lowest byte");
     const std::uint64_t first8 = kBytesOfEightPositions[packed >> 2 & 0xff];
-    std::uint8_t* positions = cell.Strategy.Span().data();
+    std::uint8_t* positions = strategy.Span().data();
     std::memcpy(positions, &first8, sizeof first8);
     positions[8] = static_cast<std::uint8_t>(packed >> 1 & 1);
     positions[9] = static_cast<std::uint8_t>(packed & 1);
-    cell.Packed = packed;
+}
+
+/// Writes the packed strategy `packed` (0..1023) to the agent at `offset` in the grids
+/// (AgentGrid::Offset): its positions and its packed copy.
+inline void SetStrategy(World& world, std::size_t offset, PackedStrategy packed) {
+    WritePositions(world.StrategyGrid.Span()[offset].Strategy, packed);
+    world.PackedStrategies.Span()[offset] = packed;
 }
 
 /// The flips of DrawFlips, for `dimSize` positions (a constant where the compiler unrolls).
@@ -135,8 +155,8 @@ inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource
     }
 }
 
-/// Brings every cell's packed copy in step with its positions, after they were written
-/// directly.
+/// Brings every packed strategy in step with its positions, and InitialTables with the
+/// tables, after they were written directly.
 void Repack(World& world);
 
 /// The cell of agent `agentNumber` (1..2500): Row = 1 + (n - 1) mod 50,

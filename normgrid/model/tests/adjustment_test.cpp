@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake_run_view.h"
+#include "run.h"
 
 namespace normgrid {
 namespace {
@@ -24,7 +27,7 @@ class ClearedWorld : public ::testing::Test {
         AgentCell& cell = world->StrategyGrid.at(row, column);
         for (std::size_t k = 0; k < bits.size(); ++k)
             cell.Strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
-        cell.Packed = Pack(cell.Strategy);
+        world->PackedStrategies.at(row, column) = Pack(cell.Strategy);
     }
     std::string Bits(int row, int column) const {
         std::string text;
@@ -32,7 +35,7 @@ class ClearedWorld : public ::testing::Test {
             text += static_cast<char>('0' + world->StrategyGrid.at(row, column).Strategy[position]);
         return text;
     }
-    int Score(int row, int column) const { return world->StrategyGrid.at(row, column).Score; }
+    int Score(int row, int column) const { return world->Scores.at(row, column); }
 
     void Adjust(int row, int column, double pmutation, common::RandomSource& random) {
         run.Pmutation = pmutation;
@@ -96,6 +99,7 @@ TEST_F(ClearedWorld, CostReadsTheOwnTableAndPunTheNeighboursTable) {
     Place(2, 3, "10");
     world->StrategyGrid.at(2, 2).PunishmentTable[1] = {1, 1};  // own level 3 at distance 1
     world->StrategyGrid.at(2, 3).PunishmentTable[1] = {1, 0};  // neighbour 2's level 2
+    Repack(*world);
     const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
     EXPECT_EQ(c.Agreement, 6);
     EXPECT_EQ(c.Cost, 3 + 3);
@@ -135,6 +139,7 @@ TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
         for (AgentCell& cell : world->StrategyGrid)
             for (auto& row : cell.PunishmentTable)
                 for (auto& byte : row) byte = static_cast<std::uint8_t>(random.Random(2));
+        Repack(*world);
         for (int row = 1; row <= kSide; ++row)
             for (int column = 1; column <= kSide; ++column) {
                 const AgentCell& agent = world->StrategyGrid.at(row, column);
@@ -302,6 +307,50 @@ TEST_F(ClearedWorld, OnlyTheWatchedAgentWritesALine) {
     ASSERT_EQ(view.log.size(), 1u);
     EXPECT_EQ(view.log[0].rfind("Agree:", 0), 0u);
 }
+
+// With every table the initial one a turn takes a shortcut (World::InitialTables); with the flag
+// off it reads the tables. Over whole rounds of every DimSize, with and without punishment,
+// both keep, book, log and draw alike.
+class InitialTablesShortcut : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(InitialTablesShortcut, TurnsAsTheTurnThatReadsTheTables) {
+    struct Side {
+        std::unique_ptr<World> world = std::make_unique<World>();
+        RunState run;
+        common::RandomSource random{17};
+        FakeRunView view;
+    };
+    Side shortcut, reading;
+    for (Side* side : {&shortcut, &reading}) {
+        std::tie(side->view.dimSize, side->view.punishment) = GetParam();
+        ReadParameters(side->run, side->random, side->view);
+        DefaultValues(*side->world, side->random, side->view);
+    }
+    ASSERT_TRUE(shortcut.world->InitialTables);
+    reading.world->InitialTables = false;
+    for (int round = 1; round <= 4; ++round) {
+        for (Side* side : {&shortcut, &reading}) {
+            RunState& run = side->run;
+            StartRound(run, *side->world, side->random, side->view);
+            for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
+                run.CurrentAgent = run.VisitingOrder[run.Iteration];
+                VisitAgent(run, side->view);
+                AdjustAgent(*side->world, run, side->random, side->view, run.CurrentRow,
+                            run.CurrentColumn);
+            }
+            ReportRound(run, *side->world, side->view);
+        }
+        ASSERT_EQ(shortcut.view.log, reading.view.log) << "round " << round;
+        ASSERT_TRUE(std::ranges::equal(shortcut.world->Scores, reading.world->Scores));
+        ASSERT_TRUE(
+            std::ranges::equal(shortcut.world->PackedStrategies, reading.world->PackedStrategies));
+        ASSERT_EQ(shortcut.random.Next(), reading.random.Next()) << "round " << round;
+    }
+    EXPECT_GT(shortcut.run.ChangedCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DimSizesAndPunishment, InitialTablesShortcut,
+                         ::testing::Combine(::testing::Values(10, 4, 2), ::testing::Bool()));
 
 }  // namespace
 }  // namespace normgrid

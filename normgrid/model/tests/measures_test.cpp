@@ -70,6 +70,7 @@ TEST_P(AgreementAsATurnCountsIt, OnADrawnWorld) {
     // Some agents share strategies with their neighbours, as after a few rounds.
     for (int row = 1; row <= kSide; row += 3)
         world->StrategyGrid.at(row, 7) = world->StrategyGrid.at(row, 8);
+    Repack(*world);
 
     double sum = 0.0;
     for (int row = 1; row <= kSide; ++row)

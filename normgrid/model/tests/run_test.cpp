@@ -86,7 +86,7 @@ TEST(VisitAgent, ShowsTheIterationAndFindsTheAgentsCell) {
 
 TEST(StartRound, CountsTheRoundShufflesAndClearsCountsAndScores) {
     auto world = std::make_unique<World>();
-    for (AgentCell& cell : world->StrategyGrid) cell.Score = -5;
+    world->Scores.Fill(-5);
     FakeRunView view;
     RunState run;
     run.RoundCounter = 3;
@@ -97,7 +97,7 @@ TEST(StartRound, CountsTheRoundShufflesAndClearsCountsAndScores) {
     EXPECT_EQ(run.RoundCounter, 4);
     EXPECT_EQ(view.roundsShown, std::vector<int>{4});
     EXPECT_EQ(run.ChangedCount, 0);
-    for (const AgentCell& cell : world->StrategyGrid) ASSERT_EQ(cell.Score, 0);
+    for (const std::int32_t score : world->Scores) ASSERT_EQ(score, 0);
     std::vector<int> order(run.VisitingOrder.begin(), run.VisitingOrder.end());
     std::sort(order.begin(), order.end());
     std::vector<int> identity(kAgents);
@@ -108,10 +108,10 @@ TEST(StartRound, CountsTheRoundShufflesAndClearsCountsAndScores) {
 TEST(ReportRound, WritesTheRoundLineAndTheScoreLineWithItsTrailingBlank) {
     auto world = std::make_unique<World>();
     world->DimSize = 2;
-    world->StrategyGrid.at(1, 1).Score = -7;
-    world->StrategyGrid.at(2, 2).Score = 24;
-    world->StrategyGrid.at(3, 2).Score = 12;
-    world->StrategyGrid.at(2, 3).Score = 99;  // Row 2, Column 3 is not on the line
+    world->Scores.at(1, 1) = -7;
+    world->Scores.at(2, 2) = 24;
+    world->Scores.at(3, 2) = 12;
+    world->Scores.at(2, 3) = 99;  // Row 2, Column 3 is not on the line
     FakeRunView view;
     RunState run;
     run.RoundsToRun = 50;
@@ -177,10 +177,12 @@ class WorldWatchingView : public FakeRunView {
   private:
     std::vector<int> Codes() {
         std::vector<int> codes;
-        for (const AgentCell& cell : world_.StrategyGrid) {
-            codes.push_back(StrategyCode(cell.Strategy, kStrategyPositions));
-            if (cell.Packed != codes.back()) ++packedMismatches;
-        }
+        for (int row = 1; row <= kSide; ++row)
+            for (int column = 1; column <= kSide; ++column) {
+                const AgentCell& cell = world_.StrategyGrid.at(row, column);
+                codes.push_back(StrategyCode(cell.Strategy, kStrategyPositions));
+                if (world_.PackedStrategies.at(row, column) != codes.back()) ++packedMismatches;
+            }
         return codes;
     }
     const World& world_;

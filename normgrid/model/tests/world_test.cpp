@@ -55,15 +55,16 @@ INSTANTIATE_TEST_SUITE_P(InitialDistItems, DefaultValuesDraws, ::testing::Values
 
 TEST(DefaultValues, ResetsTablesAndScoresOfAnUsedWorld) {
     auto world = std::make_unique<World>();
-    for (AgentCell& cell : world->StrategyGrid) {
-        cell.Score = -17;
-        cell.PunishmentTable = {{{1, 1}, {1, 1}, {1, 1}}};
-    }
+    world->Scores.Fill(-17);
+    for (AgentCell& cell : world->StrategyGrid) cell.PunishmentTable = {{{1, 1}, {1, 1}, {1, 1}}};
+    Repack(*world);
+    ASSERT_FALSE(world->InitialTables);
     FakeRunView view;
     common::RandomSource random(5);
     DefaultValues(*world, random, view);
+    EXPECT_TRUE(world->InitialTables);
+    for (const std::int32_t score : world->Scores) ASSERT_EQ(score, 0);
     for (const AgentCell& cell : world->StrategyGrid) {
-        ASSERT_EQ(cell.Score, 0);
         for (int distance = 0; distance <= 2; ++distance)
             ASSERT_EQ(PunishmentLevel(cell.PunishmentTable, distance), distance);
     }

@@ -38,7 +38,7 @@ bool SameWorld(const World& a, const World& b) {
         for (int column = 1; column <= kSide; ++column) {
             const AgentCell& x = a.StrategyGrid.at(row, column);
             const AgentCell& y = b.StrategyGrid.at(row, column);
-            if (x.Score != y.Score) return false;
+            if (a.Scores.at(row, column) != b.Scores.at(row, column)) return false;
             for (int position = 1; position <= kStrategyPositions; ++position) {
                 if (x.Strategy[position] != y.Strategy[position]) return false;
             }
