@@ -1,10 +1,16 @@
 #include "walking_step.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "run_view.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace walkflow {
 namespace {
@@ -16,6 +22,13 @@ constexpr double kLeastDistanceSquared = kLeastDistance * kLeastDistance;
 // Half the side of the box searched in the grid: the mark radius and a pixel more, so that
 // rounding in the squared distance can never admit a walker outside the box.
 constexpr double kReach = kMarkRadius + 1.0;
+// The packed search widens its boxes by this much, far more than rounding can move a distance.
+constexpr double kPackedMargin = 0.5;
+// The longest full step the packed search serves. A tried step ends at most one full step from
+// the walker and, straight sideways, at most sqrt(2) full steps from the look point, so every
+// walker closer than kLeastDistance to a tried end lies within sqrt(2) x 12 + 6 < 23 pixels of
+// the look point and is marked. Full steps are 7 x at most 1.4 pixels.
+constexpr double kLongestPackedStep = 12.0;
 
 double FullStep(const RunState& run, int crowd, int walker) {
     return kStepLength * run.speedFactor[crowd][walker];
@@ -26,9 +39,30 @@ double LookY(int crowd, double y, double fullStep) {
     return crowd == 1 ? y + fullStep : y - fullStep;
 }
 
-// Whether the grid was filed in the current step, so that a move must refile the walker.
+// Whether the grid or the packed positions were filed in the current step, so that a move
+// must refile the walker.
 bool IndexInUse(const RunState& run) {
     return run.stepCounter > 0 && run.indexedStep == run.stepCounter;
+}
+
+// Refiles walker (crowd, walker) after it moved to `position`.
+void Refile(RunState& run, int crowd, int walker, Position position) {
+    if (!IndexInUse(run)) return;
+    if (run.nearSearch == NearSearch::Packed) {
+        run.packed.Move(crowd, walker, position);
+    } else {
+        run.nearIndex.Move(crowd, walker, position);
+    }
+}
+
+// Leaves walker (crowd, walker) out of the index: it has left for good.
+void Unfile(RunState& run, int crowd, int walker) {
+    if (!IndexInUse(run)) return;
+    if (run.nearSearch == NearSearch::Packed) {
+        run.packed.Remove(crowd, walker);
+    } else {
+        run.nearIndex.Remove(crowd, walker);
+    }
 }
 
 struct Direction {
@@ -82,31 +116,48 @@ bool CoinSaysSmallerX(common::RandomSource& random) {
 }
 
 // Whether a step from `from` of `length` along (cosTheta, sinTheta) ends closer than
-// kLeastDistance to a marked walker.
-bool Collides(const World& world, const NearMarks& marks, Position from, double length,
-              double cosTheta, double sinTheta) {
+// kLeastDistance to an obstacle.
+bool Collides(const Obstacles& obstacles, Position from, double length, double cosTheta,
+              double sinTheta) {
     const double endX = from.x + length * cosTheta;
     const double endY = from.y + length * sinTheta;
-    for (const WalkerId& id : marks.Marked()) {
-        const Position& other = world.walkerTable[id.crowd][id.walker];
-        const double dx = endX - other.x;
-        const double dy = endY - other.y;
-        if (dx * dx + dy * dy < kLeastDistanceSquared) return true;
+    const auto count = static_cast<std::size_t>(obstacles.count);
+#if defined(__SSE2__)
+    // Two obstacles at a time (an odd count is followed by one far away), each squared
+    // distance computed as below.
+    const __m128d endXs = _mm_set1_pd(endX);
+    const __m128d endYs = _mm_set1_pd(endY);
+    const __m128d least = _mm_set1_pd(kLeastDistanceSquared);
+    __m128d close = _mm_setzero_pd();
+    for (std::size_t k = 0; k < count; k += 2) {
+        const __m128d dx = _mm_sub_pd(endXs, _mm_loadu_pd(&obstacles.x[k]));
+        const __m128d dy = _mm_sub_pd(endYs, _mm_loadu_pd(&obstacles.y[k]));
+        const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        close = _mm_or_pd(close, _mm_cmplt_pd(squared, least));
     }
-    return false;
+    return _mm_movemask_pd(close) != 0;
+#else
+    bool close = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double dx = endX - obstacles.x[k];
+        const double dy = endY - obstacles.y[k];
+        close |= dx * dx + dy * dy < kLeastDistanceSquared;
+    }
+    return close;
+#endif
 }
 
 // One pass of the free-step search along `theta`: the full length, then shorter by a third
 // of it each time while the length stays above kLeastStep. Returns the first free length,
 // or the length left when none was free (zero within rounding).
-double SearchFreeLength(const World& world, const NearMarks& marks, Position from,
-                        Direction direction, double fullLength, bool& found) {
+double SearchFreeLength(const Obstacles& obstacles, Position from, Direction direction,
+                        double fullLength, bool& found) {
     const double cosTheta = direction.cosTheta;
     const double sinTheta = direction.sinTheta;
     const double decrement = fullLength / kShortenDivisor;
     double length = fullLength;
     do {
-        if (!Collides(world, marks, from, length, cosTheta, sinTheta)) {
+        if (!Collides(obstacles, from, length, cosTheta, sinTheta)) {
             found = true;
             return length;
         }
@@ -123,6 +174,203 @@ void CountPass(RunState& run, int crowd, int walker, const Position& position) {
     run.passedAt[crowd][walker] = position;
 }
 
+// Where a walker stands and looks in its turn.
+struct Look {
+    Position self;
+    double fullStep = 0.0;
+    double lookY = 0.0;
+};
+
+// Whether walker (other, number) at `position`, within kMarkRadius of the look point, is
+// counted as pressing: it walks the other way and lies strictly beyond the look point.
+bool Presses(int crowd, int other, const Look& look, const Position& position) {
+    const bool beyond = crowd == 1 ? position.y > look.lookY : position.y < look.lookY;
+    return beyond && other != crowd;
+}
+
+// Whether a pressing walker at `position` blocks the way.
+bool Blocks(const Look& look, const Position& position) {
+    return std::abs(position.y - look.lookY) < kBlockDepth &&
+           std::abs(look.self.x - position.x) < kBlockHalfWidth;
+}
+
+double SquaredDistanceToLook(const Look& look, const Position& position) {
+    const double dx = look.self.x - position.x;
+    const double dy = look.lookY - position.y;
+    return dx * dx + dy * dy;
+}
+
+// Adds the pressure of a pressing walker at squared distance `distanceSquared` from the look
+// point, on the larger-X side when `right`.
+void AddPressure(TurnScratch& scratch, double distanceSquared, bool right) {
+    if (right) {
+        scratch.pressureRight += 1.0 / distanceSquared;
+    } else {
+        scratch.pressureLeft += 1.0 / distanceSquared;
+    }
+}
+
+// Walker (other, number), within kMarkRadius of the look point, as the rule treats it: marked
+// unless it has finished or is the walker itself; counted and perhaps blocking when it presses.
+// Returns whether it blocks.
+bool Consider(const World& world, RunState& run, int crowd, int walker, const Look& look, int other,
+              int number) {
+    if (run.finished[other][number] || (other == crowd && number == walker)) return false;
+    TurnScratch& scratch = run.scratch;
+    const Position& position = world.walkerTable[other][number];
+    scratch.nearMarks.Mark(other, number);
+    scratch.obstacles.Add(position);
+    if (!Presses(crowd, other, look, position)) return false;
+    AddPressure(scratch, SquaredDistanceToLook(look, position), position.x > look.self.x);
+    return Blocks(look, position);
+}
+
+// The side choice's search through every walker. Returns whether the way is blocked.
+bool ConsiderScan(const World& world, RunState& run, int crowd, int walker, const Look& look) {
+    bool blocked = false;
+    const auto count = static_cast<std::size_t>(world.crowdSize);
+    for (int other = 1; other <= kCrowds; ++other) {
+        // Most walkers are far from the look point. A first pass without branches collects
+        // the near ones in number order; the second treats them as the rule says. Walkers
+        // skipped there (finished, or the walker itself) would have had no effect in the
+        // first pass either, so the order of the tests does not matter.
+        const auto positions = world.walkerTable[other].Span().first(count);
+        std::array<int, kMaxCrowdSize> near;
+        int nearCount = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            near[static_cast<std::size_t>(nearCount)] = static_cast<int>(index) + 1;
+            nearCount +=
+                SquaredDistanceToLook(look, positions[index]) <= kMarkRadiusSquared ? 1 : 0;
+        }
+        for (int n = 0; n < nearCount; ++n) {
+            blocked |=
+                Consider(world, run, crowd, walker, look, other, near[static_cast<std::size_t>(n)]);
+        }
+    }
+    run.scratch.obstacles.Close();
+    return blocked;
+}
+
+// The side choice's search through the grid of cells. Returns whether the way is blocked.
+bool ConsiderGrid(const World& world, RunState& run, int crowd, int walker, const Look& look) {
+    if (run.indexedStep != run.stepCounter) {
+        run.nearIndex.Build(world, run.finished);
+        run.indexedStep = run.stepCounter;
+    }
+    // The walkers of the cells around the look point, filtered without branches as the scan
+    // does. Marks and blocking do not depend on the order in which the near walkers are met,
+    // the pressures do: the counted walkers are summed afterwards in number order, as a scan
+    // meets them.
+    const Position self = look.self;
+    std::array<int, NearIndex::kIds> ids;
+    const int candidates = run.nearIndex.InBox(
+        self.x - kReach, self.x + kReach, look.lookY - kReach, look.lookY + kReach, ids.data());
+    const auto at = [&](int id) -> const Position& {
+        return world.walkerTable[id / kMaxCrowdSize + 1][id % kMaxCrowdSize + 1];
+    };
+    int nearCount = 0;
+    for (int k = 0; k < candidates; ++k) {
+        const int id = ids[static_cast<std::size_t>(k)];
+        ids[static_cast<std::size_t>(nearCount)] = id;
+        nearCount += SquaredDistanceToLook(look, at(id)) <= kMarkRadiusSquared ? 1 : 0;
+    }
+    TurnScratch& scratch = run.scratch;
+    WalkerSet counted;
+    bool blocked = false;
+    const int oncoming = kCrowds + 1 - crowd;
+    for (int n = 0; n < nearCount; ++n) {
+        const int id = ids[static_cast<std::size_t>(n)];
+        const int other = id / kMaxCrowdSize + 1;
+        const int number = id % kMaxCrowdSize + 1;
+        if (run.finished[other][number] || (other == crowd && number == walker)) continue;
+        const Position& position = at(id);
+        scratch.nearMarks.Mark(other, number);
+        scratch.obstacles.Add(position);
+        if (!Presses(crowd, other, look, position)) continue;
+        counted.Add(other, number);
+        blocked |= Blocks(look, position);
+    }
+    counted.ForEach(oncoming, [&](int number) {
+        const Position& position = world.walkerTable[oncoming][number];
+        AddPressure(scratch, SquaredDistanceToLook(look, position), position.x > self.x);
+    });
+    scratch.obstacles.Close();
+    return blocked;
+}
+
+// Calls visit(walker) for every walker in `bits`, in number order.
+template <typename Visit>
+void ForEachWalker(const PackedPositions::WalkerBits& bits, Visit&& visit) {
+    for (std::size_t word = 0; word < bits.size(); ++word) {
+        for (std::uint64_t rest = bits[word]; rest != 0; rest &= rest - 1)
+            visit(static_cast<int>(word) * 64 + std::countr_zero(rest) + 1);
+    }
+}
+
+// The side choice's search through the packed positions. Returns whether the way is blocked.
+//
+// Marks serve only the free-step test, so they are not made: the obstacles are the walkers in
+// a box that holds every place closer than kLeastDistance to a step end the walker can try,
+// straight ahead, sidestepping or straight sideways (see Obstacles). The oncoming walkers are
+// found in a box that holds that one and the half of the mark circle beyond the look point,
+// and are met in number order, so the pressures add up as in the scan.
+bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, const Look& look) {
+    if (run.indexedStep != run.stepCounter) {
+        run.packed.Build(world, run.finished);
+        run.indexedStep = run.stepCounter;
+    }
+    TurnScratch& scratch = run.scratch;
+    Obstacles& obstacles = scratch.obstacles;
+    const Position self = look.self;
+    const int count = world.crowdSize;
+
+    // Crowd 1's steps end at Y from self.y to self.y + fullStep, crowd 2's from
+    // self.y - fullStep to self.y; both within fullStep of the walker's X.
+    const double reach = kLeastDistance + kPackedMargin;
+    const double across = look.fullStep + reach;
+    const Box near =
+        crowd == 1 ? Box{self.x - across, self.x + across, self.y - reach, look.lookY + reach}
+                   : Box{self.x - across, self.x + across, look.lookY - reach, self.y + reach};
+    PackedPositions::WalkerBits own = run.packed.InBox(crowd, count, near);
+    const auto bit = static_cast<unsigned>(walker - 1);
+    own[bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
+    ForEachWalker(own, [&](int number) { obstacles.Add(world.walkerTable[crowd][number]); });
+
+    const int oncoming = kCrowds + 1 - crowd;
+    const double markReach = kMarkRadius + kPackedMargin;
+    const Box box =
+        crowd == 1
+            ? Box{self.x - markReach, self.x + markReach, near.top, look.lookY + markReach}
+            : Box{self.x - markReach, self.x + markReach, look.lookY - markReach, near.bottom};
+    // The pressing walkers' squared distances and sides, in number order, and the obstacles,
+    // taken without branches; the pressures are added afterwards.
+    std::array<double, kMaxCrowdSize> distances;
+    std::array<bool, kMaxCrowdSize> rightSide;
+    int pressing = 0;
+    bool blocked = false;
+    ForEachWalker(run.packed.InBox(oncoming, count, box), [&](int number) {
+        const Position& position = world.walkerTable[oncoming][number];
+        obstacles.AddIf(position, (position.x >= near.left) & (position.x <= near.right) &
+                                      (position.y >= near.top) & (position.y <= near.bottom));
+        const double distanceSquared = SquaredDistanceToLook(look, position);
+        const bool presses = (distanceSquared <= kMarkRadiusSquared) &
+                             (crowd == 1 ? position.y > look.lookY : position.y < look.lookY);
+        distances[static_cast<std::size_t>(pressing)] = distanceSquared;
+        rightSide[static_cast<std::size_t>(pressing)] = position.x > self.x;
+        pressing += presses ? 1 : 0;
+        blocked |= presses & (std::abs(position.y - look.lookY) < kBlockDepth) &
+                   (std::abs(self.x - position.x) < kBlockHalfWidth);
+    });
+    obstacles.Close();
+    for (std::size_t k = 0; k < static_cast<std::size_t>(pressing); ++k) {
+        // Adding zero leaves a sum of positive terms as it is.
+        const double pressure = 1.0 / distances[k];
+        scratch.pressureRight += rightSide[k] ? pressure : 0.0;
+        scratch.pressureLeft += rightSide[k] ? 0.0 : pressure;
+    }
+    return blocked;
+}
+
 }  // namespace
 
 SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& random, int crowd,
@@ -131,106 +379,19 @@ SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& r
     scratch.pressureRight = 0.0;
     scratch.pressureLeft = 0.0;
     scratch.nearMarks.Clear();
-    bool blocked = false;
+    scratch.obstacles.Clear();
 
     const Position self = world.walkerTable[crowd][walker];
-    const double lookY = LookY(crowd, self.y, FullStep(run, crowd, walker));
-
-    // Walker (other, number), within kMarkRadius of the look point, as the rule treats it.
-    const auto consider = [&](int other, int number, const Position& position) {
-        if (run.finished[other][number] || (other == crowd && number == walker)) return;
-        scratch.nearMarks.Mark(other, number);
-
-        // Only oncoming walkers strictly beyond the look point press and block.
-        const bool beyond = crowd == 1 ? position.y > lookY : position.y < lookY;
-        if (!beyond || other == crowd) return;
-        const double dx = self.x - position.x;
-        const double dy = lookY - position.y;
-        const double distanceSquared = dx * dx + dy * dy;
-        if (position.x > self.x) {
-            scratch.pressureRight += 1.0 / distanceSquared;
-        } else {
-            scratch.pressureLeft += 1.0 / distanceSquared;
-        }
-        if (std::abs(position.y - lookY) < kBlockDepth &&
-            std::abs(self.x - position.x) < kBlockHalfWidth) {
-            blocked = true;
-        }
-    };
-    const auto isNear = [&](const Position& position) {
-        const double dx = self.x - position.x;
-        const double dy = lookY - position.y;
-        return dx * dx + dy * dy <= kMarkRadiusSquared;
-    };
-
-    if (run.nearSearch == NearSearch::Grid && run.stepCounter > 0) {
-        if (run.indexedStep != run.stepCounter) {
-            run.nearIndex.Build(world, run.finished);
-            run.indexedStep = run.stepCounter;
-        }
-        // The walkers of the cells around the look point, filtered without branches as the
-        // scan below does. Marks and blocking do not depend on the order in which the near
-        // walkers are met, the pressures do: the counted walkers are summed afterwards in
-        // number order, as a scan meets them.
-        std::array<int, NearIndex::kIds> ids;
-        const int candidates = run.nearIndex.InBox(self.x - kReach, self.x + kReach, lookY - kReach,
-                                                   lookY + kReach, ids.data());
-        const auto at = [&](int id) -> const Position& {
-            return world.walkerTable[id / kMaxCrowdSize + 1][id % kMaxCrowdSize + 1];
-        };
-        int nearCount = 0;
-        for (int k = 0; k < candidates; ++k) {
-            const int id = ids[static_cast<std::size_t>(k)];
-            ids[static_cast<std::size_t>(nearCount)] = id;
-            nearCount += isNear(at(id)) ? 1 : 0;
-        }
-        WalkerSet counted;
-        const int oncoming = kCrowds + 1 - crowd;
-        for (int n = 0; n < nearCount; ++n) {
-            const int id = ids[static_cast<std::size_t>(n)];
-            const int other = id / kMaxCrowdSize + 1;
-            const int number = id % kMaxCrowdSize + 1;
-            if (run.finished[other][number] || (other == crowd && number == walker)) continue;
-            scratch.nearMarks.Mark(other, number);
-            const Position& position = at(id);
-            const bool beyond = crowd == 1 ? position.y > lookY : position.y < lookY;
-            if (!beyond || other == crowd) continue;
-            counted.Add(other, number);
-            if (std::abs(position.y - lookY) < kBlockDepth &&
-                std::abs(self.x - position.x) < kBlockHalfWidth) {
-                blocked = true;
-            }
-        }
-        counted.ForEach(oncoming, [&](int number) {
-            const Position& position = world.walkerTable[oncoming][number];
-            const double dx = self.x - position.x;
-            const double dy = lookY - position.y;
-            const double distanceSquared = dx * dx + dy * dy;
-            if (position.x > self.x) {
-                scratch.pressureRight += 1.0 / distanceSquared;
-            } else {
-                scratch.pressureLeft += 1.0 / distanceSquared;
-            }
-        });
+    const double fullStep = FullStep(run, crowd, walker);
+    const Look look{self, fullStep, LookY(crowd, self.y, fullStep)};
+    bool blocked = false;
+    if (run.stepCounter > 0 && run.nearSearch == NearSearch::Packed &&
+        fullStep <= kLongestPackedStep) {
+        blocked = ConsiderPacked(world, run, crowd, walker, look);
+    } else if (run.stepCounter > 0 && run.nearSearch == NearSearch::Grid) {
+        blocked = ConsiderGrid(world, run, crowd, walker, look);
     } else {
-        const auto count = static_cast<std::size_t>(world.crowdSize);
-        for (int other = 1; other <= kCrowds; ++other) {
-            // Most walkers are far from the look point. A first pass without branches collects
-            // the near ones in number order; the second treats them as the rule says. Walkers
-            // skipped there (finished, or the walker itself) would have had no effect in the
-            // first pass either, so the order of the tests does not matter.
-            const auto positions = world.walkerTable[other].Span().first(count);
-            std::array<int, kMaxCrowdSize> near;
-            int nearCount = 0;
-            for (std::size_t index = 0; index < count; ++index) {
-                near[static_cast<std::size_t>(nearCount)] = static_cast<int>(index) + 1;
-                nearCount += isNear(positions[index]) ? 1 : 0;
-            }
-            for (int n = 0; n < nearCount; ++n) {
-                const int number = near[static_cast<std::size_t>(n)];
-                consider(other, number, positions[static_cast<std::size_t>(number - 1)]);
-            }
-        }
+        blocked = ConsiderScan(world, run, crowd, walker, look);
     }
 
     if (!blocked) return SideChoice::None;
@@ -244,8 +405,8 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
     const TurnScratch& scratch = run.scratch;
     const Position from = world.walkerTable[crowd][walker];
     bool found = false;
-    const double length = SearchFreeLength(world, scratch.nearMarks, from,
-                                           DirectionFor(crowd, full.theta), full.length, found);
+    const double length = SearchFreeLength(scratch.obstacles, from, DirectionFor(crowd, full.theta),
+                                           full.length, found);
     if (found) return {full.theta, length};
 
     // Straight sideways, away from the side that presses harder.
@@ -257,8 +418,8 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
     } else {
         sideways = CoinSaysSmallerX(random) ? kHalfTurn : 0.0;
     }
-    return {sideways, SearchFreeLength(world, scratch.nearMarks, from,
-                                       DirectionFor(crowd, sideways), full.length, found)};
+    return {sideways, SearchFreeLength(scratch.obstacles, from, DirectionFor(crowd, sideways),
+                                       full.length, found)};
 }
 
 void StepWalker(World& world, RunState& run, common::RandomSource& random, RunView& view, int crowd,
@@ -274,7 +435,7 @@ void StepWalker(World& world, RunState& run, common::RandomSource& random, RunVi
                         position.y + step.length * direction.sinTheta};
     view.EraseWalker(crowd, walker);  // while the table still holds the old position
     position = next;
-    if (IndexInUse(run)) run.nearIndex.Move(crowd, walker, next);
+    Refile(run, crowd, walker, next);
     view.DrawPosition(crowd, walker);
 }
 
@@ -288,7 +449,7 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
         view.EraseWalker(crowd, walker);
         position = {kReentryLeft + kReentryWidth * random.Uniform(),
                     crowd == 1 ? kCycleEndUp : kCycleEndDown};
-        if (IndexInUse(run)) run.nearIndex.Move(crowd, walker, position);
+        Refile(run, crowd, walker, position);
         view.DrawPosition(crowd, walker);
         return;
     }
@@ -296,7 +457,7 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
     if (!out) return;
     CountPass(run, crowd, walker, position);
     run.finished[crowd][walker] = true;
-    if (IndexInUse(run)) run.nearIndex.Remove(crowd, walker);
+    Unfile(run, crowd, walker);
     view.EraseWalker(crowd, walker);
     position = {kParkedAt, kParkedAt};
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "fake_view.h"
@@ -111,21 +112,27 @@ class TrailView : public FakeView {
 };
 
 struct RunCase {
+    NearSearch search;
     int crowdSize;
     CrowdForm crowdForm;
     std::uint64_t seed;
+
+    friend void PrintTo(const RunCase& c, std::ostream* os) {
+        *os << (c.search == NearSearch::Grid ? "grid " : "packed ") << c.crowdSize << " x 2 "
+            << (c.crowdForm == CrowdForm::Cycle ? "cycle" : "one shot");
+    }
 };
 
-class GridAgainstScan : public ::testing::TestWithParam<RunCase> {};
+class IndexAgainstScan : public ::testing::TestWithParam<RunCase> {};
 
-// A whole 500-step run walks the same with the grid as with the plain scan: every drawn
-// position and the draws taken are the same.
-TEST_P(GridAgainstScan, WalksTheSameWholeRun) {
+// A whole 500-step run walks the same through the grid or the packed positions as with the
+// plain scan: every drawn position and the draws taken are the same.
+TEST_P(IndexAgainstScan, WalksTheSameWholeRun) {
     const RunCase& c = GetParam();
     std::vector<TrailView::Mark> trails[2];
     double nextDraw[2] = {};
     int index = 0;
-    for (NearSearch search : {NearSearch::Scan, NearSearch::Grid}) {
+    for (NearSearch search : {NearSearch::Scan, c.search}) {
         World world;
         RunState run;
         TrailView view(world);
@@ -142,21 +149,30 @@ TEST_P(GridAgainstScan, WalksTheSameWholeRun) {
     ASSERT_EQ(trails[0].size(), trails[1].size());
     for (std::size_t i = 0; i < trails[0].size(); ++i) {
         const auto& scan = trails[0][i];
-        const auto& grid = trails[1][i];
-        ASSERT_EQ(scan.crowd, grid.crowd) << "draw " << i;
-        ASSERT_EQ(scan.walker, grid.walker) << "draw " << i;
-        ASSERT_EQ(std::memcmp(&scan.at, &grid.at, sizeof(Position)), 0) << "draw " << i;
+        const auto& indexed = trails[1][i];
+        ASSERT_EQ(scan.crowd, indexed.crowd) << "draw " << i;
+        ASSERT_EQ(scan.walker, indexed.walker) << "draw " << i;
+        ASSERT_EQ(std::memcmp(&scan.at, &indexed.at, sizeof(Position)), 0) << "draw " << i;
     }
     EXPECT_EQ(nextDraw[0], nextDraw[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCrowdSizeAndForm, GridAgainstScan,
-                         ::testing::Values(RunCase{50, CrowdForm::OneShot, 11},
-                                           RunCase{100, CrowdForm::OneShot, 12},
-                                           RunCase{200, CrowdForm::OneShot, 13},
-                                           RunCase{50, CrowdForm::Cycle, 14},
-                                           RunCase{100, CrowdForm::Cycle, 15},
-                                           RunCase{200, CrowdForm::Cycle, 16}));
+// The window's crowd sizes, and sizes that fill no whole group of packed walkers or cross a
+// word of walker bits.
+std::vector<RunCase> EveryCrowdSizeAndForm() {
+    std::vector<RunCase> cases;
+    std::uint64_t seed = 11;
+    for (NearSearch search : {NearSearch::Grid, NearSearch::Packed}) {
+        for (CrowdForm form : {CrowdForm::OneShot, CrowdForm::Cycle}) {
+            for (int size : {1, 2, 7, 50, 65, 100, 129, 199, 200})
+                cases.push_back({search, size, form, seed++});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCrowdSizeAndForm, IndexAgainstScan,
+                         ::testing::ValuesIn(EveryCrowdSizeAndForm()));
 
 }  // namespace
 }  // namespace walkflow
