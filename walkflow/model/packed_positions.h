@@ -33,11 +33,13 @@ class PackedPositions {
     static constexpr int kWords = (kMaxCrowdSize + 63) / 64;
     using WalkerBits = std::array<std::uint64_t, kWords>;
 
-    /// Packs walkers 1..crowdSize of both crowds, leaving out those that have finished.
+    /// Packs walkers 1..crowdSize of both crowds, leaving out those that have finished and
+    /// the entries up to the end of the last block searched.
     template <typename FinishedTable>
     void Build(const World& world, const FinishedTable& finished) {
+        const int slots = (world.crowdSize + kBlock - 1) / kBlock * kBlock;
         for (int crowd = 1; crowd <= kCrowds; ++crowd) {
-            for (int walker = 1; walker <= static_cast<int>(kSlots); ++walker) {
+            for (int walker = 1; walker <= slots; ++walker) {
                 if (walker <= world.crowdSize && !finished[crowd][walker]) {
                     Move(crowd, walker, world.walkerTable[crowd][walker]);
                 } else {

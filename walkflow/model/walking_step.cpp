@@ -80,6 +80,8 @@ Direction DirectionOf(double theta) {
 
 // The directions a turn can take, worked out once: each crowd's heading for each side choice,
 // then straight toward larger X (0) and toward smaller X (a half turn).
+constexpr std::size_t kTowardLargerX = 3;
+constexpr std::size_t kTowardSmallerX = 4;
 struct KnownDirections {
     std::array<std::array<double, 5>, kCrowds> thetas{};
     std::array<std::array<Direction, 5>, kCrowds> directions{};
@@ -91,8 +93,8 @@ const KnownDirections& Known() {
         for (std::size_t crowd = 0; crowd < kCrowds; ++crowd) {
             for (std::size_t side = 0; side < 3; ++side)
                 table.thetas[crowd][side] = kHeadingFractions[crowd][side] * kFullTurn;
-            table.thetas[crowd][3] = 0.0;
-            table.thetas[crowd][4] = kHalfTurn;
+            table.thetas[crowd][kTowardLargerX] = 0.0;
+            table.thetas[crowd][kTowardSmallerX] = kHalfTurn;
             for (std::size_t k = 0; k < 5; ++k)
                 table.directions[crowd][k] = DirectionOf(table.thetas[crowd][k]);
         }
@@ -165,6 +167,47 @@ double SearchFreeLength(const Obstacles& obstacles, Position from, Direction dir
     } while (std::abs(length) > kLeastStep);
     found = false;
     return length;
+}
+
+// A heading and its direction.
+struct Heading {
+    double theta = 0.0;
+    Direction direction;
+};
+
+// Heading k of KnownDirections for a walker of `crowd`.
+Heading HeadingOf(int crowd, std::size_t k) {
+    const KnownDirections& known = Known();
+    const auto c = static_cast<std::size_t>(crowd - 1);
+    return {known.thetas[c][k], known.directions[c][k]};
+}
+
+struct FreeStepTaken {
+    Stride stride;
+    Direction direction;
+};
+
+// FindFreeStep from `from` along `heading`, with the direction of the step found.
+FreeStepTaken FreeStep(Position from, const TurnScratch& scratch, common::RandomSource& random,
+                       int crowd, Heading heading, double fullLength) {
+    bool found = false;
+    const double length =
+        SearchFreeLength(scratch.obstacles, from, heading.direction, fullLength, found);
+    if (found) return {{heading.theta, length}, heading.direction};
+
+    // Straight sideways, away from the side that presses harder.
+    bool smallerX = false;
+    if (scratch.pressureRight > scratch.pressureLeft) {
+        smallerX = true;
+    } else if (scratch.pressureRight < scratch.pressureLeft) {
+        smallerX = false;
+    } else {
+        smallerX = CoinSaysSmallerX(random);
+    }
+    const Heading sideways = HeadingOf(crowd, smallerX ? kTowardSmallerX : kTowardLargerX);
+    return {{sideways.theta,
+             SearchFreeLength(scratch.obstacles, from, sideways.direction, fullLength, found)},
+            sideways.direction};
 }
 
 /// Counts a walker's pass of its far end and notes where its walking step took it.
@@ -402,37 +445,19 @@ SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& r
 
 Stride FindFreeStep(const World& world, const RunState& run, common::RandomSource& random,
                     int crowd, int walker, Stride full) {
-    const TurnScratch& scratch = run.scratch;
-    const Position from = world.walkerTable[crowd][walker];
-    bool found = false;
-    const double length = SearchFreeLength(scratch.obstacles, from, DirectionFor(crowd, full.theta),
-                                           full.length, found);
-    if (found) return {full.theta, length};
-
-    // Straight sideways, away from the side that presses harder.
-    double sideways = 0.0;
-    if (scratch.pressureRight > scratch.pressureLeft) {
-        sideways = kHalfTurn;
-    } else if (scratch.pressureRight < scratch.pressureLeft) {
-        sideways = 0.0;
-    } else {
-        sideways = CoinSaysSmallerX(random) ? kHalfTurn : 0.0;
-    }
-    return {sideways, SearchFreeLength(scratch.obstacles, from, DirectionFor(crowd, sideways),
-                                       full.length, found)};
+    return FreeStep(world.walkerTable[crowd][walker], run.scratch, random, crowd,
+                    {full.theta, DirectionFor(crowd, full.theta)}, full.length)
+        .stride;
 }
 
 void StepWalker(World& world, RunState& run, common::RandomSource& random, RunView& view, int crowd,
                 int walker, SideChoice side) {
-    const double fraction =
-        kHeadingFractions[static_cast<std::size_t>(crowd - 1)][static_cast<std::size_t>(side)];
-    const Stride full{fraction * kFullTurn, FullStep(run, crowd, walker)};
-    const Stride step = FindFreeStep(world, run, random, crowd, walker, full);
-
     Position& position = world.walkerTable[crowd][walker];
-    const Direction direction = DirectionFor(crowd, step.theta);
-    const Position next{position.x + step.length * direction.cosTheta,
-                        position.y + step.length * direction.sinTheta};
+    const FreeStepTaken step =
+        FreeStep(position, run.scratch, random, crowd,
+                 HeadingOf(crowd, static_cast<std::size_t>(side)), FullStep(run, crowd, walker));
+    const Position next{position.x + step.stride.length * step.direction.cosTheta,
+                        position.y + step.stride.length * step.direction.sinTheta};
     view.EraseWalker(crowd, walker);  // while the table still holds the old position
     position = next;
     Refile(run, crowd, walker, next);
