@@ -37,9 +37,9 @@ class PackedPositions {
     /// the entries up to the end of the last block searched.
     template <typename FinishedTable>
     void Build(const World& world, const FinishedTable& finished) {
-        const int slots = (world.crowdSize + kBlock - 1) / kBlock * kBlock;
+        const int entries = (world.crowdSize + kBlock - 1) / kBlock * kBlock;
         for (int crowd = 1; crowd <= kCrowds; ++crowd) {
-            for (int walker = 1; walker <= slots; ++walker) {
+            for (int walker = 1; walker <= entries; ++walker) {
                 if (walker <= world.crowdSize && !finished[crowd][walker]) {
                     Move(crowd, walker, world.walkerTable[crowd][walker]);
                 } else {
