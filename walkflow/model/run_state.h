@@ -91,8 +91,9 @@ struct RunState {
     CrowdTable<int> lastPassStep;
     CrowdTable<Position> passedAt;
     TurnScratch scratch;
-    /// How the side choice finds the walkers near a look point (see NearSearch). The grid and
-    /// the packed positions are filed anew at the first turn of each step (indexedStep) and
+    /// How the side choice finds the walkers near a look point (see NearSearch); the packed
+    /// positions are the fastest at every crowd size (see the README's speed section). The grid
+    /// and the packed positions are filed anew at the first turn of each step (indexedStep) and
     /// kept up to date as walkers move; turns taken outside a step (stepCounter 0) scan.
     NearSearch nearSearch = NearSearch::Packed;
     NearIndex nearIndex;

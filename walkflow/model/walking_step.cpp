@@ -125,19 +125,18 @@ bool Collides(const Obstacles& obstacles, Position from, double length, double c
     const double endY = from.y + length * sinTheta;
     const auto count = static_cast<std::size_t>(obstacles.count);
 #if defined(__SSE2__)
-    // Two obstacles at a time (an odd count is followed by one far away), each squared
-    // distance computed as below.
+    // Two obstacles at a time (an odd count is followed by one that is close to nothing),
+    // each squared distance computed as below.
     const __m128d endXs = _mm_set1_pd(endX);
     const __m128d endYs = _mm_set1_pd(endY);
     const __m128d least = _mm_set1_pd(kLeastDistanceSquared);
-    __m128d close = _mm_setzero_pd();
     for (std::size_t k = 0; k < count; k += 2) {
         const __m128d dx = _mm_sub_pd(endXs, _mm_loadu_pd(&obstacles.x[k]));
         const __m128d dy = _mm_sub_pd(endYs, _mm_loadu_pd(&obstacles.y[k]));
         const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-        close = _mm_or_pd(close, _mm_cmplt_pd(squared, least));
+        if (_mm_movemask_pd(_mm_cmplt_pd(squared, least)) != 0) return true;
     }
-    return _mm_movemask_pd(close) != 0;
+    return false;
 #else
     bool close = false;
     for (std::size_t k = 0; k < count; ++k) {
@@ -350,6 +349,31 @@ void ForEachWalker(const PackedPositions::WalkerBits& bits, Visit&& visit) {
     }
 }
 
+// Adds the pressures of `count` pressing walkers, in order, given their squared distances from
+// the look point and whether each lies on the larger-X side. Adding zero leaves a sum of
+// positive terms as it is, so each pressure is added to both sums, masked to zero on the
+// other side, without a branch.
+void AddPressures(TurnScratch& scratch, const double* distances, const bool* rightSide, int count) {
+#if defined(__SSE2__)
+    const double ones = std::bit_cast<double>(~std::uint64_t{0});
+    // Lane 0 the larger-X side's sum, lane 1 the other side's.
+    const __m128d keep[2] = {_mm_set_pd(ones, 0.0), _mm_set_pd(0.0, ones)};
+    __m128d sums = _mm_set_pd(scratch.pressureLeft, scratch.pressureRight);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+        const __m128d pressure = _mm_set1_pd(1.0 / distances[k]);
+        sums = _mm_add_pd(sums, _mm_and_pd(pressure, keep[rightSide[k] ? 1 : 0]));
+    }
+    scratch.pressureRight = _mm_cvtsd_f64(sums);
+    scratch.pressureLeft = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+#else
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+        const double pressure = 1.0 / distances[k];
+        scratch.pressureRight += rightSide[k] ? pressure : 0.0;
+        scratch.pressureLeft += rightSide[k] ? 0.0 : pressure;
+    }
+#endif
+}
+
 // The side choice's search through the packed positions. Returns whether the way is blocked.
 //
 // Marks serve only the free-step test, so they are not made: the obstacles are the walkers in
@@ -386,31 +410,36 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
             ? Box{self.x - markReach, self.x + markReach, near.top, look.lookY + markReach}
             : Box{self.x - markReach, self.x + markReach, look.lookY - markReach, near.bottom};
     // The pressing walkers' squared distances and sides, in number order, and the obstacles,
-    // taken without branches; the pressures are added afterwards.
+    // taken without branches into locals (stores to the scratch could alias the positions);
+    // the pressures are added afterwards.
+    const double selfX = self.x;
+    const double lookY = look.lookY;
     std::array<double, kMaxCrowdSize> distances;
     std::array<bool, kMaxCrowdSize> rightSide;
     int pressing = 0;
+    int obstacleCount = obstacles.count;
     bool blocked = false;
     ForEachWalker(run.packed.InBox(oncoming, count, box), [&](int number) {
-        const Position& position = world.walkerTable[oncoming][number];
-        obstacles.AddIf(position, (position.x >= near.left) & (position.x <= near.right) &
-                                      (position.y >= near.top) & (position.y <= near.bottom));
-        const double distanceSquared = SquaredDistanceToLook(look, position);
+        const Position position = world.walkerTable[oncoming][number];
+        const auto next = static_cast<std::size_t>(obstacleCount);
+        obstacles.x[next] = position.x;
+        obstacles.y[next] = position.y;
+        obstacleCount += (position.x >= near.left) & (position.x <= near.right) &
+                         (position.y >= near.top) & (position.y <= near.bottom);
+        const double dx = selfX - position.x;
+        const double dy = lookY - position.y;
+        const double distanceSquared = dx * dx + dy * dy;
         const bool presses = (distanceSquared <= kMarkRadiusSquared) &
-                             (crowd == 1 ? position.y > look.lookY : position.y < look.lookY);
+                             (crowd == 1 ? position.y > lookY : position.y < lookY);
         distances[static_cast<std::size_t>(pressing)] = distanceSquared;
-        rightSide[static_cast<std::size_t>(pressing)] = position.x > self.x;
+        rightSide[static_cast<std::size_t>(pressing)] = position.x > selfX;
         pressing += presses ? 1 : 0;
-        blocked |= presses & (std::abs(position.y - look.lookY) < kBlockDepth) &
-                   (std::abs(self.x - position.x) < kBlockHalfWidth);
+        blocked |= presses & (std::abs(position.y - lookY) < kBlockDepth) &
+                   (std::abs(selfX - position.x) < kBlockHalfWidth);
     });
+    obstacles.count = obstacleCount;
     obstacles.Close();
-    for (std::size_t k = 0; k < static_cast<std::size_t>(pressing); ++k) {
-        // Adding zero leaves a sum of positive terms as it is.
-        const double pressure = 1.0 / distances[k];
-        scratch.pressureRight += rightSide[k] ? pressure : 0.0;
-        scratch.pressureLeft += rightSide[k] ? 0.0 : pressure;
-    }
+    AddPressures(scratch, distances.data(), rightSide.data(), pressing);
     return blocked;
 }
 
