@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "fake_view.h"
@@ -88,6 +89,84 @@ TEST(NearIndex, MoveRefilesAndRemoveForgets) {
     WalkerSet nearTop;
     index.Neighbours({100, 100}, kReach, nearTop);
     EXPECT_EQ(Members(nearTop), (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
+// The walkers `bits` holds, in number order.
+std::vector<int> Walkers(const PackedPositions::WalkerBits& bits) {
+    std::vector<int> walkers;
+    for (int walker = 1; walker <= static_cast<int>(bits.size()) * 64; ++walker) {
+        const auto bit = static_cast<unsigned>(walker - 1);
+        if ((bits[bit / 64] >> (bit % 64)) & 1) walkers.push_back(walker);
+    }
+    return walkers;
+}
+
+struct PackedCase {
+    const char* name;
+    Box box;
+    Position walker;
+    bool found;
+
+    friend void PrintTo(const PackedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PackedPositionsInBox : public ::testing::TestWithParam<PackedCase> {};
+
+// A walker inside the box, on its edges too, is always found, also where packing rounds or
+// clamps; a walker a quarter pixel or more outside is not.
+TEST_P(PackedPositionsInBox, FindsWalkersInsideTheBox) {
+    const PackedCase& c = GetParam();
+    World world;
+    world.crowdSize = 3;
+    CrowdTable<bool> finished{};
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        world.walkerTable[crowd][1] = {-5000.0, 5000.0};
+        world.walkerTable[crowd][2] = c.walker;
+        world.walkerTable[crowd][3] = {5000.0, -5000.0};
+    }
+    PackedPositions packed;
+    packed.Build(world, finished);
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        EXPECT_EQ(Walkers(packed.InBox(crowd, world.crowdSize, c.box)),
+                  c.found ? std::vector<int>{2} : std::vector<int>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackedPositionsInBox,
+    ::testing::Values(
+        PackedCase{"Inside", {100, 150, 200, 250}, {120, 230}, true},
+        PackedCase{"OnTheLeftAndBottomEdges", {100, 150, 200, 250}, {100, 250}, true},
+        PackedCase{"OnTheRightAndTopEdges", {100.1, 150.3, 200.2, 250.7}, {150.3, 200.2}, true},
+        PackedCase{"OnEdgesBelowZero", {-30.3, -10.1, -50.7, -20.2}, {-30.3, -20.2}, true},
+        PackedCase{"AcrossZero", {-0.1, 0.1, -0.1, 0.1}, {0.0, -0.05}, true},
+        PackedCase{
+            "FarBeyondThePackedRange", {1e9, 1e9 + 20, -1e9 - 20, -1e9}, {1e9 + 10, -1e9}, true},
+        PackedCase{"QuarterPixelLeftOfTheBox", {100, 150, 200, 250}, {99.75, 230}, false},
+        PackedCase{"QuarterPixelBelowTheBox", {100, 150, 200, 250}, {120, 250.25}, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Finished walkers and the entries above the crowd size are never found, even by a box over
+// everything; a move or a removal is seen at once.
+TEST(PackedPositions, FindsOnlyWalkersStillWalking) {
+    World world;
+    world.crowdSize = 17;  // one whole block and one walker of the next
+    CrowdTable<bool> finished{};
+    for (int walker = 1; walker <= kMaxCrowdSize; ++walker) world.walkerTable[1][walker] = {5, 5};
+    finished[1][3] = true;
+    PackedPositions packed;
+    packed.Build(world, finished);
+    const Box everything{-1e9, 1e9, -1e9, 1e9};
+    std::vector<int> walking;
+    for (int walker = 1; walker <= 17; ++walker)
+        if (walker != 3) walking.push_back(walker);
+    EXPECT_EQ(Walkers(packed.InBox(1, world.crowdSize, everything)), walking);
+
+    packed.Move(1, 17, {300, 300});
+    packed.Remove(1, 1);
+    EXPECT_EQ(Walkers(packed.InBox(1, world.crowdSize, {290, 310, 290, 310})),
+              std::vector<int>{17});
+    EXPECT_EQ(Walkers(packed.InBox(1, world.crowdSize, {0, 10, 0, 10})).front(), 2);
 }
 
 // Records every position a walker is drawn at, bit for bit.
