@@ -75,25 +75,31 @@ class PackedPositions {
         const auto blocks = static_cast<std::size_t>((count + kBlock - 1) / kBlock);
         WalkerBits found{};
 #if defined(__SSE2__)
+        // v lies in [low, high] exactly when v - low, wrapped to 16 bits and read unsigned, is
+        // at most high - low: the subtraction saturated at zero leaves zero. Every packed
+        // value lies above the lowest packed edge or is the mark of no walker, so none wraps
+        // into the range.
+        if (right < left || bottom < top) return found;
         const __m128i lefts = _mm_set1_epi16(left);
-        const __m128i rights = _mm_set1_epi16(right);
         const __m128i tops = _mm_set1_epi16(top);
-        const __m128i bottoms = _mm_set1_epi16(bottom);
-        const auto outside = [&](std::size_t first) {
+        const __m128i widths = _mm_set1_epi16(static_cast<std::int16_t>(right - left));
+        const __m128i heights = _mm_set1_epi16(static_cast<std::int16_t>(bottom - top));
+        const __m128i zero = _mm_setzero_si128();
+        const auto inside = [&](std::size_t first) {
             const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(&xs[first]));
             const __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(&ys[first]));
-            return _mm_or_si128(
-                _mm_or_si128(_mm_cmplt_epi16(x, lefts), _mm_cmpgt_epi16(x, rights)),
-                _mm_or_si128(_mm_cmplt_epi16(y, tops), _mm_cmpgt_epi16(y, bottoms)));
+            const __m128i beyondX = _mm_subs_epu16(_mm_sub_epi16(x, lefts), widths);
+            const __m128i beyondY = _mm_subs_epu16(_mm_sub_epi16(y, tops), heights);
+            return _mm_cmpeq_epi16(_mm_or_si128(beyondX, beyondY), zero);
         };
         for (std::size_t word = 0; word * kPerWord < blocks; ++word) {
             std::uint64_t bits = 0;
             const std::size_t last = std::min(blocks, (word + 1) * kPerWord);
             for (std::size_t block = word * kPerWord; block < last; ++block) {
                 const std::size_t first = block * kBlock;
-                const __m128i out = _mm_packs_epi16(outside(first), outside(first + kBlock / 2));
-                const auto inside = static_cast<std::uint64_t>(~_mm_movemask_epi8(out) & 0xFFFF);
-                bits |= inside << (block % kPerWord * kBlock);
+                const __m128i in = _mm_packs_epi16(inside(first), inside(first + kBlock / 2));
+                bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(in)))
+                        << (block % kPerWord * kBlock);
             }
             found[word] = bits;
         }
