@@ -10,8 +10,8 @@
 namespace walkflow {
 
 /// How a walker's side choice finds the walkers near its look point: by scanning every walker,
-/// or through the grid of NearIndex.
-enum class NearSearch { Grid, Scan };
+/// through the grid of NearIndex, or by a pass over the PackedPositions.
+enum class NearSearch { Grid, Scan, Packed };
 
 /// The walkers of both crowds, one flag per walker, visited crowd 1 first, then crowd 2, each in
 /// number order.

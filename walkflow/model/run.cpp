@@ -63,6 +63,7 @@ void MakeVisitingOrder(const World& world, RunState& run, common::RandomSource& 
 void Walking(World& world, RunState& run, common::RandomSource& random, RunView& view) {
     view.AppendLog(kWalkingStartLine);
     run.stepCounter = 0;
+    run.indexedStep = 0;
     const int walkers = kCrowds * world.crowdSize;
     do {
         if (view.Chosen().pause && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);

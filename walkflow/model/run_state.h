@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "choices.h"
 #include "near_index.h"
 #include "one_based.h"
+#include "packed_positions.h"
 #include "world.h"
 
 namespace walkflow {
@@ -16,33 +18,57 @@ struct WalkerId {
     int walker = 0;
 };
 
-/// The walkers near the current walker's look point: a flag per walker, plus the marked
-/// walkers in the order they were marked, so that the free-step test visits only those.
+/// The walkers the scan and the grid mark near the current walker's look point, in the order
+/// they were marked.
 class NearMarks {
   public:
-    /// Clears every mark made since the last clear.
-    void Clear() {
-        for (int i = 0; i < count_; ++i) flags_[marked_[i].crowd][marked_[i].walker] = false;
-        count_ = 0;
-    }
+    void Clear() { count_ = 0; }
     void Mark(int crowd, int walker) {
-        flags_[crowd][walker] = true;
         marked_[static_cast<std::size_t>(count_++)] = {crowd, walker};
     }
-    bool IsMarked(int crowd, int walker) const { return flags_[crowd][walker]; }
+    bool IsMarked(int crowd, int walker) const {
+        for (const WalkerId& id : Marked())
+            if (id.crowd == crowd && id.walker == walker) return true;
+        return false;
+    }
     std::span<const WalkerId> Marked() const {
         return std::span<const WalkerId>(marked_).first(static_cast<std::size_t>(count_));
     }
 
   private:
-    CrowdTable<bool> flags_;
     std::array<WalkerId, kCrowds * kMaxCrowdSize> marked_{};
     int count_ = 0;
 };
 
+/// Where the walkers stand that a step of the current turn may not end near (closer than the
+/// least distance): the marked walkers, or, found through the packed positions, every walker
+/// still walking close enough to the walker that a step could end near it, and a few more.
+/// Both give the same free step: every walker a tried step could end near is marked.
+struct Obstacles {
+    void Clear() { count = 0; }
+    void Add(Position position) { AddIf(position, true); }
+    /// Adds `position` when `add`, without a branch.
+    void AddIf(Position position, bool add) {
+        x[static_cast<std::size_t>(count)] = position.x;
+        y[static_cast<std::size_t>(count)] = position.y;
+        count += add ? 1 : 0;
+    }
+    /// Follows the last obstacle with one that is close to nothing (no comparison with NaN
+    /// holds), so that obstacles can be tested two at a time.
+    void Close() {
+        x[static_cast<std::size_t>(count)] = std::numeric_limits<double>::quiet_NaN();
+        y[static_cast<std::size_t>(count)] = std::numeric_limits<double>::quiet_NaN();
+    }
+    std::array<double, kCrowds * kMaxCrowdSize + 1> x{};
+    std::array<double, kCrowds * kMaxCrowdSize + 1> y{};
+    int count = 0;
+};
+
 /// What the side choice leaves for the free-step search of the same walker's turn.
 struct TurnScratch {
+    /// Filled by the scan and the grid only.
     NearMarks nearMarks;
+    Obstacles obstacles;
     /// Pressure of the counted oncoming walkers on the larger-X side and on the other side.
     double pressureRight = 0.0;
     double pressureLeft = 0.0;
@@ -65,12 +91,13 @@ struct RunState {
     CrowdTable<int> lastPassStep;
     CrowdTable<Position> passedAt;
     TurnScratch scratch;
-    /// How the side choice finds the walkers near a look point. The scan is the default: at
-    /// the crowd sizes the window offers it costs no more than the grid (see the README's
-    /// speed section). The grid is filed anew at the first turn of each step (indexedStep) and
+    /// How the side choice finds the walkers near a look point (see NearSearch); the packed
+    /// positions are the fastest at every crowd size (see the README's speed section). The grid
+    /// and the packed positions are filed anew at the first turn of each step (indexedStep) and
     /// kept up to date as walkers move; turns taken outside a step (stepCounter 0) scan.
-    NearSearch nearSearch = NearSearch::Scan;
+    NearSearch nearSearch = NearSearch::Packed;
     NearIndex nearIndex;
+    PackedPositions packed;
     int indexedStep = 0;
 };
 

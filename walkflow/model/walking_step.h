@@ -67,14 +67,17 @@ struct Stride {
 /// Looks one full step ahead of walker (crowd, walker): marks every walker within
 /// kMarkRadius of the look point, adds up the pressure of the oncoming ones beyond it, and
 /// sidesteps away from the stronger side when one of them blocks the way. Writes
-/// run.scratch for the same walker's FindFreeStep.
+/// run.scratch for the same walker's FindFreeStep. Within a step of a run the near walkers are
+/// found as run.nearSearch says (the result is the same); the marks themselves are then made
+/// only by the scan and the grid.
 SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& random, int crowd,
                       int walker);
 
 /// The step to take from `full` (heading and full step length): the full step, two thirds
 /// or one third of it, the first that ends at least kLeastDistance from every marked walker;
 /// failing that the same straight sideways, toward the side with less pressure. When both
-/// fail the returned length is zero within rounding.
+/// fail the returned length is zero within rounding. Follows ChooseSide for the same walker,
+/// with the heading of a side choice and the walker's full step, as StepWalker calls it.
 Stride FindFreeStep(const World& world, const RunState& run, common::RandomSource& random,
                     int crowd, int walker, Stride full);
 
