@@ -389,6 +389,7 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
     TurnScratch& scratch = run.scratch;
     Obstacles& obstacles = scratch.obstacles;
     const Position self = look.self;
+    const int count = world.crowdSize;
 
     // Crowd 1's steps end at Y from self.y to self.y + fullStep, crowd 2's from
     // self.y - fullStep to self.y; both within fullStep of the walker's X.
@@ -397,7 +398,7 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
     const Box near =
         crowd == 1 ? Box{self.x - across, self.x + across, self.y - reach, look.lookY + reach}
                    : Box{self.x - across, self.x + across, look.lookY - reach, self.y + reach};
-    PackedPositions::WalkerBits own = run.packed.InBox(crowd, near);
+    PackedPositions::WalkerBits own = run.packed.InBox(crowd, count, near);
     const auto bit = static_cast<unsigned>(walker - 1);
     own[bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
     ForEachWalker(own, [&](int number) { obstacles.Add(world.walkerTable[crowd][number]); });
@@ -418,7 +419,7 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
     int pressing = 0;
     int obstacleCount = obstacles.count;
     bool blocked = false;
-    ForEachWalker(run.packed.InBox(oncoming, box), [&](int number) {
+    ForEachWalker(run.packed.InBox(oncoming, count, box), [&](int number) {
         const Position position = world.walkerTable[oncoming][number];
         const auto next = static_cast<std::size_t>(obstacleCount);
         obstacles.x[next] = position.x;

@@ -127,7 +127,7 @@ TEST_P(PackedPositionsInBox, FindsWalkersInsideTheBox) {
     PackedPositions packed;
     packed.Build(world, finished);
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
-        EXPECT_EQ(Walkers(packed.InBox(crowd, c.box)),
+        EXPECT_EQ(Walkers(packed.InBox(crowd, world.crowdSize, c.box)),
                   c.found ? std::vector<int>{2} : std::vector<int>{});
     }
 }
@@ -160,12 +160,13 @@ TEST(PackedPositions, FindsOnlyWalkersStillWalking) {
     std::vector<int> walking;
     for (int walker = 1; walker <= 17; ++walker)
         if (walker != 3) walking.push_back(walker);
-    EXPECT_EQ(Walkers(packed.InBox(1, everything)), walking);
+    EXPECT_EQ(Walkers(packed.InBox(1, world.crowdSize, everything)), walking);
 
     packed.Move(1, 17, {300, 300});
     packed.Remove(1, 1);
-    EXPECT_EQ(Walkers(packed.InBox(1, {290, 310, 290, 310})), std::vector<int>{17});
-    EXPECT_EQ(Walkers(packed.InBox(1, {0, 10, 0, 10})).front(), 2);
+    EXPECT_EQ(Walkers(packed.InBox(1, world.crowdSize, {290, 310, 290, 310})),
+              std::vector<int>{17});
+    EXPECT_EQ(Walkers(packed.InBox(1, world.crowdSize, {0, 10, 0, 10})).front(), 2);
 }
 
 // Records every position a walker is drawn at, bit for bit.
