@@ -376,11 +376,11 @@ void AddPressures(TurnScratch& scratch, const double* distances, const bool* rig
 
 // The side choice's search through the packed positions. Returns whether the way is blocked.
 //
-// Marks serve only the free-step test, so they are not made: the obstacles are the walkers in
-// a box that holds every place closer than kLeastDistance to a step end the walker can try,
-// straight ahead, sidestepping or straight sideways (see Obstacles). The oncoming walkers are
-// found in a box that holds that one and the half of the mark circle beyond the look point,
-// and are met in number order, so the pressures add up as in the scan.
+// Marks serve only the free-step test, so they are not made: the obstacles are the walkers of
+// the own crowd in a box that holds every place closer than kLeastDistance to a step end the
+// walker can try, straight ahead, sidestepping or straight sideways (see Obstacles), and the
+// oncoming walkers found in a box that holds that one and the half of the mark circle beyond
+// the look point. These are met in number order, so the pressures add up as in the scan.
 bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, const Look& look) {
     if (run.indexedStep != run.stepCounter) {
         run.packed.Build(world, run.finished);
@@ -409,23 +409,72 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
         crowd == 1
             ? Box{self.x - markReach, self.x + markReach, near.top, look.lookY + markReach}
             : Box{self.x - markReach, self.x + markReach, look.lookY - markReach, near.bottom};
-    // The pressing walkers' squared distances and sides, in number order, and the obstacles,
+    // Every oncoming walker of the box is an obstacle: the box holds the one around the step
+    // ends, and a walker farther from every step end does not change the free-step test. The
+    // pressing walkers' squared distances and sides, in number order, and the obstacles are
     // taken without branches into locals (stores to the scratch could alias the positions);
     // the pressures are added afterwards.
     const double selfX = self.x;
     const double lookY = look.lookY;
-    std::array<double, kMaxCrowdSize> distances;
-    std::array<bool, kMaxCrowdSize> rightSide;
+    std::array<double, kMaxCrowdSize + 1> distances;  // room for a second lane left out
+    std::array<bool, kMaxCrowdSize + 1> rightSide;
     int pressing = 0;
     int obstacleCount = obstacles.count;
     bool blocked = false;
-    ForEachWalker(run.packed.InBox(oncoming, count, box), [&](int number) {
+    const PackedPositions::WalkerBits found = run.packed.InBox(oncoming, count, box);
+#if defined(__SSE2__)
+    // Two walkers at a time, each lane computed as the scalar code below computes it; an odd
+    // walker out of a word goes with itself, its second lane left out.
+    const Position* positions = &world.walkerTable[oncoming][1];
+    const __m128d selfXs = _mm_set1_pd(selfX);
+    const __m128d lookYs = _mm_set1_pd(lookY);
+    const __m128d markRadius = _mm_set1_pd(kMarkRadiusSquared);
+    const __m128d blockDepth = _mm_set1_pd(kBlockDepth);
+    const __m128d blockHalfWidth = _mm_set1_pd(kBlockHalfWidth);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    for (std::size_t word = 0; word < found.size(); ++word) {
+        for (std::uint64_t rest = found[word]; rest != 0;) {
+            const auto first = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
+            rest &= rest - 1;
+            const unsigned lanes = rest != 0 ? 3u : 1u;
+            const std::size_t second =
+                rest != 0 ? word * 64 + static_cast<std::size_t>(std::countr_zero(rest)) : first;
+            rest &= rest - 1;
+            const __m128d one = _mm_loadu_pd(&positions[first].x);
+            const __m128d two = _mm_loadu_pd(&positions[second].x);
+            const __m128d xs = _mm_unpacklo_pd(one, two);
+            const __m128d ys = _mm_unpackhi_pd(one, two);
+            const auto next = static_cast<std::size_t>(obstacleCount);
+            _mm_storeu_pd(&obstacles.x[next], xs);
+            _mm_storeu_pd(&obstacles.y[next], ys);
+            obstacleCount += static_cast<int>(lanes == 3u ? 2 : 1);
+            const __m128d dx = _mm_sub_pd(selfXs, xs);
+            const __m128d dy = _mm_sub_pd(lookYs, ys);
+            const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+            const __m128d beyond = crowd == 1 ? _mm_cmpgt_pd(ys, lookYs) : _mm_cmplt_pd(ys, lookYs);
+            const __m128d presses = _mm_and_pd(_mm_cmple_pd(squared, markRadius), beyond);
+            const __m128d blocks = _mm_and_pd(
+                presses, _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, dy), blockDepth),
+                                    _mm_cmplt_pd(_mm_andnot_pd(sign, dx), blockHalfWidth)));
+            const auto pressed = static_cast<unsigned>(_mm_movemask_pd(presses)) & lanes;
+            const auto right = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(xs, selfXs)));
+            blocked |= (static_cast<unsigned>(_mm_movemask_pd(blocks)) & lanes) != 0;
+            distances[static_cast<std::size_t>(pressing)] = _mm_cvtsd_f64(squared);
+            rightSide[static_cast<std::size_t>(pressing)] = (right & 1u) != 0;
+            pressing += static_cast<int>(pressed & 1u);
+            distances[static_cast<std::size_t>(pressing)] =
+                _mm_cvtsd_f64(_mm_unpackhi_pd(squared, squared));
+            rightSide[static_cast<std::size_t>(pressing)] = (right & 2u) != 0;
+            pressing += static_cast<int>(pressed >> 1);
+        }
+    }
+#else
+    ForEachWalker(found, [&](int number) {
         const Position position = world.walkerTable[oncoming][number];
         const auto next = static_cast<std::size_t>(obstacleCount);
         obstacles.x[next] = position.x;
         obstacles.y[next] = position.y;
-        obstacleCount += (position.x >= near.left) & (position.x <= near.right) &
-                         (position.y >= near.top) & (position.y <= near.bottom);
+        ++obstacleCount;
         const double dx = selfX - position.x;
         const double dy = lookY - position.y;
         const double distanceSquared = dx * dx + dy * dy;
@@ -437,6 +486,7 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
         blocked |= presses & (std::abs(position.y - lookY) < kBlockDepth) &
                    (std::abs(selfX - position.x) < kBlockHalfWidth);
     });
+#endif
     obstacles.count = obstacleCount;
     obstacles.Close();
     AddPressures(scratch, distances.data(), rightSide.data(), pressing);
