@@ -9,6 +9,7 @@
 // tallied this way; its count is fixed by the rules and given by the benchmark. The floor
 // makes every draw inline (RandomSource::Bounded, Uniform), the cheapest way to make it.
 
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <cstdint>
@@ -34,6 +35,37 @@ inline double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+/// Times `run` (one seeded run on `random`) against its floor, by turns within each iteration,
+/// and reports run_ms (the run), floor_ms (its bare draws) and ratio (the one over the other).
+/// The run is made once first with the tally open to count its bounded draws; `uniforms` is its
+/// count of Uniform() draws. `random` is pinned to 1 before every run.
+template <typename Run>
+void TimeRunOverFloor(benchmark::State& state, RandomSource& random, std::uint64_t uniforms,
+                      Run&& run) {
+    DrawTally tally;
+    OpenTally(tally);
+    random.Pin(1);
+    run();
+    CloseTally();
+
+    RandomSource floorSource(1);
+    double runSeconds = 0.0, floorSeconds = 0.0;
+    for (auto _ : state) {
+        random.Pin(1);
+        const double start = ThreadCpuSeconds();
+        run();
+        const double middle = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(DrawFloor(tally, uniforms, floorSource));
+        const double end = ThreadCpuSeconds();
+        runSeconds += middle - start;
+        floorSeconds += end - middle;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = 1e3 * runSeconds / iterations;
+    state.counters["floor_ms"] = 1e3 * floorSeconds / iterations;
+    state.counters["ratio"] = runSeconds / floorSeconds;
 }
 
 }  // namespace common::bench

@@ -111,28 +111,8 @@ void BM_HeadlessRun1000RoundsDimSize10OverFloor(benchmark::State& state) {
     constexpr std::uint64_t kRounds = 1000, kDimSize = 10;
     constexpr std::uint64_t kUniforms =
         kAgents * kStrategyPositions + kRounds * kAgents * kDimSize * 2;
-    common::bench::DrawTally tally;
-    common::bench::OpenTally(tally);
-    random.Pin(1);
-    RunHeadless(options, random, discard, discard);
-    common::bench::CloseTally();
-
-    common::RandomSource floorSource(1);
-    double runSeconds = 0.0, floorSeconds = 0.0;
-    for (auto _ : state) {
-        random.Pin(1);
-        const double start = common::bench::ThreadCpuSeconds();
-        RunHeadless(options, random, discard, discard);
-        const double middle = common::bench::ThreadCpuSeconds();
-        benchmark::DoNotOptimize(common::bench::DrawFloor(tally, kUniforms, floorSource));
-        const double end = common::bench::ThreadCpuSeconds();
-        runSeconds += middle - start;
-        floorSeconds += end - middle;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["run_ms"] = 1e3 * runSeconds / iterations;
-    state.counters["floor_ms"] = 1e3 * floorSeconds / iterations;
-    state.counters["ratio"] = runSeconds / floorSeconds;
+    common::bench::TimeRunOverFloor(state, random, kUniforms,
+                                    [&] { RunHeadless(options, random, discard, discard); });
 }
 BENCHMARK(BM_HeadlessRun1000RoundsDimSize10OverFloor)->Unit(benchmark::kMillisecond);
 

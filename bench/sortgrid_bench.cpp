@@ -37,27 +37,8 @@ void HeadlessRun200RoundsOverFloor(benchmark::State& state, double minimum) {
     const auto world = std::make_unique<World>();
     common::RandomSource random(1);
     sortgrid::HeadlessView view({.rounds = 200, .minimum = minimum, .lifeTime = true}, log);
-    common::bench::DrawTally tally;
-    common::bench::OpenTally(tally);
-    sortgrid::RunSimulation(*world, random, view);
-    common::bench::CloseTally();
-
-    common::RandomSource floorSource(1);
-    double runSeconds = 0.0, floorSeconds = 0.0;
-    for (auto _ : state) {
-        random.Pin(1);
-        const double start = common::bench::ThreadCpuSeconds();
-        sortgrid::RunSimulation(*world, random, view);
-        const double middle = common::bench::ThreadCpuSeconds();
-        benchmark::DoNotOptimize(common::bench::DrawFloor(tally, 0, floorSource));
-        const double end = common::bench::ThreadCpuSeconds();
-        runSeconds += middle - start;
-        floorSeconds += end - middle;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["run_ms"] = 1e3 * runSeconds / iterations;
-    state.counters["floor_ms"] = 1e3 * floorSeconds / iterations;
-    state.counters["ratio"] = runSeconds / floorSeconds;
+    common::bench::TimeRunOverFloor(state, random, 0,
+                                    [&] { sortgrid::RunSimulation(*world, random, view); });
 }
 BENCHMARK_CAPTURE(HeadlessRun200RoundsOverFloor, minimum_0_25, 0.25)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeadlessRun200RoundsOverFloor, minimum_0_5, 0.5)->Unit(benchmark::kMillisecond);
