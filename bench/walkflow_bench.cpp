@@ -14,8 +14,7 @@ namespace {
 
 // Argument: walkers per crowd. With `search`, the side choice finds the near walkers that way
 // instead of the default (the run's set-up and steps as RunSimulation makes them).
-void CycleRun500Steps(benchmark::State& state, std::optional<walkflow::NearSearch> search,
-                      bool wide = true) {
+void CycleRun500Steps(benchmark::State& state, std::optional<walkflow::NearSearch> search) {
     walkflow::World world;
     walkflow::RunState run;
     std::ostringstream log;
@@ -32,7 +31,6 @@ void CycleRun500Steps(benchmark::State& state, std::optional<walkflow::NearSearc
         if (search) {
             run = walkflow::RunState{};
             run.nearSearch = *search;
-            run.wideVectors = wide;
             walkflow::Initialize(world, run, random, view);
             walkflow::Walking(world, run, random, view);
         } else {
@@ -66,11 +64,5 @@ void BM_CycleRun500StepsPacked(benchmark::State& state) {
     CycleRun500Steps(state, walkflow::NearSearch::Packed);
 }
 BENCHMARK(BM_CycleRun500StepsPacked)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-
-// The packed positions, 16 walkers at a time even where the processor has wider vectors.
-void BM_CycleRun500StepsNarrow(benchmark::State& state) {
-    CycleRun500Steps(state, walkflow::NearSearch::Packed, false);
-}
-BENCHMARK(BM_CycleRun500StepsNarrow)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

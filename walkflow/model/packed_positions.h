@@ -8,10 +8,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define WALKFLOW_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,bmi,bmi2,popcnt")))
-#endif
 
 #include "world.h"
 
@@ -66,37 +62,6 @@ class PackedPositions {
         x_[Crowd(crowd)][Slot(walker)] = kNowhere;
         y_[Crowd(crowd)][Slot(walker)] = kNowhere;
     }
-
-#if defined(WALKFLOW_WIDE)
-    /// InBox, 32 walkers at a time (AVX-512BW).
-    WALKFLOW_WIDE WalkerBits InBoxWide(int crowd, int count, const Box& box) const {
-        const auto& xs = x_[Crowd(crowd)];
-        const auto& ys = y_[Crowd(crowd)];
-        const std::int16_t left = Pack(box.left);
-        const std::int16_t right = Pack(box.right);
-        const std::int16_t top = Pack(box.top);
-        const std::int16_t bottom = Pack(box.bottom);
-        WalkerBits found{};
-        if (right < left || bottom < top) return found;
-        const __m512i lefts = _mm512_set1_epi16(left);
-        const __m512i tops = _mm512_set1_epi16(top);
-        const __m512i widths = _mm512_set1_epi16(static_cast<std::int16_t>(right - left));
-        const __m512i heights = _mm512_set1_epi16(static_cast<std::int16_t>(bottom - top));
-        const auto vectors = static_cast<std::size_t>((count + 31) / 32);
-        for (std::size_t v = 0; v < vectors; ++v) {
-            const __m512i x = _mm512_load_si512(&xs[v * 32]);
-            const __m512i y = _mm512_load_si512(&ys[v * 32]);
-            const __m512i beyond = _mm512_or_si512(
-                _mm512_subs_epu16(_mm512_sub_epi16(x, lefts), widths),
-                _mm512_subs_epu16(_mm512_sub_epi16(y, tops), heights));
-            found[v / 2] |= static_cast<std::uint64_t>(_mm512_testn_epi16_mask(beyond, beyond))
-                            << (v % 2 * 32);
-        }
-        const auto c = static_cast<unsigned>(count);
-        if (c % 64 != 0) found[c / 64] &= (std::uint64_t{1} << (c % 64)) - 1;
-        return found;
-    }
-#endif
 
     /// The walkers 1..count of `crowd` whose packed position lies in the packed `box`.
     WalkerBits InBox(int crowd, int count, const Box& box) const {
@@ -170,8 +135,8 @@ class PackedPositions {
         return static_cast<std::int16_t>(scaled);
     }
 
-    alignas(64) std::array<std::array<std::int16_t, kSlots>, kCrowds> x_{};
-    alignas(64) std::array<std::array<std::int16_t, kSlots>, kCrowds> y_{};
+    alignas(16) std::array<std::array<std::int16_t, kSlots>, kCrowds> x_{};
+    alignas(16) std::array<std::array<std::int16_t, kSlots>, kCrowds> y_{};
 };
 
 }  // namespace walkflow

@@ -59,9 +59,8 @@ struct Obstacles {
         x[static_cast<std::size_t>(count)] = std::numeric_limits<double>::quiet_NaN();
         y[static_cast<std::size_t>(count)] = std::numeric_limits<double>::quiet_NaN();
     }
-    /// Room for every walker and eight more places, which the search may write past the last.
-    std::array<double, kCrowds * kMaxCrowdSize + 8> x{};
-    std::array<double, kCrowds * kMaxCrowdSize + 8> y{};
+    std::array<double, kCrowds * kMaxCrowdSize + 1> x{};
+    std::array<double, kCrowds * kMaxCrowdSize + 1> y{};
     int count = 0;
 };
 
@@ -100,9 +99,6 @@ struct RunState {
     NearIndex nearIndex;
     PackedPositions packed;
     int indexedStep = 0;
-    /// Whether the packed search may take 32 walkers at a time where the processor has
-    /// AVX-512 (the result is the same).
-    bool wideVectors = true;
 };
 
 }  // namespace walkflow

@@ -45,20 +45,6 @@ bool IndexInUse(const RunState& run) {
     return run.stepCounter > 0 && run.indexedStep == run.stepCounter;
 }
 
-// Whether this run's searches take eight or 32 walkers at a time (the processor has AVX-512).
-bool WideVectors(const RunState& run) {
-#if defined(WALKFLOW_WIDE)
-    static const bool supported =
-        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-        __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    return supported && run.wideVectors;
-#else
-    static_cast<void>(run);
-    return false;
-#endif
-}
-
 // Refiles walker (crowd, walker) after it moved to `position`.
 void Refile(RunState& run, int crowd, int walker, Position position) {
     if (!IndexInUse(run)) return;
@@ -388,31 +374,6 @@ void AddPressures(TurnScratch& scratch, const double* distances, const bool* rig
 #endif
 }
 
-// The boxes the packed search looks in: `near` holds every place closer than kLeastDistance
-// to a step end the walker can try; `oncoming` holds that box and the half of the mark circle
-// beyond the look point.
-struct SearchBoxes {
-    Box near;
-    Box oncoming;
-};
-
-SearchBoxes SearchBoxesOf(int crowd, const Look& look) {
-    const Position self = look.self;
-    // Crowd 1's steps end at Y from self.y to self.y + fullStep, crowd 2's from
-    // self.y - fullStep to self.y; both within fullStep of the walker's X.
-    const double reach = kLeastDistance + kPackedMargin;
-    const double across = look.fullStep + reach;
-    const Box near =
-        crowd == 1 ? Box{self.x - across, self.x + across, self.y - reach, look.lookY + reach}
-                   : Box{self.x - across, self.x + across, look.lookY - reach, self.y + reach};
-    const double markReach = kMarkRadius + kPackedMargin;
-    const Box oncoming =
-        crowd == 1
-            ? Box{self.x - markReach, self.x + markReach, near.top, look.lookY + markReach}
-            : Box{self.x - markReach, self.x + markReach, look.lookY - markReach, near.bottom};
-    return {near, oncoming};
-}
-
 // The side choice's search through the packed positions. Returns whether the way is blocked.
 //
 // Marks serve only the free-step test, so they are not made: the obstacles are the walkers of
@@ -429,13 +390,25 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
     Obstacles& obstacles = scratch.obstacles;
     const Position self = look.self;
     const int count = world.crowdSize;
-    const SearchBoxes boxes = SearchBoxesOf(crowd, look);
-    PackedPositions::WalkerBits own = run.packed.InBox(crowd, count, boxes.near);
+
+    // Crowd 1's steps end at Y from self.y to self.y + fullStep, crowd 2's from
+    // self.y - fullStep to self.y; both within fullStep of the walker's X.
+    const double reach = kLeastDistance + kPackedMargin;
+    const double across = look.fullStep + reach;
+    const Box near =
+        crowd == 1 ? Box{self.x - across, self.x + across, self.y - reach, look.lookY + reach}
+                   : Box{self.x - across, self.x + across, look.lookY - reach, self.y + reach};
+    PackedPositions::WalkerBits own = run.packed.InBox(crowd, count, near);
     const auto bit = static_cast<unsigned>(walker - 1);
     own[bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
     ForEachWalker(own, [&](int number) { obstacles.Add(world.walkerTable[crowd][number]); });
 
     const int oncoming = kCrowds + 1 - crowd;
+    const double markReach = kMarkRadius + kPackedMargin;
+    const Box box =
+        crowd == 1
+            ? Box{self.x - markReach, self.x + markReach, near.top, look.lookY + markReach}
+            : Box{self.x - markReach, self.x + markReach, look.lookY - markReach, near.bottom};
     // Every oncoming walker of the box is an obstacle: the box holds the one around the step
     // ends, and a walker farther from every step end does not change the free-step test. The
     // pressing walkers' squared distances and sides, in number order, and the obstacles are
@@ -448,7 +421,7 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
     int pressing = 0;
     int obstacleCount = obstacles.count;
     bool blocked = false;
-    const PackedPositions::WalkerBits found = run.packed.InBox(oncoming, count, boxes.oncoming);
+    const PackedPositions::WalkerBits found = run.packed.InBox(oncoming, count, box);
 #if defined(__SSE2__)
     // Two walkers at a time, each lane computed as the scalar code below computes it; an odd
     // walker out of a word goes with itself, its second lane left out.
@@ -520,122 +493,6 @@ bool ConsiderPacked(const World& world, RunState& run, int crowd, int walker, co
     return blocked;
 }
 
-
-#if defined(WALKFLOW_WIDE)
-// The positions of walkers first + 1 .. first + 8 of a crowd's table (`positions` is walker 1),
-// as their X and their Y. Every one of them is a walker of the table: first + 8 <= 200.
-struct EightPositions {
-    __m512d x;
-    __m512d y;
-};
-
-WALKFLOW_WIDE EightPositions LoadEight(const Position* positions, std::size_t first) {
-    const double* at = &positions[first].x;
-    const __m512d low = _mm512_loadu_pd(at);       // x1 y1 .. x4 y4
-    const __m512d high = _mm512_loadu_pd(at + 8);  // x5 y5 .. x8 y8
-    const __m512i evens = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
-    const __m512i odds = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
-    return {_mm512_permutex2var_pd(low, evens, high), _mm512_permutex2var_pd(low, odds, high)};
-}
-
-// Stores the lanes of `values` that `lanes` holds, in order, from `at` on; the eight places
-// from `at` are written. (Compressing in a register and storing whole is much faster than a
-// compressing store on some processors.)
-WALKFLOW_WIDE void StoreCompressed(double* at, __mmask8 lanes, __m512d values) {
-    _mm512_storeu_pd(at, _mm512_maskz_compress_pd(lanes, values));
-}
-
-// Calls visit(first, lanes) for every eight walkers of `bits` that hold one of them: `first`
-// the number of the eight's first walker less one, `lanes` which of the eight are in `bits`.
-template <typename Visit>
-WALKFLOW_WIDE void ForEachEight(const PackedPositions::WalkerBits& bits, Visit&& visit) {
-    for (std::size_t word = 0; word < bits.size(); ++word) {
-        for (std::uint64_t rest = bits[word]; rest != 0;) {
-            const auto shift = static_cast<unsigned>(std::countr_zero(rest)) & ~7u;
-            const auto lanes = static_cast<__mmask8>(rest >> shift);
-            rest &= ~(std::uint64_t{0xFF} << shift);
-            visit(word * 64 + shift, lanes);
-        }
-    }
-}
-
-// ConsiderPacked, eight walkers at a time. Every lane computes what the scalar code computes;
-// the obstacles and the pressing walkers come out in number order (compressed stores).
-WALKFLOW_WIDE bool ConsiderPackedWide(const World& world, RunState& run, int crowd, int walker,
-                                      const Look& look) {
-    if (run.indexedStep != run.stepCounter) {
-        run.packed.Build(world, run.finished);
-        run.indexedStep = run.stepCounter;
-    }
-    TurnScratch& scratch = run.scratch;
-    Obstacles& obstacles = scratch.obstacles;
-    const int count = world.crowdSize;
-    const SearchBoxes boxes = SearchBoxesOf(crowd, look);
-    const int oncoming = kCrowds + 1 - crowd;
-    PackedPositions::WalkerBits own = run.packed.InBoxWide(crowd, count, boxes.near);
-    const auto bit = static_cast<unsigned>(walker - 1);
-    own[bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
-    const PackedPositions::WalkerBits found =
-        run.packed.InBoxWide(oncoming, count, boxes.oncoming);
-
-    std::size_t obstacleCount = static_cast<std::size_t>(obstacles.count);
-    ForEachEight(own, [&](std::size_t first, __mmask8 lanes) WALKFLOW_WIDE {
-        const EightPositions eight = LoadEight(&world.walkerTable[crowd][1], first);
-        StoreCompressed(&obstacles.x[obstacleCount], lanes, eight.x);
-        StoreCompressed(&obstacles.y[obstacleCount], lanes, eight.y);
-        obstacleCount += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(lanes)));
-    });
-
-    // Each pressure goes to its side's sum and zero to the other's: adding zero leaves a sum
-    // of positive terms as it is.
-    alignas(64) std::array<double, kMaxCrowdSize + 8> right;
-    alignas(64) std::array<double, kMaxCrowdSize + 8> left;
-    std::size_t pressing = 0;
-    __mmask8 blocked = 0;
-    const __m512d selfXs = _mm512_set1_pd(look.self.x);
-    const __m512d lookYs = _mm512_set1_pd(look.lookY);
-    const __m512d markRadius = _mm512_set1_pd(kMarkRadiusSquared);
-    const __m512d blockDepth = _mm512_set1_pd(kBlockDepth);
-    const __m512d blockHalfWidth = _mm512_set1_pd(kBlockHalfWidth);
-    const __m512d ones = _mm512_set1_pd(1.0);
-    const __m512d zeros = _mm512_setzero_pd();
-    ForEachEight(found, [&](std::size_t first, __mmask8 lanes) WALKFLOW_WIDE {
-        const EightPositions eight = LoadEight(&world.walkerTable[oncoming][1], first);
-        StoreCompressed(&obstacles.x[obstacleCount], lanes, eight.x);
-        StoreCompressed(&obstacles.y[obstacleCount], lanes, eight.y);
-        obstacleCount += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(lanes)));
-        const __m512d dx = _mm512_sub_pd(selfXs, eight.x);
-        const __m512d dy = _mm512_sub_pd(lookYs, eight.y);
-        const __m512d squared = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
-        const __mmask8 beyond = crowd == 1 ? _mm512_cmp_pd_mask(eight.y, lookYs, _CMP_GT_OQ)
-                                           : _mm512_cmp_pd_mask(eight.y, lookYs, _CMP_LT_OQ);
-        const __mmask8 presses =
-            lanes & beyond & _mm512_cmp_pd_mask(squared, markRadius, _CMP_LE_OQ);
-        blocked |= presses &
-                   _mm512_cmp_pd_mask(_mm512_abs_pd(dy), blockDepth, _CMP_LT_OQ) &
-                   _mm512_cmp_pd_mask(_mm512_abs_pd(dx), blockHalfWidth, _CMP_LT_OQ);
-        if (presses == 0) return;
-        const __mmask8 onRight = _mm512_cmp_pd_mask(eight.x, selfXs, _CMP_GT_OQ);
-        const __m512d pressure = _mm512_maskz_div_pd(presses, ones, squared);
-        StoreCompressed(&right[pressing], presses,
-                                      _mm512_mask_blend_pd(onRight, zeros, pressure));
-        StoreCompressed(&left[pressing], presses,
-                                      _mm512_mask_blend_pd(onRight, pressure, zeros));
-        pressing += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(presses)));
-    });
-    obstacles.count = static_cast<int>(obstacleCount);
-    obstacles.Close();
-    double pressureRight = scratch.pressureRight;
-    double pressureLeft = scratch.pressureLeft;
-    for (std::size_t k = 0; k < pressing; ++k) {
-        pressureRight += right[k];
-        pressureLeft += left[k];
-    }
-    scratch.pressureRight = pressureRight;
-    scratch.pressureLeft = pressureLeft;
-    return blocked != 0;
-}
-#endif
 }  // namespace
 
 SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& random, int crowd,
@@ -652,15 +509,7 @@ SideChoice ChooseSide(const World& world, RunState& run, common::RandomSource& r
     bool blocked = false;
     if (run.stepCounter > 0 && run.nearSearch == NearSearch::Packed &&
         fullStep <= kLongestPackedStep) {
-#if defined(WALKFLOW_WIDE)
-        if (WideVectors(run)) {
-            blocked = ConsiderPackedWide(world, run, crowd, walker, look);
-        } else {
-            blocked = ConsiderPacked(world, run, crowd, walker, look);
-        }
-#else
         blocked = ConsiderPacked(world, run, crowd, walker, look);
-#endif
     } else if (run.stepCounter > 0 && run.nearSearch == NearSearch::Grid) {
         blocked = ConsiderGrid(world, run, crowd, walker, look);
     } else {
