@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "output_file.h"
 #include "ui/display.h"
 
 namespace common::ui {
@@ -31,6 +32,7 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err) {
+    GuardStandardDescriptors();  // before anything is opened
     if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep")
         return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
 
