@@ -65,19 +65,21 @@ std::string MissingShards(std::uint64_t runs, const std::vector<RunBlock>& held)
         }
         if (!fits) continue;
         std::string missing;
-        std::uint64_t count = 0;
+        std::uint64_t count = 0, last = 0;
         for (std::uint64_t k = 0, i = 0; k < shards; ++k) {
             if (i < found.size() && found[i] == k) {
                 ++i;
                 continue;
             }
-            if (++count <= 3)
-                missing += (missing.empty() ? "" : ", ") + std::to_string(k) + " (" +
-                           RunsText(ShardBlock(runs, k, shards)) + ")";
+            if (++count == 1) last = k;
+            if (count <= 3) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
         }
         if (count > 3) missing += " and " + std::to_string(count - 3) + " more";
-        return (count == 1 ? "shard " : "shards ") + missing + " of " + std::to_string(shards) +
-               (count == 1 ? " is" : " are") + " missing: give every shard's file, in shard order";
+        const std::string of = " of " + std::to_string(shards);
+        return (count == 1 ? "shard " + missing + of + " (" +
+                                 RunsText(ShardBlock(runs, last, shards)) + ") is missing"
+                           : "shards " + missing + of + " are missing") +
+               ": give every shard's file, in shard order";
     }
     return {};
 }

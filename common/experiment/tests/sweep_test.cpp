@@ -1,6 +1,7 @@
 #include "sweep.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -571,6 +572,7 @@ TEST_P(SweepBadInput, SaysSoAndTouchesNothing) {
     EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
     EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_LE(err_.str().size(), 1001u);
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(Read(existing), kept);
 }
@@ -612,7 +614,97 @@ INSTANTIATE_TEST_SUITE_P(
                 "holds another sweep (line 2"},
         BadCase{{"--vary", "shape=hex", "--seed", "42", "--resume", "--out", "EXISTING"},
                 "holds another sweep (line 2"},
-        BadCase{{"--seed", "42", "--merge", "--out", "FRESH"}, "needs the shards' files"}));
+        BadCase{{"--seed", "42", "--merge", "--out", "FRESH"}, "needs the shards' files"},
+        // What is typed shows on one line of bounded length.
+        BadCase{{"--seed", "1", "--out", "--dry-run"},
+                "--out: expected a file name, not the option '--dry-run'"},
+        BadCase{{"--vary", "sha\npe=1", "--out", "FRESH"}, "there is no parameter 'sha\\npe'"},
+        BadCase{{"--steps", std::string(120000, '9'), "--out", "FRESH"}, "(120000 characters)"},
+        BadCase{{"--vary", "shape=" + std::string(120000, 'x'), "--out", "FRESH"},
+                "(120000 characters)"},
+        BadCase{{"--out", "FRESH", "--seed", "1", "--out", "FRESH"}, "--out is given twice"},
+        BadCase{{"--jobs", "2", "--jobs", "3", "--out", "FRESH"}, "--jobs is given twice"},
+        BadCase{{"--seed=", "--out", "FRESH"}, "--seed needs a value"},
+        BadCase{{"--help", "--dry-run", "--out", "FRESH"}, "give one of them"},
+        BadCase{{"--seed", "1", "--shard-list", "FRESH", "--out", "EXISTING"},
+                "--shard-list goes with --merge"},
+        BadCase{Join(kSame, {"--merge", "EXISTING", "--shard-list", "EXISTING", "--out", "FRESH"}),
+                "the shards' files or --shard-list, not both"}));
+
+struct MergeFault {
+    const char* name;
+    std::function<std::vector<std::string>(const std::vector<std::string>& shards,
+                                           const fs::path& dir)>
+        files;  // the files given, from the three shards' files
+    const char* says;
+};
+
+class SweepMergeFault : public Sweep, public ::testing::WithParamInterface<MergeFault> {};
+
+// Each fault of a merge's shards is named for what it is, in one line, and nothing is merged.
+TEST_P(SweepMergeFault, IsNamed) {
+    const auto shards = MakeShards(*this, dir_, 3, [this](const Args& args) { return Run(args); });
+    std::vector<std::string> files = GetParam().files(shards, dir_);
+    const fs::path merged = File("merged.csv");
+    EXPECT_EQ(Run(Join(Join(Join(kSweep, {"--merge"}), files), {"--out", merged})), 2);
+    EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_FALSE(fs::exists(merged));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepMergeFault,
+    ::testing::Values(
+        MergeFault{"Directory",
+                   [](const auto& shards, const fs::path& dir) {
+                       return std::vector<std::string>{shards[0], dir, shards[2]};
+                   },
+                   "shard 1 of 3: '"},
+        MergeFault{"Fifo",
+                   [](const auto& shards, const fs::path& dir) {
+                       const std::string fifo = dir / "fifo";
+                       ::mkfifo(fifo.c_str(), 0600);
+                       return std::vector<std::string>{shards[0], shards[1], fifo};
+                   },
+                   "is not a regular file (a FIFO)"},
+        MergeFault{"Crlf",
+                   [](const auto& shards, const fs::path& dir) {
+                       std::string crlf;
+                       for (const char c : Read(shards[1])) {
+                           if (c == '\n') crlf.push_back('\r');
+                           crlf.push_back(c);
+                       }
+                       Write(dir / "crlf", crlf);
+                       return std::vector<std::string>{shards[0], dir / "crlf", shards[2]};
+                   },
+                   "line 1: CRLF line ends"},
+        MergeFault{"LastMissing",
+                   [](const auto& shards, const fs::path&) {
+                       return std::vector<std::string>{shards[0], shards[1]};
+                   },
+                   "shard 2 of 3 (runs 16 to 23) is missing"},
+        MergeFault{"MiddleMissing",
+                   [](const auto& shards, const fs::path&) {
+                       return std::vector<std::string>{shards[0], shards[2]};
+                   },
+                   "shard 1 of 3 (runs 8 to 15) is missing"},
+        MergeFault{"OutOfOrder",
+                   [](const auto& shards, const fs::path&) {
+                       return std::vector<std::string>{shards[0], shards[2], shards[1]};
+                   },
+                   "shard 1 of 3 ('"}),
+    [](const ::testing::TestParamInfo<MergeFault>& param) { return std::string(param.param.name); });
+
+// A merge to standard output names it so when writing fails.
+TEST_F(Sweep, MergeNamesStandardOutput) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
+    const fs::path messages = File("messages");
+    const pid_t pid = StartToy(Join(Join(kSweep, {"--merge"}), {shards[0], shards[1], "--out", "-"}),
+                               {}, {.file = "/dev/full"}, {.file = messages.string()});
+    EXPECT_EQ(WaitFor(pid), 1);
+    EXPECT_EQ(Read(messages), "toy: writing standard output failed: No space left on device\n");
+}
 
 }  // namespace
 }  // namespace common::experiment
