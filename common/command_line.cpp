@@ -218,8 +218,8 @@ void CommandLine::AddValue(const std::string& name, const std::string& valueName
     valueOptions_.emplace_back("--" + name, valueName);
     app_->add_option("--" + name, value, help)
         ->type_name(valueName)
-        ->check(CLI::Validator([check = std::move(check)](std::string& text) { return check(text); },
-                               "", name));
+        ->check(CLI::Validator(
+            [check = std::move(check)](std::string& text) { return check(text); }, "", name));
 }
 
 void CommandLine::AddRepeatable(const std::string& name, const std::string& valueName,
@@ -264,9 +264,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         const std::string name(arg.substr(0, equals));
         const bool known =
             std::find(switches_.begin(), switches_.end(), name) != switches_.end() ||
-            std::find_if(valueOptions_.begin(), valueOptions_.end(),
-                         [&name](const auto& option) { return option.first == name; }) !=
-                valueOptions_.end();
+            std::find_if(valueOptions_.begin(), valueOptions_.end(), [&name](const auto& option) {
+                return option.first == name;
+            }) != valueOptions_.end();
         if (known && std::find(repeatable_.begin(), repeatable_.end(), name) == repeatable_.end()) {
             // Taking the last of two values would hide a mistake.
             if (std::find(seen.begin(), seen.end(), name) != seen.end())

@@ -79,7 +79,7 @@ bool Lock(int fd) {
 }
 
 std::string InUse(const std::string& path) {
-    return Quoted(path) + " is being written by another process (a sweep or a merge of it)";
+    return Quoted(path) + " is being written by another process";
 }
 
 // A device or a pipe (not a regular file, not a directory).
@@ -176,10 +176,18 @@ std::optional<OutputFile> OutputFile::Create(const std::string& path, std::strin
     const bool special = IsSpecial(path);
     const int fd = special ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC)
                            : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Say so when another process writes it: --resume would be refused as well.
+        const int existing = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool inUse = existing >= 0 && !Lock(existing);
+        if (existing >= 0) ::close(existing);
+        if (busy) *busy = inUse;
+        error = inUse ? InUse(path)
+                      : Quoted(path) + " exists; continue it with --resume or choose another --out";
+        return std::nullopt;
+    }
     if (fd < 0) {
-        error = errno == EEXIST ? Quoted(path) + " exists; continue it with --resume or choose "
-                                                 "another --out"
-                                : "cannot create " + Quoted(path) + ": " + Reason(errno);
+        error = "cannot create " + Quoted(path) + ": " + Reason(errno);
         return std::nullopt;
     }
     if (special) return OutputFile(Kind::kAsItIs, fd, path);
@@ -214,7 +222,9 @@ OutputFile OutputFile::StandardOutput() {
     return OutputFile(Kind::kStandardOutput, STDOUT_FILENO, "-");
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept { *this = std::move(other); }
+OutputFile::OutputFile(OutputFile&& other) noexcept {
+    *this = std::move(other);
+}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this == &other) return *this;
@@ -313,8 +323,8 @@ bool OutputFile::Commit(std::string& error) {
             status = ::rename(partial_.c_str(), path_.c_str());
         } else {
             // Never over a file that appeared meanwhile.
-            status = ::renameat2(AT_FDCWD, partial_.c_str(), AT_FDCWD, path_.c_str(),
-                                 RENAME_NOREPLACE);
+            status =
+                ::renameat2(AT_FDCWD, partial_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
             if (status != 0 && errno == EINVAL) {  // a file system without it
                 status = ::link(partial_.c_str(), path_.c_str());
                 if (status == 0) ::unlink(partial_.c_str());
@@ -339,10 +349,12 @@ bool OutputFile::Commit(std::string& error) {
 
 bool OutputFile::Open(std::ostream& err) {
     std::string error;
-    auto file = Replace(path_, true, error);
+    bool busy = false;
+    auto file = Replace(path_, true, error, &busy);
     if (!file) {
-        err << program_ << ": cannot write the " << what_ << " to " << Quoted(path_) << ": "
-            << error << '\n';
+        err << program_ << ": "
+            << (busy ? error : "cannot write the " + what_ + " to " + Quoted(path_) + ": " + error)
+            << '\n';
         return false;
     }
     std::string program = std::move(program_), what = std::move(what_);

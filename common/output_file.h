@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,7 +114,7 @@ class OutputFile {
     std::string path_;
     std::string partial_;  // kWhole: the file written until Commit
     bool overwrite_ = true;
-    int slot_ = -1;          // kWhole: where the signal handler finds partial_
+    int slot_ = -1;           // kWhole: where the signal handler finds partial_
     std::uint64_t size_ = 0;  // kAppended: bytes of whole pieces written so far
     bool failed_ = false;
     std::string failure_;

@@ -50,7 +50,8 @@ std::string MissingShards(std::uint64_t runs, const std::vector<RunBlock>& held)
         bool fits = true;
         for (const RunBlock& block : held) {
             __extension__ using Wide = unsigned __int128;
-            const auto k = static_cast<std::uint64_t>(static_cast<Wide>(block.first) * shards / runs);
+            const auto k =
+                static_cast<std::uint64_t>(static_cast<Wide>(block.first) * shards / runs);
             std::optional<std::uint64_t> match;
             for (const std::uint64_t candidate : {k, k + 1})
                 if (candidate < shards) {

@@ -17,8 +17,8 @@
 
 #include "merge.h"
 #include "output_file.h"
-#include "run_rows.h"
 #include "progress.h"
+#include "run_rows.h"
 #include "stop_signal.h"
 #include "sweep_file.h"
 #include "sweep_options.h"
@@ -224,13 +224,13 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         }
     }
     if (threads.empty()) {
-        err << program << ": cannot start a thread for the runs: " << threadError << "; "
-            << where << " keeps the runs before it\n";
+        err << program << ": cannot start a thread for the runs: " << threadError << "; " << where
+            << " keeps the runs before it\n";
         return kSweepFailed;
     }
     if (threads.size() < jobs)
-        err << program << ": could start only " << threads.size() << " of " << jobs
-            << " threads (" << threadError << "); carrying on with " << threads.size() << '\n';
+        err << program << ": could start only " << threads.size() << " of " << jobs << " threads ("
+            << threadError << "); carrying on with " << threads.size() << '\n';
     {
         std::unique_lock lock(queue.mutex);
         while (queue.working > 0) {
@@ -257,15 +257,15 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         return kSweepFailed;
     }
     if (const int signal = StopRequested(); signal != 0 && queue.written < block.end) {
-        progress.Finish(done, "; stopped by " + std::string(SignalName(signal)) + ", " + where +
-                                  (options->out == "-"
-                                       ? " holds whole runs"
-                                       : " holds whole runs (--resume continues it)"));
+        progress.Finish(done,
+                        "; stopped by " + std::string(SignalName(signal)) + ", " + where +
+                            (options->out == "-" ? " holds whole runs"
+                                                 : " holds whole runs (--resume continues it)"));
         return 128 + signal;
     }
     const std::size_t started = threads.size();
-    progress.Finish(done, " on " + std::to_string(started) + (started == 1 ? " thread" : " threads") +
-                              ", results in " + where);
+    progress.Finish(done, " on " + std::to_string(started) +
+                              (started == 1 ? " thread" : " threads") + ", results in " + where);
     return 0;
 }
 

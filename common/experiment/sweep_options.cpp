@@ -108,37 +108,39 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     std::string replicates, seed, jobs, shard, shardList;
     line.AddValue("replicates", "R", "runs per combination", count("a positive whole number"),
                   replicates);
-    line.AddValue("seed", "S", "the sweep's seed",
-                  [](const std::string& text) {
-                      return ReadCount(text) ? std::string()
-                                             : Quoted(text) +
-                                                   " is not a seed; a seed is a non-negative "
-                                                   "integer";
-                  },
-                  seed);
-    line.AddValue("jobs", "N", "threads",
-                  [](const std::string& text) {
-                      const auto number = ReadCount(text);
-                      return number && *number >= 1 && *number <= 4096
-                                 ? std::string()
-                                 : Quoted(text) + " is not a number of threads from 1 to 4096";
-                  },
-                  jobs);
-    line.AddValue("shard", "K/N", "only the K-th of N blocks of runs",
-                  [](const std::string& text) {
-                      const std::size_t slash = text.find('/');
-                      const auto k = ReadCount(text.substr(0, slash));
-                      const auto n = slash == std::string::npos
-                                         ? std::nullopt
-                                         : ReadCount(text.substr(slash + 1));
-                      if (!k || !n || *n == 0)
-                          return Quoted(text) + ": write it K/N, K counted from 0, N >= 1";
-                      if (*k >= *n)
-                          return Quoted(text) + ": K counts from 0 and must be below N = " +
-                                 std::to_string(*n);
-                      return std::string();
-                  },
-                  shard);
+    line.AddValue(
+        "seed", "S", "the sweep's seed",
+        [](const std::string& text) {
+            return ReadCount(text) ? std::string()
+                                   : Quoted(text) +
+                                         " is not a seed; a seed is a non-negative "
+                                         "integer";
+        },
+        seed);
+    line.AddValue(
+        "jobs", "N", "threads",
+        [](const std::string& text) {
+            const auto number = ReadCount(text);
+            return number && *number >= 1 && *number <= 4096
+                       ? std::string()
+                       : Quoted(text) + " is not a number of threads from 1 to 4096";
+        },
+        jobs);
+    line.AddValue(
+        "shard", "K/N", "only the K-th of N blocks of runs",
+        [](const std::string& text) {
+            const std::size_t slash = text.find('/');
+            const auto k = ReadCount(text.substr(0, slash));
+            const auto n =
+                slash == std::string::npos ? std::nullopt : ReadCount(text.substr(slash + 1));
+            if (!k || !n || *n == 0)
+                return Quoted(text) + ": write it K/N, K counted from 0, N >= 1";
+            if (*k >= *n)
+                return Quoted(text) +
+                       ": K counts from 0 and must be below N = " + std::to_string(*n);
+            return std::string();
+        },
+        shard);
     line.AddFile("out", "the CSV; - for standard output", options.out, true);
     line.AddFile("shard-list", "with --merge: the shards' files, one a line, in shard order",
                  shardList);
@@ -167,7 +169,8 @@ std::optional<int> ParseSweepOptions(std::string_view program,
             Axis axis{.parameter = static_cast<std::size_t>(varied - parameters.data()),
                       .values = {}};
             for (const auto& other : options.axes)
-                if (other.parameter == axis.parameter) return "--vary " + axisName + " is given twice";
+                if (other.parameter == axis.parameter)
+                    return "--vary " + axisName + " is given twice";
             const std::string list = value.substr(nameEnd + 1);
             if (list.empty()) return "--vary " + axisName + ": the list of values is empty";
             for (const auto& item : SplitList(list)) {
@@ -222,9 +225,10 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     std::vector<std::string> words{std::string(program)};
     bool help = false, dryRun = false;
     for (const std::string& arg : args) {
-        const Parameter* parameter = arg.starts_with("--") ? Find(parameters, arg.substr(2)) : nullptr;
+        const Parameter* parameter =
+            arg.starts_with("--") ? Find(parameters, arg.substr(2)) : nullptr;
         words.push_back(parameter && parameter->kind == Parameter::Kind::kSwitch ? arg + "=on"
-                                                                                  : arg);
+                                                                                 : arg);
         help = help || arg == "--help";
         dryRun = dryRun || arg == "--dry-run";
     }

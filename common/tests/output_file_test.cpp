@@ -63,9 +63,10 @@ TEST_F(OutputFileTest, FailedWriteIsReportedAtClose) {
     ASSERT_TRUE(file.Open(err));
     file.Stream() << std::string(1 << 16, 'x');
     EXPECT_FALSE(file.Close(err));
-    EXPECT_EQ(err.str(),
-              "normgrid: writing the picture to '/dev/full' failed: No space left on device; the file is "
-              "incomplete\n");
+    EXPECT_EQ(
+        err.str(),
+        "normgrid: writing the picture to '/dev/full' failed: No space left on device; the file is "
+        "incomplete\n");
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -128,7 +129,7 @@ TEST_F(OutputFileTest, SecondWriterIsRefused) {
     bool busy = false;
     EXPECT_FALSE(OutputFile::Replace(path, false, error, &busy));
     EXPECT_TRUE(busy);
-    EXPECT_EQ(error, "'" + path + "' is being written by another process (a sweep or a merge of it)");
+    EXPECT_EQ(error, "'" + path + "' is being written by another process");
     ASSERT_TRUE(first->Append("whole\n", error));
     ASSERT_TRUE(first->Commit(error)) << error;
     EXPECT_EQ(ReadAll(path), "whole\n");

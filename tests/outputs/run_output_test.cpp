@@ -247,9 +247,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, RunOutputFailures,
                          });
 
 /// Runs a shell command line in the folder; its exit status.
-int Shell(const std::filesystem::path& folder, const std::string& line) {
-    const std::string command = "cd " + Quote(folder.string()) +
-                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C " +
+/// `before` is run by the shell first (such as `ulimit -f 1; `).
+int Shell(const std::filesystem::path& folder, const std::string& line,
+          const std::string& before = "") {
+    const std::string command = "cd " + Quote(folder.string()) + " && " + before +
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C " +
                                 line;
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -278,12 +280,10 @@ TEST_F(RunOutputs, FailedWriteLeavesTheOldFile) {
     };
     for (const Case c : {Case{NORMGRID_PROGRAM, "--stats"}, Case{SORTGRID_PROGRAM, "--picture"},
                          Case{WALKFLOW_PROGRAM, "--trajectory"}}) {
-        {
-            std::ofstream(folder / "old") << "the last run's\n";
-        }
-        const int status = Shell(folder, "ulimit -f 1; " + Quote(c.program) +
-                                             " --headless --seed 1 " + c.option +
-                                             " old >/dev/null 2>err");
+        { std::ofstream(folder / "old") << "the last run's\n"; }
+        const int status = Shell(
+            folder, Quote(c.program) + " --headless --seed 1 " + c.option + " old >/dev/null 2>err",
+            "ulimit -f 1; ");
         EXPECT_EQ(status, 1) << c.program << ' ' << c.option;
         EXPECT_EQ(ReadFile(folder / "old"), "the last run's\n") << c.program << ' ' << c.option;
         EXPECT_FALSE(std::filesystem::exists(folder / "old.partial"));

@@ -1,11 +1,11 @@
 #include "sweep.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,7 +90,8 @@ pid_t StartToy(const Args& args, const std::vector<std::string>& environment = {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (const auto& [fd, stream] : {std::pair{STDOUT_FILENO, &out}, std::pair{STDERR_FILENO, &err}}) {
+    for (const auto& [fd, stream] :
+         {std::pair{STDOUT_FILENO, &out}, std::pair{STDERR_FILENO, &err}}) {
         if (stream->closed) {
             posix_spawn_file_actions_addclose(&actions, fd);
         } else {
@@ -307,9 +308,10 @@ TEST_F(Sweep, EndsOnSigtermWithWholeRuns) {
     for (const bool standardOutput : {false, true}) {
         const fs::path file = File(standardOutput ? "stdout.csv" : "signalled.csv");
         const fs::path messages = File("messages");
-        const pid_t pid = StartToy(Join(kSweep, {"--jobs", "1", "--out", standardOutput ? "-" : file.string()}),
-                                   {"TOY_PAUSE_AT=2"}, {.file = standardOutput ? file.string() : "/dev/null"},
-                                   {.file = messages.string()});
+        const pid_t pid =
+            StartToy(Join(kSweep, {"--jobs", "1", "--out", standardOutput ? "-" : file.string()}),
+                     {"TOY_PAUSE_AT=2"}, {.file = standardOutput ? file.string() : "/dev/null"},
+                     {.file = messages.string()});
         ASSERT_GT(pid, 0);
         // Run 2 waits for the signal once runs 0 and 1 are written.
         EXPECT_TRUE(WaitForSize(file, twoRuns));
@@ -327,13 +329,15 @@ TEST_F(Sweep, EndsOnSigtermWithWholeRuns) {
 // one runs) is refused at once, and the file is then finished as if it had not been there.
 TEST_F(Sweep, SecondProcessOnTheFileIsRefused) {
     const fs::path file = File("shared.csv");
-    const pid_t first = StartToy(Join(kSweep, {"--jobs", "1", "--resume", "--out", file}),
-                                 {"TOY_PAUSE_AT=2"});
+    const pid_t first =
+        StartToy(Join(kSweep, {"--jobs", "1", "--resume", "--out", file}), {"TOY_PAUSE_AT=2"});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForSize(file, RunStarts(Reference())[2]));
-    EXPECT_EQ(Run(Join(kSweep, {"--resume", "--out", file})), 2);
-    EXPECT_EQ(err_.str(), "toy: '" + file.string() +
-                              "' is being written by another process (a sweep or a merge of it)\n");
+    for (const Args& second :
+         {Join(kSweep, {"--resume", "--out", file}), Join(kSweep, {"--out", file})}) {
+        EXPECT_EQ(Run(second), 2);
+        EXPECT_EQ(err_.str(), "toy: '" + file.string() + "' is being written by another process\n");
+    }
     ::kill(first, SIGTERM);
     EXPECT_EQ(WaitFor(first), 143);
     ASSERT_EQ(Run(Join(kSweep, {"--resume", "--out", file})), 0) << err_.str();
@@ -345,8 +349,8 @@ TEST_F(Sweep, SecondProcessOnTheFileIsRefused) {
 TEST_F(Sweep, ClosedStandardDescriptorsStayOutOfTheFile) {
     for (const bool closeOut : {false, true}) {
         const fs::path file = File(closeOut ? "no-stdout.csv" : "no-stderr.csv");
-        const pid_t pid = StartToy(Join(kSweep, {"--out", file}), {}, {.closed = closeOut},
-                                   {.closed = true});
+        const pid_t pid =
+            StartToy(Join(kSweep, {"--out", file}), {}, {.closed = closeOut}, {.closed = true});
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitFor(pid), 0);
         EXPECT_EQ(Read(file), Reference());
@@ -514,7 +518,9 @@ INSTANTIATE_TEST_SUITE_P(
                        return crlf;
                    },
                    "CRLF line ends", -1}),
-    [](const ::testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& param) {
+        return std::string(param.param.name);
+    });
 
 // A changed seed or run number in a run before the last is no row of this sweep.
 TEST_F(Sweep, ARowOfAnotherSeedIsRefused) {
@@ -535,16 +541,17 @@ TEST_F(Sweep, ARowOfAnotherSeedIsRefused) {
 // threads it has and says so once; with none it stops with one line and status 1. Never abort.
 TEST_F(Sweep, ThreadsThatCannotStartAreDoneWithout) {
     const fs::path some = File("some-threads.csv"), messages = File("messages");
-    pid_t pid = StartToy(Join(kSweep, {"--jobs", "64", "--out", some}),
-                         {"TOY_ADDRESS_ROOM=" + std::to_string(48 << 20)}, {},
-                         {.file = messages.string()});
+    pid_t pid =
+        StartToy(Join(kSweep, {"--jobs", "64", "--out", some}),
+                 {"TOY_ADDRESS_ROOM=" + std::to_string(48 << 20)}, {}, {.file = messages.string()});
     EXPECT_EQ(WaitFor(pid), 0) << Read(messages);
     EXPECT_NE(Read(messages).find("could start only "), std::string::npos) << Read(messages);
     EXPECT_EQ(Read(some), Reference());
 
     const fs::path none = File("no-threads.csv");
-    pid = StartToy(Join(kSweep, {"--jobs", "4", "--out", none}),
-                   {"TOY_ADDRESS_ROOM=" + std::to_string(1 << 20)}, {}, {.file = messages.string()});
+    pid =
+        StartToy(Join(kSweep, {"--jobs", "4", "--out", none}),
+                 {"TOY_ADDRESS_ROOM=" + std::to_string(1 << 20)}, {}, {.file = messages.string()});
     EXPECT_EQ(WaitFor(pid), 1) << Read(messages);
     EXPECT_NE(Read(messages).find("cannot start a thread for the runs"), std::string::npos)
         << Read(messages);
@@ -606,9 +613,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--seed", "1"}, "--out FILE is required"},
         BadCase{{"--seed", "1", "extra", "--out", "FRESH"}, "unexpected argument 'extra'"},
         BadCase{Join(kSame, {"--out", "EXISTING"}), "exists; continue it with --resume"},
-        BadCase{Join(Join(Without(kSame, "--seed"), {"--seed", "43"}), {"--resume", "--out", "EXISTING"}),
+        BadCase{Join(Join(Without(kSame, "--seed"), {"--seed", "43"}),
+                     {"--resume", "--out", "EXISTING"}),
                 "holds another sweep (line 2"},
-        BadCase{Join(Join(Without(kSame, "--rate"), {"--rate", "0.3"}), {"--resume", "--out", "EXISTING"}),
+        BadCase{Join(Join(Without(kSame, "--rate"), {"--rate", "0.3"}),
+                     {"--resume", "--out", "EXISTING"}),
                 "holds another sweep (line 2"},
         BadCase{Join(Join(kSame, {"--shard", "1/2"}), {"--resume", "--out", "EXISTING"}),
                 "holds another sweep (line 2"},
@@ -693,15 +702,18 @@ INSTANTIATE_TEST_SUITE_P(
                        return std::vector<std::string>{shards[0], shards[2], shards[1]};
                    },
                    "shard 1 of 3 ('"}),
-    [](const ::testing::TestParamInfo<MergeFault>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<MergeFault>& param) {
+        return std::string(param.param.name);
+    });
 
 // A merge to standard output names it so when writing fails.
 TEST_F(Sweep, MergeNamesStandardOutput) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
     const fs::path messages = File("messages");
-    const pid_t pid = StartToy(Join(Join(kSweep, {"--merge"}), {shards[0], shards[1], "--out", "-"}),
-                               {}, {.file = "/dev/full"}, {.file = messages.string()});
+    const pid_t pid =
+        StartToy(Join(Join(kSweep, {"--merge"}), {shards[0], shards[1], "--out", "-"}), {},
+                 {.file = "/dev/full"}, {.file = messages.string()});
     EXPECT_EQ(WaitFor(pid), 1);
     EXPECT_EQ(Read(messages), "toy: writing standard output failed: No space left on device\n");
 }

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
