@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ui/display.h"
+#include "version.h"
 
 namespace common::ui {
 namespace {
@@ -37,6 +38,8 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     UseUserLocale();
     CommandLine commandLine{std::string(info.name), std::string(info.description)};
     parts.addOptions(commandLine);
+    bool version = false;
+    commandLine.AddFlag("version", "Print the program's name and version and exit", version);
     bool sweepLater = false;  // listed by --help; it works only as the first argument
     if (parts.sweep)
         commandLine.AddFlag("sweep",
@@ -44,6 +47,10 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
                             "replicates, written as one CSV (first argument; see --sweep --help)",
                             sweepLater);
     if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
+    if (version) {
+        out << VersionLine(info.name) << '\n';
+        return out.flush() ? 0 : kLogWriteError;
+    }
     if (sweepLater) {
         err << info.name << ": --sweep must come first: " << info.name << " --sweep [options] (see "
             << info.name << " --sweep --help)\n";
