@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -36,8 +37,16 @@ bool EndsWith(std::string text, std::string_view tail) {
 }
 
 /// A QApplication for the chart's widgets, on the offscreen platform when there is no display.
+/// Qt's notes on its set-up (a missing runtime folder, fonts) would land among the program's
+/// messages on standard error; a plot drawn without a window has no use for them.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 void EnsureApplication() {
     if (QApplication::instance()) return;
+    qInstallMessageHandler(QuietMessages);
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
         !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -161,6 +170,10 @@ bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
             last += 0.5;
         }
         axis->setRange(first, last);
+        axis->setLabelFormat("%g");
+        // Evenly spread values (a range) then get a tick each.
+        if (xTexts.size() >= 2 && xTexts.size() <= 11)
+            axis->setTickCount(static_cast<int>(xTexts.size()));
         xAxis = axis;
     } else {
         auto* axis = new QCategoryAxis();

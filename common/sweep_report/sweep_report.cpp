@@ -217,8 +217,8 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
                               (summary->replicates == 1 ? " replicate" : " replicates") +
                               " per setting, " + std::to_string(runs) + " runs";
         if (sweepRecord && sweepRecord->sweep)
-            caption = "sweep seed " + std::to_string(sweepRecord->sweep->seed) + ", " + caption;
-        caption = program + " " + caption;
+            caption = "seed " + std::to_string(sweepRecord->sweep->seed) + ", " + caption;
+        caption = program + " sweep: " + caption;
         if (!WriteSweepPlot(*summary, options.plotMeasure, caption, options.plot, error)) {
             err << program << ": " << error << '\n';
             return 1;
