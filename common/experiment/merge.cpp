@@ -1,6 +1,7 @@
 #include "merge.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "run_rows.h"
 #include "stop_signal.h"
 #include "sweep_file.h"
+#include "sweep_record.h"
 
 namespace common::experiment {
 namespace {
@@ -141,6 +143,7 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
 
     std::string error;
     bool busy = false;
+    const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     auto file = options.out == "-" ? std::optional(OutputFile::StandardOutput())
                                    : OutputFile::Replace(options.out, false, error, &busy);
     if (!file) {
@@ -212,6 +215,12 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
     }
     err << program << ": merged " << shards << (shards == 1 ? " shard" : " shards") << ", "
         << plan.Runs() << " runs, into " << where << '\n';
+    Record record = SweepRecordOf(adapter, options, *options.seed, plan.Runs(), true,
+                                  {started, true, plan.Runs()});
+    if (!WriteRecord(options.out, record, error)) {
+        err << program << ": " << error << '\n';
+        return kSweepFailed;
+    }
     return 0;
 }
 

@@ -21,18 +21,6 @@ std::optional<std::uint64_t> ReadCount(std::string_view text) {
     return value;
 }
 
-std::vector<std::string> SplitList(std::string_view list) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = list.find(',', start);
-        items.emplace_back(list.substr(start, comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return items;
-}
-
 const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view name) {
     for (const auto& parameter : parameters)
         if (parameter.name == name) return &parameter;
@@ -171,16 +159,10 @@ std::optional<int> ParseSweepOptions(std::string_view program,
             for (const auto& other : options.axes)
                 if (other.parameter == axis.parameter)
                     return "--vary " + axisName + " is given twice";
-            const std::string list = value.substr(nameEnd + 1);
-            if (list.empty()) return "--vary " + axisName + ": the list of values is empty";
-            for (const auto& item : SplitList(list)) {
-                if (item.empty())
-                    return "--vary " + axisName + ": an empty value in " + Quoted(list);
-                std::string error;
-                const auto canonical = varied->Canonical(item, error);
-                if (!canonical) return "--vary " + axisName + ": " + error;
-                axis.values.push_back(*canonical);
-            }
+            std::string error;
+            auto values = varied->ValueList(std::string_view(value).substr(nameEnd + 1), error);
+            if (!values) return "--vary " + axisName + ": " + error;
+            axis.values = std::move(*values);
             options.axes.push_back(std::move(axis));
         }
         for (const auto& axis : options.axes)
@@ -268,7 +250,8 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
                  (parameter.help.empty() ? "" : "; " + parameter.help) + "\n";
     usage +=
         "\nOptions:\n"
-        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on)\n"
+        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on;\n"
+        "                         a number may be a range START:STOP:STEP)\n"
         "  --replicates R         runs per combination (default 1)\n"
         "  --seed S               the sweep's seed; without it the clock's, reported on "
         "standard error\n"
