@@ -61,8 +61,9 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     bool summarizeLater = false;
     if (parts.makeAdapter)
         commandLine.AddFlag("summarize",
-                            "Summarise a sweep's file: --summarize SWEEP.csv --out FILE|- "
-                            "[--plot FILE.png|FILE.svg] (first argument; see --summarize --help)",
+                            "Summarise a sweep's file (first argument): --summarize SWEEP.csv "
+                            "--out FILE|- with optional --plot FILE.png|FILE.svg and "
+                            "--plot-measure NAME (see --summarize --help)",
                             summarizeLater);
     if (parts.sweep)
         commandLine.AddFlag("sweep",
