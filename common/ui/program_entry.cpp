@@ -42,8 +42,10 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return RunSweepWithReport(
             *adapter, std::vector<std::string>(argv + 2, argv + argc),
             std::vector<std::string>(argv, argv + argc),
-            [&](const std::vector<std::string>& args) { return parts.sweep(args, out, err); }, out,
-            err);
+            [&](const experiment::Adapter& swept, const std::vector<std::string>& args) {
+                return experiment::RunSweepCommand(swept, args, out, err);
+            },
+            out, err);
     }
     if (parts.makeAdapter && argc >= 2 && std::string_view(argv[1]) == "--summarize")
         return RunSummarizeCommand(*parts.makeAdapter(),
