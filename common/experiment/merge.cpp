@@ -110,8 +110,8 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
         if (std::string why = NotARegularFile(files[k]); !why.empty())
             return refuse(shard + ": " + why);
         std::string error;
-        const auto scan =
-            ScanSweepFile(files[k], plan, RunBlock{0, plan.Runs()}, error, /*anyFirst=*/true);
+        const auto scan = ScanSweepFile(files[k], plan, RunBlock{0, plan.Runs()}, error,
+                                        /*anyFirst=*/true, adapter.RowsKept());
         if (!scan) return refuse(shard + ": " + error);
         if (!scan->exists) return refuse(name + " is missing");
         scans.push_back(*scan);

@@ -168,7 +168,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         }
         file = OutputFile::Continue(options->out, error);
         if (file) {
-            const auto point = FindResumePoint(options->out, plan, error);
+            const auto point = FindResumePoint(options->out, plan, error, adapter.RowsKept());
             if (!point) {
                 err << program << ": " << error << '\n';
                 return kSweepBadInput;
@@ -249,8 +249,8 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     const std::uint64_t done = queue.written - block.first;
     // The record beside the file says what it holds, also when the sweep stopped early.
     const auto writeRecord = [&](bool complete) {
-        Record record = SweepRecordOf(adapter, *options, seed, plan.Runs(), false,
-                                      {started, complete, done});
+        Record record =
+            SweepRecordOf(adapter, *options, seed, plan.Runs(), false, {started, complete, done});
         std::string recordError;
         if (WriteRecord(options->out, record, recordError)) return true;
         err << program << ": " << recordError << '\n';

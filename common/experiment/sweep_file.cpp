@@ -53,7 +53,13 @@ std::string NotARegularFile(const std::string& path) {
 }
 
 std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& plan,
-                                      RunBlock block, std::string& error, bool anyFirst) {
+                                      RunBlock block, std::string& error, bool anyFirst,
+                                      std::string_view rowsKept) {
+    // The rounds a run's rows have: every one (0, 1, 2, ...), every N-th and the last (0, N,
+    // 2N, ..., and a last one short of the next), or the last only.
+    const bool finalOnly = rowsKept == "final";
+    std::uint64_t every = 1;
+    if (rowsKept.starts_with("every ")) every = LeadingNumber(rowsKept.substr(6)).value_or(1);
     if (std::string why = NotARegularFile(path); !why.empty()) {
         error = std::move(why);
         return std::nullopt;
@@ -100,7 +106,8 @@ std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& 
     std::uint64_t offset = header.size();
     std::string currentPrefix, nextPrefix;
     if (!anyFirst) nextPrefix = plan.Prefix(block.first);
-    std::uint64_t nextRound = 0;
+    std::uint64_t nextRound = 0, rowsOfRun = 0;
+    bool lastOfRun = false;  // the run's last row, kept although short of the next N-th
     while (std::getline(in, line)) {
         if (in.eof()) {  // a last line cut short
             scan.size = offset + line.size();
@@ -129,17 +136,30 @@ std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& 
             currentPrefix = std::move(nextPrefix);
             nextPrefix = plan.Prefix(candidate + 1);
             nextRound = 0;
+            rowsOfRun = 0;
+            lastOfRun = false;
         }
         if (const std::size_t n = CountFields(line); n != fields)
             return fail("it has " + std::to_string(n) + " fields where the header has " +
                         std::to_string(fields));
         const auto number = LeadingNumber(std::string_view(line).substr(currentPrefix.size()));
-        if (number != nextRound)
-            return fail(
-                (number ? round + " " + std::to_string(*number) : "no " + round + " number") +
-                " where run " + std::to_string(scan.lastRun) + " has " + round + " " +
-                std::to_string(nextRound) + " next: a row missing, repeated or changed");
-        ++nextRound;
+        const std::string run = "run " + std::to_string(scan.lastRun);
+        if (!number) return fail("no " + round + " number where " + run + " has one");
+        if (finalOnly) {
+            if (rowsOfRun > 0)
+                return fail("a second row of " + run +
+                            ", which keeps only its last: a row "
+                            "repeated or changed");
+        } else if (lastOfRun || !(*number == nextRound ||
+                                  (every > 1 && rowsOfRun > 0 && *number > nextRound - every &&
+                                   *number < nextRound))) {
+            return fail(round + " " + std::to_string(*number) + " where " + run + " has " +
+                        (lastOfRun ? "no more rows" : round + " " + std::to_string(nextRound)) +
+                        " next: a row missing, repeated or changed");
+        }
+        lastOfRun = *number != nextRound;
+        nextRound = *number + every;
+        ++rowsOfRun;
         offset += line.size() + 1;
         scan.size = offset;
     }
@@ -152,8 +172,8 @@ std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& 
 }
 
 std::optional<ResumePoint> FindResumePoint(const std::string& path, const SweepPlan& plan,
-                                           std::string& error) {
-    const auto scan = ScanSweepFile(path, plan, plan.Block(), error);
+                                           std::string& error, std::string_view rowsKept) {
+    const auto scan = ScanSweepFile(path, plan, plan.Block(), error, false, rowsKept);
     if (!scan) {
         error += "; it is left as it is";
         return std::nullopt;

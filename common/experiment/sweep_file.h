@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "sweep_plan.h"
 
@@ -27,12 +28,15 @@ std::string NotARegularFile(const std::string& path);
 /// Reads a sweep's file (or a shard's, for the runs of `block`): the header, then every whole
 /// row must be a row of the block's runs in run order, with that run's number, replicate, seed
 /// and parameters, as many fields as the header, no carriage return, and the rounds (steps) of
-/// each run numbered 0, 1, 2, ... in its first stats column. The first row must be of run
+/// each run numbered in its first stats column as `rowsKept` (Adapter::RowsKept) says: "all"
+/// 0, 1, 2, ...; "every N" 0, N, 2N, ... and a last one short of the next; "final" one row a
+/// run. The first row must be of run
 /// `block.first`, or with `anyFirst` of any run of the block. A missing file is
 /// `exists == false`. Returns nothing with `error` holding one line naming the file, the line and
 /// what is wrong when the file is damaged, holds another sweep or cannot be read.
 std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& plan,
-                                      RunBlock block, std::string& error, bool anyFirst = false);
+                                      RunBlock block, std::string& error, bool anyFirst = false,
+                                      std::string_view rowsKept = "all");
 
 /// Where a sweep continues a file: the bytes to keep and the first run to do.
 struct ResumePoint {
@@ -46,6 +50,6 @@ struct ResumePoint {
 /// Returns nothing with `error` holding one line when the file belongs to another sweep or is
 /// damaged.
 std::optional<ResumePoint> FindResumePoint(const std::string& path, const SweepPlan& plan,
-                                           std::string& error);
+                                           std::string& error, std::string_view rowsKept = "all");
 
 }  // namespace common::experiment
