@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dry_run_plan.h"
 #include "record.h"
 #include "resume_from_record.h"
 #include "sweep_plot.h"
@@ -237,7 +238,8 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
 int RunSweepWithReport(
     const experiment::Adapter& programAdapter, std::vector<std::string> args,
     const std::vector<std::string>& command,
-    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&)>& run,
+    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
+                            std::ostream&)>& run,
     std::ostream& out, std::ostream& err) {
     std::string error;
     const std::string program(programAdapter.Program());
@@ -261,8 +263,17 @@ int RunSweepWithReport(
     const experiment::Adapter& adapter =
         thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
-        return run(adapter, sweepArgs);
+        return run(adapter, sweepArgs, out);
     };
+    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
+        std::find(args.begin(), args.end(), "--help") == args.end() &&
+        std::find(args.begin(), args.end(), "--merge") == args.end()) {
+        std::ostringstream count;  // the sweep checks the options and counts the runs
+        const int status = run(adapter, args, count);
+        if (status != 0) return status;
+        out << DryRunPlan(programAdapter, args, *thinning);
+        return out.flush() ? 0 : 1;
+    }
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         const int status = sweep(args);
         out << "\nFewer rows, a summary and a plot:\n"

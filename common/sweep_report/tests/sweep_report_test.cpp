@@ -150,7 +150,8 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
     std::ostringstream out, err;
     std::vector<std::string> seen;
     int status = 0;
-    const auto sweep = [&](const common::experiment::Adapter&, const std::vector<std::string>& args) {
+    const auto sweep = [&](const common::experiment::Adapter&, const std::vector<std::string>& args,
+                           std::ostream&) {
         seen = args;
         std::ofstream(data) << kSweep;
         return status;
@@ -251,8 +252,9 @@ class ThinnedSweep : public ::testing::Test {
         std::ostringstream out;
         return common::RunSweepWithReport(
             toy_, args, {"toy", "--sweep"},
-            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a) {
-                return common::experiment::RunSweepCommand(adapter, a, out, err_);
+            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+                std::ostream& sweepOut) {
+                return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
             },
             out, err_);
     }
@@ -310,8 +312,9 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
         std::ostringstream out;
         return common::RunSweepWithReport(
             toy_, args, {"toy", "--sweep"},
-            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a) {
-                return common::experiment::RunSweepCommand(adapter, a, out, err_);
+            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+                std::ostream& sweepOut) {
+                return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
             },
             out, err_);
     };
@@ -350,6 +353,34 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
     ASSERT_EQ(sweep({"--merge", Path("s0.csv"), Path("s1.csv"), "--out", Path("m.csv")}), 0)
         << err_.str();
     EXPECT_EQ(Slurp(Path("m.csv")), whole);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThinnedSweep, DryRunPrintsThePlanOfTheShard) {
+    err_.str("");
+    std::ostringstream out;
+    const int status = common::RunSweepWithReport(
+        toy_,
+        {"--vary", "steps=5,7", "--vary", "shape=hex,ring", "--replicates", "3", "--shard", "1/4",
+         "--every", "2", "--seed", "9", "--dry-run", "--out", Path("plan.csv")},
+        {"toy", "--sweep"},
+        [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+            std::ostream& sweepOut) {
+            return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
+        },
+        out, err_);
+    ASSERT_EQ(status, 0) << err_.str();
+    // 12 runs; shard 1 of 4 holds runs 3 to 5, whose first (steps 5, ring) has steps 0..5: rows
+    // 0, 2, 4 and 5 with --every 2.
+    const std::string plan = out.str();
+    for (const char* line : {"  steps: 5, 7 (2 values)\n", "  shape: hex, ring (2 values)\n",
+                             "  replicates: 3\n", "  runs in the sweep: 12\n",
+                             "  runs in shard 1/4: 3 (runs 3 to 5)\n", "  rows: about 12 (4 a run"})
+        EXPECT_NE(plan.find(line), std::string::npos) << line << " in\n" << plan;
+    EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 }  // namespace
