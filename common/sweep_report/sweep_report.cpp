@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "record.h"
+#include "resume_from_record.h"
 #include "sweep_plot.h"
 #include "sweep_summary.h"
 #include "thinned_adapter.h"
@@ -240,6 +241,16 @@ int RunSweepWithReport(
     std::ostream& out, std::ostream& err) {
     std::string error;
     const std::string program(programAdapter.Program());
+    std::vector<std::string> fullCommand = command;
+    if (auto rebuilt = RebuildFromRecord(programAdapter, args, command, error)) {
+        args = std::move(rebuilt->args);
+        fullCommand = std::move(rebuilt->command);
+        KeepProgramCommand(fullCommand);  // the new record holds the whole sweep again
+        if (!rebuilt->note.empty()) err << rebuilt->note << '\n';
+    } else if (!error.empty()) {
+        err << program << ": " << error << '\n';
+        return 2;
+    }
     const auto thinning = TakeRowThinning(args, error);
     auto options = thinning ? TakeSweepReportOptions(args, error) : std::nullopt;
     if (!options) {
@@ -297,7 +308,7 @@ int RunSweepWithReport(
     }
     const int status = sweep(args);
     if (status != 0 || dryRun || data.empty()) return status;
-    return WriteSweepReport(adapter, *options, data, command, out, err);
+    return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
 }
 
 int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,
