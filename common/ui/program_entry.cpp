@@ -46,8 +46,9 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return RunSweepWithReport(
             *adapter, std::vector<std::string>(argv + 2, argv + argc),
             std::vector<std::string>(argv, argv + argc),
-            [&](const experiment::Adapter& swept, const std::vector<std::string>& args) {
-                return experiment::RunSweepCommand(swept, args, out, err);
+            [&](const experiment::Adapter& swept, const std::vector<std::string>& args,
+                std::ostream& sweepOut) {
+                return experiment::RunSweepCommand(swept, args, sweepOut, err);
             },
             out, err);
     }
