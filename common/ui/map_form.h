@@ -7,7 +7,8 @@
 //      class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
 //          Q_OBJECT
 //        public:
-//          TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
+//          TForm1(common::RandomSource& random, const Choices& choices)
+//              : MapForm(kForm1, random, choices) {
 //              ...                                  // the controls in layout order, and:
 //              MapBox = AddMapBox(kMapBox);         // the map drawn on its canvas
 //              ...
@@ -22,7 +23,6 @@
 //          }
 //          ...                                      // the rest of RunView
 //        private:
-//          Choices ShownChoices() const override;  // the controls as values
 //          void FreshWorld() override;              // the world as the window opens
 //      };
 
@@ -88,9 +88,12 @@ class MapForm : public SimulationForm, public RunView {
 
   protected:
     /// A window of `place` with a world of its own. `random` is the program's random source
-    /// (pinned by --seed); it must outlive the window.
-    MapForm(const FormPlace& place, RandomSource& random)
-        : SimulationForm(place), random_(random), world_(std::make_unique<World>()) {}
+    /// (pinned by --seed); it must outlive the window. `choices` are the choices it opens with.
+    MapForm(const FormPlace& place, RandomSource& random, const Choices& choices)
+        : SimulationForm(place),
+          random_(random),
+          world_(std::make_unique<World>()),
+          controls_(choices) {}
 
     /// The map box "MapBox" at `place`, with the world's drawing on its canvas.
     CanvasView* AddMapBox(ControlPlace place) {
@@ -137,8 +140,11 @@ class MapForm : public SimulationForm, public RunView {
     /// The world's drawing on the map box (made by AddMapBox).
     MapDrawing& Map() { return *map_; }
 
-    /// What the controls show now: the program's choice groups and check boxes as values.
-    virtual Choices ShownChoices() const = 0;
+    /// The program's choice groups and check boxes, bound to its parameter table: made with
+    /// AddChoiceGroup and AddCheckBox(..., Controls()).
+    ChoiceControls<Choices>& Controls() { return controls_; }
+    /// What the controls show now, as values.
+    Choices ShownChoices() const { return controls_.Shown(); }
     /// Makes the world that the window opens with (PaintB1 draws it).
     virtual void FreshWorld() = 0;
 
@@ -153,6 +159,7 @@ class MapForm : public SimulationForm, public RunView {
     std::optional<MapDrawing> map_;      // on MapBox's canvas, made once MapBox exists
     std::string measuresRows_;           // the last run's measures table, without its header
     std::optional<Choices> runChoices_;  // the choices as the running run started
+    ChoiceControls<Choices> controls_;
 };
 
 }  // namespace common::ui

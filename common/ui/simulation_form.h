@@ -74,6 +74,7 @@
 
 #include "choice_table.h"
 #include "ui/canvas_view.h"
+#include "ui/choice_controls.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
 #include "ui/layout.h"
@@ -103,14 +104,6 @@ namespace common::ui {
 /// UTF-8 text as a QString.
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-/// The value of the item chosen in `group`, through the group's table; with no item chosen
-/// (which the window cannot produce: a group always has one), `fallback`.
-template <typename T, std::size_t N>
-T ChosenValue(const ChoiceGroup& group, const common::ChoiceTable<T, N>& table, T fallback) {
-    const int item = group.ItemIndex();
-    return item >= 0 && item < table.Count() ? table.Value(item) : fallback;
 }
 
 /// The objectName of the confirmation box, for tests that answer it.
@@ -171,6 +164,30 @@ class SimulationForm : public QWidget {
         for (const auto& item : table.items) items << ToQString(item.text);
         return AddChoiceGroup(name, place, ToQString(table.caption), items, columns,
                               table.ItemOf(value), parent);
+    }
+    /// A choice group for a parameter of the program's table (parameter_table.h): its caption and
+    /// item texts, the item of the parameter's value in `controls.Initial()` chosen, and bound
+    /// to the parameter in `controls`.
+    template <typename Choices, typename Parameter>
+    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const Parameter& parameter,
+                                int columns, ChoiceControls<Choices>& controls,
+                                QWidget* parent = nullptr) {
+        ChoiceGroup* group = AddChoiceGroup(name, place, parameter.window, columns,
+                                            controls.Initial().*parameter.field, parent);
+        controls.Bind(*group, parameter);
+        return group;
+    }
+    /// A check box for a switch of the program's table: its caption, ticked as the switch's
+    /// field in `controls.Initial()`, and bound to the switch in `controls`.
+    template <typename Choices>
+    QCheckBox* AddCheckBox(const char* name, ControlPlace place,
+                           const SwitchParameter<Choices>& parameter,
+                           ChoiceControls<Choices>& controls, const TextLook& look = CaptionLook(),
+                           QWidget* parent = nullptr) {
+        QCheckBox* box = AddCheckBox(name, place, ToQString(parameter.caption),
+                                     controls.Initial().*parameter.field, look, parent);
+        controls.Bind(*box, parameter);
+        return box;
     }
     /// A check box with its caption in `look`'s font and colour. Disabled during a run.
     QCheckBox* AddCheckBox(const char* name, ControlPlace place, const QString& caption,

@@ -115,8 +115,6 @@ class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
 
   private:
     void FormCreate();
-    /// The chosen items' values (choices.h) and the check boxes.
-    Choices ShownChoices() const override;
     /// A fresh world as DefaultValues makes it.
     void FreshWorld() override;
 };

@@ -11,7 +11,8 @@
 
 namespace sortgrid {
 
-TForm1::TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
+TForm1::TForm1(common::RandomSource& random, const Choices& choices)
+    : MapForm(kForm1, random, choices) {
     StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation",
                           common::ui::MapFormTitleLook());
     StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
@@ -24,11 +25,9 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices) : MapForm(k
     Edit2 = AddCounterField("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRoundsChoice, 2, choices.rounds);
-    RadioGroup2 =
-        AddChoiceGroup("RadioGroup2", kRadioGroup2, kMinimumChoice, 1, choices.minimum, Panel1);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kLifeTimeSwitch.caption),
-                            choices.lifeTime);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 2, Controls());
+    RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, kMinimum, 1, Controls(), Panel1);
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, kLifeTime, Controls());
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
@@ -47,14 +46,6 @@ void TForm1::FreshWorld() {
 void TForm1::BitBtn1Click() {
     recorder_ = std::make_unique<MeasuresRecorder>();
     RunFromStart([this] { RunSimulation(*world_, random_, *this); });
-}
-
-Choices TForm1::ShownChoices() const {
-    using common::ui::ChosenValue;
-    const Choices initial;
-    return {.rounds = ChosenValue(*RadioGroup1, kRoundsChoice, initial.rounds),
-            .minimum = ChosenValue(*RadioGroup2, kMinimumChoice, initial.minimum),
-            .lifeTime = CheckBox1->isChecked()};
 }
 
 void TForm1::VisitDone() {

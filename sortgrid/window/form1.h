@@ -107,8 +107,6 @@ class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
 
   private:
     void FormCreate();
-    /// The chosen items' values (choices.h) and the check box.
-    Choices ShownChoices() const override;
     /// A fresh population placed by DefaultValues.
     void FreshWorld() override;
 

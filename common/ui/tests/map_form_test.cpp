@@ -25,6 +25,13 @@ struct Choices {
     int rounds = 2;
 };
 
+constexpr common::ItemParameter<Choices, int, 2> kRounds{
+    .option = "rounds",
+    .column = "rounds",
+    .help = "Rounds to run",
+    .field = &Choices::rounds,
+    .window = {"Rounds", {{{"2", "2", 2}, {"5", "5", 5}}}}};
+
 // What MapForm answers of the program's RunView: the map, the log and counters, the choices.
 class RunView {
   public:
@@ -73,9 +80,9 @@ constexpr ControlPlace kSpeedSlider{8, 190, 200, 22};
 
 class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
   public:
-    explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random) {
+    explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random, Choices{}) {
         MapBox = AddMapBox(kMapBox);
-        RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds", {"2", "5"}, 1, 0);
+        RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 1, Controls());
         Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
         Edit1 = AddCounterField("Edit1", kEdit1);
         Edit2 = AddCounterField("Edit2", kEdit2);
@@ -115,7 +122,6 @@ class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
     PlotPane* Plot;
 
   private:
-    Choices ShownChoices() const override { return {RadioGroup1->ItemIndex() == 0 ? 2 : 5}; }
     void FreshWorld() override {}
 };
 

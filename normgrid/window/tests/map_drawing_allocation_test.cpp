@@ -33,7 +33,7 @@ TEST(MapDrawing, DrawingAllocatesNothing) {
     MapDrawing map(canvas, *world);
     common::RandomSource random(2);
     DimSizeView view;
-    for (const auto& item : kDimSizeChoice.items) {
+    for (const auto& item : kDimSize.window.items) {
         view.choices.dimSize = item.value;
         DefaultValues(*world, random, view);
         const std::size_t before = common::testing::AllocationCount();
