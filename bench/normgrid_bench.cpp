@@ -42,16 +42,16 @@ void BM_AgentTurn(benchmark::State& state) {
     ReadParameters(run, random, view);
     SetUpRun(run, *world, random, view);
     StartRound(run, *world, random, view);
-    run.Iteration = 0;
+    run.iteration = 0;
     for (auto _ : state) {
-        run.Iteration = run.Iteration == kAgents ? 1 : run.Iteration + 1;
-        run.CurrentAgent = run.VisitingOrder[run.Iteration];
+        run.iteration = run.iteration == kAgents ? 1 : run.iteration + 1;
+        run.currentAgent = run.visitingOrder[run.iteration];
         VisitAgent(run, view);
-        AdjustAgent(*world, run, random, view, run.CurrentRow, run.CurrentColumn);
-        view.DrawCell(run.CurrentRow, run.CurrentColumn);
+        AdjustAgent(*world, run, random, view, run.currentRow, run.currentColumn);
+        view.DrawCell(run.currentRow, run.currentColumn);
         view.TurnDone();
     }
-    benchmark::DoNotOptimize(run.ChangedCount);
+    benchmark::DoNotOptimize(run.changedCount);
     state.SetItemsProcessed(state.iterations());
     SetDimSizeLabel(state);
 }
@@ -69,11 +69,11 @@ void BM_Round(benchmark::State& state) {
     SetUpRun(run, *world, random, view);
     for (auto _ : state) {
         StartRound(run, *world, random, view);
-        for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
-            run.CurrentAgent = run.VisitingOrder[run.Iteration];
+        for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
+            run.currentAgent = run.visitingOrder[run.iteration];
             VisitAgent(run, view);
-            AdjustAgent(*world, run, random, view, run.CurrentRow, run.CurrentColumn);
-            view.DrawCell(run.CurrentRow, run.CurrentColumn);
+            AdjustAgent(*world, run, random, view, run.currentRow, run.currentColumn);
+            view.DrawCell(run.currentRow, run.currentColumn);
             view.TurnDone();
         }
         ReportRound(run, *world, view);

@@ -67,6 +67,9 @@ struct ProgramParts {
     /// arguments after `--sweep` and returns the exit status. May be empty.
     std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>
         sweep;
+    /// The program's sweep adapter, for `--summarize` and a sweep's `--summary` and `--plot`.
+    /// May be empty (then so is `sweep`).
+    std::function<std::unique_ptr<experiment::Adapter>()> makeAdapter;
 };
 
 /// Runs a program: with `--sweep` first, the program's sweep (no window, no Qt). Otherwise sets
@@ -168,6 +171,7 @@ int ProgramEntry(int& argc, char** argv,
     parts.sweep = [&](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
         return experiment::RunSweepCommand(*description.sweepAdapter(), args, out, err);
     };
+    parts.makeAdapter = [&] { return description.sweepAdapter(); };
     return RunProgram(ProgramInfo{description.name, description.title}, parts, argc, argv,
                       std::cout, std::cerr);
 }

@@ -15,7 +15,7 @@ namespace normgrid {
 class StatsTable {
   public:
     explicit StatsTable(std::ostream& out);
-    /// Writes the row of the round run.RoundCounter (0: the set-up).
+    /// Writes the row of the round run.roundCounter (0: the set-up).
     void RoundDone(const RunState& run, const World& world);
 
   private:

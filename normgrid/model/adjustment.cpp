@@ -11,7 +11,7 @@ namespace normgrid {
 namespace {
 
 // A turn works on the packed strategies (position 1 the highest of ten bits). The distance of
-// two strategies is the number of set bits of their XOR over the positions 1..DimSize, and the
+// two strategies is the number of set bits of their XOR over the positions 1..dimSize, and the
 // trial variation is an XOR with a mask of flips.
 
 /// The XOR of two packed strategies over the positions 1..dimSize (a constant where the turn
@@ -115,7 +115,7 @@ struct Neighbourhood {
 };
 
 Neighbourhood NeighbourhoodOf(const World& world, const HoodOffsets& at) {
-    const auto packed = world.PackedStrategies.Span();
+    const auto packed = world.packedStrategies.Span();
     return {
         {packed[at.around[0]], packed[at.around[1]], packed[at.around[2]], packed[at.around[3]]}};
 }
@@ -128,19 +128,19 @@ struct HoodLevels {
 };
 
 HoodLevels LevelsAround(const World& world, const HoodOffsets& at) {
-    const auto cells = world.StrategyGrid.Span();
+    const auto cells = world.strategyGrid.Span();
     HoodLevels levels{};
-    levels.own = LevelsOf(cells[at.own].PunishmentTable);
+    levels.own = LevelsOf(cells[at.own].punishmentTable);
     for (std::size_t i = 0; i < 4; ++i)
-        levels.around[i] = LevelsOf(cells[at.around[i]].PunishmentTable);
+        levels.around[i] = LevelsOf(cells[at.around[i]].punishmentTable);
     return levels;
 }
 
 [[maybe_unused]] bool InitialTablesAround(const World& world, const HoodOffsets& at) {
-    const auto cells = world.StrategyGrid.Span();
-    bool initial = IsInitialTable(cells[at.own].PunishmentTable);
+    const auto cells = world.strategyGrid.Span();
+    bool initial = IsInitialTable(cells[at.own].punishmentTable);
     for (const std::size_t neighbour : at.around)
-        initial = initial && IsInitialTable(cells[neighbour].PunishmentTable);
+        initial = initial && IsInitialTable(cells[neighbour].punishmentTable);
     return initial;
 }
 
@@ -157,11 +157,11 @@ struct Sums {
     }
     NeighbourComparison Expanded() const {
         NeighbourComparison comparison;
-        comparison.Agreement = agreement;
-        comparison.Cost = cost;
-        comparison.Pun = pun;
+        comparison.agreement = agreement;
+        comparison.cost = cost;
+        comparison.pun = pun;
         for (int i = 1; i <= 4; ++i)
-            comparison.NeighbourLevel[i] = neighbourLevels[static_cast<std::size_t>(i - 1)];
+            comparison.neighbourLevel[i] = neighbourLevels[static_cast<std::size_t>(i - 1)];
         return comparison;
     }
 };
@@ -245,7 +245,7 @@ Decision DecideWithTables(DimSize dimSize, const Neighbourhood& hood, const Hood
 }
 
 void Book(World& world, const HoodOffsets& at, const Sums& booked, bool punishmentOn) {
-    const auto scores = world.Scores.Span();
+    const auto scores = world.scores.Span();
     if (!punishmentOn) {
         scores[at.own] += 3 * booked.agreement;
         return;
@@ -269,35 +269,35 @@ void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::Rando
                      RunView& view, int row, int column, bool punishmentOn) {
     const HoodOffsets at = OffsetsOf(row, column);
     const Neighbourhood hood = NeighbourhoodOf(world, at);
-    const PackedStrategy current = world.PackedStrategies.Span()[at.own];
-    assert(current == Pack(world.StrategyGrid.Span()[at.own].Strategy) &&
+    const PackedStrategy current = world.packedStrategies.Span()[at.own];
+    assert(current == Pack(world.strategyGrid.Span()[at.own].strategy) &&
            "a strategy was written without SetStrategy");
-    assert((!world.InitialTables || InitialTablesAround(world, at)) &&
+    assert((!world.initialTables || InitialTablesAround(world, at)) &&
            "a PunishmentTable was written without Repack");
 
     // The variation is tried on a copy and written to the strategy only when it is kept, which
     // is the same as flipping, comparing and restoring. When nothing flipped the comparison
     // after it is the one before it: equal payoffs, nothing kept.
-    const PackedStrategy varied = current ^ DrawFlipsOver(dimSize, run.Pmutation, random);
+    const PackedStrategy varied = current ^ DrawFlipsOver(dimSize, run.pmutation, random);
     // Every table starts as the initial one, and a run keeps it.
     const Decision decision =
-        world.InitialTables ? DecideWithInitialTables(dimSize, hood, current, varied, punishmentOn)
+        world.initialTables ? DecideWithInitialTables(dimSize, hood, current, varied, punishmentOn)
                             : DecideWithTables(dimSize, hood, LevelsAround(world, at), current,
                                                varied, punishmentOn);
     if (decision.kept) {
         SetStrategy(world, at.own, decision.strategy);
-        ++run.ChangedCount;
+        ++run.changedCount;
     }
 
     Book(world, at, decision.booked, punishmentOn);
-    if (row == kWatchedAgent.Row && column == kWatchedAgent.Column)
+    if (row == kWatchedAgent.row && column == kWatchedAgent.column)
         LogWatchedAgent(view, decision.booked);
 }
 
 }  // namespace
 
 std::array<CellPosition, 4> Neighbours(int row, int column) {
-    using Grid = decltype(World::StrategyGrid);
+    using Grid = decltype(World::strategyGrid);
     return {{{row, Grid::Wrap(column - 1)},
              {row, Grid::Wrap(column + 1)},
              {Grid::Wrap(row - 1), column},
@@ -307,23 +307,23 @@ std::array<CellPosition, 4> Neighbours(int row, int column) {
 NeighbourComparison CompareWithNeighbours(const World& world, int row, int column) {
     const HoodOffsets at = OffsetsOf(row, column);
     const Neighbourhood hood = NeighbourhoodOf(world, at);
-    const PackedStrategy own = world.PackedStrategies.Span()[at.own];
-    const int dimSize = world.DimSize;
-    const Sums sums = world.InitialTables
+    const PackedStrategy own = world.packedStrategies.Span()[at.own];
+    const int dimSize = world.dimSize;
+    const Sums sums = world.initialTables
                           ? InitialSums(dimSize, hood, own, InitialTermsOf(dimSize, hood, own))
                           : SumsWithTables(dimSize, hood, LevelsAround(world, at), own);
     return sums.Expanded();
 }
 
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
-    const std::int32_t agreementPayoff = 3 * comparison.Agreement;
-    return punishmentOn ? agreementPayoff - comparison.Cost - comparison.Pun : agreementPayoff;
+    const std::int32_t agreementPayoff = 3 * comparison.agreement;
+    return punishmentOn ? agreementPayoff - comparison.cost - comparison.pun : agreementPayoff;
 }
 
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
     const bool punishmentOn = view.Chosen().punishment;
-    switch (world.DimSize) {
+    switch (world.dimSize) {
         case 10:
             return AdjustAgentOver(std::integral_constant<int, 10>{}, world, run, random, view, row,
                                    column, punishmentOn);
@@ -334,7 +334,7 @@ void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunV
             return AdjustAgentOver(std::integral_constant<int, 2>{}, world, run, random, view, row,
                                    column, punishmentOn);
         default:
-            return AdjustAgentOver(int{world.DimSize}, world, run, random, view, row, column,
+            return AdjustAgentOver(int{world.dimSize}, world, run, random, view, row, column,
                                    punishmentOn);
     }
 }

@@ -22,27 +22,27 @@ std::array<CellPosition, 4> Neighbours(int row, int column);
 /// returns without packing bytes.
 struct NeighbourComparison {
     /// Matching positions summed over the four neighbours.
-    std::int32_t Agreement = 0;
+    std::int32_t agreement = 0;
     /// The agent's own PunishmentLevels for its distances to the four neighbours: what
     /// punishing them costs it.
-    std::int32_t Cost = 0;
+    std::int32_t cost = 0;
     /// 3 x each neighbour's PunishmentLevel for the same distance, read from the neighbour's
     /// table, summed: the punishment the agent receives.
-    std::int32_t Pun = 0;
+    std::int32_t pun = 0;
     /// Each neighbour's PunishmentLevel, in neighbour order.
-    common::OneBasedArray<std::int32_t, 4> NeighbourLevel;
+    common::OneBasedArray<std::int32_t, 4> neighbourLevel;
 };
 
 /// Compares the strategy of the agent at (row, column) with its four neighbours' over
-/// positions 1..DimSize. Reads the grid only.
+/// positions 1..dimSize. Reads the grid only.
 NeighbourComparison CompareWithNeighbours(const World& world, int row, int column);
 
 /// 3 x Agreement - Cost - Pun with punishment on, 3 x Agreement without.
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn);
 
-/// One agent's turn: compare, try a random variation (one draw per position 1..DimSize, a
-/// position flips when its draw is below Pmutation), keep it only when the payoff rises
-/// strictly (counting it in ChangedCount), otherwise restore; book the payoff of the kept
+/// One agent's turn: compare, try a random variation (one draw per position 1..dimSize, a
+/// position flips when its draw is below pmutation), keep it only when the payoff rises
+/// strictly (counting it in changedCount), otherwise restore; book the payoff of the kept
 /// strategy in the Scores; and for WatchedAgent append its "Agree:" line to the log.
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column);

@@ -28,8 +28,8 @@ double StrategyEntropy(const World& world) {
     // Two sets of counters, for agents in even and odd places, so that neighbours holding the
     // same strategy do not wait for each other's count.
     std::array<std::array<std::int32_t, kCodes>, 2> counters{};
-    const int unused = kStrategyPositions - world.DimSize;
-    const auto packed = world.PackedStrategies.Span();
+    const int unused = kStrategyPositions - world.dimSize;
+    const auto packed = world.packedStrategies.Span();
     static_assert(packed.size() % 2 == 0);
     for (std::size_t at = 0; at < packed.size(); at += 2) {
         ++counters[0][static_cast<std::size_t>(packed[at] >> unused)];
@@ -41,7 +41,7 @@ double StrategyEntropy(const World& world) {
     // so the sum does not branch on the counts.
     const auto& terms = ShareTimesLogShare();
     double entropy = 0.0;
-    const auto codes = static_cast<std::size_t>(1) << world.DimSize;
+    const auto codes = static_cast<std::size_t>(1) << world.dimSize;
     for (std::size_t code = 0; code < codes; ++code)
         entropy -= terms[static_cast<std::size_t>(counters[0][code] + counters[1][code])];
     return entropy;

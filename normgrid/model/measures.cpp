@@ -11,13 +11,13 @@
 namespace normgrid {
 
 RoundMeasures MeasureRound(const RunState& run, const World& world) {
-    assert(world.DimSize > 0);
+    assert(world.dimSize > 0);
     RoundMeasures measures;
-    measures.round = run.RoundCounter;
-    if (run.RoundCounter > 0) measures.kept = run.ChangedCount;
-    measures.entropy = run.Entropy;
+    measures.round = run.roundCounter;
+    if (run.roundCounter > 0) measures.kept = run.changedCount;
+    measures.entropy = run.entropy;
 
-    // Every agent's StrategyCode once: the code's bits are positions 1..DimSize, so two agents'
+    // Every agent's StrategyCode once: the code's bits are positions 1..dimSize, so two agents'
     // matching positions are DimSize less the set bits of their codes' XOR.
     std::array<std::array<int, kSide>, kSide> codes{};
     std::array<std::int32_t, 1 << kStrategyPositions> holders{};
@@ -41,11 +41,11 @@ RoundMeasures MeasureRound(const RunState& run, const World& world) {
             const auto own = static_cast<unsigned>(codes[row][column]);
             const auto right = static_cast<unsigned>(codes[row][(column + 1) % kSide]);
             const auto below = static_cast<unsigned>(codes[(row + 1) % kSide][column]);
-            matches += 2 * world.DimSize - std::popcount(own ^ right) - std::popcount(own ^ below);
+            matches += 2 * world.dimSize - std::popcount(own ^ right) - std::popcount(own ^ below);
         }
     }
     const std::int64_t agreementSum = 2 * matches;
-    measures.agreement = static_cast<double>(agreementSum) / (kAgents * 4.0 * world.DimSize);
+    measures.agreement = static_cast<double>(agreementSum) / (kAgents * 4.0 * world.dimSize);
     return measures;
 }
 

@@ -21,18 +21,18 @@ struct RoundMeasures {
     std::optional<int> kept;
     /// The entropy of the round line (or the set-up line), at full precision.
     double entropy = 0.0;
-    /// How many distinct StrategyCodes (positions 1..DimSize) the agents hold.
+    /// How many distinct StrategyCodes (positions 1..dimSize) the agents hold.
     int strategies = 0;
     /// Share of the agents that hold the most common StrategyCode.
     double topShare = 0.0;
     /// Mean over the agents of their Agreement with the four neighbours (matching positions
-    /// 1..DimSize, as an agent's turn counts them), divided by 4 x DimSize: 1 when every agent
+    /// 1..dimSize, as an agent's turn counts them), divided by 4 x dimSize: 1 when every agent
     /// holds the strategy of all its neighbours.
     double agreement = 0.0;
 };
 
-/// The measures of the world as the run left it after round run.RoundCounter (0: the set-up),
-/// with run.Entropy as reported for that round. Reads both and changes nothing.
+/// The measures of the world as the run left it after round run.roundCounter (0: the set-up),
+/// with run.entropy as reported for that round. Reads both and changes nothing.
 RoundMeasures MeasureRound(const RunState& run, const World& world);
 
 /// Appends the row of `measures` to `out`, in the header's order, with its line end.

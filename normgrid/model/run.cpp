@@ -8,7 +8,7 @@
 namespace normgrid {
 namespace {
 
-/// The agents whose Scores the score line shows, in its order: (1, 1), (2, 2), (3, 2).
+/// The agents whose scores the score line shows, in its order: (1, 1), (2, 2), (3, 2).
 constexpr std::array<CellPosition, 3> kScoreLineAgents{{{1, 1}, {2, 2}, {3, 2}}};
 /// What follows each Score on the score line.
 constexpr std::array<std::string_view, 3> kScoreLineSeparators{"  ", " ", " "};
@@ -22,77 +22,77 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     view.RoundDone(run, world);
     do {
         StartRound(run, world, random, view);
-        for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
-            run.CurrentAgent = run.VisitingOrder[run.Iteration];
+        for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
+            run.currentAgent = run.visitingOrder[run.iteration];
             VisitAgent(run, view);
-            AdjustAgent(world, run, random, view, run.CurrentRow, run.CurrentColumn);
-            view.DrawCell(run.CurrentRow, run.CurrentColumn);
+            AdjustAgent(world, run, random, view, run.currentRow, run.currentColumn);
+            view.DrawCell(run.currentRow, run.currentColumn);
             view.TurnDone();
         }
         ReportRound(run, world, view);
         view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
         if (view.Chosen().mutation) BackgroundMutation(world, random);
-    } while (!run.StopFlag);
+    } while (!run.stopFlag);
     EndOfJob(view);
 }
 
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view) {
     random.Reseed();
     const Choices chosen = view.Chosen();
-    run.RoundsToRun = chosen.rounds;
-    run.Pmutation = chosen.pmutation;
+    run.roundsToRun = chosen.rounds;
+    run.pmutation = chosen.pmutation;
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
     DefaultValues(world, random, view);
     view.StrategyMap();
     view.DrawMap();
-    run.StopFlag = false;
-    run.RoundCounter = 0;
-    run.Entropy = StrategyEntropy(world);
+    run.stopFlag = false;
+    run.roundCounter = 0;
+    run.entropy = StrategyEntropy(world);
     common::LogLine line;
-    line.Append(run.RoundCounter).Append(" : ").AppendFixed4(run.Entropy);
+    line.Append(run.roundCounter).Append(" : ").AppendFixed4(run.entropy);
     view.AppendLog(line.Text());
 }
 
 void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view) {
-    ++run.RoundCounter;
-    view.ShowRound(run.RoundCounter);
-    common::ShuffleVisitingOrder(run.VisitingOrder.Span(), random);
-    run.ChangedCount = 0;
-    world.Scores.Fill(0);
+    ++run.roundCounter;
+    view.ShowRound(run.roundCounter);
+    common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
+    run.changedCount = 0;
+    world.scores.Fill(0);
 }
 
 void VisitAgent(RunState& run, RunView& view) {
-    view.ShowIteration(run.Iteration);
-    const CellPosition cell = CellOfAgent(run.CurrentAgent);
-    run.CurrentRow = static_cast<std::uint8_t>(cell.Row);
-    run.CurrentColumn = static_cast<std::uint8_t>(cell.Column);
+    view.ShowIteration(run.iteration);
+    const CellPosition cell = CellOfAgent(run.currentAgent);
+    run.currentRow = static_cast<std::uint8_t>(cell.row);
+    run.currentColumn = static_cast<std::uint8_t>(cell.column);
 }
 
 void ReportRound(RunState& run, const World& world, RunView& view) {
-    if (run.RoundCounter >= run.RoundsToRun) run.StopFlag = true;
-    run.Entropy = StrategyEntropy(world);
+    if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
+    run.entropy = StrategyEntropy(world);
 
     common::LogLine roundLine;
-    roundLine.Append(run.RoundCounter).Append(" : ");
-    roundLine.Append(run.ChangedCount).Append("  ").AppendFixed4(run.Entropy);
+    roundLine.Append(run.roundCounter).Append(" : ");
+    roundLine.Append(run.changedCount).Append("  ").AppendFixed4(run.entropy);
     view.AppendLog(roundLine.Text());
 
     common::LogLine scoreLine;
     for (std::size_t i = 0; i < kScoreLineAgents.size(); ++i) {
         const CellPosition at = kScoreLineAgents[i];
-        scoreLine.Append(world.Scores.at(at.Row, at.Column));
+        scoreLine.Append(world.scores.at(at.row, at.column));
         scoreLine.Append(kScoreLineSeparators[i]);
     }
     view.AppendLog(scoreLine.Text());
 }
 
 void BackgroundMutation(World& world, common::RandomSource& random) {
-    const int dimSize = world.DimSize;
+    const int dimSize = world.dimSize;
     // The grids are stored row by row: Row outer, Column inner.
-    const auto packed = world.PackedStrategies.Span();
+    const auto packed = world.packedStrategies.Span();
     for (std::size_t at = 0; at < packed.size(); ++at) {
         const PackedStrategy flips = DrawFlips(dimSize, kBackgroundMutationRate, random);
         if (flips != 0) SetStrategy(world, at, packed[at] ^ flips);

@@ -20,18 +20,18 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view);
 
 // The steps of a run, in the order the run takes them.
 
-/// Reseeds the random source, then sets RoundsToRun and Pmutation from the view's choices.
+/// Reseeds the random source, then sets roundsToRun and pmutation from the view's choices.
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view);
 /// A fresh world (DefaultValues), the map cleared and drawn, and the set-up line "0 : <entropy>".
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view);
-/// Next round number shown, a fresh VisitingOrder, ChangedCount and every Score back to 0.
+/// Next round number shown, a fresh visitingOrder, changedCount and every Score back to 0.
 void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view);
-/// Shows Iteration and finds the cell of CurrentAgent.
+/// Shows iteration and finds the cell of currentAgent.
 void VisitAgent(RunState& run, RunView& view);
 /// Stop rule, then the round line "<round> : <changed>  <entropy>" and the score line
 /// "<score (1,1)>  <score (2,2)> <score (3,2)> " (with its trailing blank).
 void ReportRound(RunState& run, const World& world, RunView& view);
-/// Flips each position 1..DimSize of every strategy with probability 0.005 (Row outer, Column
+/// Flips each position 1..dimSize of every strategy with probability 0.005 (Row outer, Column
 /// inner, position innermost: one draw each).
 void BackgroundMutation(World& world, common::RandomSource& random);
 /// Appends "Normal End of Job".

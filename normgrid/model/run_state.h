@@ -10,25 +10,25 @@ namespace normgrid {
 /// The state of one run, created when the run starts and dropped when it ends; every step of
 /// the run reads and writes it.
 struct RunState {
-    std::int32_t RoundsToRun = 0;
+    std::int32_t roundsToRun = 0;
     /// Chance that one strategy position flips in an agent's trial variation.
-    double Pmutation = 0.0;
+    double pmutation = 0.0;
     /// Entropy of the strategy distribution at the last report.
-    double Entropy = 0.0;
+    double entropy = 0.0;
     /// Set when the current round is to be the last.
-    bool StopFlag = false;
+    bool stopFlag = false;
     /// The current round, from 1; 0 during set-up.
-    std::int32_t RoundCounter = 0;
+    std::int32_t roundCounter = 0;
     /// Agent numbers in the order they take their turns this round: a permutation of 1..2500.
-    common::OneBasedArray<std::int32_t, kAgents> VisitingOrder;
+    common::OneBasedArray<std::int32_t, kAgents> visitingOrder;
     /// Agents this round whose trial variation was kept.
-    std::int32_t ChangedCount = 0;
+    std::int32_t changedCount = 0;
     /// Position 1..2500 within the current round.
-    std::int32_t Iteration = 0;
+    std::int32_t iteration = 0;
     /// The agent number at that position, and its cell.
-    std::int32_t CurrentAgent = 0;
-    std::uint8_t CurrentRow = 0;
-    std::uint8_t CurrentColumn = 0;
+    std::int32_t currentAgent = 0;
+    std::uint8_t currentRow = 0;
+    std::uint8_t currentColumn = 0;
 };
 
 }  // namespace normgrid

@@ -36,7 +36,7 @@ class RunView {
     /// One agent's turn is over (after its cell is drawn): the unit of work that the window's
     /// Speed slider paces.
     virtual void TurnDone() {}
-    /// The set-up is over (run.RoundCounter 0, after the set-up line), or a round is (after its
+    /// The set-up is over (run.roundCounter 0, after the set-up line), or a round is (after its
     /// round and score lines, before any background mutation).
     virtual void RoundDone(const RunState& /*run*/, const World& /*world*/) {}
 };

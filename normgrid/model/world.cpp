@@ -8,7 +8,7 @@ namespace {
 /// With DimSize 10 the map classifies cells by their best prototype match.
 constexpr std::uint8_t kPrototypeMatchMinAtDimSize10 = 6;
 
-/// Bits of P1..P4 in the first half (positions 1..h) and the second half (h + 1..DimSize).
+/// Bits of P1..P4 in the first half (positions 1..h) and the second half (h + 1..dimSize).
 struct PrototypeHalves {
     std::uint8_t first;
     std::uint8_t second;
@@ -16,11 +16,11 @@ struct PrototypeHalves {
 constexpr std::array<PrototypeHalves, 4> kPrototypeHalves{{{1, 1}, {0, 0}, {1, 0}, {0, 1}}};
 
 void SetPrototypes(World& world) {
-    const int half = world.DimSize / 2;
+    const int half = world.dimSize / 2;
     for (int k = 1; k <= 4; ++k) {
         const PrototypeHalves bits = kPrototypeHalves[static_cast<std::size_t>(k - 1)];
-        for (int position = 1; position <= world.DimSize; ++position)
-            world.Prototypes[k][position] = position <= half ? bits.first : bits.second;
+        for (int position = 1; position <= world.dimSize; ++position)
+            world.prototypes[k][position] = position <= half ? bits.first : bits.second;
     }
 }
 
@@ -34,13 +34,13 @@ int StrategyCode(const StrategyBits& strategy, int dimSize) {
 }
 
 void Repack(World& world) {
-    const auto cells = world.StrategyGrid.Span();
-    const auto packed = world.PackedStrategies.Span();
-    world.InitialTables = true;
+    const auto cells = world.strategyGrid.Span();
+    const auto packed = world.packedStrategies.Span();
+    world.initialTables = true;
     for (std::size_t at = 0; at < cells.size(); ++at) {
-        packed[at] = Pack(cells[at].Strategy);
-        world.InitialTables =
-            world.InitialTables && cells[at].PunishmentTable == kInitialPunishmentTable;
+        packed[at] = Pack(cells[at].strategy);
+        world.initialTables =
+            world.initialTables && cells[at].punishmentTable == kInitialPunishmentTable;
     }
 }
 
@@ -50,17 +50,17 @@ void DefaultValues(World& world, common::RandomSource& random, const RunView& vi
     const double threshold = chosen.initialDist;
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
-            AgentCell& cell = world.StrategyGrid.at(row, column);
+            AgentCell& cell = world.strategyGrid.at(row, column);
             for (int position = 1; position <= kStrategyPositions; ++position)
-                cell.Strategy[position] = random.Uniform() >= threshold ? 1 : 0;
-            world.PackedStrategies.at(row, column) = Pack(cell.Strategy);
-            cell.PunishmentTable = kInitialPunishmentTable;
+                cell.strategy[position] = random.Uniform() >= threshold ? 1 : 0;
+            world.packedStrategies.at(row, column) = Pack(cell.strategy);
+            cell.punishmentTable = kInitialPunishmentTable;
         }
     }
-    world.Scores.Fill(0);
-    world.InitialTables = true;
-    world.DimSize = static_cast<std::uint8_t>(chosen.dimSize);
-    if (world.DimSize == 10) world.PrototypeMatchMin = kPrototypeMatchMinAtDimSize10;
+    world.scores.Fill(0);
+    world.initialTables = true;
+    world.dimSize = static_cast<std::uint8_t>(chosen.dimSize);
+    if (world.dimSize == 10) world.prototypeMatchMin = kPrototypeMatchMinAtDimSize10;
     SetPrototypes(world);
 }
 

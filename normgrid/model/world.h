@@ -18,7 +18,7 @@ namespace normgrid {
 inline constexpr int kSide = 50;
 /// Agents on the grid, numbered 1..kAgents.
 inline constexpr int kAgents = kSide * kSide;
-/// Strategy positions every agent holds; only positions 1..DimSize take part in the rules.
+/// Strategy positions every agent holds; only positions 1..dimSize take part in the rules.
 inline constexpr int kStrategyPositions = 10;
 /// Rows of a PunishmentTable, one per distance 0..kFarthestTableDistance.
 inline constexpr int kFarthestTableDistance = 2;
@@ -32,15 +32,15 @@ using PunishmentRows = std::array<std::array<std::uint8_t, 2>, kFarthestTableDis
 inline constexpr PunishmentRows kInitialPunishmentTable{{{0, 0}, {0, 1}, {1, 0}}};
 
 /// All ten strategy positions as one number, position 1 the most significant bit (bit 9):
-/// the StrategyCode of all ten positions. The code of positions 1..DimSize is its top DimSize
+/// the StrategyCode of all ten positions. The code of positions 1..dimSize is its top DimSize
 /// bits, PackedStrategy >> (10 - DimSize).
 using PackedStrategy = std::uint16_t;
 
 /// What the window draws of an agent, and its PunishmentTable.
 struct AgentCell {
     /// Only ever 0 or 1 in each position (the window draws from these).
-    StrategyBits Strategy;
-    PunishmentRows PunishmentTable = kInitialPunishmentTable;
+    StrategyBits strategy;
+    PunishmentRows punishmentTable = kInitialPunishmentTable;
 };
 
 /// Agents' values of one kind by (Row, Column), both 1..50, stored row by row and wrapping
@@ -57,26 +57,26 @@ using AgentGrid = common::WrapGrid<T, kSide>;
 /// lines that stay in the processor's nearest cache.
 struct World {
     /// Agents by (Row, Column).
-    AgentGrid<AgentCell> StrategyGrid;
+    AgentGrid<AgentCell> strategyGrid;
     /// Every agent's strategy packed, which is what the rules read. Every write of a strategy
     /// in the model (DefaultValues, a kept variation, the background mutation) goes through
-    /// SetStrategy and keeps it in step with the positions in StrategyGrid; whoever writes
+    /// SetStrategy and keeps it in step with the positions in strategyGrid; whoever writes
     /// Strategy's positions directly calls Repack after.
-    AgentGrid<PackedStrategy> PackedStrategies;
+    AgentGrid<PackedStrategy> packedStrategies;
     /// Sum of the payoffs booked for each agent in the current round.
-    AgentGrid<std::int32_t> Scores;
+    AgentGrid<std::int32_t> scores;
     /// Set only when every PunishmentTable is the initial one, as a run always leaves them: a
     /// turn then takes the level of a distance as the distance instead of reading the tables.
     /// DefaultValues and Repack set it; whoever writes a table directly calls Repack after.
-    bool InitialTables = true;
-    /// Strategy positions 1..DimSize take part in the rules: 10, 4 or 2 (0 before the first
+    bool initialTables = true;
+    /// Strategy positions 1..dimSize take part in the rules: 10, 4 or 2 (0 before the first
     /// DefaultValues).
-    std::uint8_t DimSize = 0;
+    std::uint8_t dimSize = 0;
     /// With DimSize 10, a cell matching no prototype in more than this many positions is drawn
     /// white.
-    std::uint8_t PrototypeMatchMin = 0;
-    /// The reference strategies P1..P4 (positions 1..DimSize set by DefaultValues).
-    common::OneBasedArray<StrategyBits, 4> Prototypes;
+    std::uint8_t prototypeMatchMin = 0;
+    /// The reference strategies P1..P4 (positions 1..dimSize set by DefaultValues).
+    common::OneBasedArray<StrategyBits, 4> prototypes;
 };
 
 /// PunishmentLevel 0..3 of the row for `distance`: 2 x (first byte is 1) + (second byte is 1).
@@ -93,7 +93,7 @@ int StrategyCode(const StrategyBits& strategy, int dimSize);
 /// StrategyCode of the agent at (row, column) with the world's DimSize (from its packed
 /// strategy).
 inline int StrategyCode(const World& world, int row, int column) {
-    return world.PackedStrategies.at(row, column) >> (kStrategyPositions - world.DimSize);
+    return world.packedStrategies.at(row, column) >> (kStrategyPositions - world.dimSize);
 }
 
 /// The strategy packed: StrategyCode of all ten positions.
@@ -125,8 +125,8 @@ inline void WritePositions(StrategyBits& strategy, PackedStrategy packed) {
 /// Writes the packed strategy `packed` (0..1023) to the agent at `offset` in the grids
 /// (AgentGrid::Offset): its positions and its packed copy.
 inline void SetStrategy(World& world, std::size_t offset, PackedStrategy packed) {
-    WritePositions(world.StrategyGrid.Span()[offset].Strategy, packed);
-    world.PackedStrategies.Span()[offset] = packed;
+    WritePositions(world.strategyGrid.Span()[offset].strategy, packed);
+    world.packedStrategies.Span()[offset] = packed;
 }
 
 /// The flips of DrawFlips, for `dimSize` positions (a constant where the compiler unrolls).
@@ -155,15 +155,15 @@ inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource
     }
 }
 
-/// Brings every packed strategy in step with its positions, and InitialTables with the
+/// Brings every packed strategy in step with its positions, and initialTables with the
 /// tables, after they were written directly.
 void Repack(World& world);
 
-/// The cell of agent `agentNumber` (1..2500): Row = 1 + (n - 1) mod 50,
-/// Column = 1 + (n - 1) div 50.
+/// The cell of agent `agentNumber` (1..2500): row = 1 + (n - 1) mod 50,
+/// column = 1 + (n - 1) div 50.
 struct CellPosition {
-    int Row;
-    int Column;
+    int row;
+    int column;
 };
 inline CellPosition CellOfAgent(int agentNumber) {
     return {1 + (agentNumber - 1) % kSide, 1 + (agentNumber - 1) / kSide};
@@ -172,8 +172,8 @@ inline CellPosition CellOfAgent(int agentNumber) {
 /// Initialises the whole world from the view's "Initial Dist" and "DimSize" choices: reseeds
 /// the random source, draws all ten positions of every strategy (Row outer, Column inner, 25,000
 /// draws; a bit is 1 when its draw is at least the "Initial Dist" threshold), resets every
-/// PunishmentTable and Score, then sets DimSize, PrototypeMatchMin (DimSize 10 only) and the
-/// Prototypes. Callable on its own whenever no round is in progress.
+/// PunishmentTable and Score, then sets dimSize, prototypeMatchMin (dimSize 10 only) and the
+/// prototypes. Callable on its own whenever no round is in progress.
 void DefaultValues(World& world, common::RandomSource& random, const RunView& view);
 
 }  // namespace normgrid

@@ -20,25 +20,25 @@ using testing::FakeRunView;
 /// the few strategies it needs.
 class ClearedWorld : public ::testing::Test {
   protected:
-    void UseDimSize(int dimSize) { world->DimSize = static_cast<std::uint8_t>(dimSize); }
+    void UseDimSize(int dimSize) { world->dimSize = static_cast<std::uint8_t>(dimSize); }
 
     /// Positions 1.. of the strategy at (row, column), written as "0110".
     void Place(int row, int column, const std::string& bits) {
-        AgentCell& cell = world->StrategyGrid.at(row, column);
+        AgentCell& cell = world->strategyGrid.at(row, column);
         for (std::size_t k = 0; k < bits.size(); ++k)
-            cell.Strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
-        world->PackedStrategies.at(row, column) = Pack(cell.Strategy);
+            cell.strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
+        world->packedStrategies.at(row, column) = Pack(cell.strategy);
     }
     std::string Bits(int row, int column) const {
         std::string text;
-        for (int position = 1; position <= world->DimSize; ++position)
-            text += static_cast<char>('0' + world->StrategyGrid.at(row, column).Strategy[position]);
+        for (int position = 1; position <= world->dimSize; ++position)
+            text += static_cast<char>('0' + world->strategyGrid.at(row, column).strategy[position]);
         return text;
     }
-    int Score(int row, int column) const { return world->Scores.at(row, column); }
+    int Score(int row, int column) const { return world->scores.at(row, column); }
 
     void Adjust(int row, int column, double pmutation, common::RandomSource& random) {
-        run.Pmutation = pmutation;
+        run.pmutation = pmutation;
         AdjustAgent(*world, run, random, view, row, column);
     }
 
@@ -70,10 +70,10 @@ TEST(Neighbours, ComeInFixedOrderAndWrapAroundTheEdges) {
         {{2, 2}, {{{2, 1}, {2, 3}, {1, 2}, {3, 2}}}},
     };
     for (const Case& c : cases) {
-        const auto neighbours = Neighbours(c.cell.Row, c.cell.Column);
+        const auto neighbours = Neighbours(c.cell.row, c.cell.column);
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(neighbours[i].Row, c.neighbours[i].Row) << c.cell.Row << "," << i;
-            EXPECT_EQ(neighbours[i].Column, c.neighbours[i].Column) << c.cell.Row << "," << i;
+            EXPECT_EQ(neighbours[i].row, c.neighbours[i].row) << c.cell.row << "," << i;
+            EXPECT_EQ(neighbours[i].column, c.neighbours[i].column) << c.cell.row << "," << i;
         }
     }
 }
@@ -86,10 +86,10 @@ TEST_F(ClearedWorld, ComparesTheCornerWithTheCellsAcrossTheEdges) {
     Place(2, 1, "10");    // neighbour 4, distance 1
     Place(50, 50, "11");  // no neighbour of (1, 1)
     const NeighbourComparison c = CompareWithNeighbours(*world, 1, 1);
-    EXPECT_EQ(c.Agreement, 4);
-    EXPECT_EQ(c.Cost, 4);
-    EXPECT_EQ(c.Pun, 12);
-    EXPECT_EQ((std::vector<int>(c.NeighbourLevel.begin(), c.NeighbourLevel.end())),
+    EXPECT_EQ(c.agreement, 4);
+    EXPECT_EQ(c.cost, 4);
+    EXPECT_EQ(c.pun, 12);
+    EXPECT_EQ((std::vector<int>(c.neighbourLevel.begin(), c.neighbourLevel.end())),
               (std::vector<int>{1, 2, 0, 1}));
 }
 
@@ -97,15 +97,15 @@ TEST_F(ClearedWorld, CostReadsTheOwnTableAndPunTheNeighboursTable) {
     UseDimSize(2);
     Place(2, 1, "01");  // neighbours 1 and 2 of (2, 2) at distance 1
     Place(2, 3, "10");
-    world->StrategyGrid.at(2, 2).PunishmentTable[1] = {1, 1};  // own level 3 at distance 1
-    world->StrategyGrid.at(2, 3).PunishmentTable[1] = {1, 0};  // neighbour 2's level 2
+    world->strategyGrid.at(2, 2).punishmentTable[1] = {1, 1};  // own level 3 at distance 1
+    world->strategyGrid.at(2, 3).punishmentTable[1] = {1, 0};  // neighbour 2's level 2
     Repack(*world);
     const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
-    EXPECT_EQ(c.Agreement, 6);
-    EXPECT_EQ(c.Cost, 3 + 3);
-    EXPECT_EQ(c.Pun, 3 * (1 + 2));
-    EXPECT_EQ(c.NeighbourLevel[1], 1);
-    EXPECT_EQ(c.NeighbourLevel[2], 2);
+    EXPECT_EQ(c.agreement, 6);
+    EXPECT_EQ(c.cost, 3 + 3);
+    EXPECT_EQ(c.pun, 3 * (1 + 2));
+    EXPECT_EQ(c.neighbourLevel[1], 1);
+    EXPECT_EQ(c.neighbourLevel[2], 2);
 }
 
 TEST_F(ClearedWorld, CountsPositionsOneToDimSizeOnly) {
@@ -122,8 +122,8 @@ TEST_F(ClearedWorld, CountsPositionsOneToDimSizeOnly) {
     for (const Case c : {Case{10, 40 - 19, 7}, Case{4, 16 - 4, 2}, Case{2, 8 - 2, 2}}) {
         UseDimSize(c.dimSize);
         const NeighbourComparison comparison = CompareWithNeighbours(*world, 2, 2);
-        EXPECT_EQ(comparison.Agreement, c.agreement) << "DimSize " << c.dimSize;
-        EXPECT_EQ(comparison.Cost, c.cost) << "DimSize " << c.dimSize;
+        EXPECT_EQ(comparison.agreement, c.agreement) << "DimSize " << c.dimSize;
+        EXPECT_EQ(comparison.cost, c.cost) << "DimSize " << c.dimSize;
     }
 }
 
@@ -136,34 +136,34 @@ TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
     for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
-        for (AgentCell& cell : world->StrategyGrid)
-            for (auto& row : cell.PunishmentTable)
+        for (AgentCell& cell : world->strategyGrid)
+            for (auto& row : cell.punishmentTable)
                 for (auto& byte : row) byte = static_cast<std::uint8_t>(random.Random(2));
         Repack(*world);
         for (int row = 1; row <= kSide; ++row)
             for (int column = 1; column <= kSide; ++column) {
-                const AgentCell& agent = world->StrategyGrid.at(row, column);
+                const AgentCell& agent = world->strategyGrid.at(row, column);
                 NeighbourComparison expected;
                 const auto neighbours = Neighbours(row, column);
                 for (int i = 1; i <= 4; ++i) {
                     const CellPosition at = neighbours[static_cast<std::size_t>(i - 1)];
-                    const AgentCell& neighbour = world->StrategyGrid.at(at.Row, at.Column);
+                    const AgentCell& neighbour = world->strategyGrid.at(at.row, at.column);
                     int matches = 0;
-                    for (int position = 1; position <= world->DimSize; ++position)
-                        matches += agent.Strategy[position] == neighbour.Strategy[position];
-                    const int distance = world->DimSize - matches;
-                    expected.Agreement += matches;
-                    expected.Cost += PunishmentLevel(agent.PunishmentTable, distance);
-                    expected.NeighbourLevel[i] =
-                        PunishmentLevel(neighbour.PunishmentTable, distance);
-                    expected.Pun += 3 * expected.NeighbourLevel[i];
+                    for (int position = 1; position <= world->dimSize; ++position)
+                        matches += agent.strategy[position] == neighbour.strategy[position];
+                    const int distance = world->dimSize - matches;
+                    expected.agreement += matches;
+                    expected.cost += PunishmentLevel(agent.punishmentTable, distance);
+                    expected.neighbourLevel[i] =
+                        PunishmentLevel(neighbour.punishmentTable, distance);
+                    expected.pun += 3 * expected.neighbourLevel[i];
                 }
                 const NeighbourComparison actual = CompareWithNeighbours(*world, row, column);
-                ASSERT_EQ(actual.Agreement, expected.Agreement) << row << "," << column;
-                ASSERT_EQ(actual.Cost, expected.Cost) << row << "," << column;
-                ASSERT_EQ(actual.Pun, expected.Pun) << row << "," << column;
+                ASSERT_EQ(actual.agreement, expected.agreement) << row << "," << column;
+                ASSERT_EQ(actual.cost, expected.cost) << row << "," << column;
+                ASSERT_EQ(actual.pun, expected.pun) << row << "," << column;
                 for (int i = 1; i <= 4; ++i)
-                    ASSERT_EQ(actual.NeighbourLevel[i], expected.NeighbourLevel[i]) << i;
+                    ASSERT_EQ(actual.neighbourLevel[i], expected.neighbourLevel[i]) << i;
             }
     }
 }
@@ -178,8 +178,8 @@ TEST_F(ClearedWorld, WithDimSizeTwoAndInitialTablesPunishedPayoffIsSevenAgreemen
                 Place(2, 1, left);
                 Place(1, 2, up);
                 const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
-                EXPECT_EQ(Payoff(c, true), 7 * c.Agreement - 32);
-                EXPECT_EQ(Payoff(c, false), 3 * c.Agreement);
+                EXPECT_EQ(Payoff(c, true), 7 * c.agreement - 32);
+                EXPECT_EQ(Payoff(c, false), 3 * c.agreement);
             }
 }
 
@@ -193,12 +193,12 @@ TEST_F(ClearedWorld, NothingFlippedKeepsTheStrategyAndBooksItsComparison) {
     Adjust(2, 2, 0.0, random);
 
     EXPECT_EQ(Bits(2, 2), "00");
-    EXPECT_EQ(run.ChangedCount, 0);
+    EXPECT_EQ(run.changedCount, 0);
     EXPECT_EQ(Score(2, 2), 18);
     EXPECT_EQ(view.log, std::vector<std::string>{"Agree:18  Pun:6  cost:2"});
     expected.Uniform();
     expected.Uniform();
-    EXPECT_EQ(random.Next(), expected.Next()) << "a turn draws once per position 1..DimSize";
+    EXPECT_EQ(random.Next(), expected.Next()) << "a turn draws once per position 1..dimSize";
 }
 
 struct Decision {
@@ -216,20 +216,20 @@ struct Decision {
 class KeepOnlyIfStrictlyBetter : public ClearedWorld,
                                  public ::testing::WithParamInterface<Decision> {};
 
-// With Pmutation 1 every position 1..DimSize flips, so the variation is the inverted strategy.
+// With Pmutation 1 every position 1..dimSize flips, so the variation is the inverted strategy.
 TEST_P(KeepOnlyIfStrictlyBetter, WithoutPunishment) {
     const Decision& d = GetParam();
     UseDimSize(d.dimSize);
     Place(2, 2, d.agent);
     const CellPosition cells[] = {{2, 1}, {2, 3}, {1, 2}, {3, 2}};
-    for (int i = 0; i < 4; ++i) Place(cells[i].Row, cells[i].Column, d.neighbours[i]);
+    for (int i = 0; i < 4; ++i) Place(cells[i].row, cells[i].column, d.neighbours[i]);
     common::RandomSource random(1);
     Adjust(2, 2, 1.0, random);
     UseDimSize(kStrategyPositions);
     EXPECT_EQ(Bits(2, 2), d.kept);
-    EXPECT_EQ(run.ChangedCount, d.changed);
+    EXPECT_EQ(run.changedCount, d.changed);
     EXPECT_EQ(Score(2, 2), d.score);
-    for (const CellPosition cell : cells) EXPECT_EQ(Score(cell.Row, cell.Column), 0);
+    for (const CellPosition cell : cells) EXPECT_EQ(Score(cell.row, cell.column), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,7 +281,7 @@ class PunishmentBooking : public ClearedWorld {
 TEST_F(PunishmentBooking, OnKeepsTheCheaperVariationAndChargesThePunishers) {
     Turn(true);
     EXPECT_EQ(Bits(2, 2), "1000");
-    EXPECT_EQ(run.ChangedCount, 1);
+    EXPECT_EQ(run.changedCount, 1);
     EXPECT_EQ(Score(2, 2), 3 * 11 - 12);  // Cost is not taken from the agent's own Score
     EXPECT_EQ(NeighbourScores(), (std::vector<int>{-1, -2, -1, 0}));
     EXPECT_EQ(view.log, std::vector<std::string>{"Agree:33  Pun:12  cost:4"});
@@ -290,7 +290,7 @@ TEST_F(PunishmentBooking, OnKeepsTheCheaperVariationAndChargesThePunishers) {
 TEST_F(PunishmentBooking, OffRestoresTheTieAndLeavesNeighboursAlone) {
     Turn(false);
     EXPECT_EQ(Bits(2, 2), "0000");
-    EXPECT_EQ(run.ChangedCount, 0);
+    EXPECT_EQ(run.changedCount, 0);
     EXPECT_EQ(Score(2, 2), 3 * 11);
     EXPECT_EQ(NeighbourScores(), (std::vector<int>{0, 0, 0, 0}));
     // The line shows the comparison before the variation, Pun and cost although unused.
@@ -302,13 +302,13 @@ TEST_F(ClearedWorld, OnlyTheWatchedAgentWritesALine) {
     common::RandomSource random(8);
     for (int agent = 1; agent <= kAgents; ++agent) {
         const CellPosition cell = CellOfAgent(agent);
-        Adjust(cell.Row, cell.Column, 0.2, random);
+        Adjust(cell.row, cell.column, 0.2, random);
     }
     ASSERT_EQ(view.log.size(), 1u);
     EXPECT_EQ(view.log[0].rfind("Agree:", 0), 0u);
 }
 
-// With every table the initial one a turn takes a shortcut (World::InitialTables); with the flag
+// With every table the initial one a turn takes a shortcut (World::initialTables); with the flag
 // off it reads the tables. Over whole rounds of every DimSize, with and without punishment,
 // both keep, book, log and draw alike.
 class InitialTablesShortcut : public ::testing::TestWithParam<std::tuple<int, bool>> {};
@@ -326,27 +326,27 @@ TEST_P(InitialTablesShortcut, TurnsAsTheTurnThatReadsTheTables) {
         ReadParameters(side->run, side->random, side->view);
         DefaultValues(*side->world, side->random, side->view);
     }
-    ASSERT_TRUE(shortcut.world->InitialTables);
-    reading.world->InitialTables = false;
+    ASSERT_TRUE(shortcut.world->initialTables);
+    reading.world->initialTables = false;
     for (int round = 1; round <= 4; ++round) {
         for (Side* side : {&shortcut, &reading}) {
             RunState& run = side->run;
             StartRound(run, *side->world, side->random, side->view);
-            for (run.Iteration = 1; run.Iteration <= kAgents; ++run.Iteration) {
-                run.CurrentAgent = run.VisitingOrder[run.Iteration];
+            for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
+                run.currentAgent = run.visitingOrder[run.iteration];
                 VisitAgent(run, side->view);
-                AdjustAgent(*side->world, run, side->random, side->view, run.CurrentRow,
-                            run.CurrentColumn);
+                AdjustAgent(*side->world, run, side->random, side->view, run.currentRow,
+                            run.currentColumn);
             }
             ReportRound(run, *side->world, side->view);
         }
         ASSERT_EQ(shortcut.view.log, reading.view.log) << "round " << round;
-        ASSERT_TRUE(std::ranges::equal(shortcut.world->Scores, reading.world->Scores));
+        ASSERT_TRUE(std::ranges::equal(shortcut.world->scores, reading.world->scores));
         ASSERT_TRUE(
-            std::ranges::equal(shortcut.world->PackedStrategies, reading.world->PackedStrategies));
+            std::ranges::equal(shortcut.world->packedStrategies, reading.world->packedStrategies));
         ASSERT_EQ(shortcut.random.Next(), reading.random.Next()) << "round " << round;
     }
-    EXPECT_GT(shortcut.run.ChangedCount, 0);
+    EXPECT_GT(shortcut.run.changedCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DimSizesAndPunishment, InitialTablesShortcut,

@@ -28,12 +28,12 @@ TEST(AgentTurn, AllocatesNothing) {
     common::RandomSource random(10);
     DefaultValues(*world, random, view);
     RunState run;
-    run.Pmutation = 0.5;
+    run.pmutation = 0.5;
 
     const std::size_t before = common::testing::AllocationCount();
     for (int agent = 1; agent <= kAgents; ++agent) {
         const CellPosition cell = CellOfAgent(agent);
-        AdjustAgent(*world, run, random, view, cell.Row, cell.Column);
+        AdjustAgent(*world, run, random, view, cell.row, cell.column);
     }
     EXPECT_EQ(common::testing::AllocationCount(), before);
     EXPECT_EQ(view.lines, 1);

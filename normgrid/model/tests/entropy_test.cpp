@@ -18,8 +18,8 @@ std::string Formatted(double entropy) {
 
 TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {
     auto world = std::make_unique<World>();
-    world->DimSize = 4;
-    for (AgentCell& cell : world->StrategyGrid) cell.Strategy[2] = 1;
+    world->dimSize = 4;
+    for (AgentCell& cell : world->strategyGrid) cell.strategy[2] = 1;
     Repack(*world);
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "0.0000");
@@ -27,20 +27,20 @@ TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {
 
 TEST(StrategyEntropy, CountsOnlyPositionsOneToDimSize) {
     auto world = std::make_unique<World>();
-    world->DimSize = 2;
+    world->dimSize = 2;
     int agent = 0;
-    for (AgentCell& cell : world->StrategyGrid) cell.Strategy[3 + agent++ % 8] = 1;
+    for (AgentCell& cell : world->strategyGrid) cell.strategy[3 + agent++ % 8] = 1;
     Repack(*world);
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
 }
 
 TEST(StrategyEntropy, ReachesItsBoundLnFourWhenTheFourCodesOfDimSizeTwoAreEqual) {
     auto world = std::make_unique<World>();
-    world->DimSize = 2;
+    world->dimSize = 2;
     int agent = 0;
-    for (AgentCell& cell : world->StrategyGrid) {
-        cell.Strategy[1] = static_cast<std::uint8_t>(agent / 2 % 2);
-        cell.Strategy[2] = static_cast<std::uint8_t>(agent % 2);
+    for (AgentCell& cell : world->strategyGrid) {
+        cell.strategy[1] = static_cast<std::uint8_t>(agent / 2 % 2);
+        cell.strategy[2] = static_cast<std::uint8_t>(agent % 2);
         ++agent;
     }
     Repack(*world);
@@ -57,7 +57,7 @@ TEST(StrategyEntropy, StaysBelowLnTwoToTheDimSizeForRandomWorlds) {
         DefaultValues(*world, random, view);
         const double entropy = StrategyEntropy(*world);
         EXPECT_GT(entropy, 0.0);
-        EXPECT_LE(entropy, world->DimSize * std::log(2.0) + 1e-12);
+        EXPECT_LE(entropy, world->dimSize * std::log(2.0) + 1e-12);
     }
 }
 
@@ -70,9 +70,9 @@ TEST(StrategyEntropy, IsThePlainSumOverTheCodesToTheBit) {
     for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
-        std::vector<int> counters(1 << world->DimSize);
-        for (const AgentCell& cell : world->StrategyGrid)
-            ++counters[static_cast<std::size_t>(StrategyCode(cell.Strategy, world->DimSize))];
+        std::vector<int> counters(1 << world->dimSize);
+        for (const AgentCell& cell : world->strategyGrid)
+            ++counters[static_cast<std::size_t>(StrategyCode(cell.strategy, world->dimSize))];
         double expected = 0.0;
         for (const int count : counters) {
             if (count == 0) continue;

@@ -17,10 +17,10 @@ namespace {
 template <typename Code>
 std::unique_ptr<World> PaintedWorld(int dimSize, Code code) {
     auto world = std::make_unique<World>();
-    world->DimSize = static_cast<std::uint8_t>(dimSize);
+    world->dimSize = static_cast<std::uint8_t>(dimSize);
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
-            StrategyBits& strategy = world->StrategyGrid.at(row, column).Strategy;
+            StrategyBits& strategy = world->strategyGrid.at(row, column).strategy;
             const int value = code(row, column);
             for (int position = 1; position <= kStrategyPositions; ++position) {
                 strategy[position] = static_cast<std::uint8_t>(
@@ -35,9 +35,9 @@ std::unique_ptr<World> PaintedWorld(int dimSize, Code code) {
 TEST(RoundMeasures, AWorldOfOneStrategyAgreesFully) {
     const auto world = PaintedWorld(4, [](int, int) { return 9; });
     RunState run;
-    run.RoundCounter = 3;
-    run.ChangedCount = 17;
-    run.Entropy = 0.0;
+    run.roundCounter = 3;
+    run.changedCount = 17;
+    run.entropy = 0.0;
     const RoundMeasures m = MeasureRound(run, *world);
     EXPECT_EQ(m.round, 3);
     EXPECT_EQ(m.kept, 17);
@@ -69,15 +69,15 @@ TEST_P(AgreementAsATurnCountsIt, OnADrawnWorld) {
     DefaultValues(*world, random, view);
     // Some agents share strategies with their neighbours, as after a few rounds.
     for (int row = 1; row <= kSide; row += 3)
-        world->StrategyGrid.at(row, 7) = world->StrategyGrid.at(row, 8);
+        world->strategyGrid.at(row, 7) = world->strategyGrid.at(row, 8);
     Repack(*world);
 
     double sum = 0.0;
     for (int row = 1; row <= kSide; ++row)
         for (int column = 1; column <= kSide; ++column)
-            sum += CompareWithNeighbours(*world, row, column).Agreement;
+            sum += CompareWithNeighbours(*world, row, column).agreement;
     const RoundMeasures m = MeasureRound(RunState{}, *world);
-    EXPECT_DOUBLE_EQ(m.agreement, sum / kAgents / (4.0 * world->DimSize));
+    EXPECT_DOUBLE_EQ(m.agreement, sum / kAgents / (4.0 * world->dimSize));
     EXPECT_GT(m.strategies, 1);
 }
 

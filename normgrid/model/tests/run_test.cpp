@@ -66,8 +66,8 @@ TEST(ReadParameters, ReseedsThenReadsRoundsAndPmutation) {
         RunState run;
         common::RandomSource random(2), expected(2);
         ReadParameters(run, random, view);
-        EXPECT_EQ(run.RoundsToRun, c.rounds);
-        EXPECT_EQ(run.Pmutation, c.pmutation);
+        EXPECT_EQ(run.roundsToRun, c.rounds);
+        EXPECT_EQ(run.pmutation, c.pmutation);
         expected.Reseed();
         EXPECT_EQ(random.Next(), expected.Next());
     }
@@ -76,29 +76,29 @@ TEST(ReadParameters, ReseedsThenReadsRoundsAndPmutation) {
 TEST(VisitAgent, ShowsTheIterationAndFindsTheAgentsCell) {
     FakeRunView view;
     RunState run;
-    run.Iteration = 7;
-    run.CurrentAgent = 52;
+    run.iteration = 7;
+    run.currentAgent = 52;
     VisitAgent(run, view);
     EXPECT_EQ(view.iterationsShown, std::vector<int>{7});
-    EXPECT_EQ(run.CurrentRow, 2);
-    EXPECT_EQ(run.CurrentColumn, 2);
+    EXPECT_EQ(run.currentRow, 2);
+    EXPECT_EQ(run.currentColumn, 2);
 }
 
 TEST(StartRound, CountsTheRoundShufflesAndClearsCountsAndScores) {
     auto world = std::make_unique<World>();
-    world->Scores.Fill(-5);
+    world->scores.Fill(-5);
     FakeRunView view;
     RunState run;
-    run.RoundCounter = 3;
-    run.ChangedCount = 99;
+    run.roundCounter = 3;
+    run.changedCount = 99;
     common::RandomSource random(4);
     StartRound(run, *world, random, view);
 
-    EXPECT_EQ(run.RoundCounter, 4);
+    EXPECT_EQ(run.roundCounter, 4);
     EXPECT_EQ(view.roundsShown, std::vector<int>{4});
-    EXPECT_EQ(run.ChangedCount, 0);
-    for (const std::int32_t score : world->Scores) ASSERT_EQ(score, 0);
-    std::vector<int> order(run.VisitingOrder.begin(), run.VisitingOrder.end());
+    EXPECT_EQ(run.changedCount, 0);
+    for (const std::int32_t score : world->scores) ASSERT_EQ(score, 0);
+    std::vector<int> order(run.visitingOrder.begin(), run.visitingOrder.end());
     std::sort(order.begin(), order.end());
     std::vector<int> identity(kAgents);
     std::iota(identity.begin(), identity.end(), 1);
@@ -107,33 +107,33 @@ TEST(StartRound, CountsTheRoundShufflesAndClearsCountsAndScores) {
 
 TEST(ReportRound, WritesTheRoundLineAndTheScoreLineWithItsTrailingBlank) {
     auto world = std::make_unique<World>();
-    world->DimSize = 2;
-    world->Scores.at(1, 1) = -7;
-    world->Scores.at(2, 2) = 24;
-    world->Scores.at(3, 2) = 12;
-    world->Scores.at(2, 3) = 99;  // Row 2, Column 3 is not on the line
+    world->dimSize = 2;
+    world->scores.at(1, 1) = -7;
+    world->scores.at(2, 2) = 24;
+    world->scores.at(3, 2) = 12;
+    world->scores.at(2, 3) = 99;  // Row 2, Column 3 is not on the line
     FakeRunView view;
     RunState run;
-    run.RoundsToRun = 50;
-    run.RoundCounter = 49;
-    run.ChangedCount = 123;
+    run.roundsToRun = 50;
+    run.roundCounter = 49;
+    run.changedCount = 123;
     ReportRound(run, *world, view);
-    EXPECT_FALSE(run.StopFlag);
+    EXPECT_FALSE(run.stopFlag);
     EXPECT_EQ(view.log, (std::vector<std::string>{"49 : 123  0.0000", "-7  24 12 "}));
-    run.RoundCounter = 50;
+    run.roundCounter = 50;
     ReportRound(run, *world, view);
-    EXPECT_TRUE(run.StopFlag);
+    EXPECT_TRUE(run.stopFlag);
 }
 
 TEST(BackgroundMutation, DrawsOncePerPositionOneToDimSizeAndFlipsBelowTheRate) {
     auto world = std::make_unique<World>();
-    world->DimSize = 4;
+    world->dimSize = 4;
     common::RandomSource random(6), expected(6);
     BackgroundMutation(*world, random);
     int flips = 0;
     for (int row = 1; row <= kSide; ++row)
         for (int column = 1; column <= kSide; ++column) {
-            const StrategyBits& strategy = world->StrategyGrid.at(row, column).Strategy;
+            const StrategyBits& strategy = world->strategyGrid.at(row, column).strategy;
             for (int position = 1; position <= 4; ++position) {
                 const int flipped = expected.Uniform() < kBackgroundMutationRate ? 1 : 0;
                 ASSERT_EQ(strategy[position], flipped);
@@ -179,9 +179,9 @@ class WorldWatchingView : public FakeRunView {
         std::vector<int> codes;
         for (int row = 1; row <= kSide; ++row)
             for (int column = 1; column <= kSide; ++column) {
-                const AgentCell& cell = world_.StrategyGrid.at(row, column);
-                codes.push_back(StrategyCode(cell.Strategy, kStrategyPositions));
-                if (world_.PackedStrategies.at(row, column) != codes.back()) ++packedMismatches;
+                const AgentCell& cell = world_.strategyGrid.at(row, column);
+                codes.push_back(StrategyCode(cell.strategy, kStrategyPositions));
+                if (world_.packedStrategies.at(row, column) != codes.back()) ++packedMismatches;
             }
         return codes;
     }

@@ -38,7 +38,7 @@ TEST_P(DefaultValuesDraws, ReseedsThenDrawsEveryPositionInOrder) {
     int ones = 0;
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
-            const StrategyBits& strategy = world->StrategyGrid.at(row, column).Strategy;
+            const StrategyBits& strategy = world->strategyGrid.at(row, column).strategy;
             for (int position = 1; position <= kStrategyPositions; ++position) {
                 const int bit = expected.Uniform() >= threshold ? 1 : 0;
                 ASSERT_EQ(strategy[position], bit) << row << "," << column << "," << position;
@@ -55,18 +55,18 @@ INSTANTIATE_TEST_SUITE_P(InitialDistItems, DefaultValuesDraws, ::testing::Values
 
 TEST(DefaultValues, ResetsTablesAndScoresOfAnUsedWorld) {
     auto world = std::make_unique<World>();
-    world->Scores.Fill(-17);
-    for (AgentCell& cell : world->StrategyGrid) cell.PunishmentTable = {{{1, 1}, {1, 1}, {1, 1}}};
+    world->scores.Fill(-17);
+    for (AgentCell& cell : world->strategyGrid) cell.punishmentTable = {{{1, 1}, {1, 1}, {1, 1}}};
     Repack(*world);
-    ASSERT_FALSE(world->InitialTables);
+    ASSERT_FALSE(world->initialTables);
     FakeRunView view;
     common::RandomSource random(5);
     DefaultValues(*world, random, view);
-    EXPECT_TRUE(world->InitialTables);
-    for (const std::int32_t score : world->Scores) ASSERT_EQ(score, 0);
-    for (const AgentCell& cell : world->StrategyGrid) {
+    EXPECT_TRUE(world->initialTables);
+    for (const std::int32_t score : world->scores) ASSERT_EQ(score, 0);
+    for (const AgentCell& cell : world->strategyGrid) {
         for (int distance = 0; distance <= 2; ++distance)
-            ASSERT_EQ(PunishmentLevel(cell.PunishmentTable, distance), distance);
+            ASSERT_EQ(PunishmentLevel(cell.punishmentTable, distance), distance);
     }
 }
 
@@ -91,12 +91,12 @@ TEST_P(DefaultValuesDimSize, SetsDimSizeAndPrototypes) {
     view.dimSize = c.dimSize;
     DefaultValues(*world, random, view);
 
-    EXPECT_EQ(world->DimSize, c.dimSize);
+    EXPECT_EQ(world->dimSize, c.dimSize);
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(Positions(world->Prototypes[k], kStrategyPositions), c.prototypes[k - 1])
+        EXPECT_EQ(Positions(world->prototypes[k], kStrategyPositions), c.prototypes[k - 1])
             << "P" << k;
     if (c.dimSize == 10) {
-        EXPECT_EQ(world->PrototypeMatchMin, 6);
+        EXPECT_EQ(world->prototypeMatchMin, 6);
     }
 }
 
@@ -134,8 +134,8 @@ TEST(CellOfAgent, NumbersAgentsDownTheRowsOfEachColumn) {
     for (const Case c :
          {Case{1, 1, 1}, Case{50, 50, 1}, Case{51, 1, 2}, Case{52, 2, 2}, Case{2500, 50, 50}}) {
         const CellPosition cell = CellOfAgent(c.agent);
-        EXPECT_EQ(cell.Row, c.row) << c.agent;
-        EXPECT_EQ(cell.Column, c.column) << c.agent;
+        EXPECT_EQ(cell.row, c.row) << c.agent;
+        EXPECT_EQ(cell.column, c.column) << c.agent;
     }
 }
 

@@ -33,14 +33,14 @@ using namespace common::ui::checks;  // the checks the window tests share
 
 /// Whether two worlds hold the same strategies, scores and strategy length.
 bool SameWorld(const World& a, const World& b) {
-    if (a.DimSize != b.DimSize) return false;
+    if (a.dimSize != b.dimSize) return false;
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
-            const AgentCell& x = a.StrategyGrid.at(row, column);
-            const AgentCell& y = b.StrategyGrid.at(row, column);
-            if (a.Scores.at(row, column) != b.Scores.at(row, column)) return false;
+            const AgentCell& x = a.strategyGrid.at(row, column);
+            const AgentCell& y = b.strategyGrid.at(row, column);
+            if (a.scores.at(row, column) != b.scores.at(row, column)) return false;
             for (int position = 1; position <= kStrategyPositions; ++position) {
-                if (x.Strategy[position] != y.Strategy[position]) return false;
+                if (x.strategy[position] != y.strategy[position]) return false;
             }
         }
     }
@@ -127,7 +127,7 @@ TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
 }
 
 TEST_F(Form1Test, FormCreateInitialisesAWorldAndDrawsIt) {
-    EXPECT_EQ(form_.Model().DimSize, 2);
+    EXPECT_EQ(form_.Model().dimSize, 2);
     EXPECT_TRUE(MapShowsItsWorld(form_));
 }
 
@@ -146,7 +146,7 @@ TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
     EXPECT_EQ(form.RadioGroup4->ItemIndex(), kInitialDist.window.ItemOf(0.4));
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_TRUE(form.CheckBox2->isChecked());
-    EXPECT_EQ(form.Model().DimSize, 10);
+    EXPECT_EQ(form.Model().dimSize, 10);
     EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), FreshMap(form)));
 }
 

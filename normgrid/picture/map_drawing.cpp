@@ -44,13 +44,13 @@ int Agreements(const PositionBytes& a, const PositionBytes& b) {
 }
 
 /// The colour of a DimSize 10 strategy: the prototype with the most agreeing positions, when it
-/// agrees in more than PrototypeMatchMin of them.
+/// agrees in more than prototypeMatchMin of them.
 common::Colour PrototypeColour(const World& world, const StrategyBits& strategy) {
     const PositionBytes positions = Positions(strategy);
-    int best = Agreements(positions, Positions(world.Prototypes[1]));
+    int best = Agreements(positions, Positions(world.prototypes[1]));
     std::size_t chosen = 0;
     for (int k = 2; k <= 4; ++k) {
-        const int agreeing = Agreements(positions, Positions(world.Prototypes[k]));
+        const int agreeing = Agreements(positions, Positions(world.prototypes[k]));
         // With these prototypes no two share the highest count, so the first one found is the
         // one whose count equals the best. Chosen without branches: which prototype wins is as
         // good as random from cell to cell.
@@ -58,20 +58,20 @@ common::Colour PrototypeColour(const World& world, const StrategyBits& strategy)
         best = better ? agreeing : best;
         chosen = better ? static_cast<std::size_t>(k - 1) : chosen;
     }
-    return best > world.PrototypeMatchMin ? kPrototypeColours[chosen] : kUnmatchedColour;
+    return best > world.prototypeMatchMin ? kPrototypeColours[chosen] : kUnmatchedColour;
 }
 
 }  // namespace
 
 common::Colour CellColour(const World& world, int row, int column) {
-    const StrategyBits& strategy = world.StrategyGrid.at(row, column).Strategy;
-    switch (world.DimSize) {
+    const StrategyBits& strategy = world.strategyGrid.at(row, column).strategy;
+    switch (world.dimSize) {
         case 2:
             return kPatternColours4[static_cast<std::size_t>(StrategyCode(strategy, 2))];
         case 4:
             return kPatternColours16[static_cast<std::size_t>(StrategyCode(strategy, 4))];
         default:
-            assert(world.DimSize == 10);
+            assert(world.dimSize == 10);
             return PrototypeColour(world, strategy);
     }
 }

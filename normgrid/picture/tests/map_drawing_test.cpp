@@ -52,7 +52,7 @@ std::unique_ptr<World> WorldWithDimSize(int dimSize) {
 
 /// Writes `bits` ("0110..."; position 1 first, all ten positions) into the cell's Strategy.
 void SetStrategy(World& world, int row, int column, std::string_view bits) {
-    StrategyBits& strategy = world.StrategyGrid.at(row, column).Strategy;
+    StrategyBits& strategy = world.strategyGrid.at(row, column).strategy;
     for (int position = 1; position <= kStrategyPositions; ++position)
         strategy[position] = bits[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0;
 }
@@ -86,7 +86,7 @@ constexpr ColourCase kColourCases[] = {
     {10, "1110000000", colours::kBlue},
     {10, "1100000000", colours::kLime},
     {10, "1111011100", colours::kRed},
-    // ...and ones that agree with no prototype in more than PrototypeMatchMin (6) positions:
+    // ...and ones that agree with no prototype in more than prototypeMatchMin (6) positions:
     // at most six, and exactly six with P2.
     {10, "1010101010", colours::kWhite},
     {10, "1100011000", colours::kWhite},
@@ -107,7 +107,7 @@ TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
     const auto world = WorldWithDimSize(10);
     std::map<std::tuple<int, int, int>, int> counts;
     for (int code = 0; code < 1024; ++code) {
-        StrategyBits& strategy = world->StrategyGrid.at(1, 1).Strategy;
+        StrategyBits& strategy = world->strategyGrid.at(1, 1).strategy;
         for (int position = 1; position <= kStrategyPositions; ++position)
             strategy[position] = static_cast<std::uint8_t>((code >> (10 - position)) & 1);
         const Colour colour = CellColour(*world, 1, 1);
@@ -124,13 +124,13 @@ TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
 TEST(CellColour, APositionCountsAsOneWhenItIsNonzero) {
     const auto two = WorldWithDimSize(2);
     SetStrategy(*two, 1, 1, "0000000000");
-    two->StrategyGrid.at(1, 1).Strategy[1] = 255;
+    two->strategyGrid.at(1, 1).strategy[1] = 255;
     EXPECT_EQ(CellColour(*two, 1, 1), colours::kLime);  // 10
 
     const auto ten = WorldWithDimSize(10);
     SetStrategy(*ten, 1, 1, "0000000000");
-    for (const int position : {1, 2, 3, 4, 5, 9}) ten->StrategyGrid.at(1, 1).Strategy[position] = 2;
-    ten->StrategyGrid.at(1, 1).Strategy[10] = 128;
+    for (const int position : {1, 2, 3, 4, 5, 9}) ten->strategyGrid.at(1, 1).strategy[position] = 2;
+    ten->strategyGrid.at(1, 1).strategy[10] = 128;
     EXPECT_EQ(CellColour(*ten, 1, 1), colours::kBlue);  // 1111100011: eight with P3
 }
 
