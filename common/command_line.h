@@ -50,6 +50,8 @@ class CommandLine {
     /// `--name FILE`. FILE is not empty and does not start with '-' (a following option is not
     /// taken for a file name; a file of such a name is given as `./-name`).
     void AddFile(const std::string& name, const std::string& help, std::string& path);
+    /// `text` is shown at the end of --help, after the options.
+    void AddHelpText(const std::string& text);
     /// `step` runs after a successful Parse, in the order the steps were added (for example to
     /// turn a chosen item into its value).
     void AfterParse(std::function<void()> step);

@@ -29,8 +29,8 @@ class TableAdapter final : public experiment::Adapter {
 
     template <typename... Entries>
     TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
-                 std::string_view statsHeader, AppendRows append)
-        : program_(program), statsHeader_(statsHeader), append_(append) {
+                 std::string statsHeader, AppendRows append)
+        : program_(program), statsHeader_(std::move(statsHeader)), append_(append) {
         table.ForEach([this](const auto& parameter) { Add(parameter); });
     }
 
@@ -99,7 +99,7 @@ class TableAdapter final : public experiment::Adapter {
     }
 
     std::string_view program_;
-    std::string_view statsHeader_;
+    std::string statsHeader_;
     AppendRows append_;
     std::vector<experiment::Parameter> parameters_;
     std::vector<Setter> setters_;

@@ -5,12 +5,14 @@
 #include "choices.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "measures.h"
 #include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {
     using namespace normgrid;
-    using Description = common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters)>;
+    using Description =
+        common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters), decltype(kMeasures)>;
     return common::ui::ProgramEntry(
         argc, argv,
         Description{
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
                 "Adjustment Simulation: agents on a 50 x 50 grid adjust their strategies to their "
                 "neighbours",
             .parameters = kParameters,
+            .measures = kMeasures,
             .addOutputOptions = AddOutputOptions,
             .checkOptions = CheckOptions,
             .runHeadless = RunHeadless,

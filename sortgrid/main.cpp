@@ -5,12 +5,14 @@
 #include "choices.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "measures.h"
 #include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {
     using namespace sortgrid;
-    using Description = common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters)>;
+    using Description =
+        common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters), decltype(kMeasures)>;
     return common::ui::ProgramEntry(
         argc, argv,
         Description{.name = "sortgrid",
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
                              "cells until they "
                              "are content with their neighbours",
                     .parameters = kParameters,
+                    .measures = kMeasures,
                     .addOutputOptions = AddOutputOptions,
                     .checkOptions = CheckOptions,
                     .runHeadless = RunHeadless,

@@ -4,12 +4,14 @@
 #include "choices.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "measures.h"
 #include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {
     using namespace walkflow;
-    using Description = common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters)>;
+    using Description =
+        common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters), decltype(kMeasures)>;
     return common::ui::ProgramEntry(
         argc, argv,
         Description{
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
             .title =
                 "Crowd Behavior Simulation: two crowds walk towards each other through a corridor.",
             .parameters = kParameters,
+            .measures = kMeasures,
             .addOutputOptions = AddOutputOptions,
             .checkOptions = CheckOptions,
             .runHeadless = RunHeadless,

@@ -12,14 +12,14 @@
 //              ...                                  // the controls in layout order, and:
 //              MapBox = AddMapBox(kMapBox);         // the map drawn on its canvas
 //              ...
-//              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
+//              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
 //              FormCreate();                        // performs PaintB1
 //          }
 //          void BitBtn1Click() override {
 //              RunFromStart([this] { RunSimulation(*world_, random_, *this); });
 //          }
 //          void RoundDone(const RunState& run, const World& world) override {
-//              PlotRound(MeasureRound(run, world));
+//              PlotRound(kMeasures, MeasureRound(run, world));
 //          }
 //          ...                                      // the rest of RunView
 //        private:
@@ -104,14 +104,14 @@ class MapForm : public SimulationForm, public RunView {
     }
 
     /// The plot pane "PlotPane" at `place`, drawing `setup`: "Save picture..." saves the map,
-    /// "Save data..." the last run's measures under `header` (a constant: the pane keeps the
-    /// view), and "Stop run" notes the round (Edit1) in the run log (Memo1). Made after MapBox,
-    /// Memo1 and Edit1.
-    PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string_view header) {
+    /// "Save data..." the last run's measures under `header`, and "Stop run" notes the round
+    /// (Edit1) in the run log (Memo1). Made after MapBox, Memo1 and Edit1.
+    PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string header) {
         Form& form = Self();
         PlotPane* plot = AddPlotPane("PlotPane", place, std::move(setup), *form.Memo1, *form.Edit1);
         plot->SetPictureSource([&form] { return form.MapBox->Image(); });
-        plot->SetDataSource([this, header] { return MeasuresTable(header, measuresRows_); });
+        plot->SetDataSource(
+            [this, header = std::move(header)] { return MeasuresTable(header, measuresRows_); });
         return plot;
     }
 
@@ -128,13 +128,12 @@ class MapForm : public SimulationForm, public RunView {
         return RunGuarded(run);
     }
 
-    /// Keeps a round's measures (`row`, which has its `round`) for "Save data..." and draws
-    /// them on the plot. The program's AppendMeasuresRow and PlotValues, which take its row,
-    /// are found beside the row's type.
-    template <typename Row>
-    void PlotRound(const Row& row) {
-        AppendMeasuresRow(measuresRows_, row);
-        Self().Plot->Append(row.round, PlotValues(row));
+    /// Keeps a round's measures (`row`, a row of the program's measure table) for "Save
+    /// data..." and draws them on the plot.
+    template <typename Row, std::size_t N>
+    void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
+        measures.AppendRow(measuresRows_, row);
+        Self().Plot->Append(row.*measures.unitField, measures.Values(row));
     }
 
     /// The world's drawing on the map box (made by AddMapBox).

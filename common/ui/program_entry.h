@@ -7,10 +7,12 @@
 //         using namespace normgrid;
 //         return common::ui::ProgramEntry(
 //             argc, argv,
-//             common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters)>{
+//             common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters),
+//                                              decltype(kMeasures)>{
 //                 .name = "normgrid",
 //                 .title = "Adjustment Simulation: ...",
 //                 .parameters = kParameters,         // model/choices.h
+//                 .measures = kMeasures,             // model/measures.h
 //                 .addOutputOptions = AddOutputOptions,
 //                 .checkOptions = CheckOptions,
 //                 .runHeadless = RunHeadless,
@@ -109,7 +111,7 @@ class Required {
 /// What a program is, for the shared entry. `Options` is what the command line sets for a run
 /// (`choices`, the program's Choices, and the files to write); `Parameters` the type of its
 /// parameter table (common/parameter_table.h).
-template <typename Options, typename Parameters>
+template <typename Options, typename Parameters, typename Measures>
 struct ProgramDescription {
     using Choices = decltype(Options::choices);
 
@@ -119,6 +121,8 @@ struct ProgramDescription {
     std::string_view title;
     /// The run's parameters: the command line's options, the window's initial choices.
     const Parameters& parameters;
+    /// The run's measures (common/measure_table.h): --help lists them with their definitions.
+    const Measures& measures;
     /// Registers the files that a run without a window writes besides its log (--stats, ...).
     Required<void(CommandLine&, Options&)> addOutputOptions;
     /// After parsing: the status to exit with when the options clash (one line on `err`), or
@@ -142,18 +146,19 @@ std::unique_ptr<QWidget> OpenWindow(RandomSource& random, const Choices& choices
 
 /// Registers a run's options: the parameters of `description`'s table (setting
 /// `options.choices`) and its files.
-template <typename Options, typename Parameters>
-void AddRunOptions(const ProgramDescription<Options, Parameters>& description,
+template <typename Options, typename Parameters, typename Measures>
+void AddRunOptions(const ProgramDescription<Options, Parameters, Measures>& description,
                    CommandLine& commandLine, Options& options) {
     AddParameterOptions(commandLine, description.parameters, options.choices);
     description.addOutputOptions(commandLine, options);
+    commandLine.AddHelpText(description.measures.Help());
 }
 
 /// RunProgram for the program that `description` describes, on standard output and standard
 /// error.
-template <typename Options, typename Parameters>
+template <typename Options, typename Parameters, typename Measures>
 int ProgramEntry(int& argc, char** argv,
-                 const ProgramDescription<Options, Parameters>& description) {
+                 const ProgramDescription<Options, Parameters, Measures>& description) {
     Options options;
     ProgramParts parts;
     parts.addOptions = [&](CommandLine& commandLine) {

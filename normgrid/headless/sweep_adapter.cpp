@@ -8,8 +8,8 @@
 namespace normgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    return std::make_unique<common::TableAdapter<Choices>>("normgrid", kParameters, kMeasuresHeader,
-                                                           AppendRunMeasures);
+    return std::make_unique<common::TableAdapter<Choices>>("normgrid", kParameters,
+                                                           kMeasures.Header(), AppendRunMeasures);
 }
 
 }  // namespace normgrid

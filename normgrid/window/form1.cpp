@@ -47,7 +47,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
-    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
+    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     FormCreate();
 }
 
@@ -76,7 +76,7 @@ void TForm1::DrawCell(int row, int column) {
 }
 
 void TForm1::RoundDone(const RunState& run, const World& world) {
-    PlotRound(MeasureRound(run, world));
+    PlotRound(kMeasures, MeasureRound(run, world));
 }
 
 }  // namespace normgrid

@@ -8,8 +8,8 @@
 namespace sortgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    return std::make_unique<common::TableAdapter<Choices>>("sortgrid", kParameters, kMeasuresHeader,
-                                                           AppendRunMeasures);
+    return std::make_unique<common::TableAdapter<Choices>>("sortgrid", kParameters,
+                                                           kMeasures.Header(), AppendRunMeasures);
 }
 
 }  // namespace sortgrid

@@ -31,7 +31,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
-    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
+    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     FormCreate();
 }
 
@@ -65,7 +65,7 @@ void TForm1::DrawResident(int resident) {
 }
 
 void TForm1::RoundDone(const RunState& run, const World& world) {
-    PlotRound(recorder_->Measure(run, world, Chosen().minimum));
+    PlotRound(kMeasures, recorder_->Measure(run, world, Chosen().minimum));
 }
 
 }  // namespace sortgrid

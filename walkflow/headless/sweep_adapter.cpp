@@ -8,8 +8,8 @@
 namespace walkflow {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    return std::make_unique<common::TableAdapter<Choices>>("walkflow", kParameters, kMeasuresHeader,
-                                                           AppendRunMeasures);
+    return std::make_unique<common::TableAdapter<Choices>>("walkflow", kParameters,
+                                                           kMeasures.Header(), AppendRunMeasures);
 }
 
 }  // namespace walkflow

@@ -45,7 +45,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
     Plot->SetPictureSource([this] { return PaintBox1->Image(); });
     Plot->SetDataSource(
-        [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });
+        [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
     FormCreate();
 }
 
@@ -106,8 +106,8 @@ void TForm1::Confirm(std::string_view text) {
 
 void TForm1::StepDone(const RunState& run, const World& world) {
     const StepMeasures row = recorder_->Measure(run, world);
-    AppendMeasuresRow(measuresRows_, row);
-    Plot->Append(row.step, PlotValues(row));
+    kMeasures.AppendRow(measuresRows_, row);
+    Plot->Append(row.step, kMeasures.Values(row));
     // The start positions are no step of their own: the pace counts the steps walked.
     if (run.stepCounter > 0) Tick(kPlacementsPerStep);
 }

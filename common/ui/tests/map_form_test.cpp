@@ -60,13 +60,12 @@ struct RoundMeasures {
     int rounds;  // "Rounds" as the run read it at this round
 };
 
-void AppendMeasuresRow(std::string& out, const RoundMeasures& row) {
-    out += std::to_string(row.round) + "," + std::to_string(row.rounds) + "\n";
-}
-
-std::array<double, 1> PlotValues(const RoundMeasures& row) {
-    return {static_cast<double>(row.rounds)};
-}
+constexpr MeasureTable<RoundMeasures, 1> kMeasures{
+    .unit = "round",
+    .unitField = &RoundMeasures::round,
+    .taken = "each round",
+    .measures = {{{"rounds", "Rounds as the run read it", MeasureKind::kCount, PlotScale::kLeft,
+                   &RoundMeasures::rounds}}}};
 
 constexpr FormPlace kForm1{"Map", {100, 100, 400, 260}};
 constexpr ControlPlace kMapBox{8, 8, 100, 100};
@@ -104,7 +103,7 @@ class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
                 ShowRound(round);
                 if (duringRound) duringRound(round);
                 Tick();
-                PlotRound(RoundMeasures{round, Chosen().rounds});
+                PlotRound(kMeasures, RoundMeasures{round, Chosen().rounds});
             }
         });
     }
