@@ -25,7 +25,7 @@
 //                                           {"0.1", "0.2", "0.5"}, 1, 1, Panel1);
 //              Edit1 = AddCounterField("Edit1", kEdit1);
 //              Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kBoth);
-//              BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+//              BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
 //              BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);  // the default button
 //              AddSpeedSlider(kSpeed, 25000.0);  // units of work per second at the default pace
 //              FormCreate();
@@ -44,14 +44,13 @@
 //    Drawing, counters and log lines reach the screen at the pump's next frame; nothing else
 //    is needed.
 //
-// 4. Start and End. Override BitBtn1Click and run the model inside RunGuarded, which greys
+// 4. Start and End. Start's handler (BitBtn1Click) runs the model inside RunGuarded, which greys
 //    Start, the choice groups and the check boxes for the run, keeps End, the close box and
 //    the Speed slider live, and closes the window when the user ended the run:
 //
-//      void BitBtn1Click() override { RunGuarded([&] { RunSimulation(*world_, random_, *this); });
-//      }
+//      void BitBtn1Click() { RunGuarded([&] { RunSimulation(*world_, random_, *this); }); }
 //
-//    BitBtn2Click (End) is provided: it closes the window, or during a run ends the run (the
+//    End (EndClick) is provided: it closes the window, or during a run ends the run (the
 //    pump throws RunAborted out of the next Tick, RunGuarded catches it) and then closes.
 //    Never catch RunAborted elsewhere.
 //
@@ -128,10 +127,10 @@ class SimulationForm : public QWidget {
     explicit SimulationForm(const FormPlace& place);
     ~SimulationForm() override;
 
-    /// Start's click handler: the program's run, inside RunGuarded().
-    virtual void BitBtn1Click() = 0;
-    /// End's click handler: closes the window; during a run, ends the run and then closes.
-    virtual void BitBtn2Click();
+    /// End's click: closes the window; during a run, ends the run and then closes.
+    void EndClick();
+    /// The Start button (AddStartButton), for tools that click it.
+    PictureButton* StartButton() const { return startButton_; }
 
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
@@ -201,10 +200,11 @@ class SimulationForm : public QWidget {
                        QWidget* parent = nullptr);
     /// A world view with a black canvas of the place's size.
     CanvasView* AddCanvasView(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// "Start" with the green check mark; clicking it calls BitBtn1Click(). Disabled during a
-    /// run.
-    PictureButton* AddStartButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// "End" with the exit door, the window's default button; clicking it calls BitBtn2Click().
+    /// "Start" with the green check mark; clicking it calls `start`, the program's run (inside
+    /// RunGuarded). Disabled during a run.
+    PictureButton* AddStartButton(const char* name, ControlPlace place, std::function<void()> start,
+                                  QWidget* parent = nullptr);
+    /// "End" with the exit door, the window's default button; clicking it calls EndClick().
     PictureButton* AddEndButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
     /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
     /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
@@ -265,6 +265,7 @@ class SimulationForm : public QWidget {
     RunLog* stopLog_ = nullptr;             // gets the stop line
     CounterField* stopPosition_ = nullptr;  // says where the run stopped
     QPushButton* defaultButton_ = nullptr;
+    PictureButton* startButton_ = nullptr;
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 

@@ -29,13 +29,13 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     StaticText1 = AddText("StaticText1", kStaticText1, "Adjustment Simulation",
                           common::ui::MapFormTitleLook());
     StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
-    MapBox = AddMapBox(kMapBox);
+    MapBox = AddMapBox("MapBox", kMapBox);
     Image1 = AddPicture("Image1", kImage1, FlowerBasketPicture());
-    Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
+    Memo1 = AddMapLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
     Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
-    Edit1 = AddCounterField("Edit1", kEdit1);
+    Edit1 = AddRoundCounter("Edit1", kEdit1);
     Label3 = AddText("Label3", kLabel3, "Iteration", common::ui::CounterLabelLook());
-    Edit2 = AddCounterField("Edit2", kEdit2);
+    Edit2 = AddIterationCounter("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
     RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 2, Controls());
@@ -44,7 +44,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     RadioGroup4 = AddChoiceGroup("RadioGroup4", kRadioGroup4, kInitialDist, 1, Controls());
     CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, kMutation, Controls(), CheckBoxLook());
     CheckBox2 = AddCheckBox("CheckBox2", kCheckBox2, kPunishment, Controls(), CheckBoxLook());
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
@@ -52,7 +52,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
 }
 
 void TForm1::FormCreate() {
-    PaintB1();
+    DrawFreshMap();
 }
 
 void TForm1::FreshWorld() {
@@ -68,7 +68,7 @@ void TForm1::TurnDone() {
 }
 
 void TForm1::StrategyMap() {
-    Map().StrategyMap();
+    Map().ClearMap();
 }
 
 void TForm1::DrawCell(int row, int column) {

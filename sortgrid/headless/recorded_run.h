@@ -19,7 +19,7 @@ class DrawingView : public HeadlessView {
     DrawingView(const Choices& choices, std::ostream& log, MapPicture& picture)
         : HeadlessView(choices, log), picture_(picture) {}
 
-    void ClearMap() override { picture_.Draw().StrategyMap(); }
+    void ClearMap() override { picture_.Draw().ClearMap(); }
     void DrawMap() override { picture_.Draw().DrawMap(); }
     void EraseCell(int row, int column) override { picture_.Draw().EraseCell(row, column); }
     void DrawResident(int resident) override { picture_.Draw().DrawResident(resident); }

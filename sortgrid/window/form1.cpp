@@ -16,19 +16,19 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation",
                           common::ui::MapFormTitleLook());
     StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
-    MapBox = AddMapBox(kMapBox);
+    MapBox = AddMapBox("MapBox", kMapBox);
     Image1 = AddPicture("Image1", kImage1, TerracePicture());
-    Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
+    Memo1 = AddMapLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
     Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
-    Edit1 = AddCounterField("Edit1", kEdit1);
+    Edit1 = AddRoundCounter("Edit1", kEdit1);
     Label3 = AddText("Label3", kLabel3, "Iteration", common::ui::CounterLabelLook());
-    Edit2 = AddCounterField("Edit2", kEdit2);
+    Edit2 = AddIterationCounter("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
     RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 2, Controls());
     RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, kMinimum, 1, Controls(), Panel1);
     CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, kLifeTime, Controls());
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
@@ -36,7 +36,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
 }
 
 void TForm1::FormCreate() {
-    PaintB1();
+    DrawFreshMap();
 }
 
 void TForm1::FreshWorld() {
@@ -53,7 +53,7 @@ void TForm1::VisitDone() {
 }
 
 void TForm1::ClearMap() {
-    Map().StrategyMap();
+    Map().ClearMap();
 }
 
 void TForm1::EraseCell(int row, int column) {

@@ -39,7 +39,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Edit1 = AddCounterField("Edit1", kEdit1);
     CheckBox1 =
         AddCheckBox("CheckBox1", kCheckBox1, kPause, controls_, common::ui::WindowTextLook());
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);

@@ -68,7 +68,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     explicit TForm1(common::RandomSource& random, const Choices& choices = {});
 
     /// Start: one whole run with the chosen parameters.
-    void BitBtn1Click() override;
+    void BitBtn1Click();
 
     // RunView
     /// The chosen items' values (choices.h) and "pause".

@@ -48,7 +48,7 @@ struct World {};
 class MapDrawing {
   public:
     MapDrawing(Canvas& canvas, const World& /*world*/) : canvas_(canvas) {}
-    void StrategyMap() { canvas_.Fill(); }
+    void ClearMap() { canvas_.Fill(); }
     void DrawMap() {}
 
   private:
@@ -80,12 +80,12 @@ constexpr ControlPlace kSpeedSlider{8, 190, 200, 22};
 class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
   public:
     explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random, Choices{}) {
-        MapBox = AddMapBox(kMapBox);
+        MapBox = AddMapBox("MapBox", kMapBox);
         RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 1, Controls());
-        Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
-        Edit1 = AddCounterField("Edit1", kEdit1);
-        Edit2 = AddCounterField("Edit2", kEdit2);
-        BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+        Memo1 = AddMapLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
+        Edit1 = AddRoundCounter("Edit1", kEdit1);
+        Edit2 = AddIterationCounter("Edit2", kEdit2);
+        BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
         BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
         Speed = AddSpeedSlider(kSpeedSlider, 100.0);
         Plot = AddMapPlot(PlotPanePlace(kForm1),
@@ -94,10 +94,10 @@ class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
                                     .right = {},
                                     .measures = {{"rounds", PlotScale::kLeft, 0}}},
                           "round,rounds");
-        PaintB1();
+        DrawFreshMap();
     }
 
-    void BitBtn1Click() override {
+    void BitBtn1Click() {
         RunFromStart([this] {
             for (int round = 1; round <= Chosen().rounds; ++round) {
                 ShowRound(round);

@@ -37,7 +37,7 @@ TEST(MapDrawing, DrawingAllocatesNothing) {
         view.choices.dimSize = item.value;
         DefaultValues(*world, random, view);
         const std::size_t before = common::testing::AllocationCount();
-        map.StrategyMap();
+        map.ClearMap();
         map.DrawMap();
         map.DrawCell(2, 2);
         EXPECT_EQ(common::testing::AllocationCount(), before) << "DimSize " << item.value;
