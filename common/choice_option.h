@@ -28,7 +28,8 @@ void AddChoiceOption(CommandLine& commandLine, const std::string& name, const st
 
 /// Registers `--name NUMBER` for a choice whose rule reads a number: a run without a window takes
 /// any value in `range`, so that it can look between the window's items; the window offers only
-/// the table's items (none: the window has no choice group for it, so only its default), and
+/// the table's items (none: the window has no choice group for it, so only the value `value`
+/// holds before parsing, the default), and
 /// another value without --headless is bad input saying so. After parsing, `value` holds the
 /// number given, and keeps its value when the option is absent.
 template <typename T, std::size_t N>
@@ -43,8 +44,11 @@ void AddRangeOption(CommandLine& commandLine, const std::string& name, const std
     commandLine.AfterParse([number, &value] {
         if (!std::isnan(*number)) value = static_cast<T>(*number);
     });
-    commandLine.AddCheck([number, &table, name, items](bool headless) -> std::string {
-        if (headless || std::isnan(*number) || table.ItemOf(static_cast<T>(*number)) >= 0)
+    const T initial = value;  // what the window shows when it has no choice group for it
+    commandLine.AddCheck([number, &table, name, items, initial](bool headless) -> std::string {
+        if (headless || std::isnan(*number)) return {};
+        if (N == 0 ? static_cast<T>(*number) == initial
+                   : table.ItemOf(static_cast<T>(*number)) >= 0)
             return {};
         if (N == 0)
             return "--" + name + " needs --headless or --sweep; the window has no choice of it";
