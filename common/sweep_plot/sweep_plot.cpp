@@ -136,6 +136,9 @@ bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
             high = std::max(high, top);
         }
         auto* area = new QAreaSeries(upper, lower);
+        // The area series draws its bounds but does not own them: it deletes them as their parent.
+        upper->setParent(area);
+        lower->setParent(area);
         QColor shade = colour;
         shade.setAlpha(60);
         area->setBrush(shade);
