@@ -13,7 +13,8 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     view.RoundDone(run, world);
     while (!run.stopFlag) {
         StartRound(run, random, view);
-        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration) {
+        const int residents = world.ResidentCount();
+        for (run.iteration = 1; run.iteration <= residents; ++run.iteration) {
             VisitResident(run, world, random, view);
             view.VisitDone();
         }
@@ -29,9 +30,12 @@ void ReadRounds(RunState& run, common::RandomSource& random, const RunView& view
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
-    world.DefaultValues(random);
+    const Choices chosen = view.Chosen();
+    world.SetRule(chosen.Rule());
+    world.DefaultValues(random, chosen.Shape());
     view.ClearMap();
     view.DrawMap();
+    run.visitingOrder.Resize(world.ResidentCount());
     run.stopFlag = false;
     run.roundCounter = 0;
 }
@@ -41,6 +45,7 @@ void StartRound(RunState& run, common::RandomSource& random, RunView& view) {
     view.ShowRound(run.roundCounter);
     common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
     run.movedCount = 0;
+    run.relocatedCount = 0;
 }
 
 void VisitResident(RunState& run, World& world, common::RandomSource& random, RunView& view) {
@@ -54,6 +59,7 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
     if (IsContent(world, n, ReadMinimum(view)) && world.Residents()[n].lifetime > 0) return;
     ++run.movedCount;
     run.targetCell = FindVacantCell(world, n, ReadMinimum(view), random);
+    if (!run.targetCell.IsNone()) ++run.relocatedCount;
     MoveResident(world, n, run.targetCell, random, view);
 }
 
@@ -62,7 +68,9 @@ void ReportRound(RunState& run, RunView& view) {
     common::LogLine line;
     line.Append(run.roundCounter).Append(" : ").Append(run.movedCount);
     view.AppendLog(line.Text());
-    if (!view.Chosen().lifeTime && run.movedCount == 0) run.stopFlag = true;
+    const Choices chosen = view.Chosen();
+    if (!chosen.lifeTime && run.movedCount == 0) run.stopFlag = true;
+    if (chosen.untilSettled && run.relocatedCount == 0) run.stopFlag = true;
 }
 
 void EndOfJob(RunView& view) {
