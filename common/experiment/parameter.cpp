@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace common::experiment {
@@ -117,6 +118,115 @@ std::optional<std::string> Parameter::Canonical(std::string_view text, std::stri
     }
     error.assign(1, '\'').append(text).append("' is not allowed; it takes ").append(Allowed());
     return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kMostListValues = 100000;
+
+/// Appends the values of START:STOP:STEP to `values`, each canonical.
+bool AppendRange(const Parameter& parameter, std::string_view range,
+                 std::vector<std::string>& values, std::string& error) {
+    const std::size_t first = range.find(':');
+    const std::size_t second = range.find(':', first + 1);
+    const auto fail = [&](const std::string& why) {
+        error.assign(1, '\'').append(range).append("': ").append(why);
+        return false;
+    };
+    if (second == std::string_view::npos || range.find(':', second + 1) != std::string_view::npos)
+        return fail("write a range START:STOP:STEP");
+    const std::string_view parts[] = {range.substr(0, first),
+                                      range.substr(first + 1, second - first - 1),
+                                      range.substr(second + 1)};
+    std::vector<std::string> texts;
+    const auto push = [&](std::string text) {
+        if (values.size() + texts.size() >= kMostListValues)
+            return fail("more than " + std::to_string(kMostListValues) + " values");
+        texts.push_back(std::move(text));
+        return true;
+    };
+    if (parameter.kind == Parameter::Kind::kInteger) {
+        long long numbers[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto number = ReadInteger(parts[i]);
+            if (!number) return fail("START, STOP and STEP are whole numbers");
+            numbers[i] = *number;
+        }
+        const auto [start, stop, step] = numbers;
+        if (step == 0 || (stop - start) / step < 0)
+            return fail("STEP must lead from START to STOP");
+        for (long long value = start; step > 0 ? value <= stop : value >= stop; value += step)
+            if (!push(IntegerText(value))) return false;
+    } else {
+        double numbers[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto number = ReadReal(parts[i]);
+            if (!number) return fail("START, STOP and STEP are numbers");
+            numbers[i] = *number;
+        }
+        const auto [start, stop, step] = numbers;
+        if (step == 0 || (stop - start) / step < 0)
+            return fail("STEP must lead from START to STOP");
+        const double count = std::floor((stop - start) / step + 1e-9);
+        if (count >= static_cast<double>(kMostListValues))
+            return fail("more than " + std::to_string(kMostListValues) + " values");
+        for (long long i = 0; i <= static_cast<long long>(count); ++i) {
+            // Twelve significant digits take away the steps' rounding: 0.1 + 2 * 0.1 is 0.3.
+            char text[64];
+            std::snprintf(text, sizeof text, "%.12g", start + static_cast<double>(i) * step);
+            if (!push(text)) return false;
+        }
+    }
+    for (const auto& text : texts) {
+        const auto canonical = parameter.Canonical(text, error);
+        if (!canonical) return false;
+        values.push_back(*canonical);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> Parameter::ValueList(std::string_view list,
+                                                             std::string& error) const {
+    std::vector<std::string> values;
+    std::vector<std::string> spellings;  // as given, for naming a value given twice
+    if (list.empty()) {
+        error = "the list of values is empty";
+        return std::nullopt;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        const std::string_view item = list.substr(start, comma - start);
+        if (item.empty()) {
+            error.assign("an empty value in '").append(list).append("'");
+            return std::nullopt;
+        }
+        const std::size_t before = values.size();
+        const bool range =
+            (kind == Kind::kInteger || kind == Kind::kReal) && item.find(':') != item.npos;
+        if (range) {
+            if (!AppendRange(*this, item, values, error)) return std::nullopt;
+        } else {
+            const auto canonical = Canonical(item, error);
+            if (!canonical) return std::nullopt;
+            values.push_back(*canonical);
+        }
+        for (std::size_t i = before; i < values.size(); ++i) {
+            spellings.emplace_back(range ? values[i] : std::string(item));
+            for (std::size_t j = 0; j < i; ++j)
+                if (values[j] == values[i]) {
+                    error = "the value " + values[i] + " is given twice";
+                    if (spellings[j] != spellings[i])
+                        error += " ('" + spellings[j] + "' and '" + spellings[i] + "')";
+                    return std::nullopt;
+                }
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return values;
 }
 
 Settings::Settings(const std::vector<Parameter>& parameters, std::vector<std::string> values)

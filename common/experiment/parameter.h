@@ -39,6 +39,12 @@ struct Parameter {
     std::optional<std::string> Canonical(std::string_view text, std::string& error) const;
     /// What values are allowed, for messages and help: "one of 2, 4, 10", "off or on", ...
     std::string Allowed() const;
+    /// The canonical values a `--vary` list names, in order: items separated by commas, each a
+    /// value or, for numbers, START:STOP:STEP (START, START + STEP, ... up to STOP, which is
+    /// included when the steps reach it within rounding). A value named twice, in whatever
+    /// spelling ("0.5,0.50,.5"), is refused naming it. Returns nothing with `error` saying why.
+    std::optional<std::vector<std::string>> ValueList(std::string_view list,
+                                                      std::string& error) const;
 };
 
 /// The shortest text of `value` that reads back as exactly `value`.

@@ -135,7 +135,7 @@ std::uint64_t ClockSeed() {
     std::random_device device;
     const auto ticks =
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    return RunSeed(ticks, (std::uint64_t{device()} << 32) | device()) >> 1;
+    return RunSeed(ticks, (std::uint64_t{device()} << 32) | device());  // below 2^53
 }
 
 const char* SignalName(int signal) {

@@ -17,18 +17,6 @@ std::optional<std::uint64_t> ReadCount(std::string_view text) {
     return value;
 }
 
-std::vector<std::string> SplitList(std::string_view list) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = list.find(',', start);
-        items.emplace_back(list.substr(start, comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return items;
-}
-
 const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view name) {
     for (const auto& parameter : parameters)
         if (parameter.name == name) return &parameter;
@@ -130,15 +118,9 @@ std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& para
             for (const auto& axisValue : options.axes)
                 if (axisValue.parameter == axis.parameter)
                     return fail("--vary " + axisName + " is given twice");
-            const std::string list = value.substr(nameEnd + 1);
-            if (list.empty()) return fail("--vary " + axisName + ": the list of values is empty");
-            for (const auto& item : SplitList(list)) {
-                if (item.empty())
-                    return fail("--vary " + axisName + ": an empty value in '" + list + "'");
-                const auto canonical = varied->Canonical(item, error);
-                if (!canonical) return fail("--vary " + axisName + ": " + error);
-                axis.values.push_back(*canonical);
-            }
+            auto values = varied->ValueList(std::string_view(value).substr(nameEnd + 1), error);
+            if (!values) return fail("--vary " + axisName + ": " + error);
+            axis.values = std::move(*values);
             options.axes.push_back(std::move(axis));
         } else if (name == "replicates" || name == "seed" || name == "jobs") {
             const auto number = ReadCount(value);
@@ -210,7 +192,8 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
                  (parameter.help.empty() ? "" : "; " + parameter.help) + "\n";
     usage +=
         "\nOptions:\n"
-        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on)\n"
+        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on;\n"
+        "                         a number may be a range START:STOP:STEP)\n"
         "  --replicates R         runs per combination (default 1)\n"
         "  --seed S               the sweep's seed; without it the clock's, reported on "
         "standard error\n"

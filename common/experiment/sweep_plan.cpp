@@ -6,7 +6,7 @@ std::uint64_t RunSeed(std::uint64_t sweepSeed, std::uint64_t run) {
     std::uint64_t z = sweepSeed + (run + 1) * 0x9E3779B97F4A7C15ULL;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+    return (z ^ (z >> 31)) >> 11;
 }
 
 RunBlock ShardBlock(std::uint64_t runs, std::uint64_t shard, std::uint64_t shards) {

@@ -10,11 +10,15 @@
 
 namespace common::experiment {
 
-/// The seed of run `run` of a sweep seeded with `sweepSeed`: the (run + 1)-th output of a
-/// SplitMix64 generator started at `sweepSeed`, that is
-/// Mix(sweepSeed + (run + 1) * 0x9E3779B97F4A7C15) with SplitMix64's output function Mix.
-/// It depends on nothing else, so threads and shards never change a run.
+/// The seed of run `run` of a sweep seeded with `sweepSeed`: the top 53 bits of the (run + 1)-th
+/// output of a SplitMix64 generator started at `sweepSeed`, that is
+/// Mix(sweepSeed + (run + 1) * 0x9E3779B97F4A7C15) >> 11 with SplitMix64's output function Mix.
+/// Below 2^53, it reads back exactly wherever a reader takes numbers as doubles (R, spreadsheets,
+/// JavaScript). It depends on nothing else, so threads and shards never change a run.
 std::uint64_t RunSeed(std::uint64_t sweepSeed, std::uint64_t run);
+
+/// Seeds the programs choose stay below this, so that they survive any reader.
+inline constexpr std::uint64_t kChosenSeedLimit = std::uint64_t{1} << 53;
 
 /// Runs [first, end) of a sweep.
 struct RunBlock {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "ui/display.h"
+#include "sweep_report.h"
+#include "version.h"
 
 namespace common::ui {
 namespace {
@@ -31,19 +33,48 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err) {
-    if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep")
-        return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
+    if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
+        if (!parts.makeAdapter)
+            return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
+        const auto adapter = parts.makeAdapter();
+        return RunSweepWithReport(
+            *adapter, std::vector<std::string>(argv + 2, argv + argc),
+            std::vector<std::string>(argv, argv + argc),
+            [&](const std::vector<std::string>& args) { return parts.sweep(args, out, err); }, out,
+            err);
+    }
+    if (parts.makeAdapter && argc >= 2 && std::string_view(argv[1]) == "--summarize")
+        return RunSummarizeCommand(*parts.makeAdapter(),
+                                   std::vector<std::string>(argv + 2, argv + argc),
+                                   std::vector<std::string>(argv, argv + argc), out, err);
 
     UseUserLocale();
     CommandLine commandLine{std::string(info.name), std::string(info.description)};
     parts.addOptions(commandLine);
+    bool version = false;
+    commandLine.AddFlag("version", "Print the program's name and version and exit", version);
     bool sweepLater = false;  // listed by --help; it works only as the first argument
+    bool summarizeLater = false;
+    if (parts.makeAdapter)
+        commandLine.AddFlag("summarize",
+                            "Summarise a sweep's file: --summarize SWEEP.csv --out FILE|- "
+                            "[--plot FILE.png|FILE.svg] (first argument; see --summarize --help)",
+                            summarizeLater);
     if (parts.sweep)
         commandLine.AddFlag("sweep",
                             "Many runs without a window over a grid of parameter values and "
                             "replicates, written as one CSV (first argument; see --sweep --help)",
                             sweepLater);
     if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
+    if (version) {
+        out << VersionLine(info.name) << '\n';
+        return out.flush() ? 0 : kLogWriteError;
+    }
+    if (summarizeLater) {
+        err << info.name << ": --summarize must come first: " << info.name
+            << " --summarize SWEEP.csv --out FILE|-\n";
+        return CommandLine::kUsageError;
+    }
     if (sweepLater) {
         err << info.name << ": --sweep must come first: " << info.name << " --sweep [options] (see "
             << info.name << " --sweep --help)\n";

@@ -61,6 +61,9 @@ struct ProgramParts {
     /// arguments after `--sweep` and returns the exit status. May be empty.
     std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>
         sweep;
+    /// The program's sweep adapter, for `--summarize` and a sweep's `--summary` and `--plot`.
+    /// May be empty (then so is `sweep`).
+    std::function<std::unique_ptr<experiment::Adapter>()> makeAdapter;
 };
 
 /// Runs a program: with `--sweep` first, the program's sweep (no window, no Qt). Otherwise sets
@@ -103,6 +106,7 @@ int ProgramEntry(int& argc, char** argv, const ProgramInfo& info) {
                                  std::ostream& err) {
             return experiment::RunSweepCommand(*MakeSweepAdapter(options), args, out, err);
         };
+        parts.makeAdapter = [&options] { return MakeSweepAdapter(options); };
     }
     return RunProgram(info, parts, argc, argv, std::cout, std::cerr);
 }

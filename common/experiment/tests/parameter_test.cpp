@@ -54,10 +54,17 @@ TEST(Settings, ReadValuesByNameAndKind) {
     EXPECT_EQ(settings.Real("rate"), 0.25);
 }
 
-// The documented derivation: run i's seed is the (i + 1)-th output of SplitMix64 from the seed.
-TEST(RunSeed, IsSplitMix64OfTheSweepSeed) {
-    EXPECT_EQ(RunSeed(0, 0), 0xE220A8397B1DCDAFULL);
-    EXPECT_EQ(RunSeed(0, 1), 0x6E789E6AA1B965F4ULL);
+// The documented derivation: run i's seed is the top 53 bits of the (i + 1)-th output of
+// SplitMix64 from the seed, so every run seed reads back exactly as a double.
+TEST(RunSeed, IsSplitMix64OfTheSweepSeedBelow2To53) {
+    EXPECT_EQ(RunSeed(0, 0), 0xE220A8397B1DCDAFULL >> 11);
+    EXPECT_EQ(RunSeed(0, 1), 0x6E789E6AA1B965F4ULL >> 11);
+    for (const std::uint64_t sweepSeed : {0ULL, 7ULL, 18446744073709551615ULL})
+        for (std::uint64_t run = 0; run < 1000; ++run) {
+            const std::uint64_t seed = RunSeed(sweepSeed, run);
+            ASSERT_LT(seed, kChosenSeedLimit);
+            ASSERT_EQ(static_cast<std::uint64_t>(static_cast<double>(seed)), seed);
+        }
     EXPECT_EQ(RunSeed(1234567, 1), RunSeed(1234567 + 0x9E3779B97F4A7C15ULL, 0));
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace common {
+
+/// A parameter made an axis of a sweep: its CSV column and its values in order.
+struct RecordAxis {
+    std::string column;
+    std::vector<std::string> values;
+};
+
+/// What a record says of the sweep that wrote the file.
+struct SweepRecord {
+    std::uint64_t seed = 0;
+    std::vector<RecordAxis> axes;
+    std::uint64_t replicates = 1;
+    std::optional<std::array<std::uint64_t, 2>> shard;  // [K, N] for shard K of N
+    std::uint64_t runs = 0;                             // runs in the whole sweep
+};
+
+/// The record beside a file a program wrote (FILE.json): what made the file, so that it can be
+/// trusted, continued and merged from itself alone. Values are texts as the CSV writes them; in
+/// the JSON a text that is a number is written as a number.
+struct Record {
+    std::string program;
+    std::string version;
+    std::vector<std::string> command;                               // the arguments, argv[0] first
+    std::vector<std::pair<std::string, std::string>> parameters;  // CSV column, value
+    std::optional<std::uint64_t> seed;                              // a single run's seed
+    std::optional<SweepRecord> sweep;
+    std::string started;   // UTC, ISO 8601
+    std::string finished;  // UTC, ISO 8601
+    std::string host;
+    bool complete = true;               // "complete", else "interrupted"
+    std::optional<std::uint64_t> runs;  // whole runs in the file (sweeps)
+    std::string sha256;                 // of the data file; filled in by WriteRecord
+};
+
+/// Where the record of `dataPath` goes: the file's whole name plus ".json".
+std::string RecordPath(const std::string& dataPath);
+
+/// Writes the record of the finished file `dataPath` (taking its SHA-256 first) to
+/// RecordPath(dataPath), through a temporary file renamed into place, so a reader never sees half
+/// a record. Standard output ("-") and files that are not regular files (devices, pipes) get no
+/// record and succeed. Returns false with `error` holding one line when it cannot be written.
+bool WriteRecord(const std::string& dataPath, Record& record, std::string& error);
+
+/// The record's JSON text, two-space indented, with a final line end.
+std::string RecordJson(const Record& record);
+
+/// Reads a record written by WriteRecord, or nothing with `error` holding one line.
+std::optional<Record> ReadRecord(const std::string& recordPath, std::string& error);
+
+/// `time` as UTC ISO 8601 to the second: "2026-12-16T16:20:05Z".
+std::string UtcTimestamp(std::chrono::system_clock::time_point time);
+/// The name of this machine.
+std::string HostName();
+
+}  // namespace common

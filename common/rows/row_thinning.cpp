@@ -1,0 +1,80 @@
+#include "row_thinning.h"
+
+#include <charconv>
+
+namespace common {
+namespace {
+
+std::uint64_t Round(std::string_view row) {
+    std::uint64_t round = 0;
+    std::from_chars(row.data(), row.data() + row.size(), round);
+    return round;
+}
+
+}  // namespace
+
+std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error) {
+    std::uint64_t every = 0;
+    const auto [stop, problem] = std::from_chars(text.data(), text.data() + text.size(), every);
+    if (text.empty() || problem != std::errc() || stop != text.data() + text.size() ||
+        every == 0) {
+        error = "--every '" + std::string(text) + "' is not a whole number from 1";
+        return std::nullopt;
+    }
+    return RowThinning{every, false};
+}
+
+void ThinRunRows(std::string& rows, const RowThinning& thinning) {
+    if (thinning.KeepsAll() || rows.empty()) return;
+    std::string kept;
+    std::size_t start = 0;
+    while (start < rows.size()) {
+        std::size_t end = rows.find('\n', start);
+        end = end == std::string::npos ? rows.size() : end + 1;
+        const std::string_view row(rows.data() + start, end - start);
+        if (end == rows.size() || thinning.Keeps(Round(row))) kept += row;
+        start = end;
+    }
+    rows = std::move(kept);
+}
+
+void ThinningBuffer::Line() {
+    if (header_) {
+        target_ << line_;
+        header_ = false;
+    } else if (thinning_.Keeps(Round(line_))) {
+        target_ << line_;
+        pending_.clear();
+    } else {
+        pending_.swap(line_);
+    }
+    line_.clear();
+}
+
+ThinningBuffer::int_type ThinningBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    line_ += traits_type::to_char_type(c);
+    if (line_.back() == '\n') Line();
+    return c;
+}
+
+std::streamsize ThinningBuffer::xsputn(const char* text, std::streamsize count) {
+    for (std::streamsize i = 0; i < count; ++i) {
+        line_ += text[i];
+        if (text[i] == '\n') Line();
+    }
+    return count;
+}
+
+int ThinningBuffer::sync() {
+    return target_.flush() ? 0 : -1;
+}
+
+bool ThinningBuffer::Finish() {
+    target_ << pending_ << line_;
+    pending_.clear();
+    line_.clear();
+    return static_cast<bool>(target_.flush());
+}
+
+}  // namespace common

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// Which rows of a run's table are kept: `--every N` keeps the rows of rounds (steps) 0, N,
+/// 2N, ... and always the last; `--final` keeps only the last. The round is a row's first field.
+struct RowThinning {
+    std::uint64_t every = 1;
+    bool finalOnly = false;
+
+    bool KeepsAll() const { return every == 1 && !finalOnly; }
+    /// Whether a row of `round` is kept when it is not the run's last.
+    bool Keeps(std::uint64_t round) const { return !finalOnly && round % every == 0; }
+};
+
+/// Reads `--every N` (N a whole number from 1) as RowThinning, or nothing with `error` holding
+/// why.
+std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error);
+
+/// Thins one whole run's rows (lines ending in '\n', no header) in place.
+void ThinRunRows(std::string& rows, const RowThinning& thinning);
+
+/// A stream buffer that passes a run's table on to `target` thinned: the first line (the header)
+/// as it is, then the rows kept as they come, and the run's last row (held back until it is
+/// known to be the last) at Finish.
+class ThinningBuffer : public std::streambuf {
+  public:
+    ThinningBuffer(std::ostream& target, RowThinning thinning)
+        : target_(target), thinning_(thinning) {}
+    /// Writes the held-back last row; returns whether the target took everything.
+    bool Finish();
+
+  protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    void Line();
+
+    std::ostream& target_;
+    RowThinning thinning_;
+    bool header_ = true;
+    std::string line_;     // the line being written
+    std::string pending_;  // the last row not written yet
+};
+
+}  // namespace common

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adapter.h"
+
+namespace common {
+
+/// What is made from a sweep's finished file: `--summary FILE|-`, `--plot FILE.png|FILE.svg`
+/// and the measure it draws, `--plot-measure NAME`.
+struct SweepReportOptions {
+    std::string summary;
+    std::string plot;
+    std::string plotMeasure;  // empty: the program's default
+};
+
+/// The measure a program's sweep plot draws unless told: normgrid's agreement, sortgrid's
+/// similar, walkflow's lane_order; another program's last measure.
+std::string DefaultPlotMeasure(const experiment::Adapter& adapter);
+
+/// Takes `--summary`, `--plot` and `--plot-measure` (with their values, as `--name VALUE` or
+/// `--name=VALUE`) out of `args`. Returns nothing with `error` holding one line when one lacks
+/// its value or is given twice.
+std::optional<SweepReportOptions> TakeSweepReportOptions(std::vector<std::string>& args,
+                                                         std::string& error);
+
+/// Checks the report's options before anything runs: a known picture format, a measure the
+/// program has, files that are not the sweep's own (`data`). Returns one line, or empty.
+std::string CheckSweepReportOptions(const experiment::Adapter& adapter,
+                                    SweepReportOptions& options, const std::string& data);
+
+/// Writes the summary and the plot asked for from the sweep's file `data`, each with its record
+/// (taken from `data`'s record where there is one, with `command` as the command). Returns 0, or
+/// 1 after one line on `err` when a file cannot be read or written.
+int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOptions& options,
+                     const std::string& data, const std::vector<std::string>& command,
+                     std::ostream& out, std::ostream& err);
+
+/// `<program> --sweep ARGS...` with `--summary`, `--plot` and `--plot-measure` among ARGS: takes
+/// them out, checks them before anything runs (they need the sweep's `--out FILE` and the whole
+/// sweep, so not `--shard`), hands the rest to `sweep` and, once it has finished the file with
+/// status 0, writes the report from it. `command` is the whole command line. Returns the exit
+/// status.
+int RunSweepWithReport(const experiment::Adapter& adapter, std::vector<std::string> args,
+                       const std::vector<std::string>& command,
+                       const std::function<int(const std::vector<std::string>&)>& sweep,
+                       std::ostream& out, std::ostream& err);
+
+/// `<program> --summarize SWEEP.csv --out FILE|- [--plot FILE] [--plot-measure NAME]`: the
+/// summary of an existing sweep's (or merged) file. `args` follow `--summarize`; `command` is
+/// the whole command line. Returns the exit status: 0, 1 (a failed read or write) or 2 (bad
+/// input, before anything is written).
+int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,
+                        const std::vector<std::string>& command, std::ostream& out,
+                        std::ostream& err);
+
+}  // namespace common

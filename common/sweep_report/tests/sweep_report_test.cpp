@@ -1,0 +1,186 @@
+#include "sweep_report.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using common::experiment::Parameter;
+
+/// A program with two parameters and one measure, enough to be summarised.
+class TwoParameters : public common::experiment::Adapter {
+  public:
+    std::string_view Program() const override { return "normgrid"; }
+    const std::vector<Parameter>& Parameters() const override { return parameters_; }
+    std::string_view StatsHeader() const override { return "round,kept,agreement"; }
+    std::unique_ptr<common::experiment::Runner> NewRunner() const override { return nullptr; }
+
+  private:
+    std::vector<Parameter> parameters_ = {Parameter::Real("pmutation", 0, 1, 0.1),
+                                          Parameter::Choice("dimsize", {"2", "4"}, "4")};
+};
+
+const char* const kSweep =
+    "run,replicate,seed,pmutation,dimsize,round,kept,agreement\n"
+    "0,0,5,0.1,2,0,,0.2\n"
+    "0,0,5,0.1,2,1,3,0.5\n"
+    "1,1,6,0.1,2,1,1,0.7\n"
+    "2,0,7,0.2,2,1,2,0.9\n"
+    "3,1,8,0.2,2,1,2,0.8\n";
+
+class Summarize : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("sweep_report_test_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        std::ofstream(Path("s.csv"), std::ios::binary) << kSweep;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    int Run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        std::vector<std::string> command = {"normgrid", "--summarize"};
+        command.insert(command.end(), args.begin(), args.end());
+        return common::RunSummarizeCommand(adapter_, args, command, out_, err_);
+    }
+    fs::path dir_;
+    TwoParameters adapter_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(Summarize, WritesTheSummaryWithItsRecordAndThePlot) {
+    ASSERT_EQ(Run({Path("s.csv"), "--out", Path("sum.csv"), "--plot", Path("p.png")}), 0)
+        << err_.str();
+    std::ifstream in(Path("sum.csv"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "pmutation,runs,kept_mean,kept_sd,kept_ci_low,kept_ci_high,agreement_mean,"
+              "agreement_sd,agreement_ci_low,agreement_ci_high\n"
+              "0.1,2,2.000000,1.414214,-10.706205,14.706205,0.600000,0.141421,-0.670620,1.870620\n"
+              "0.2,2,2.000000,0.000000,2.000000,2.000000,0.850000,0.070711,0.214690,1.485310\n");
+    std::ifstream recordIn(Path("sum.csv.json"));
+    const auto record = nlohmann::json::parse(recordIn);
+    EXPECT_EQ(record["program"], "normgrid");
+    EXPECT_EQ(record["command"][1], "--summarize");
+    EXPECT_EQ(record["runs"], 4);
+    EXPECT_EQ(record["status"], "complete");
+    EXPECT_EQ(record["sha256"].get<std::string>().size(), 64u);
+    EXPECT_FALSE(QImage(QString::fromStdString(Path("p.png"))).isNull());
+    EXPECT_TRUE(fs::exists(Path("p.png.json")));
+    EXPECT_TRUE(err_.str().empty());
+}
+
+TEST_F(Summarize, ToStandardOutputWithoutARecord) {
+    ASSERT_EQ(Run({Path("s.csv"), "--out", "-"}), 0) << err_.str();
+    EXPECT_TRUE(out_.str().starts_with("pmutation,runs,"));
+    EXPECT_FALSE(fs::exists("-.json"));
+}
+
+TEST_F(Summarize, BadInputIsOneLineStatus2AndWritesNothing) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } kCases[] = {
+        {{"--out", "x.csv"}, "needs the sweep's file"},
+        {{"s.csv"}, "needs --out"},
+        {{"missing.csv", "--out", "x.csv"}, "cannot read"},
+        {{"s.csv", "--out", "x.csv", "--plot", "p.jpg"}, ".png or .svg"},
+        {{"s.csv", "--out", "x.csv", "--plot", "p.png", "--plot-measure", "entropy"},
+         "the measures are kept, agreement"},
+        {{"s.csv", "--out", "x.csv", "--plot-measure", "kept"}, "goes with --plot"},
+        {{"s.csv", "--out", "s.csv"}, "not the sweep's"},
+        {{"s.csv", "--out", "x.csv", "--out", "y.csv"}, "given twice"},
+        {{"s.csv", "--out", "x.csv", "--seed", "1"}, "unknown option --seed"},
+        {{"s.csv", "t.csv", "--out", "x.csv"}, "one sweep file"},
+    };
+    for (const auto& bad : kCases) {
+        std::vector<std::string> args;
+        for (const auto& arg : bad.args)
+            args.push_back(arg.ends_with(".csv") || arg.ends_with(".png") || arg.ends_with(".jpg")
+                               ? Path(arg)
+                               : arg);
+        EXPECT_EQ(Run(args), 2) << bad.says;
+        EXPECT_NE(err_.str().find(bad.says), std::string::npos) << err_.str();
+        const std::string said = err_.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(Summarize, AFileThatIsNotThisProgramsSweepFailsWithStatus1) {
+    std::ofstream(Path("other.csv")) << "run,replicate,seed,minimum,round,similar\n";
+    EXPECT_EQ(Run({Path("other.csv"), "--out", Path("x.csv")}), 1);
+    EXPECT_NE(err_.str().find("header"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(Path("x.csv")));
+}
+
+TEST(SweepReportOptions, AreTakenOutOfTheSweepsArguments) {
+    std::vector<std::string> args = {"--vary", "x=1,2", "--summary", "s.csv", "--out", "o.csv",
+                                     "--plot=p.svg"};
+    std::string error;
+    const auto options = common::TakeSweepReportOptions(args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->summary, "s.csv");
+    EXPECT_EQ(options->plot, "p.svg");
+    EXPECT_EQ(args, (std::vector<std::string>{"--vary", "x=1,2", "--out", "o.csv"}));
+    std::vector<std::string> twice = {"--plot", "a.png", "--plot", "b.png"};
+    EXPECT_FALSE(common::TakeSweepReportOptions(twice, error));
+    EXPECT_EQ(error, "--plot is given twice");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
+    const fs::path dir = fs::temp_directory_path() / ("sweep_with_report_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string data = (dir / "s.csv").string();
+    const std::string summary = (dir / "sum.csv").string();
+    TwoParameters adapter;
+    std::ostringstream out, err;
+    std::vector<std::string> seen;
+    int status = 0;
+    const auto sweep = [&](const std::vector<std::string>& args) {
+        seen = args;
+        std::ofstream(data) << kSweep;
+        return status;
+    };
+    const std::vector<std::string> command = {"normgrid", "--sweep"};
+    EXPECT_EQ(common::RunSweepWithReport(adapter, {"--out", data, "--summary", summary}, command,
+                                         sweep, out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(seen, (std::vector<std::string>{"--out", data}));
+    EXPECT_TRUE(fs::exists(summary));
+    EXPECT_TRUE(fs::exists(summary + ".json"));
+    fs::remove(summary);
+    status = 130;  // interrupted: the file is not the whole sweep
+    EXPECT_EQ(common::RunSweepWithReport(adapter, {"--out", data, "--summary", summary}, command,
+                                         sweep, out, err),
+              130);
+    EXPECT_FALSE(fs::exists(summary));
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--out", "-", "--summary", summary},
+             {"--out", data, "--shard", "0/2", "--summary", summary},
+             {"--out", data, "--plot", (dir / "p.gif").string()}}) {
+        seen.clear();
+        err.str("");
+        EXPECT_EQ(common::RunSweepWithReport(adapter, args, command, sweep, out, err), 2);
+        EXPECT_TRUE(seen.empty()) << "refused before the sweep runs";
+        const std::string said = err.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
