@@ -46,7 +46,7 @@ void BM_AgentTurn(benchmark::State& state) {
     for (auto _ : state) {
         run.iteration = run.iteration == kAgents ? 1 : run.iteration + 1;
         run.currentAgent = run.visitingOrder[run.iteration];
-        VisitAgent(run, view);
+        VisitAgent(run, *world, view);
         AdjustAgent(*world, run, random, view, run.currentRow, run.currentColumn);
         view.DrawCell(run.currentRow, run.currentColumn);
         view.TurnDone();
@@ -71,7 +71,7 @@ void BM_Round(benchmark::State& state) {
         StartRound(run, *world, random, view);
         for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
             run.currentAgent = run.visitingOrder[run.iteration];
-            VisitAgent(run, view);
+            VisitAgent(run, *world, view);
             AdjustAgent(*world, run, random, view, run.currentRow, run.currentColumn);
             view.DrawCell(run.currentRow, run.currentColumn);
             view.TurnDone();

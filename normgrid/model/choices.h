@@ -1,6 +1,7 @@
 #pragma once
 
 #include "choice_table.h"
+#include "neighbourhood.h"
 
 namespace normgrid {
 
@@ -32,6 +33,21 @@ inline constexpr common::SwitchItem kMutationSwitch{"Mutation", false};
 /// "Punishment" (CheckBox2): agents punish disagreeing neighbours.
 inline constexpr common::SwitchItem kPunishmentSwitch{"Punishment", false};
 
+
+// The world's settings beside the original ones; each window item chosen at first is the
+// original world's.
+
+/// "Size": the side of the square wrap-around world, in cells.
+inline constexpr common::ChoiceTable<int, 4> kSizeChoice{
+    "Size", {{{"50", "50", 50}, {"100", "100", 100}, {"200", "200", 200}, {"400", "400", 400}}},
+    0};
+/// Without a window any side in this range may be given (the watched agent and the agents of
+/// the score line stay where they are).
+inline constexpr common::ValueRange<int> kSizeRange{3, 2000};
+/// "Neighbours": whom an agent plays against and compares with.
+inline constexpr common::ChoiceTable<Neighbourhood, 2> kNeighbourhoodChoice{
+    "Neighbours", {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}, 0};
+
 /// The choices of a run as values; the defaults are what the window shows when it opens.
 struct Choices {
     int rounds = kRoundsChoice.InitialValue();
@@ -40,6 +56,8 @@ struct Choices {
     double initialDist = kInitialDistChoice.InitialValue();
     bool mutation = kMutationSwitch.initiallyOn;
     bool punishment = kPunishmentSwitch.initiallyOn;
+    int size = kSizeChoice.InitialValue();
+    Neighbourhood neighbourhood = kNeighbourhoodChoice.InitialValue();
 };
 
 }  // namespace normgrid

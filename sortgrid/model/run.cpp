@@ -48,7 +48,27 @@ void StartRound(RunState& run, common::RandomSource& random, RunView& view) {
     run.relocatedCount = 0;
 }
 
+namespace {
+
+// On worlds of this many residents and more the records and cells of the residents visited next
+// are fetched ahead: the record 16 visits ahead, the counted neighbours of its cell 8 ahead.
+constexpr int kFetchAheadFrom = 1 << 16;
+constexpr int kRecordsAhead = 16;
+constexpr int kCellsAhead = 8;
+
+void FetchAhead(const RunState& run, const World& world) {
+    const int residents = world.ResidentCount();
+    if (residents < kFetchAheadFrom) return;
+    if (run.iteration + kRecordsAhead <= residents)
+        world.Prefetch(run.visitingOrder[run.iteration + kRecordsAhead], false);
+    if (run.iteration + kCellsAhead <= residents)
+        world.Prefetch(run.visitingOrder[run.iteration + kCellsAhead], true);
+}
+
+}  // namespace
+
 void VisitResident(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    FetchAhead(run, world);
     const int n = run.currentResident = run.visitingOrder[run.iteration];
     view.ShowIteration(run.iteration);
     // A resident that set out to move at lifetime 0 and found no cell still has 0; its count

@@ -155,6 +155,18 @@ class World {
         return counts[0] + counts[1];
     }
 
+    /// Asks the processor to fetch resident n's record, or, with `cell`, the counted
+    /// neighbours of the cell its record names: a run does so for the residents it will visit
+    /// soon on a world too large for the nearer caches.
+    void Prefetch(int n, bool cell) const {
+        const Resident& record = residents_[n];
+        if (!cell) {
+            __builtin_prefetch(&record);
+        } else if (record.row != 0) {
+            __builtin_prefetch(&counts_[grid_.Offset(record.row, record.column)]);
+        }
+    }
+
     /// Calls visit(row, column) for each vacant cell, row by row and within a row column by
     /// column.
     template <typename Visit>
