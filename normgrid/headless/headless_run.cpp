@@ -23,6 +23,14 @@ void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
                            kInitialDistChoice, kInitialDistRange, choices.initialDist);
     commandLine.AddFlag("mutation", "Background mutation after every round", choices.mutation);
     commandLine.AddFlag("punishment", "Agents punish disagreeing neighbours", choices.punishment);
+    common::AddRangeOption(commandLine, "size",
+                           "Side of the square wrap-around world, in cells (the watched agent and "
+                           "the score line's agents stay where they are); default 50",
+                           kSizeChoice, kSizeRange, choices.size);
+    common::AddChoiceOption(commandLine, "neighbourhood",
+                            "Whom an agent plays against and compares with: the four side cells "
+                            "or the eight surrounding cells; default four",
+                            kNeighbourhoodChoice, choices.neighbourhood);
     common::AddRunOutputOptions(commandLine, options.outputs);
 }
 

@@ -18,7 +18,10 @@ std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
         .Switch("mutation", &Choices::mutation, kMutationSwitch,
                 "background mutation after every round")
         .Switch("punishment", &Choices::punishment, kPunishmentSwitch,
-                "agents punish disagreeing neighbours");
+                "agents punish disagreeing neighbours")
+        .Range("size", &Choices::size, kSizeChoice, kSizeRange, "side of the world in cells")
+        .Choice("neighbourhood", &Choices::neighbourhood, kNeighbourhoodChoice,
+                "four side cells or eight surrounding cells");
     return adapter;
 }
 

@@ -90,7 +90,7 @@ TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
                              "--replicates", "2", "--rounds", "60", "--pmutation", "0.3",
                              "--initial-dist", "0.45", "--seed", "1", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 6);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 8);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--dimsize", "2", "--punishment",
                          "--rounds", "60", "--pmutation", "0.3", "--initial-dist", "0.45"}),

@@ -21,6 +21,28 @@ void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
                         "Run every round even when nobody moves (the LifeTime box); without it "
                         "a round without movers ends the run",
                         choices.lifeTime);
+    common::AddRangeOption(commandLine, "size",
+                           "Side of the square wrap-around world, in cells; default 50", kSizeChoice,
+                           kSizeRange, choices.size);
+    common::AddRangeOption(commandLine, "vacancies",
+                           "Share of cells left vacant (the world keeps at least one resident and "
+                           "one vacant cell); default 0.2",
+                           kVacanciesChoice, kVacanciesRange, choices.vacancies);
+    common::AddRangeOption(commandLine, "group-share",
+                           "Chance that a placed resident belongs to group 1; default 0.5",
+                           kGroupShareChoice, kGroupShareRange, choices.groupShare);
+    common::AddChoiceOption(commandLine, "neighbourhood",
+                            "Neighbours of a cell: the four side cells or the eight surrounding "
+                            "cells; default four",
+                            kNeighbourhoodChoice, choices.neighbourhood);
+    common::AddChoiceOption(commandLine, "like-share-of",
+                            "A resident's share of like neighbours is counted over all its "
+                            "neighbour cells or over the occupied ones only (then a resident "
+                            "without occupied neighbours is content); default cells",
+                            kLikeShareOfChoice, choices.likeShareOf);
+    commandLine.AddFlag("until-settled",
+                        "End the run after the first round in which nobody moved",
+                        choices.untilSettled);
     common::AddRunOutputOptions(commandLine, options.outputs);
 }
 

@@ -13,7 +13,18 @@ std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
         .Range("minimum", &Choices::minimum, kMinimumChoice, kMinimumRange,
                "share of like neighbours a resident needs to be content")
         .Switch("lifetime", &Choices::lifeTime, kLifeTimeSwitch,
-                "run every round even when nobody moves");
+                "run every round even when nobody moves")
+        .Range("size", &Choices::size, kSizeChoice, kSizeRange, "side of the world in cells")
+        .Range("vacancies", &Choices::vacancies, kVacanciesChoice, kVacanciesRange,
+               "share of cells left vacant")
+        .Range("group-share", &Choices::groupShare, kGroupShareChoice, kGroupShareRange,
+               "chance that a resident belongs to group 1")
+        .Choice("neighbourhood", &Choices::neighbourhood, kNeighbourhoodChoice,
+                "four side cells or eight surrounding cells")
+        .Choice("like-share-of", &Choices::likeShareOf, kLikeShareOfChoice,
+                "share over all neighbour cells or over occupied ones")
+        .Switch("until-settled", &Choices::untilSettled, kUntilSettledSwitch,
+                "end the run after the first round without a move");
     return adapter;
 }
 

@@ -108,10 +108,27 @@ TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
     const auto sweep = run_({"--sweep", "--vary", "minimum=0.3,0.7", "--vary", "lifetime=off,on",
                              "--rounds", "77", "--seed", "3", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 3);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 9);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--minimum", "0.7", "--lifetime",
                          "--rounds", "77"}),
+              swept.rows);
+}
+
+// The world's options in a sweep: each run's rows are its headless run's --stats rows.
+TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
+    const auto sweep =
+        run_({"--sweep", "--vary", "neighbourhood=four,eight", "--vary",
+              "like-share-of=cells,occupied", "--size", "20", "--vacancies", "0.3",
+              "--group-share", "0.4", "--until-settled", "--rounds", "30", "--minimum", "0.5",
+              "--seed", "5", "--jobs", "2", "--out", "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 9);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--neighbourhood", "eight",
+                         "--like-share-of", "occupied", "--size", "20", "--vacancies", "0.3",
+                         "--group-share", "0.4", "--until-settled", "--rounds", "30",
+                         "--minimum", "0.5"}),
               swept.rows);
 }
 
