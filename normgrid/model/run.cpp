@@ -41,21 +41,25 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     view.RoundDone(run, world);
     do {
         StartRound(run, world, random, view);
-        const int agents = world.Agents();
-        for (run.iteration = 1; run.iteration <= agents; ++run.iteration) {
-            FetchAhead(run, world);
-            run.currentAgent = run.visitingOrder[run.iteration];
-            VisitAgent(run, world, view);
-            AdjustAgent(world, run, random, view, run.currentRow, run.currentColumn);
-            view.DrawCell(run.currentRow, run.currentColumn);
-            view.TurnDone();
-        }
+        PlayTurns(run, world, random, view);
         ReportRound(run, world, view);
         view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
         if (view.Chosen().mutation) BackgroundMutation(world, random);
     } while (!run.stopFlag);
     EndOfJob(view);
+}
+
+void PlayTurns(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    const int agents = world.Agents();
+    for (run.iteration = 1; run.iteration <= agents; ++run.iteration) {
+        FetchAhead(run, world);
+        run.currentAgent = run.visitingOrder[run.iteration];
+        VisitAgent(run, world, view);
+        AdjustAgent(world, run, random, view, run.currentRow, run.currentColumn);
+        view.DrawCell(run.currentRow, run.currentColumn);
+        view.TurnDone();
+    }
 }
 
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view) {
