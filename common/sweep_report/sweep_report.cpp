@@ -8,9 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "dry_run_plan.h"
 #include "record.h"
+#include "resume_from_record.h"
 #include "sweep_plot.h"
 #include "sweep_summary.h"
+#include "thinned_adapter.h"
 #include "version.h"
 
 namespace common {
@@ -232,16 +235,63 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
     return 0;
 }
 
-int RunSweepWithReport(const experiment::Adapter& adapter, std::vector<std::string> args,
-                       const std::vector<std::string>& command,
-                       const std::function<int(const std::vector<std::string>&)>& sweep,
-                       std::ostream& out, std::ostream& err) {
+int RunSweepWithReport(
+    const experiment::Adapter& programAdapter, std::vector<std::string> args,
+    const std::vector<std::string>& command,
+    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
+                            std::ostream&)>& run,
+    std::ostream& out, std::ostream& err) {
     std::string error;
-    auto options = TakeSweepReportOptions(args, error);
-    const std::string program(adapter.Program());
-    if (!options) {
+    const std::string program(programAdapter.Program());
+    std::vector<std::string> fullCommand = command;
+    if (auto rebuilt = RebuildFromRecord(programAdapter, args, command, error)) {
+        args = std::move(rebuilt->args);
+        fullCommand = std::move(rebuilt->command);
+        KeepProgramCommand(fullCommand);  // the new record holds the whole sweep again
+        if (!rebuilt->note.empty()) err << rebuilt->note << '\n';
+    } else if (!error.empty()) {
         err << program << ": " << error << '\n';
         return 2;
+    }
+    const auto thinning = TakeRowThinning(args, error);
+    auto options = thinning ? TakeSweepReportOptions(args, error) : std::nullopt;
+    if (!options) {
+        err << program << ": " << error << " (see " << program << " --sweep --help)\n";
+        return 2;
+    }
+    const ThinnedAdapter thinned(programAdapter, *thinning);
+    const experiment::Adapter& adapter =
+        thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
+    const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
+        return run(adapter, sweepArgs, out);
+    };
+    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
+        std::find(args.begin(), args.end(), "--help") == args.end() &&
+        std::find(args.begin(), args.end(), "--merge") == args.end()) {
+        std::ostringstream count;  // the sweep checks the options and counts the runs
+        const int status = run(adapter, args, count);
+        if (status != 0) return status;
+        out << DryRunPlan(programAdapter, args, *thinning);
+        return out.flush() ? 0 : 1;
+    }
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        const int status = sweep(args);
+        out << "\nFewer rows, a summary and a plot:\n"
+               "  --every N              keep the rows of rounds (steps) 0, N, 2N, ... and each "
+               "run's last\n"
+               "  --final                keep only each run's last row\n"
+               "  --summary FILE|-       once the sweep is done: per setting, each measure's mean, "
+               "sd and\n"
+               "                         95 % interval at the runs' last rows (also: "
+            << program
+            << " --summarize)\n"
+               "  --plot FILE.png|.svg   once the sweep is done: --plot-measure against the first "
+               "varied\n"
+               "                         parameter, a curve per value of the second\n"
+               "  --plot-measure NAME    the measure --plot draws (default "
+            << DefaultPlotMeasure(programAdapter) << ")\n"
+            << "Every file written gets a record beside it, FILE.json.\n";
+        return status;
     }
     if (options->summary.empty() && options->plot.empty() && options->plotMeasure.empty())
         return sweep(args);
@@ -269,7 +319,7 @@ int RunSweepWithReport(const experiment::Adapter& adapter, std::vector<std::stri
     }
     const int status = sweep(args);
     if (status != 0 || dryRun || data.empty()) return status;
-    return WriteSweepReport(adapter, *options, data, command, out, err);
+    return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
 }
 
 int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,
