@@ -13,10 +13,9 @@ namespace normgrid {
 /// The choices and --stats and --picture.
 using HeadlessOptions = common::RunOptions<Choices>;
 
-/// Registers the window's choices as options on the command line, by the texts of choices.h:
-/// --rounds, --pmutation, --dimsize, --initial-dist, --mutation, --punishment; and --stats,
-/// --picture.
-void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
+/// Registers the run's files besides its log: --stats and --picture. (Its parameters come from
+/// the parameter table, kParameters.)
+void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on
 /// `err`), or nothing. --stats and --picture need --headless and a file each.

@@ -1,63 +1,94 @@
 #pragma once
 
-#include "choice_table.h"
 #include "neighbourhood.h"
+#include "parameter_table.h"
 
 namespace normgrid {
 
-// The window's choices, each in one table: the texts its items show, the command line's texts,
-// the values a run reads and the item chosen when the window opens.
-
-/// "Rounds" (RadioGroup1): RoundsToRun.
-inline constexpr common::ChoiceTable<int, 4> kRoundsChoice{
-    "Rounds",
-    {{{"50", "50", 50}, {"100", "100", 100}, {"500", "500", 500}, {"1000", "1000", 1000}}},
-    0};
-/// Without a window any number of rounds in this range may be run.
-inline constexpr common::ValueRange<int> kRoundsRange{1, 100000};
-/// "Pmutation" (RadioGroup2): chance that one strategy position flips in a trial variation.
-inline constexpr common::ChoiceTable<double, 3> kPmutationChoice{
-    "Pmutation", {{{"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.5", "0.5", 0.5}}}, 1};
-/// Without a window any chance may be given.
-inline constexpr common::ValueRange<double> kPmutationRange{0.0, 1.0};
-/// "DimSize" (RadioGroup3): the number of strategy positions that take part in the rules.
-inline constexpr common::ChoiceTable<int, 3> kDimSizeChoice{
-    "DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}, 2};
-/// "Initial Dist" (RadioGroup4): chance that an initial strategy bit is 0.
-inline constexpr common::ChoiceTable<double, 2> kInitialDistChoice{
-    "Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}, 0};
-/// Without a window any chance may be given.
-inline constexpr common::ValueRange<double> kInitialDistRange{0.0, 1.0};
-/// "Mutation" (CheckBox1): background mutation after every round.
-inline constexpr common::SwitchItem kMutationSwitch{"Mutation", false};
-/// "Punishment" (CheckBox2): agents punish disagreeing neighbours.
-inline constexpr common::SwitchItem kPunishmentSwitch{"Punishment", false};
-
-
-// The world's settings beside the original ones; each window item chosen at first is the
-// original world's.
-
-/// "Size": the side of the square wrap-around world, in cells.
-inline constexpr common::ChoiceTable<int, 4> kSizeChoice{
-    "Size", {{{"50", "50", 50}, {"100", "100", 100}, {"200", "200", 200}, {"400", "400", 400}}},
-    0};
-/// Without a window any side in this range may be given (the watched agent and the agents of
-/// the score line stay where they are).
-inline constexpr common::ValueRange<int> kSizeRange{3, 2000};
-/// "Neighbours": whom an agent plays against and compares with.
-inline constexpr common::ChoiceTable<Neighbourhood, 2> kNeighbourhoodChoice{
-    "Neighbours", {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}, 0};
-
-/// The choices of a run as values; the defaults are what the window shows when it opens.
+/// The choices of a run as values; the defaults are what the window shows when it opens (the
+/// world's settings are the original world's: the window does not offer them yet).
 struct Choices {
-    int rounds = kRoundsChoice.InitialValue();
-    double pmutation = kPmutationChoice.InitialValue();
-    int dimSize = kDimSizeChoice.InitialValue();
-    double initialDist = kInitialDistChoice.InitialValue();
-    bool mutation = kMutationSwitch.initiallyOn;
-    bool punishment = kPunishmentSwitch.initiallyOn;
-    int size = kSizeChoice.InitialValue();
-    Neighbourhood neighbourhood = kNeighbourhoodChoice.InitialValue();
+    int rounds = 50;
+    double pmutation = 0.2;
+    int dimSize = 2;
+    double initialDist = 0.5;
+    bool mutation = false;
+    bool punishment = false;
+    int size = 50;
+    Neighbourhood neighbourhood = Neighbourhood::Four;
 };
+
+// The parameter table: each parameter once, with its command-line name, its column in a sweep's
+// file, its help, the field it sets and the window's control (RadioGroup1..4, CheckBox1..2).
+
+inline constexpr common::NumberParameter<Choices, int, 4> kRounds{
+    .option = "rounds",
+    .column = "rounds",
+    .help = "Rounds to run",
+    .field = &Choices::rounds,
+    .window =
+        {"Rounds",
+         {{{"50", "50", 50}, {"100", "100", 100}, {"500", "500", 500}, {"1000", "1000", 1000}}}},
+    .range = {1, 100000}};
+inline constexpr common::NumberParameter<Choices, double, 3> kPmutation{
+    .option = "pmutation",
+    .column = "pmutation",
+    .help = "Chance that a strategy position flips in a trial variation",
+    .field = &Choices::pmutation,
+    .window = {"Pmutation", {{{"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.5", "0.5", 0.5}}}},
+    .range = {0.0, 1.0}};
+inline constexpr common::ItemParameter<Choices, int, 3> kDimSize{
+    .option = "dimsize",
+    .column = "dimsize",
+    .help = "Strategy positions that take part in the rules",
+    .field = &Choices::dimSize,
+    .window = {"DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}}};
+inline constexpr common::NumberParameter<Choices, double, 2> kInitialDist{
+    .option = "initial-dist",
+    .column = "initial-dist",
+    .help = "Chance that an initial strategy bit is 0",
+    .field = &Choices::initialDist,
+    .window = {"Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}},
+    .range = {0.0, 1.0}};
+inline constexpr common::SwitchParameter<Choices> kMutation{
+    .option = "mutation",
+    .column = "mutation",
+    .help = "Background mutation after every round",
+    .field = &Choices::mutation,
+    .caption = "Mutation"};
+inline constexpr common::SwitchParameter<Choices> kPunishment{
+    .option = "punishment",
+    .column = "punishment",
+    .help = "Agents punish disagreeing neighbours",
+    .field = &Choices::punishment,
+    .caption = "Punishment"};
+
+
+// The world's settings: the window has no controls for them yet, so without --headless (or a
+// sweep) only their defaults may be given.
+
+inline constexpr common::NumberParameter<Choices, int, 0> kSize{
+    .option = "size",
+    .column = "size",
+    .help =
+        "Side of the square wrap-around world, in cells (the watched agent and the score line's "
+        "agents stay where they are)",
+    .field = &Choices::size,
+    .window = {"Size", {}},
+    .range = {3, 2000}};
+inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
+    .option = "neighbourhood",
+    .column = "neighbourhood",
+    .help =
+        "Whom an agent plays against and compares with: the four side cells or the eight "
+        "surrounding cells",
+    .field = &Choices::neighbourhood,
+    .window = {"Neighbours",
+               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}},
+    .inWindow = false};
+
+inline constexpr common::ParameterTable kParameters{kRounds,     kPmutation, kDimSize, kInitialDist,
+                                                    kMutation,   kPunishment, kSize,   kNeighbourhood};
+static_assert(kParameters.WindowShowsDefaults());
 
 }  // namespace normgrid

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "csv_line.h"
-
 namespace normgrid {
 
 RoundMeasures MeasureRound(const RunState& run, const World& world) {
@@ -60,17 +58,6 @@ RoundMeasures MeasureRound(const RunState& run, const World& world) {
     measures.agreement = static_cast<double>(agreementSum) /
                          (world.Agents() * static_cast<double>(world.Neighbours()) * world.dimSize);
     return measures;
-}
-
-void AppendMeasuresRow(std::string& out, const RoundMeasures& measures) {
-    common::CsvLine()
-        .Integer(measures.round)
-        .Integer(measures.kept)
-        .Real(measures.entropy)
-        .Integer(measures.strategies)
-        .Real(measures.topShare)
-        .Real(measures.agreement)
-        .AppendTo(out);
 }
 
 }  // namespace normgrid

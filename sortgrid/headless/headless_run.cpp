@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "choice_option.h"
 #include "headless_view.h"
 #include "recorded_run.h"
 #include "run.h"
@@ -10,39 +9,7 @@
 
 namespace sortgrid {
 
-void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
-    Choices& choices = options.choices;
-    common::AddRangeOption(commandLine, "rounds", "Number of rounds; default 50", kRoundsChoice,
-                           kRoundsRange, choices.rounds);
-    common::AddRangeOption(commandLine, "minimum",
-                           "Share of like neighbours a resident needs to be content; default 0.25",
-                           kMinimumChoice, kMinimumRange, choices.minimum);
-    commandLine.AddFlag("lifetime",
-                        "Run every round even when nobody moves (the LifeTime box); without it "
-                        "a round without movers ends the run",
-                        choices.lifeTime);
-    common::AddRangeOption(commandLine, "size",
-                           "Side of the square wrap-around world, in cells; default 50", kSizeChoice,
-                           kSizeRange, choices.size);
-    common::AddRangeOption(commandLine, "vacancies",
-                           "Share of cells left vacant (the world keeps at least one resident and "
-                           "one vacant cell); default 0.2",
-                           kVacanciesChoice, kVacanciesRange, choices.vacancies);
-    common::AddRangeOption(commandLine, "group-share",
-                           "Chance that a placed resident belongs to group 1; default 0.5",
-                           kGroupShareChoice, kGroupShareRange, choices.groupShare);
-    common::AddChoiceOption(commandLine, "neighbourhood",
-                            "Neighbours of a cell: the four side cells or the eight surrounding "
-                            "cells; default four",
-                            kNeighbourhoodChoice, choices.neighbourhood);
-    common::AddChoiceOption(commandLine, "like-share-of",
-                            "A resident's share of like neighbours is counted over all its "
-                            "neighbour cells or over the occupied ones only (then a resident "
-                            "without occupied neighbours is content); default cells",
-                            kLikeShareOfChoice, choices.likeShareOf);
-    commandLine.AddFlag("until-settled",
-                        "End the run after the first round in which nobody moved",
-                        choices.untilSettled);
+void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     common::AddRunOutputOptions(commandLine, options.outputs);
 }
 

@@ -59,6 +59,13 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
         {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
+        // The window does not offer the world's settings yet: refused, never dropped.
+        {{"--size", "100"}, "--size needs --headless or --sweep"},
+        {{"--vacancies", "0.1"}, "--vacancies needs --headless or --sweep"},
+        {{"--group-share", "0.3"}, "--group-share needs --headless or --sweep"},
+        {{"--neighbourhood", "eight"}, "--neighbourhood needs --headless or --sweep"},
+        {{"--like-share-of", "occupied"}, "--like-share-of needs --headless or --sweep"},
+        {{"--until-settled"}, "--until-settled needs --headless or --sweep"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);

@@ -149,7 +149,7 @@ TEST_P(Comparison, AgreesWithAPositionByPositionCount) {
     FakeRunView view;
     view.size = GetParam().size;
     view.neighbourhood = GetParam().neighbourhood;
-    for (const auto& item : kDimSizeChoice.items) {
+    for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
         ASSERT_EQ(world->Side(), view.size);
