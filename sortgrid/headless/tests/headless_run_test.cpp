@@ -86,9 +86,9 @@ TEST(AddChoices, TheWorldsOptionsSetTheirFields) {
          {.size = 2000, .vacancies = 0.0}},
         {{"--headless", "--size", "5", "--group-share", "0.1", "--until-settled"},
          {.size = 5, .groupShare = 0.1, .untilSettled = true}},
-        {{"--neighbourhood", "eight", "--like-share-of", "occupied"},
+        {{"--headless", "--neighbourhood", "eight", "--like-share-of", "occupied"},
          {.neighbourhood = Neighbourhood::Eight, .likeShareOf = ShareOf::Occupied}},
-        {{"--size", "400", "--vacancies", "0.05"}, {.size = 400, .vacancies = 0.05}},
+        {{"--headless", "--size", "400", "--vacancies", "0.05"}, {.size = 400, .vacancies = 0.05}},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseArgs(c.args);
@@ -108,7 +108,7 @@ TEST(AddChoices, BadWorldInputGivesOneLineAndStatusTwo) {
         {{"--headless", "--size", "4"}, "from 5 to 2000"},
         {{"--headless", "--size", "2001"}, "from 5 to 2000"},
         {{"--headless", "--size", "7.5"}, "whole number"},
-        {{"--size", "70"}, "50, 100, 200, 400"},
+        {{"--size", "70"}, "--size needs --headless or --sweep"},
         {{"--headless", "--vacancies", "-0.1"}, "from 0 to 1"},
         {{"--headless", "--group-share", "1.2"}, "from 0 to 1"},
         {{"--neighbourhood", "six"}, "four, eight"},
