@@ -46,7 +46,7 @@ void BM_AgentTurn(benchmark::State& state) {
     for (auto _ : state) {
         run.iteration = run.iteration == kAgents ? 1 : run.iteration + 1;
         run.currentAgent = run.visitingOrder[run.iteration];
-        VisitAgent(run, view);
+        VisitAgent(run, *world, view);
         AdjustAgent(*world, run, random, view, run.currentRow, run.currentColumn);
         view.DrawCell(run.currentRow, run.currentColumn);
         view.TurnDone();
@@ -71,7 +71,7 @@ void BM_Round(benchmark::State& state) {
         StartRound(run, *world, random, view);
         for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
             run.currentAgent = run.visitingOrder[run.iteration];
-            VisitAgent(run, view);
+            VisitAgent(run, *world, view);
             AdjustAgent(*world, run, random, view, run.currentRow, run.currentColumn);
             view.DrawCell(run.currentRow, run.currentColumn);
             view.TurnDone();
@@ -115,5 +115,30 @@ void BM_HeadlessRun1000RoundsDimSize10OverFloor(benchmark::State& state) {
                                     [&] { RunHeadless(options, random, discard, discard); });
 }
 BENCHMARK(BM_HeadlessRun1000RoundsDimSize10OverFloor)->Unit(benchmark::kMillisecond);
+
+// Worlds at scale: whole rounds (StartRound with its shuffle, every agent's turn, ReportRound)
+// on a world of side state.range(0), DimSize 10 with punishment; items are turns, so the rate
+// reads as the cost of an agent and round. Compare it across the sides.
+void BM_RoundsAtScale(benchmark::State& state) {
+    common::bench::NullStream discard;
+    Choices choices;
+    choices.dimSize = 10;
+    choices.punishment = true;
+    choices.size = static_cast<int>(state.range(0));
+    HeadlessView view(choices, discard);
+    auto world = std::make_unique<World>();
+    common::RandomSource random(3);
+    RunState run;
+    ReadParameters(run, random, view);
+    SetUpRun(run, *world, random, view);
+    const int agents = world->Agents();
+    for (auto _ : state) {
+        StartRound(run, *world, random, view);
+        PlayTurns(run, *world, random, view);
+        ReportRound(run, *world, view);
+    }
+    state.SetItemsProcessed(state.iterations() * agents);
+}
+BENCHMARK(BM_RoundsAtScale)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

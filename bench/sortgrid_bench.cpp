@@ -1,6 +1,7 @@
 // Speed of sortgrid: a whole run without a window, and one search for a vacant cell.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "bench_support.h"
@@ -75,13 +76,15 @@ void PlainScan(benchmark::State& state, double minimum) {
     for (auto _ : state) {
         n = n % kResidents + 1;
         const int group = world->Residents()[n].group;
+        candidates.clear();
         int count = 0;
         for (int row = 1; row <= sortgrid::kSide; ++row) {
             for (int column = 1; column <= sortgrid::kSide; ++column) {
                 if (world->Grid().at(row, column) != 0) continue;
                 if (sortgrid::NeighbourShare(*world, row, column, group) < minimum) continue;
-                candidates[++count] = {static_cast<std::uint8_t>(row),
-                                       static_cast<std::uint8_t>(column)};
+                candidates.push_back(
+                    {static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
+                ++count;
             }
         }
         benchmark::DoNotOptimize(count);
@@ -90,5 +93,37 @@ void PlainScan(benchmark::State& state, double minimum) {
 }
 BENCHMARK_CAPTURE(PlainScan, minimum_0_25, 0.25);
 BENCHMARK_CAPTURE(PlainScan, minimum_0_5, 0.5);
+
+// Worlds at scale: the cost of a resident's visit on a world of side state.range(0), over the
+// first 15 rounds of a run at Minimum 0.5 with "LifeTime" checked (many discontented movers
+// at first, then lifetimes running out from round 11). The placement is not timed. Compare
+// the time per visit (per item) across the sides.
+void VisitsAtScale(benchmark::State& state) {
+    constexpr int kRounds = 15;
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(4);
+    sortgrid::Choices choices{.rounds = kRounds, .minimum = 0.5, .lifeTime = true};
+    choices.size = static_cast<int>(state.range(0));
+    sortgrid::HeadlessView view(choices, log);
+    std::int64_t visits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sortgrid::RunState run;
+        random.Pin(4);
+        sortgrid::ReadRounds(run, random, view);
+        sortgrid::SetUpRun(run, *world, random, view);
+        state.ResumeTiming();
+        while (!run.stopFlag) {
+            sortgrid::StartRound(run, random, view);
+            for (run.iteration = 1; run.iteration <= world->ResidentCount(); ++run.iteration)
+                sortgrid::VisitResident(run, *world, random, view);
+            sortgrid::ReportRound(run, view);
+        }
+        visits += std::int64_t{kRounds} * world->ResidentCount();
+    }
+    state.SetItemsProcessed(visits);
+}
+BENCHMARK(VisitsAtScale)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

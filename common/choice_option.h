@@ -67,8 +67,15 @@ std::string HelpWithDefault(const Entry& parameter) {
 template <typename Choices, typename T, std::size_t N>
 void AddParameterOption(CommandLine& commandLine, const ItemParameter<Choices, T, N>& parameter,
                         Choices& choices) {
-    AddChoiceOption(commandLine, std::string(parameter.option), HelpWithDefault(parameter),
-                    parameter.window, choices.*parameter.field);
+    const std::string name(parameter.option);
+    AddChoiceOption(commandLine, name, HelpWithDefault(parameter), parameter.window,
+                    choices.*parameter.field);
+    if (parameter.inWindow) return;
+    const T initial = choices.*parameter.field;  // what the window runs with
+    commandLine.AddCheck([name, &choices, &parameter, initial](bool headless) -> std::string {
+        if (headless || choices.*parameter.field == initial) return {};
+        return "--" + name + " needs --headless or --sweep; the window has no choice of it";
+    });
 }
 template <typename Choices, typename T, std::size_t N>
 void AddParameterOption(CommandLine& commandLine, const NumberParameter<Choices, T, N>& parameter,
@@ -83,6 +90,12 @@ void AddParameterOption(CommandLine& commandLine, const SwitchParameter<Choices>
     commandLine.AddFlag(std::string(parameter.option), HelpWithDefault(parameter), *given);
     commandLine.AfterParse([given, &parameter, &choices] {
         if (*given) choices.*parameter.field = parameter.optionTicks;
+    });
+    if (parameter.inWindow) return;
+    commandLine.AddCheck([given, &parameter](bool headless) -> std::string {
+        if (headless || !*given) return {};
+        return "--" + std::string(parameter.option) +
+               " needs --headless or --sweep; the window has no check box for it";
     });
 }
 

@@ -15,7 +15,10 @@
 //     inline constexpr common::SwitchParameter<Choices> kLifeTime{...};
 //     inline constexpr common::ParameterTable kParameters{kRounds, kLifeTime};
 //
-// A new parameter is its field in Choices, its entry and its name in the table.
+// A new parameter is its field in Choices, its entry and its name in the table. A parameter the
+// window does not offer yet is a NumberParameter with no items (N = 0), or an ItemParameter or
+// SwitchParameter with `.inWindow = false`; the command line refuses any other value than its
+// default without --headless, in one line.
 
 #include <charconv>
 #include <cstddef>
@@ -35,7 +38,10 @@ struct ItemParameter {
     std::string_view column;  // its column in a sweep's file
     std::string_view help;    // one line; the readers add the default and the allowed values
     T Choices::*field;        // the field of Choices that it sets
-    ChoiceTable<T, N> window;
+    ChoiceTable<T, N> window;  // its items (the command line's too) and the window's group
+    // false: the window has no group for it yet, so without --headless (or a sweep) only the
+    // default may be given
+    bool inWindow = true;
 };
 
 /// A parameter whose rule reads a number: the window offers its choice group's items, a run
@@ -61,6 +67,8 @@ struct SwitchParameter {
     bool Choices::*field;
     std::string_view caption;  // the check box's
     bool optionTicks = true;
+    // false: the window has no check box for it yet, so the option needs --headless (or a sweep)
+    bool inWindow = true;
 };
 
 /// The shortest text of `value` that reads back as `value`: "50", "0.25".

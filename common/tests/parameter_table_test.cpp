@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@ struct Choices {
     bool fast = false;
     bool pause = true;
     int size = 20;  // no control in the window
+    Form shape = Form::kOne;  // no control in the window
+    bool settle = false;      // no control in the window
 };
 
 constexpr common::NumberParameter<Choices, int, 2> kRounds{
@@ -55,17 +58,34 @@ constexpr common::NumberParameter<Choices, int, 0> kSize{.option = "size",
 constexpr common::ParameterTable kTable{kRounds, kForm, kFast, kPause, kSize};
 static_assert(kTable.WindowShowsDefaults());
 
+// Parameters the window does not offer: each form once.
+constexpr common::ItemParameter<Choices, Form, 2> kShape{
+    .option = "shape",
+    .column = "shape",
+    .help = "The shape",
+    .field = &Choices::shape,
+    .window = {"Shape", {{{"One", "one", Form::kOne}, {"Two", "two", Form::kTwo}}}},
+    .inWindow = false};
+constexpr common::SwitchParameter<Choices> kSettle{.option = "settle",
+                                                   .column = "settle",
+                                                   .help = "Settle",
+                                                   .field = &Choices::settle,
+                                                   .caption = "settle",
+                                                   .inWindow = false};
+constexpr common::ParameterTable kHiddenTable{kShape, kSettle, kSize};
+
 struct Parsed {
     std::optional<int> status;
     std::string out, err;
     Choices choices;
 };
 
-Parsed Parse(std::vector<const char*> args) {
+template <typename Table = decltype(kTable)>
+Parsed Parse(std::vector<const char*> args, const Table& table = kTable) {
     args.insert(args.begin(), "toy");
     Parsed parsed;
     common::CommandLine line("toy", "A toy");
-    common::AddParameterOptions(line, kTable, parsed.choices);
+    common::AddParameterOptions(line, table, parsed.choices);
     std::ostringstream out, err;
     parsed.status = line.Parse(static_cast<int>(args.size()), args.data(), out, err);
     parsed.out = out.str();
@@ -104,6 +124,35 @@ TEST(ParameterOptions, TheWindowTakesOnlyWhatItShows) {
     EXPECT_EQ(size.status, common::CommandLine::kUsageError);
     EXPECT_NE(size.err.find("--size needs --headless or --sweep"), std::string::npos) << size.err;
     EXPECT_FALSE(Parse({"--rounds", "100", "--size", "20"}).status);
+}
+
+// A parameter without a control in the window is never silently dropped by a window run: any
+// other value than its default is refused in one line, and taken with --headless.
+TEST(ParameterOptions, AParameterTheWindowLacksNeedsHeadless) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {{"--shape", "two"}, "toy: --shape needs --headless or --sweep; the window has no choice of it"},
+        {{"--settle"}, "toy: --settle needs --headless or --sweep; the window has no check box for it"},
+        {{"--size", "30"}, "toy: --size needs --headless or --sweep; the window has no choice of it"},
+        {{"--shape", "one", "--size", "20"}, ""},
+        {{"--headless", "--shape", "two", "--settle", "--size", "30"}, ""},
+    };
+    for (const Case& c : cases) {
+        const Parsed parsed = Parse(c.args, kHiddenTable);
+        if (*c.refusal == '\0') {
+            EXPECT_FALSE(parsed.status) << parsed.err;
+            continue;
+        }
+        EXPECT_EQ(parsed.status, common::CommandLine::kUsageError) << c.refusal;
+        EXPECT_EQ(parsed.err.rfind(c.refusal, 0), 0u) << parsed.err;
+        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
+    }
+    const Parsed taken = Parse({"--headless", "--shape", "two", "--settle"}, kHiddenTable);
+    EXPECT_EQ(taken.choices.shape, Form::kTwo);
+    EXPECT_TRUE(taken.choices.settle);
 }
 
 std::vector<Choices> swept;

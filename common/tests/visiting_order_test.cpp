@@ -44,6 +44,24 @@ TEST(ShuffleVisitingOrder, DrawsTwoNumbersPerSwapForTenPasses) {
     EXPECT_EQ(shuffled.Next(), counted.Next());
 }
 
+// Large orders fetch their entries ahead of the swaps; the swaps and draws stay the rule's.
+TEST(ShuffleVisitingOrder, LargeOrdersGiveTheRulesSwapsExactly) {
+    for (const std::uint32_t n : {65535u, 65536u, 200000u}) {
+        RandomSource shuffled(6), plain(6);
+        std::vector<std::int32_t> order(n);
+        ShuffleVisitingOrder(order, shuffled);
+        std::vector<std::int32_t> expected(n);
+        std::iota(expected.begin(), expected.end(), 1);
+        for (int swap = 0; swap < 10 * static_cast<int>(n); ++swap) {
+            const std::uint32_t a = plain.Random(n);
+            const std::uint32_t b = plain.Random(n);
+            std::swap(expected[a], expected[b]);
+        }
+        EXPECT_EQ(order, expected) << "n = " << n;
+        EXPECT_EQ(shuffled.Next(), plain.Next()) << "n = " << n;
+    }
+}
+
 TEST(ShuffleVisitingOrder, MixesTheOrder) {
     RandomSource random(8);
     std::vector<std::int32_t> order(2500);

@@ -31,8 +31,8 @@ unsigned Difference(DimSize dimSize, PackedStrategy a, PackedStrategy b) {
 /// comparison adds up of it with the initial tables, where the level of d is min(d, 2): d (bits
 /// 0..7), its level (bits 8..15), and what it takes off the punished payoff, 3 d for the
 /// agreement lost and 4 levels for the cost and three times the punishment (bits 16..23).
-/// Summed over the four neighbours the fields hold their sums (at most 40, 8 and 152) without
-/// carrying into each other.
+/// Summed over four neighbours the fields hold their sums (at most 40, 8 and 152), over eight
+/// (80, 16 and 304) too, without carrying into each other.
 constexpr auto kInitialTerms = [] {
     std::array<std::uint32_t, 1 << kStrategyPositions> terms{};
     for (unsigned difference = 0; difference < terms.size(); ++difference) {
@@ -59,14 +59,15 @@ static_assert(PunishmentLevel(kInitialPunishmentTable, 0) == 0 &&
               PunishmentLevel(kInitialPunishmentTable, 2) == 2 &&
               PunishmentLevel(kInitialPunishmentTable, 3) == 2);
 
-/// Where an agent and its four neighbours (in neighbour order) lie in the world's grids
+/// Where an agent and its kNeighbours neighbours (in neighbour order) lie in the world's grids
 /// (AgentGrid::Offset).
+template <int kNeighbours>
 struct HoodOffsets {
     std::size_t own;
-    std::array<std::size_t, 4> around;
+    std::array<std::size_t, kNeighbours> around;
 };
 
-/// The steps in the grids from a cell to its neighbours, by the cell's row or column 1..50
+/// The steps in the grids from a cell to its neighbours, by the cell's row or column 1..side
 /// (entry 0 unused): to the previous and the next one, wrapping around at the edges.
 struct Steps {
     std::int16_t previous;
@@ -82,15 +83,47 @@ constexpr auto kSteps = [] {
     return steps;
 }();
 
-/// The offsets of Neighbours(row, column), taken a step from the agent's without a branch on
-/// the edges (which a shuffled order reaches at random).
-inline HoodOffsets OffsetsOf(int row, int column) {
-    const std::size_t own = AgentGrid<PackedStrategy>::Offset(row, column);
+/// The offsets of the original world's four neighbours of (row, column), taken a step from the
+/// agent's without a branch on the edges (which a shuffled order reaches at random).
+inline HoodOffsets<4> OffsetsOf(int row, int column) {
+    const std::size_t own = common::WrapGrid<PackedStrategy, kSide>::Offset(row, column);
     const Steps across = kSteps<1>[static_cast<std::size_t>(column)];
     const Steps down = kSteps<kSide>[static_cast<std::size_t>(row)];
     // Unsigned arithmetic wraps, so adding a negative step converted to std::size_t subtracts.
     const auto step = [own](std::int16_t by) { return own + static_cast<std::size_t>(by); };
     return {own, {step(across.previous), step(across.next), step(down.previous), step(down.next)}};
+}
+
+/// The offsets of the neighbours of (row, column) on a world of any side: the four side cells
+/// in neighbour order, then with eight neighbours the corners (r - 1, c - 1), (r - 1, c + 1),
+/// (r + 1, c - 1), (r + 1, c + 1).
+template <int kNeighbours>
+HoodOffsets<kNeighbours> OffsetsOf(const World& world, int row, int column) {
+    const int side = world.Side();
+    if constexpr (kNeighbours == 4) {
+        if (side == kSide) return OffsetsOf(row, column);
+    }
+    const auto stride = static_cast<std::size_t>(side);
+    const std::size_t own = world.packedStrategies.Offset(row, column);
+    const std::size_t rowStart = own - static_cast<std::size_t>(column - 1);
+    const std::size_t left = column == 1 ? own + stride - 1 : own - 1;
+    const std::size_t right = column == side ? rowStart : own + 1;
+    const std::size_t cells = stride * stride;
+    const auto up = [&](std::size_t at) { return row == 1 ? at + cells - stride : at - stride; };
+    const auto down = [&](std::size_t at) { return row == side ? at + stride - cells : at + stride; };
+    HoodOffsets<kNeighbours> at{};
+    at.own = own;
+    at.around[0] = left;
+    at.around[1] = right;
+    at.around[2] = up(own);
+    at.around[3] = down(own);
+    if constexpr (kNeighbours == 8) {
+        at.around[4] = up(left);
+        at.around[5] = up(right);
+        at.around[6] = down(left);
+        at.around[7] = down(right);
+    }
+    return at;
 }
 
 /// The PunishmentLevel of a table for the distances 0, 1 and 2 or more: three look-ups made
@@ -110,33 +143,40 @@ Levels LevelsOf(const PunishmentRows& table) {
 
 /// What an agent's comparison reads of its neighbourhood, loaded once for both comparisons of
 /// a turn (before and after the variation; only the agent's own strategy differs).
-struct Neighbourhood {
-    std::array<PackedStrategy, 4> strategies;  // in neighbour order
+template <int kNeighbours>
+struct Hood {
+    std::array<PackedStrategy, kNeighbours> strategies;  // in neighbour order
 };
 
-Neighbourhood NeighbourhoodOf(const World& world, const HoodOffsets& at) {
+template <int kNeighbours>
+Hood<kNeighbours> NeighbourhoodOf(const World& world, const HoodOffsets<kNeighbours>& at) {
     const auto packed = world.packedStrategies.Span();
-    return {
-        {packed[at.around[0]], packed[at.around[1]], packed[at.around[2]], packed[at.around[3]]}};
+    Hood<kNeighbours> hood;
+    for (std::size_t i = 0; i < kNeighbours; ++i) hood.strategies[i] = packed[at.around[i]];
+    return hood;
 }
 
 /// The levels of the agent's and its neighbours' tables, read only when the tables are not
 /// all the initial one.
+template <int kNeighbours>
 struct HoodLevels {
     Levels own;
-    std::array<Levels, 4> around;  // in neighbour order
+    std::array<Levels, kNeighbours> around;  // in neighbour order
 };
 
-HoodLevels LevelsAround(const World& world, const HoodOffsets& at) {
+template <int kNeighbours>
+HoodLevels<kNeighbours> LevelsAround(const World& world, const HoodOffsets<kNeighbours>& at) {
     const auto cells = world.strategyGrid.Span();
-    HoodLevels levels{};
+    HoodLevels<kNeighbours> levels{};
     levels.own = LevelsOf(cells[at.own].punishmentTable);
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < kNeighbours; ++i)
         levels.around[i] = LevelsOf(cells[at.around[i]].punishmentTable);
     return levels;
 }
 
-[[maybe_unused]] bool InitialTablesAround(const World& world, const HoodOffsets& at) {
+template <int kNeighbours>
+[[maybe_unused]] bool InitialTablesAround(const World& world,
+                                          const HoodOffsets<kNeighbours>& at) {
     const auto cells = world.strategyGrid.Span();
     bool initial = IsInitialTable(cells[at.own].punishmentTable);
     for (const std::size_t neighbour : at.around)
@@ -145,12 +185,13 @@ HoodLevels LevelsAround(const World& world, const HoodOffsets& at) {
 }
 
 /// A comparison as a turn books it.
+template <int kNeighbours>
 struct Sums {
     std::int32_t agreement = 0;
     std::int32_t cost = 0;
     std::int32_t pun = 0;
     /// Each neighbour's level, in neighbour order.
-    std::array<std::int32_t, 4> neighbourLevels{};
+    std::array<std::int32_t, kNeighbours> neighbourLevels{};
 
     std::int32_t Payoff(bool punishmentOn) const {
         return punishmentOn ? 3 * agreement - cost - pun : 3 * agreement;
@@ -160,16 +201,15 @@ struct Sums {
         comparison.agreement = agreement;
         comparison.cost = cost;
         comparison.pun = pun;
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= kNeighbours; ++i)
             comparison.neighbourLevel[i] = neighbourLevels[static_cast<std::size_t>(i - 1)];
         return comparison;
     }
 };
 
-/// With the initial tables: kInitialTerms of the strategy `own` with the four neighbours,
-/// summed.
-template <typename DimSize>
-std::uint32_t InitialTermsOf(DimSize dimSize, const Neighbourhood& hood, PackedStrategy own) {
+/// With the initial tables: kInitialTerms of the strategy `own` with the neighbours, summed.
+template <typename DimSize, int kNeighbours>
+std::uint32_t InitialTermsOf(DimSize dimSize, const Hood<kNeighbours>& hood, PackedStrategy own) {
     std::uint32_t terms = 0;
     for (const PackedStrategy neighbour : hood.strategies)
         terms += kInitialTerms[Difference(dimSize, own, neighbour)];
@@ -178,25 +218,25 @@ std::uint32_t InitialTermsOf(DimSize dimSize, const Neighbourhood& hood, PackedS
 
 /// With the initial tables: the comparison of the strategy `own` whose summed terms are
 /// `terms`.
-template <typename DimSize>
-Sums InitialSums(DimSize dimSize, const Neighbourhood& hood, PackedStrategy own,
-                 std::uint32_t terms) {
-    Sums sums;
-    sums.agreement = 4 * dimSize - DistanceOf(terms);
+template <typename DimSize, int kNeighbours>
+Sums<kNeighbours> InitialSums(DimSize dimSize, const Hood<kNeighbours>& hood, PackedStrategy own,
+                              std::uint32_t terms) {
+    Sums<kNeighbours> sums;
+    sums.agreement = kNeighbours * dimSize - DistanceOf(terms);
     sums.cost = InitialLevelOf(terms);
     sums.pun = 3 * sums.cost;
-    for (std::size_t at = 0; at < 4; ++at)
+    for (std::size_t at = 0; at < kNeighbours; ++at)
         sums.neighbourLevels[at] =
             InitialLevelOf(kInitialTerms[Difference(dimSize, own, hood.strategies[at])]);
     return sums;
 }
 
 /// With any tables: the comparison of the strategy `own`.
-template <typename DimSize>
-Sums SumsWithTables(DimSize dimSize, const Neighbourhood& hood, const HoodLevels& levels,
-                    PackedStrategy own) {
-    Sums sums;
-    for (std::size_t at = 0; at < 4; ++at) {
+template <typename DimSize, int kNeighbours>
+Sums<kNeighbours> SumsWithTables(DimSize dimSize, const Hood<kNeighbours>& hood,
+                                 const HoodLevels<kNeighbours>& levels, PackedStrategy own) {
+    Sums<kNeighbours> sums;
+    for (std::size_t at = 0; at < kNeighbours; ++at) {
         const int distance =
             DistanceOf(kInitialTerms[Difference(dimSize, own, hood.strategies[at])]);
         const auto row = static_cast<std::size_t>(std::min(distance, kFarthestTableDistance));
@@ -210,10 +250,11 @@ Sums SumsWithTables(DimSize dimSize, const Neighbourhood& hood, const HoodLevels
 
 /// Of the strategies `current` and `varied` (which may be the same), the one the turn ends
 /// with and the comparison it books: `varied` only when its payoff is strictly higher.
+template <int kNeighbours>
 struct Decision {
     PackedStrategy strategy;
     bool kept;
-    Sums booked;
+    Sums<kNeighbours> booked;
 };
 
 // Few variations are kept (about one in eighteen in a long run at DimSize 10), so the
@@ -224,9 +265,10 @@ struct Decision {
 /// With the initial tables: 3 x Agreement - Cost - Pun is 12 DimSize less the punished loss,
 /// and 3 x Agreement is 12 DimSize less 3 x the distances, so the payoffs compare as the
 /// losses do, and only the summed terms are picked.
-template <typename DimSize>
-Decision DecideWithInitialTables(DimSize dimSize, const Neighbourhood& hood, PackedStrategy current,
-                                 PackedStrategy varied, bool punishmentOn) {
+template <typename DimSize, int kNeighbours>
+Decision<kNeighbours> DecideWithInitialTables(DimSize dimSize, const Hood<kNeighbours>& hood,
+                                              PackedStrategy current, PackedStrategy varied,
+                                              bool punishmentOn) {
     const std::uint32_t before = InitialTermsOf(dimSize, hood, current);
     const std::uint32_t after = InitialTermsOf(dimSize, hood, varied);
     const bool kept = punishmentOn ? PunishedLossOf(after) < PunishedLossOf(before)
@@ -235,16 +277,20 @@ Decision DecideWithInitialTables(DimSize dimSize, const Neighbourhood& hood, Pac
     return {strategy, kept, InitialSums(dimSize, hood, strategy, kept ? after : before)};
 }
 
-template <typename DimSize>
-Decision DecideWithTables(DimSize dimSize, const Neighbourhood& hood, const HoodLevels& levels,
-                          PackedStrategy current, PackedStrategy varied, bool punishmentOn) {
-    const Sums before = SumsWithTables(dimSize, hood, levels, current);
-    const Sums after = SumsWithTables(dimSize, hood, levels, varied);
+template <typename DimSize, int kNeighbours>
+Decision<kNeighbours> DecideWithTables(DimSize dimSize, const Hood<kNeighbours>& hood,
+                                       const HoodLevels<kNeighbours>& levels,
+                                       PackedStrategy current, PackedStrategy varied,
+                                       bool punishmentOn) {
+    const Sums<kNeighbours> before = SumsWithTables(dimSize, hood, levels, current);
+    const Sums<kNeighbours> after = SumsWithTables(dimSize, hood, levels, varied);
     const bool kept = after.Payoff(punishmentOn) > before.Payoff(punishmentOn);
     return {kept ? varied : current, kept, kept ? after : before};
 }
 
-void Book(World& world, const HoodOffsets& at, const Sums& booked, bool punishmentOn) {
+template <int kNeighbours>
+void Book(World& world, const HoodOffsets<kNeighbours>& at, const Sums<kNeighbours>& booked,
+          bool punishmentOn) {
     const auto scores = world.scores.Span();
     if (!punishmentOn) {
         scores[at.own] += 3 * booked.agreement;
@@ -252,10 +298,11 @@ void Book(World& world, const HoodOffsets& at, const Sums& booked, bool punishme
     }
     scores[at.own] += 3 * booked.agreement - booked.pun;
     // Each neighbour pays for the punishment it dealt when the punished agent takes its turn.
-    for (std::size_t i = 0; i < 4; ++i) scores[at.around[i]] -= booked.neighbourLevels[i];
+    for (std::size_t i = 0; i < kNeighbours; ++i) scores[at.around[i]] -= booked.neighbourLevels[i];
 }
 
-void LogWatchedAgent(RunView& view, const Sums& booked) {
+template <int kNeighbours>
+void LogWatchedAgent(RunView& view, const Sums<kNeighbours>& booked) {
     common::LogLine line;
     line.Append("Agree:").Append(3 * booked.agreement);
     line.Append("  Pun:").Append(booked.pun).Append("  cost:").Append(booked.cost);
@@ -264,11 +311,11 @@ void LogWatchedAgent(RunView& view, const Sums& booked) {
 
 /// AdjustAgent for positions 1..dimSize (a constant where the compiler makes the turn for each
 /// DimSize the window offers).
-template <typename DimSize>
+template <int kNeighbours, typename DimSize>
 void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::RandomSource& random,
                      RunView& view, int row, int column, bool punishmentOn) {
-    const HoodOffsets at = OffsetsOf(row, column);
-    const Neighbourhood hood = NeighbourhoodOf(world, at);
+    const HoodOffsets<kNeighbours> at = OffsetsOf<kNeighbours>(world, row, column);
+    const Hood<kNeighbours> hood = NeighbourhoodOf(world, at);
     const PackedStrategy current = world.packedStrategies.Span()[at.own];
     assert(current == Pack(world.strategyGrid.Span()[at.own].strategy) &&
            "a strategy was written without SetStrategy");
@@ -280,7 +327,7 @@ void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::Rando
     // after it is the one before it: equal payoffs, nothing kept.
     const PackedStrategy varied = current ^ DrawFlipsOver(dimSize, run.pmutation, random);
     // Every table starts as the initial one, and a run keeps it.
-    const Decision decision =
+    const Decision<kNeighbours> decision =
         world.initialTables ? DecideWithInitialTables(dimSize, hood, current, varied, punishmentOn)
                             : DecideWithTables(dimSize, hood, LevelsAround(world, at), current,
                                                varied, punishmentOn);
@@ -294,25 +341,56 @@ void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::Rando
         LogWatchedAgent(view, decision.booked);
 }
 
+template <int kNeighbours>
+NeighbourComparison CompareOver(const World& world, int row, int column) {
+    const HoodOffsets<kNeighbours> at = OffsetsOf<kNeighbours>(world, row, column);
+    const Hood<kNeighbours> hood = NeighbourhoodOf(world, at);
+    const PackedStrategy own = world.packedStrategies.Span()[at.own];
+    const int dimSize = world.dimSize;
+    const Sums<kNeighbours> sums =
+        world.initialTables ? InitialSums(dimSize, hood, own, InitialTermsOf(dimSize, hood, own))
+                            : SumsWithTables(dimSize, hood, LevelsAround(world, at), own);
+    return sums.Expanded();
+}
+
+template <int kNeighbours>
+void AdjustAgentWith(World& world, RunState& run, common::RandomSource& random, RunView& view,
+                     int row, int column, bool punishmentOn) {
+    switch (world.dimSize) {
+        case 10:
+            return AdjustAgentOver<kNeighbours>(std::integral_constant<int, 10>{}, world, run,
+                                                random, view, row, column, punishmentOn);
+        case 4:
+            return AdjustAgentOver<kNeighbours>(std::integral_constant<int, 4>{}, world, run,
+                                                random, view, row, column, punishmentOn);
+        case 2:
+            return AdjustAgentOver<kNeighbours>(std::integral_constant<int, 2>{}, world, run,
+                                                random, view, row, column, punishmentOn);
+        default:
+            return AdjustAgentOver<kNeighbours>(int{world.dimSize}, world, run, random, view, row,
+                                                column, punishmentOn);
+    }
+}
+
 }  // namespace
 
-std::array<CellPosition, 4> Neighbours(int row, int column) {
-    using Grid = decltype(World::strategyGrid);
-    return {{{row, Grid::Wrap(column - 1)},
-             {row, Grid::Wrap(column + 1)},
-             {Grid::Wrap(row - 1), column},
-             {Grid::Wrap(row + 1), column}}};
+std::array<CellPosition, kMostNeighbours> Neighbours(const World& world, int row, int column) {
+    const auto& grid = world.strategyGrid;
+    const int left = grid.Wrap(column - 1), right = grid.Wrap(column + 1);
+    const int up = grid.Wrap(row - 1), down = grid.Wrap(row + 1);
+    return {{{row, left},
+             {row, right},
+             {up, column},
+             {down, column},
+             {up, left},
+             {up, right},
+             {down, left},
+             {down, right}}};
 }
 
 NeighbourComparison CompareWithNeighbours(const World& world, int row, int column) {
-    const HoodOffsets at = OffsetsOf(row, column);
-    const Neighbourhood hood = NeighbourhoodOf(world, at);
-    const PackedStrategy own = world.packedStrategies.Span()[at.own];
-    const int dimSize = world.dimSize;
-    const Sums sums = world.initialTables
-                          ? InitialSums(dimSize, hood, own, InitialTermsOf(dimSize, hood, own))
-                          : SumsWithTables(dimSize, hood, LevelsAround(world, at), own);
-    return sums.Expanded();
+    return world.neighbourhood == Neighbourhood::Four ? CompareOver<4>(world, row, column)
+                                                      : CompareOver<8>(world, row, column);
 }
 
 std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
@@ -323,20 +401,9 @@ std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
     const bool punishmentOn = view.Chosen().punishment;
-    switch (world.dimSize) {
-        case 10:
-            return AdjustAgentOver(std::integral_constant<int, 10>{}, world, run, random, view, row,
-                                   column, punishmentOn);
-        case 4:
-            return AdjustAgentOver(std::integral_constant<int, 4>{}, world, run, random, view, row,
-                                   column, punishmentOn);
-        case 2:
-            return AdjustAgentOver(std::integral_constant<int, 2>{}, world, run, random, view, row,
-                                   column, punishmentOn);
-        default:
-            return AdjustAgentOver(int{world.dimSize}, world, run, random, view, row, column,
-                                   punishmentOn);
-    }
+    if (world.neighbourhood == Neighbourhood::Four)
+        return AdjustAgentWith<4>(world, run, random, view, row, column, punishmentOn);
+    return AdjustAgentWith<8>(world, run, random, view, row, column, punishmentOn);
 }
 
 }  // namespace normgrid

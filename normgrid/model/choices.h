@@ -1,10 +1,12 @@
 #pragma once
 
+#include "neighbourhood.h"
 #include "parameter_table.h"
 
 namespace normgrid {
 
-/// The choices of a run as values; the defaults are what the window shows when it opens.
+/// The choices of a run as values; the defaults are what the window shows when it opens (the
+/// world's settings are the original world's: the window does not offer them yet).
 struct Choices {
     int rounds = 50;
     double pmutation = 0.2;
@@ -12,6 +14,8 @@ struct Choices {
     double initialDist = 0.5;
     bool mutation = false;
     bool punishment = false;
+    int size = 50;
+    Neighbourhood neighbourhood = Neighbourhood::Four;
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
@@ -59,8 +63,32 @@ inline constexpr common::SwitchParameter<Choices> kPunishment{
     .field = &Choices::punishment,
     .caption = "Punishment"};
 
-inline constexpr common::ParameterTable kParameters{kRounds,      kPmutation, kDimSize,
-                                                    kInitialDist, kMutation,  kPunishment};
+
+// The world's settings: the window has no controls for them yet, so without --headless (or a
+// sweep) only their defaults may be given.
+
+inline constexpr common::NumberParameter<Choices, int, 0> kSize{
+    .option = "size",
+    .column = "size",
+    .help =
+        "Side of the square wrap-around world, in cells (the watched agent and the score line's "
+        "agents stay where they are)",
+    .field = &Choices::size,
+    .window = {"Size", {}},
+    .range = {3, 2000}};
+inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
+    .option = "neighbourhood",
+    .column = "neighbourhood",
+    .help =
+        "Whom an agent plays against and compares with: the four side cells or the eight "
+        "surrounding cells",
+    .field = &Choices::neighbourhood,
+    .window = {"Neighbours",
+               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}},
+    .inWindow = false};
+
+inline constexpr common::ParameterTable kParameters{kRounds,     kPmutation, kDimSize, kInitialDist,
+                                                    kMutation,   kPunishment, kSize,   kNeighbourhood};
 static_assert(kParameters.WindowShowsDefaults());
 
 }  // namespace normgrid

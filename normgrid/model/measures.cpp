@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
 namespace normgrid {
 
@@ -17,33 +18,45 @@ RoundMeasures MeasureRound(const RunState& run, const World& world) {
 
     // Every agent's StrategyCode once: the code's bits are positions 1..dimSize, so two agents'
     // matching positions are DimSize less the set bits of their codes' XOR.
-    std::array<std::array<int, kSide>, kSide> codes{};
+    const int side = world.Side();
+    const auto sideSize = static_cast<std::size_t>(side);
+    std::vector<unsigned> codes(sideSize * sideSize);
     std::array<std::int32_t, 1 << kStrategyPositions> holders{};
-    for (int row = 1; row <= kSide; ++row) {
-        for (int column = 1; column <= kSide; ++column) {
+    for (int row = 1; row <= side; ++row) {
+        for (int column = 1; column <= side; ++column) {
             const int code = StrategyCode(world, row, column);
-            codes[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = code;
+            codes[world.packedStrategies.Offset(row, column)] = static_cast<unsigned>(code);
             ++holders[static_cast<std::size_t>(code)];
         }
     }
     measures.strategies = static_cast<int>(
         std::count_if(holders.begin(), holders.end(), [](auto n) { return n > 0; }));
-    measures.topShare =
-        static_cast<double>(*std::max_element(holders.begin(), holders.end())) / kAgents;
+    measures.topShare = static_cast<double>(*std::max_element(holders.begin(), holders.end())) /
+                        world.Agents();
 
-    // Each neighbouring pair once, by its right and its lower member (wrapping around); every
-    // pair adds its matches to the Agreement of both agents.
+    // Each neighbouring pair once, by its right and its lower member (and with eight
+    // neighbours its lower right and lower left ones), wrapping around; every pair adds its
+    // matches to the Agreement of both agents.
+    const bool eight = world.neighbourhood == Neighbourhood::Eight;
     std::int64_t matches = 0;
-    for (std::size_t row = 0; row < kSide; ++row) {
-        for (std::size_t column = 0; column < kSide; ++column) {
-            const auto own = static_cast<unsigned>(codes[row][column]);
-            const auto right = static_cast<unsigned>(codes[row][(column + 1) % kSide]);
-            const auto below = static_cast<unsigned>(codes[(row + 1) % kSide][column]);
-            matches += 2 * world.dimSize - std::popcount(own ^ right) - std::popcount(own ^ below);
+    for (std::size_t row = 0; row < sideSize; ++row) {
+        const std::size_t below = (row + 1) % sideSize;
+        for (std::size_t column = 0; column < sideSize; ++column) {
+            const std::size_t right = (column + 1) % sideSize;
+            const unsigned own = codes[row * sideSize + column];
+            matches += 2 * world.dimSize - std::popcount(own ^ codes[row * sideSize + right]) -
+                       std::popcount(own ^ codes[below * sideSize + column]);
+            if (eight) {
+                const std::size_t left = (column + sideSize - 1) % sideSize;
+                matches += 2 * world.dimSize -
+                           std::popcount(own ^ codes[below * sideSize + right]) -
+                           std::popcount(own ^ codes[below * sideSize + left]);
+            }
         }
     }
     const std::int64_t agreementSum = 2 * matches;
-    measures.agreement = static_cast<double>(agreementSum) / (kAgents * 4.0 * world.dimSize);
+    measures.agreement = static_cast<double>(agreementSum) /
+                         (world.Agents() * static_cast<double>(world.Neighbours()) * world.dimSize);
     return measures;
 }
 

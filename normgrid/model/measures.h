@@ -22,9 +22,9 @@ struct RoundMeasures {
     int strategies = 0;
     /// Share of the agents that hold the most common StrategyCode.
     double topShare = 0.0;
-    /// Mean over the agents of their Agreement with the four neighbours (matching positions
-    /// 1..dimSize, as an agent's turn counts them), divided by 4 x dimSize: 1 when every agent
-    /// holds the strategy of all its neighbours.
+    /// Mean over the agents of their Agreement with their neighbours (four or eight; matching
+    /// positions 1..dimSize, as an agent's turn counts them), divided by the neighbours x
+    /// dimSize: 1 when every agent holds the strategy of all its neighbours.
     double agreement = 0.0;
 };
 

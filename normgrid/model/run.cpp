@@ -13,6 +13,25 @@ constexpr std::array<CellPosition, 3> kScoreLineAgents{{{1, 1}, {2, 2}, {3, 2}}}
 /// What follows each Score on the score line.
 constexpr std::array<std::string_view, 3> kScoreLineSeparators{"  ", " ", " "};
 
+// On worlds of this many agents and more the cells of the agent 8 turns ahead are fetched while
+// the current turn is taken: its row with the rows above and below, and its score.
+constexpr int kFetchAheadFrom = 1 << 16;
+constexpr int kTurnsAhead = 8;
+
+void FetchAhead(const RunState& run, const World& world) {
+    const int agents = world.Agents();
+    if (agents < kFetchAheadFrom || run.iteration + kTurnsAhead > agents) return;
+    const int side = world.Side();
+    const CellPosition cell = CellOfAgent(run.visitingOrder[run.iteration + kTurnsAhead], side);
+    const std::size_t at = world.packedStrategies.Offset(cell.row, cell.column);
+    const auto packed = world.packedStrategies.Span();
+    const auto stride = static_cast<std::size_t>(side);
+    __builtin_prefetch(&packed[at]);
+    __builtin_prefetch(&packed[at >= stride ? at - stride : at + packed.size() - stride]);
+    __builtin_prefetch(&packed[at + stride < packed.size() ? at + stride : at + stride - packed.size()]);
+    __builtin_prefetch(&world.scores.Span()[at], 1);
+}
+
 }  // namespace
 
 void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
@@ -22,19 +41,25 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     view.RoundDone(run, world);
     do {
         StartRound(run, world, random, view);
-        for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
-            run.currentAgent = run.visitingOrder[run.iteration];
-            VisitAgent(run, view);
-            AdjustAgent(world, run, random, view, run.currentRow, run.currentColumn);
-            view.DrawCell(run.currentRow, run.currentColumn);
-            view.TurnDone();
-        }
+        PlayTurns(run, world, random, view);
         ReportRound(run, world, view);
         view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
         if (view.Chosen().mutation) BackgroundMutation(world, random);
     } while (!run.stopFlag);
     EndOfJob(view);
+}
+
+void PlayTurns(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    const int agents = world.Agents();
+    for (run.iteration = 1; run.iteration <= agents; ++run.iteration) {
+        FetchAhead(run, world);
+        run.currentAgent = run.visitingOrder[run.iteration];
+        VisitAgent(run, world, view);
+        AdjustAgent(world, run, random, view, run.currentRow, run.currentColumn);
+        view.DrawCell(run.currentRow, run.currentColumn);
+        view.TurnDone();
+    }
 }
 
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view) {
@@ -59,16 +84,17 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
 void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view) {
     ++run.roundCounter;
     view.ShowRound(run.roundCounter);
+    run.visitingOrder.Resize(world.Agents());
     common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
     run.changedCount = 0;
     world.scores.Fill(0);
 }
 
-void VisitAgent(RunState& run, RunView& view) {
+void VisitAgent(RunState& run, const World& world, RunView& view) {
     view.ShowIteration(run.iteration);
-    const CellPosition cell = CellOfAgent(run.currentAgent);
-    run.currentRow = static_cast<std::uint8_t>(cell.row);
-    run.currentColumn = static_cast<std::uint8_t>(cell.column);
+    const CellPosition cell = CellOfAgent(run.currentAgent, world.Side());
+    run.currentRow = cell.row;
+    run.currentColumn = cell.column;
 }
 
 void ReportRound(RunState& run, const World& world, RunView& view) {

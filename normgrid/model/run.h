@@ -26,8 +26,11 @@ void ReadParameters(RunState& run, common::RandomSource& random, const RunView& 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view);
 /// Next round number shown, a fresh visitingOrder, changedCount and every Score back to 0.
 void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view);
+/// Every agent's turn of the round in the visiting order: VisitAgent, AdjustAgent, DrawCell and
+/// TurnDone for each.
+void PlayTurns(RunState& run, World& world, common::RandomSource& random, RunView& view);
 /// Shows iteration and finds the cell of currentAgent.
-void VisitAgent(RunState& run, RunView& view);
+void VisitAgent(RunState& run, const World& world, RunView& view);
 /// Stop rule, then the round line "<round> : <changed>  <entropy>" and the score line
 /// "<score (1,1)>  <score (2,2)> <score (3,2)> " (with its trailing blank).
 void ReportRound(RunState& run, const World& world, RunView& view);

@@ -19,16 +19,17 @@ struct RunState {
     bool stopFlag = false;
     /// The current round, from 1; 0 during set-up.
     std::int32_t roundCounter = 0;
-    /// Agent numbers in the order they take their turns this round: a permutation of 1..2500.
-    common::OneBasedArray<std::int32_t, kAgents> visitingOrder;
+    /// Agent numbers in the order they take their turns this round: a permutation of
+    /// 1..side x side.
+    common::OneBasedVector<std::int32_t> visitingOrder;
     /// Agents this round whose trial variation was kept.
     std::int32_t changedCount = 0;
-    /// Position 1..2500 within the current round.
+    /// Position 1..side x side within the current round.
     std::int32_t iteration = 0;
     /// The agent number at that position, and its cell.
     std::int32_t currentAgent = 0;
-    std::uint8_t currentRow = 0;
-    std::uint8_t currentColumn = 0;
+    std::int32_t currentRow = 0;
+    std::int32_t currentColumn = 0;
 };
 
 }  // namespace normgrid

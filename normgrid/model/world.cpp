@@ -45,11 +45,14 @@ void Repack(World& world) {
 }
 
 void DefaultValues(World& world, common::RandomSource& random, const RunView& view) {
-    random.Reseed();
     const Choices chosen = view.Chosen();
+    if (world.Side() != chosen.size) world.Resize(chosen.size);
+    world.neighbourhood = chosen.neighbourhood;
+    random.Reseed();
     const double threshold = chosen.initialDist;
-    for (int row = 1; row <= kSide; ++row) {
-        for (int column = 1; column <= kSide; ++column) {
+    const int side = world.Side();
+    for (int row = 1; row <= side; ++row) {
+        for (int column = 1; column <= side; ++column) {
             AgentCell& cell = world.strategyGrid.at(row, column);
             for (int position = 1; position <= kStrategyPositions; ++position)
                 cell.strategy[position] = random.Uniform() >= threshold ? 1 : 0;

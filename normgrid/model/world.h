@@ -8,16 +8,23 @@
 #include <cstring>
 #include <type_traits>
 
+#include "neighbourhood.h"
 #include "one_based.h"
 #include "random_source.h"
 #include "run_view.h"
 
 namespace normgrid {
 
-/// Rows and columns of the wrap-around grid.
+/// Rows and columns of the original wrap-around grid.
 inline constexpr int kSide = 50;
-/// Agents on the grid, numbered 1..kAgents.
+/// Agents on the original grid, numbered 1..kAgents.
 inline constexpr int kAgents = kSide * kSide;
+/// Worlds of other sizes: a side of 3..2000 cells.
+inline constexpr int kSmallestSide = 3;
+inline constexpr int kLargestSide = 2000;
+/// The most neighbours an agent can have (the eight surrounding cells).
+inline constexpr int kMostNeighbours = 8;
+
 /// Strategy positions every agent holds; only positions 1..dimSize take part in the rules.
 inline constexpr int kStrategyPositions = 10;
 /// Rows of a PunishmentTable, one per distance 0..kFarthestTableDistance.
@@ -43,10 +50,10 @@ struct AgentCell {
     PunishmentRows punishmentTable = kInitialPunishmentTable;
 };
 
-/// Agents' values of one kind by (Row, Column), both 1..50, stored row by row and wrapping
+/// Agents' values of one kind by (Row, Column), both 1..side, stored row by row and wrapping
 /// around at the edges.
 template <typename T>
-using AgentGrid = common::WrapGrid<T, kSide>;
+using AgentGrid = common::SizedWrapGrid<T>;
 
 /// The world of the adjustment simulation: the grid of agents, the strategy length and the
 /// reference strategies that the map's colours use. The program creates one and keeps it; every
@@ -56,15 +63,18 @@ using AgentGrid = common::WrapGrid<T, kSide>;
 /// the Scores, 10 KB) rather than in one record per agent, so that a turn touches a few cache
 /// lines that stay in the processor's nearest cache.
 struct World {
-    /// Agents by (Row, Column).
-    AgentGrid<AgentCell> strategyGrid;
+    /// Agents by (Row, Column); every grid has the same side (50 until DefaultValues gives the
+    /// world the chosen one).
+    AgentGrid<AgentCell> strategyGrid{kSide};
     /// Every agent's strategy packed, which is what the rules read. Every write of a strategy
     /// in the model (DefaultValues, a kept variation, the background mutation) goes through
     /// SetStrategy and keeps it in step with the positions in strategyGrid; whoever writes
     /// Strategy's positions directly calls Repack after.
-    AgentGrid<PackedStrategy> packedStrategies;
+    AgentGrid<PackedStrategy> packedStrategies{kSide};
     /// Sum of the payoffs booked for each agent in the current round.
-    AgentGrid<std::int32_t> scores;
+    AgentGrid<std::int32_t> scores{kSide};
+    /// Whom an agent plays against and compares with.
+    Neighbourhood neighbourhood = Neighbourhood::Four;
     /// Set only when every PunishmentTable is the initial one, as a run always leaves them: a
     /// turn then takes the level of a distance as the distance instead of reading the tables.
     /// DefaultValues and Repack set it; whoever writes a table directly calls Repack after.
@@ -77,6 +87,16 @@ struct World {
     std::uint8_t prototypeMatchMin = 0;
     /// The reference strategies P1..P4 (positions 1..dimSize set by DefaultValues).
     common::OneBasedArray<StrategyBits, 4> prototypes;
+
+    int Side() const { return strategyGrid.Side(); }
+    int Agents() const { return strategyGrid.Cells(); }
+    int Neighbours() const { return neighbourhood == Neighbourhood::Four ? 4 : 8; }
+    /// Makes every grid side x side (all values cleared).
+    void Resize(int side) {
+        strategyGrid.Resize(side);
+        packedStrategies.Resize(side);
+        scores.Resize(side);
+    }
 };
 
 /// PunishmentLevel 0..3 of the row for `distance`: 2 x (first byte is 1) + (second byte is 1).
@@ -159,17 +179,18 @@ inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource
 /// tables, after they were written directly.
 void Repack(World& world);
 
-/// The cell of agent `agentNumber` (1..2500): row = 1 + (n - 1) mod 50,
-/// column = 1 + (n - 1) div 50.
+/// The cell of agent `agentNumber` (1..side x side): row = 1 + (n - 1) mod side,
+/// column = 1 + (n - 1) div side.
 struct CellPosition {
     int row;
     int column;
 };
-inline CellPosition CellOfAgent(int agentNumber) {
-    return {1 + (agentNumber - 1) % kSide, 1 + (agentNumber - 1) / kSide};
+inline CellPosition CellOfAgent(int agentNumber, int side = kSide) {
+    return {1 + (agentNumber - 1) % side, 1 + (agentNumber - 1) / side};
 }
 
-/// Initialises the whole world from the view's "Initial Dist" and "DimSize" choices: reseeds
+/// Initialises the whole world from the view's "Initial Dist", "DimSize", size and
+/// neighbourhood choices: gives the grids the chosen side, reseeds
 /// the random source, draws all ten positions of every strategy (Row outer, Column inner, 25,000
 /// draws; a bit is 1 when its draw is at least the "Initial Dist" threshold), resets every
 /// PunishmentTable and Score, then sets dimSize, prototypeMatchMin (dimSize 10 only) and the

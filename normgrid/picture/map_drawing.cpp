@@ -84,8 +84,8 @@ void MapDrawing::DrawCell(int row, int column) {
 }
 
 void MapDrawing::DrawMap() {
-    for (int row = 1; row <= kSide; ++row) {
-        for (int column = 1; column <= kSide; ++column) DrawCell(row, column);
+    for (int row = 1; row <= world_.Side(); ++row) {
+        for (int column = 1; column <= world_.Side(); ++column) DrawCell(row, column);
     }
 }
 

@@ -83,6 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--headless", "--mutation=yes"},
                     std::vector<std::string>{"--seed", "3"}, std::vector<std::string>{}));
 
+// The window does not offer the world's settings yet: without --headless they are refused in
+// one line, never silently dropped.
+TEST_F(NormgridProgram, WorldOptionsWithoutHeadlessAreRefused) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--size", "100"},
+          std::vector<std::string>{"--neighbourhood", "eight"}}) {
+        const auto result = run_(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(std::regex_match(
+            result.err,
+            std::regex("normgrid: " + args[0] + " needs --headless or --sweep[^\n]*\n")))
+            << result.err;
+    }
+}
+
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
 // parameters (here run 3).
 TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
@@ -90,7 +106,7 @@ TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
                              "--replicates", "2", "--rounds", "60", "--pmutation", "0.3",
                              "--initial-dist", "0.45", "--seed", "1", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 6);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 8);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--dimsize", "2", "--punishment",
                          "--rounds", "60", "--pmutation", "0.3", "--initial-dist", "0.45"}),

@@ -1,14 +1,27 @@
 #pragma once
 
 #include "parameter_table.h"
+#include "world.h"
 
 namespace sortgrid {
 
-/// The choices of a run as values; the defaults are what the window shows when it opens.
+/// The choices of a run as values; the defaults are what the window shows when it opens (the
+/// world's settings are the original world's: the window does not offer them yet).
 struct Choices {
     int rounds = 50;
     double minimum = 0.25;
     bool lifeTime = false;
+    int size = 50;
+    double vacancies = 0.2;
+    double groupShare = 0.5;
+    Neighbourhood neighbourhood = Neighbourhood::Four;
+    ShareOf likeShareOf = ShareOf::Cells;
+    bool untilSettled = false;
+
+    /// The world these choices make.
+    WorldShape Shape() const { return {size, vacancies, groupShare, neighbourhood}; }
+    /// The contentment rule these choices make.
+    ContentRule Rule() const { return {likeShareOf, minimum}; }
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
@@ -38,7 +51,60 @@ inline constexpr common::SwitchParameter<Choices> kLifeTime{
     .field = &Choices::lifeTime,
     .caption = "LifeTime"};
 
-inline constexpr common::ParameterTable kParameters{kRounds, kMinimum, kLifeTime};
+
+// The world's settings: the window has no controls for them yet, so without --headless (or a
+// sweep) only their defaults may be given.
+
+inline constexpr common::NumberParameter<Choices, int, 0> kSize{
+    .option = "size",
+    .column = "size",
+    .help = "Side of the square wrap-around world, in cells",
+    .field = &Choices::size,
+    .window = {"Size", {}},
+    .range = {kSmallestSide, kLargestSide}};
+inline constexpr common::NumberParameter<Choices, double, 0> kVacancies{
+    .option = "vacancies",
+    .column = "vacancies",
+    .help = "Share of cells left vacant (the world keeps at least one resident and one vacant cell)",
+    .field = &Choices::vacancies,
+    .window = {"Vacancies", {}},
+    .range = {0.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kGroupShare{
+    .option = "group-share",
+    .column = "group-share",
+    .help = "Chance that a placed resident belongs to group 1",
+    .field = &Choices::groupShare,
+    .window = {"Group 1", {}},
+    .range = {0.0, 1.0}};
+inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
+    .option = "neighbourhood",
+    .column = "neighbourhood",
+    .help = "Neighbours of a cell: the four side cells or the eight surrounding cells",
+    .field = &Choices::neighbourhood,
+    .window = {"Neighbours",
+               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}},
+    .inWindow = false};
+inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
+    .option = "like-share-of",
+    .column = "like-share-of",
+    .help =
+        "A resident's share of like neighbours is counted over all its neighbour cells or over "
+        "the occupied ones only (then a resident without occupied neighbours is content)",
+    .field = &Choices::likeShareOf,
+    .window = {"Share of",
+               {{{"cells", "cells", ShareOf::Cells}, {"occupied", "occupied", ShareOf::Occupied}}}},
+    .inWindow = false};
+inline constexpr common::SwitchParameter<Choices> kUntilSettled{
+    .option = "until-settled",
+    .column = "until-settled",
+    .help = "End the run after the first round in which nobody moved",
+    .field = &Choices::untilSettled,
+    .caption = "until settled",
+    .inWindow = false};
+
+inline constexpr common::ParameterTable kParameters{
+    kRounds, kMinimum,       kLifeTime,    kSize,        kVacancies,
+    kGroupShare, kNeighbourhood, kLikeShareOf, kUntilSettled};
 static_assert(kParameters.WindowShowsDefaults());
 
 }  // namespace sortgrid

@@ -20,7 +20,7 @@ std::optional<double> SimilarShare(const World& world) {
 double ContentShare(const World& world, double minimum) {
     int residents = 0;
     int content = 0;
-    for (int n = 1; n <= kResidents; ++n) {
+    for (int n = 1; n <= world.ResidentCount(); ++n) {
         if (world.Residents()[n].row == 0) continue;
         ++residents;
         if (IsContent(world, n, minimum)) ++content;
@@ -31,18 +31,19 @@ double ContentShare(const World& world, double minimum) {
 RoundMeasures MeasuresRecorder::Measure(const RunState& run, const World& world, double minimum) {
     RoundMeasures measures;
     measures.round = run.roundCounter;
+    cells_.Resize(world.ResidentCount());
     if (run.roundCounter > 0) {
         measures.movers = run.movedCount;
         // A resident moves only at its own visit, once a round at most, and always into
         // another cell: those living elsewhere than at the last measure are the round's moves.
         int moved = 0;
-        for (int n = 1; n <= kResidents; ++n) {
+        for (int n = 1; n <= world.ResidentCount(); ++n) {
             const Resident& resident = world.Residents()[n];
             if (cells_[n] != TargetCell{resident.row, resident.column}) ++moved;
         }
         measures.moved = moved;
     }
-    for (int n = 1; n <= kResidents; ++n)
+    for (int n = 1; n <= world.ResidentCount(); ++n)
         cells_[n] = {world.Residents()[n].row, world.Residents()[n].column};
     measures.similar = SimilarShare(world);
     measures.content = ContentShare(world, minimum);

@@ -19,9 +19,11 @@ struct RoundMeasures {
     /// Movers that found a cell; none at the set-up.
     std::optional<int> moved;
     /// Like neighbours summed over all residents, divided by their occupied neighbours summed
-    /// (vacant neighbours count in neither sum); none when no resident has a neighbour.
+    /// (vacant neighbours count in neither sum), over the world's neighbourhood; none when no
+    /// resident has a neighbour.
     std::optional<double> similar;
-    /// Share of the residents content at the run's Minimum (like neighbours / 4 >= Minimum).
+    /// Share of the residents content at the run's Minimum by the world's rule (like neighbours
+    /// / 4 >= Minimum in the original world).
     double content = 0.0;
 };
 
@@ -38,7 +40,7 @@ class MeasuresRecorder {
     RoundMeasures Measure(const RunState& run, const World& world, double minimum);
 
   private:
-    common::OneBasedArray<TargetCell, kResidents> cells_;
+    common::OneBasedVector<TargetCell> cells_;
 };
 
 /// The measure table: the --stats columns, the plot pane's curves and numbers, --help.

@@ -1,31 +1,16 @@
 #include "relocation.h"
 
-#include <cassert>
-
 namespace sortgrid {
-namespace {
-
-double Share(int like) {
-    return static_cast<double>(like) / kNeighbours;
-}
-
-// The smallest count of like neighbours whose share reaches `minimum` (kNeighbours + 1 when
-// none does).
-int NeededLikeNeighbours(double minimum) {
-    int needed = kNeighbours + 1;
-    for (int like = kNeighbours; like >= 0 && Share(like) >= minimum; --like) needed = like;
-    return needed;
-}
-
-}  // namespace
 
 double ReadMinimum(const RunView& view) {
     return view.Chosen().minimum;
 }
 
 double NeighbourShare(const World& world, int row, int column, int group) {
-    // The world keeps every cell's like neighbours counted, occupied or not.
-    return Share(world.LikeNeighbours(row, column, group));
+    // The world keeps every cell's neighbours of each group counted, occupied or not.
+    return LikeShare(world.Rule().shareOf, world.Neighbours(),
+                     world.LikeNeighbours(row, column, group),
+                     world.OccupiedNeighbours(row, column));
 }
 
 bool IsContent(const World& world, int n, double minimum) {
@@ -34,33 +19,29 @@ bool IsContent(const World& world, int n, double minimum) {
 }
 
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates) {
-    // The world keeps each cell's like neighbours counted, so the share of a vacant cell is one
-    // look-up.
-    const int needed = NeededLikeNeighbours(minimum);
-
-    int count = 0;
+    candidates.clear();
     world.ForEachVacantCell([&](int row, int column) {
-        if (world.LikeNeighbours(row, column, group) < needed) return;
-        ++count;
-        candidates[count] = {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
+        if (NeighbourShare(world, row, column, group) < minimum) return;
+        candidates.push_back({static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
     });
-    return count;
+    return static_cast<int>(candidates.size());
 }
 
-// A search counts the candidates of about 40 words of cells: where the processor has a popcount
-// instruction that count is one instruction a word (the loader picks this version once), elsewhere
-// it is the library's count.
-__attribute__((target_clones("popcnt", "default"))) TargetCell FindVacantCell(
-    const World& world, int n, double minimum, common::RandomSource& random) {
-    // The same draw from the same list as CollectCandidates makes, without making the list: the
-    // world keeps the vacant cells that reach each count of like neighbours.
+TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random) {
     const int group = world.Residents()[n].group;
-    const int needed = NeededLikeNeighbours(minimum);
-    if (needed > kNeighbours) return {};
-    const int count = world.CountVacant(group, needed);
+    if (minimum != world.Rule().minimum) {
+        // A Minimum other than the world's rule: the list made by a pass over the vacant cells.
+        CandidateList candidates;
+        const int count = CollectCandidates(world, group, minimum, candidates);
+        if (count == 0) return {};
+        return candidates[random.Random(static_cast<std::uint32_t>(count))];
+    }
+    // The same draw from the same list, without making the list: the world keeps the vacant
+    // cells where a resident of each group would be content.
+    const int count = world.CountCandidates(group);
     if (count == 0) return {};
     const int k = static_cast<int>(random.Random(static_cast<std::uint32_t>(count))) + 1;
-    return world.KthVacant(group, needed, k);
+    return world.KthCandidate(group, k);
 }
 
 void MoveResident(World& world, int n, TargetCell target, common::RandomSource& random,

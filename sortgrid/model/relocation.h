@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "random_source.h"
 #include "run_view.h"
 #include "world.h"
@@ -9,19 +11,20 @@ namespace sortgrid {
 /// The Minimum chosen in the window.
 double ReadMinimum(const RunView& view);
 
-/// Share of the four neighbour cells of (row, column) that hold a resident of `group`: 0, 0.25,
-/// 0.5, 0.75 or 1. The divisor is always 4, so a vacant cell counts like one of the other group.
+/// Share of the neighbour cells of (row, column) that hold a resident of `group`, counted by the
+/// world's rule: over all its neighbour cells (0, 0.25, 0.5, 0.75 or 1 with four neighbours; a
+/// vacant cell counts like one of the other group), or over the occupied ones only (1 when none
+/// is occupied).
 double NeighbourShare(const World& world, int row, int column, int group);
 
 /// Whether resident n's share of like neighbours reaches `minimum` (equality is content).
 bool IsContent(const World& world, int n, double minimum);
 
-/// Cells found by one search, entry 1 first. Only vacant cells enter it, so 500 entries are
-/// always enough.
-using CandidateList = common::OneBasedArray<TargetCell, kVacantCells>;
+/// Cells found by one search, first found first.
+using CandidateList = std::vector<TargetCell>;
 
-/// Fills `candidates` from entry 1 with the vacant cells whose share of neighbours of `group`
-/// reaches `minimum`, row by row and within a row column by column; returns how many it found.
+/// Fills `candidates` with the vacant cells whose share of neighbours of `group` reaches
+/// `minimum`, row by row and within a row column by column; returns how many it found.
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates);
 
 /// A vacant cell where resident n would be content, chosen uniformly among the candidates by

@@ -13,7 +13,8 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     view.RoundDone(run, world);
     while (!run.stopFlag) {
         StartRound(run, random, view);
-        for (run.iteration = 1; run.iteration <= kResidents; ++run.iteration) {
+        const int residents = world.ResidentCount();
+        for (run.iteration = 1; run.iteration <= residents; ++run.iteration) {
             VisitResident(run, world, random, view);
             view.VisitDone();
         }
@@ -29,9 +30,12 @@ void ReadRounds(RunState& run, common::RandomSource& random, const RunView& view
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
-    world.DefaultValues(random);
+    const Choices chosen = view.Chosen();
+    world.SetRule(chosen.Rule());
+    world.DefaultValues(random, chosen.Shape());
     view.ClearMap();
     view.DrawMap();
+    run.visitingOrder.Resize(world.ResidentCount());
     run.stopFlag = false;
     run.roundCounter = 0;
 }
@@ -41,9 +45,30 @@ void StartRound(RunState& run, common::RandomSource& random, RunView& view) {
     view.ShowRound(run.roundCounter);
     common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
     run.movedCount = 0;
+    run.relocatedCount = 0;
 }
 
+namespace {
+
+// On worlds of this many residents and more the records and cells of the residents visited next
+// are fetched ahead: the record 16 visits ahead, the counted neighbours of its cell 8 ahead.
+constexpr int kFetchAheadFrom = 1 << 16;
+constexpr int kRecordsAhead = 16;
+constexpr int kCellsAhead = 8;
+
+void FetchAhead(const RunState& run, const World& world) {
+    const int residents = world.ResidentCount();
+    if (residents < kFetchAheadFrom) return;
+    if (run.iteration + kRecordsAhead <= residents)
+        world.Prefetch(run.visitingOrder[run.iteration + kRecordsAhead], false);
+    if (run.iteration + kCellsAhead <= residents)
+        world.Prefetch(run.visitingOrder[run.iteration + kCellsAhead], true);
+}
+
+}  // namespace
+
 void VisitResident(RunState& run, World& world, common::RandomSource& random, RunView& view) {
+    FetchAhead(run, world);
     const int n = run.currentResident = run.visitingOrder[run.iteration];
     view.ShowIteration(run.iteration);
     // A resident that set out to move at lifetime 0 and found no cell still has 0; its count
@@ -54,6 +79,7 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
     if (IsContent(world, n, ReadMinimum(view)) && world.Residents()[n].lifetime > 0) return;
     ++run.movedCount;
     run.targetCell = FindVacantCell(world, n, ReadMinimum(view), random);
+    if (!run.targetCell.IsNone()) ++run.relocatedCount;
     MoveResident(world, n, run.targetCell, random, view);
 }
 
@@ -62,7 +88,9 @@ void ReportRound(RunState& run, RunView& view) {
     common::LogLine line;
     line.Append(run.roundCounter).Append(" : ").Append(run.movedCount);
     view.AppendLog(line.Text());
-    if (!view.Chosen().lifeTime && run.movedCount == 0) run.stopFlag = true;
+    const Choices chosen = view.Chosen();
+    if (!chosen.lifeTime && run.movedCount == 0) run.stopFlag = true;
+    if (chosen.untilSettled && run.relocatedCount == 0) run.stopFlag = true;
 }
 
 void EndOfJob(RunView& view) {

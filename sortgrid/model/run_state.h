@@ -12,8 +12,9 @@ struct RunState {
     int roundsToRun = 0;
     bool stopFlag = false;  // the run ends after the current round
     int roundCounter = 0;   // the current round, from 1; 0 before the first
-    common::OneBasedArray<std::int32_t, kResidents> visitingOrder;
-    int movedCount = 0;  // residents that set out to move in the current round
+    common::OneBasedVector<std::int32_t> visitingOrder;  // one entry per resident
+    int movedCount = 0;      // residents that set out to move in the current round
+    int relocatedCount = 0;  // those of them that found a cell and moved
     int iteration = 0;   // the position in the visiting order being visited
     int currentResident = 0;
     TargetCell targetCell;

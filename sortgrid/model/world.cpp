@@ -1,32 +1,87 @@
 #include "world.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace sortgrid {
+
+int WorldShape::Residents() const {
+    const double wanted = std::round(static_cast<double>(Cells()) * (1.0 - vacancies));
+    return static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(Cells() - 1)));
+}
 
 void World::DefaultValues(common::RandomSource& random) {
     random.Reseed();
     ClearGrid();
-    for (int n = 1; n <= kResidents; ++n) {
+    const int side = shape_.side;
+    const auto sideDraw = static_cast<std::uint32_t>(side);
+    const bool fairCoin = shape_.groupShare == 0.5;
+    for (int n = 1; n <= ResidentCount(); ++n) {
         Resident record;
         do {
-            record.row = static_cast<std::uint8_t>(random.Random(kSide) + 1);
-            record.column = static_cast<std::uint8_t>(random.Random(kSide) + 1);
+            record.row = static_cast<std::uint16_t>(random.Random(sideDraw) + 1);
+            record.column = static_cast<std::uint16_t>(random.Random(sideDraw) + 1);
         } while (grid_.at(record.row, record.column) != 0);
-        record.group = static_cast<std::uint8_t>(random.Random(kGroups) + 1);
+        if (fairCoin) {
+            record.group = static_cast<std::uint8_t>(random.Random(kGroups) + 1);
+        } else {
+            record.group = random.Uniform() < shape_.groupShare ? 1 : 2;
+        }
         record.lifetime =
             static_cast<std::uint8_t>(random.Random(kLifetimeSpan) + kShortestLifetime);
         Settle(n, record);
     }
 }
 
+void World::DefaultValues(common::RandomSource& random, const WorldShape& shape) {
+    Reshape(shape);
+    DefaultValues(random);
+}
+
+void World::Reshape(const WorldShape& shape) {
+    assert(shape.side >= 3);
+    shape_ = shape;
+    neighbours_ = shape.Neighbours();
+    residents_ = ResidentTable(shape.Residents());
+    grid_.Resize(shape.side);
+    counts_.resize(static_cast<std::size_t>(shape.Cells()));
+    JudgeByRule();
+    ClearGrid();
+}
+
+void World::SetRule(const ContentRule& rule) {
+    rule_ = rule;
+    JudgeByRule();
+    RebuildCandidates();
+}
+
+void World::JudgeByRule() {
+    for (int like = 0; like <= kMostNeighbours; ++like)
+        for (int occupied = 0; occupied <= kMostNeighbours; ++occupied)
+            contentAt_[static_cast<std::size_t>(like)][static_cast<std::size_t>(occupied)] =
+                LikeShare(rule_.shareOf, neighbours_, like, occupied) >= rule_.minimum;
+}
+
 void World::ClearGrid() {
     grid_.Fill(0);
-    vacant_.fill(~std::uint64_t{0});
-    vacant_.back() = (std::uint64_t{1} << (kCells % 64)) - 1;  // no bits beyond the last cell
-    for (auto& counts : likeNeighbours_) counts.fill(0);
-    for (auto& sets : vacantWith_)
-        for (CellSet& set : sets) set.fill(0);
+    std::fill(counts_.begin(), counts_.end(), Counts{});
+    vacant_.Reset(static_cast<std::size_t>(shape_.Cells()), true);
+    RebuildCandidates();
+}
+
+void World::RebuildCandidates() {
+    const auto cells = static_cast<std::size_t>(shape_.Cells());
+    for (CellSet& set : candidates_) set.Reset(cells, false);
+    vacant_.ForEach([this](std::size_t index) { JudgeCandidate(index); });
+}
+
+void World::JudgeCandidate(std::size_t index) {
+    const Counts& counts = counts_[index];
+    const auto& byLike = contentAt_;
+    const std::size_t occupied = std::size_t{counts[0]} + counts[1];
+    for (std::size_t g = 0; g < candidates_.size(); ++g)
+        candidates_[g].Assign(index, byLike[counts[g]][occupied]);
 }
 
 void World::Settle(int n, const Resident& record) {
@@ -38,18 +93,17 @@ void World::Settle(int n, const Resident& record) {
 void World::Relocate(int n, int row, int column) {
     Resident& record = residents_[n];
     Vacate(record.row, record.column);
-    record.row = static_cast<std::uint8_t>(row);
-    record.column = static_cast<std::uint8_t>(column);
+    record.row = static_cast<std::uint16_t>(row);
+    record.column = static_cast<std::uint16_t>(column);
     Occupy(n, row, column);
 }
 
 void World::Occupy(int n, int row, int column) {
     assert(grid_.at(row, column) == 0);
     grid_.at(row, column) = n;
-    const std::size_t index = Index(row, column);
-    ClearBit(vacant_, index);
-    for (auto& sets : vacantWith_)
-        for (CellSet& set : sets) ClearBit(set, index);
+    const std::size_t index = grid_.Offset(row, column);
+    vacant_.Erase(index);
+    for (CellSet& set : candidates_) set.Erase(index);
     CountNeighbour(row, column, residents_[n].group, +1);
 }
 
@@ -57,33 +111,22 @@ void World::Vacate(int row, int column) {
     const int n = grid_.at(row, column);
     assert(n != 0);
     grid_.at(row, column) = 0;
-    const std::size_t index = Index(row, column);
-    SetBit(vacant_, index);
-    for (std::size_t g = 0; g < vacantWith_.size(); ++g)
-        for (int needed = 1; needed <= likeNeighbours_[g][index]; ++needed)
-            SetBit(vacantWith_[g][static_cast<std::size_t>(needed - 1)], index);
+    const std::size_t index = grid_.Offset(row, column);
+    vacant_.Insert(index);
+    JudgeCandidate(index);
     CountNeighbour(row, column, residents_[n].group, -1);
 }
 
-// A resident of `group` at (row, column) is a like neighbour of each of its four neighbour
-// cells for that group.
+// A resident of `group` at (row, column) is a like neighbour of each of its neighbour cells for
+// that group. A vacant neighbour cell is judged again, as its counts decide whether it is a
+// candidate.
 void World::CountNeighbour(int row, int column, int group, int change) {
-    auto& counts = likeNeighbours_[static_cast<std::size_t>(group - 1)];
-    auto& sets = vacantWith_[static_cast<std::size_t>(group - 1)];
-    for (int k = 1; k <= kNeighbours; ++k) {
+    const auto g = static_cast<std::size_t>(group - 1);
+    for (int k = 1; k <= neighbours_; ++k) {
         const TargetCell cell = Neighbour(row, column, k);
-        const std::size_t index = Index(cell.row, cell.column);
-        const int before = counts[index];
-        const int after = before + change;
-        counts[index] = static_cast<std::uint8_t>(after);
-        if (!IsVacant(index)) continue;
-        // Gaining a like neighbour lets the cell reach `after`; losing one drops it below
-        // `before`.
-        if (change > 0) {
-            SetBit(sets[static_cast<std::size_t>(after - 1)], index);
-        } else {
-            ClearBit(sets[static_cast<std::size_t>(before - 1)], index);
-        }
+        const std::size_t index = grid_.Offset(cell.row, cell.column);
+        counts_[index][g] = static_cast<std::uint8_t>(counts_[index][g] + change);
+        if (vacant_.Contains(index)) JudgeCandidate(index);
     }
 }
 

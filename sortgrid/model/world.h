@@ -1,14 +1,16 @@
 #pragma once
 
 #include <array>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
 
+#include "cell_set.h"
 #include "one_based.h"
 #include "random_source.h"
 
 namespace sortgrid {
 
+// The original world: 2000 residents on 50 x 50 cells, 500 of them vacant, four neighbours.
 inline constexpr int kSide = 50;  // rows and columns, each numbered 1..50
 inline constexpr int kCells = kSide * kSide;
 inline constexpr int kResidents = 2000;
@@ -18,58 +20,114 @@ inline constexpr int kNeighbours = 4;
 inline constexpr int kLifetimeSpan = 20;  // a fresh lifetime is Random(20) + 11, so 11..30
 inline constexpr int kShortestLifetime = 11;
 
+/// Worlds of other sizes: a side of 5..2000 cells.
+inline constexpr int kSmallestSide = 5;
+inline constexpr int kLargestSide = 2000;
+/// The most neighbours a cell can have (the eight surrounding cells).
+inline constexpr int kMostNeighbours = 8;
+
+/// Which cells are a cell's neighbours: the four side cells, or the eight surrounding cells.
+enum class Neighbourhood { Four, Eight };
+/// What a resident's share of like neighbours is counted over: all its neighbour cells (a
+/// vacant cell counts like one of the other group), or its occupied neighbour cells only (a
+/// resident without an occupied neighbour is content).
+enum class ShareOf { Cells, Occupied };
+
+/// The world a placement makes: its side, the share of cells left vacant, the chance that a
+/// resident belongs to group 1, and the neighbourhood. The defaults are the original world.
+struct WorldShape {
+    int side = kSide;
+    double vacancies = 0.2;
+    double groupShare = 0.5;
+    Neighbourhood neighbourhood = Neighbourhood::Four;
+
+    int Cells() const { return side * side; }
+    /// round(cells x (1 - vacancies)), but at least one resident and at least one vacant cell.
+    int Residents() const;
+    int Neighbours() const { return neighbourhood == Neighbourhood::Four ? 4 : 8; }
+};
+
+/// When a resident is content: its share of like neighbours, counted as `shareOf` says,
+/// reaches `minimum` (equality is content).
+struct ContentRule {
+    ShareOf shareOf = ShareOf::Cells;
+    double minimum = 0.25;
+};
+
 /// One resident: its group, the cell it lives in, and the visits left before it must move even
 /// when content.
 struct Resident {
     std::uint8_t group = 0;     // 1 or 2, never changed after placement
-    std::uint8_t row = 0;       // 1..50
-    std::uint8_t column = 0;    // 1..50
+    std::uint16_t row = 0;      // 1..side
+    std::uint16_t column = 0;   // 1..side
     std::uint8_t lifetime = 0;  // 11..30 when set; counted down by the run
 };
 
-/// The records of residents 1..2000.
-using ResidentTable = common::OneBasedArray<Resident, kResidents>;
+/// The records of residents 1..count.
+using ResidentTable = common::OneBasedVector<Resident>;
 /// Who lives where: the resident's number, or 0 for a vacant cell; indexed [row][column].
-using ResidentGrid = common::WrapGrid<std::int32_t, kSide>;
+using ResidentGrid = common::SizedWrapGrid<std::int32_t>;
 
 /// A cell given as (row, column); row or column 0 stands for no cell.
 struct TargetCell {
-    std::uint8_t row = 0;
-    std::uint8_t column = 0;
+    std::uint16_t row = 0;
+    std::uint16_t column = 0;
 
     bool IsNone() const { return row == 0 || column == 0; }
     friend bool operator==(const TargetCell&, const TargetCell&) = default;
 };
 
-/// Steps from a cell to its neighbours, in the order they are examined: (r, c - 1), (r + 1, c),
-/// (r, c + 1), (r - 1, c).
-inline constexpr std::array<std::array<int, 2>, kNeighbours> kNeighbourSteps = {
-    {{0, -1}, {+1, 0}, {0, +1}, {-1, 0}}};
+/// Steps from a cell to its neighbours, in the order they are examined: the four side cells
+/// (r, c - 1), (r + 1, c), (r, c + 1), (r - 1, c), then, in the eight-cell neighbourhood, the
+/// corners (r + 1, c - 1), (r + 1, c + 1), (r - 1, c + 1), (r - 1, c - 1).
+inline constexpr std::array<std::array<int, 2>, kMostNeighbours> kNeighbourSteps = {
+    {{0, -1}, {+1, 0}, {0, +1}, {-1, 0}, {+1, -1}, {+1, +1}, {-1, +1}, {-1, -1}}};
 
-/// Neighbour k (1..4) of cell (row, column), wrapped around the edges of the grid.
-constexpr TargetCell Neighbour(int row, int column, int k) {
-    const auto& step = kNeighbourSteps[static_cast<std::size_t>(k - 1)];
-    return {static_cast<std::uint8_t>(ResidentGrid::Wrap(row + step[0])),
-            static_cast<std::uint8_t>(ResidentGrid::Wrap(column + step[1]))};
+/// Share of like neighbours for `like` like and `occupied` occupied neighbours out of
+/// `neighbours` cells: like / neighbours, or like / occupied when counted over occupied cells
+/// (then 1 without any occupied neighbour, so that such a resident is content).
+inline double LikeShare(ShareOf shareOf, int neighbours, int like, int occupied) {
+    if (shareOf == ShareOf::Cells) return static_cast<double>(like) / neighbours;
+    return occupied == 0 ? 1.0 : static_cast<double>(like) / occupied;
 }
 
-/// The residents and their grid, created once per program.
+/// The residents and their grid, created once per program and sized for each run's world by
+/// DefaultValues.
 ///
-/// Every change of the grid goes through this class, which keeps two derived views of it up to
-/// date: which cells are vacant, in row-major order, and how many like neighbours each cell has
-/// for each group. Together they let a search for a vacant cell visit only the vacant cells.
+/// Every change of the grid goes through this class, which keeps derived views of it up to
+/// date: which cells are vacant, how many neighbours of each group every cell has, and for each
+/// group the vacant cells where one of its residents would be content under the world's rule.
+/// The last are sets that count their members and find the k-th of them quickly, so that a
+/// search for a cell costs about the same on a large world as on a small one.
 class World {
   public:
-    /// A world with every cell vacant; `DefaultValues` settles the residents.
-    World() { ClearGrid(); }
+    /// The original world with every cell vacant; `DefaultValues` settles the residents.
+    World() : World(WorldShape{}) {}
+    /// A world of `shape` with every cell vacant.
+    explicit World(const WorldShape& shape) { Reshape(shape); }
+
+    const WorldShape& Shape() const { return shape_; }
+    int Side() const { return shape_.side; }
+    int ResidentCount() const { return residents_.Size(); }
+    int Neighbours() const { return neighbours_; }
+    const ContentRule& Rule() const { return rule_; }
 
     const ResidentTable& Residents() const { return residents_; }
     const ResidentGrid& Grid() const { return grid_; }
 
-    /// Empties the grid and settles all 2000 residents afresh: reseeds the random source, then
-    /// for each resident draws row and column (again as a pair until the cell is vacant), group
-    /// and lifetime, in that order.
+    /// Empties the grid and settles all residents of the current shape afresh: reseeds the
+    /// random source, then for each resident draws row and column (again as a pair until the
+    /// cell is vacant), group and lifetime, in that order. The group is Random(2) + 1 when the
+    /// chance of group 1 is 0.5, as in the original world; with any other chance it is 1 when a
+    /// uniform draw in [0, 1) falls below the chance, and 2 otherwise.
     void DefaultValues(common::RandomSource& random);
+    /// Gives the world `shape` (every cell vacant), then DefaultValues.
+    void DefaultValues(common::RandomSource& random, const WorldShape& shape);
+
+    /// Gives the world `shape`, every cell vacant; the residents' records are all cleared.
+    void Reshape(const WorldShape& shape);
+    /// Judges contentment by `rule` from now on (the sets of candidate cells follow it).
+    void SetRule(const ContentRule& rule);
 
     /// Makes every cell vacant. The records keep their contents until they are overwritten.
     void ClearGrid();
@@ -80,82 +138,86 @@ class World {
     void Relocate(int n, int row, int column);
     void SetLifetime(int n, std::uint8_t lifetime) { residents_[n].lifetime = lifetime; }
 
-    /// Number of the four neighbour cells of (row, column) that hold a resident of `group`.
+    /// Neighbour k (1..Neighbours()) of cell (row, column), wrapped around the edges.
+    TargetCell Neighbour(int row, int column, int k) const {
+        const auto& step = kNeighbourSteps[static_cast<std::size_t>(k - 1)];
+        return {static_cast<std::uint16_t>(grid_.Wrap(row + step[0])),
+                static_cast<std::uint16_t>(grid_.Wrap(column + step[1]))};
+    }
+
+    /// Number of the neighbour cells of (row, column) that hold a resident of `group`.
     int LikeNeighbours(int row, int column, int group) const {
-        return likeNeighbours_[static_cast<std::size_t>(group - 1)][Index(row, column)];
+        return counts_[grid_.Offset(row, column)][static_cast<std::size_t>(group - 1)];
+    }
+    /// Number of the neighbour cells of (row, column) that hold a resident.
+    int OccupiedNeighbours(int row, int column) const {
+        const auto& counts = counts_[grid_.Offset(row, column)];
+        return counts[0] + counts[1];
+    }
+
+    /// Asks the processor to fetch resident n's record, or, with `cell`, the counted
+    /// neighbours of the cell its record names: a run does so for the residents it will visit
+    /// soon on a world too large for the nearer caches.
+    void Prefetch(int n, bool cell) const {
+        const Resident& record = residents_[n];
+        if (!cell) {
+            __builtin_prefetch(&record);
+        } else if (record.row != 0) {
+            __builtin_prefetch(&counts_[grid_.Offset(record.row, record.column)]);
+        }
     }
 
     /// Calls visit(row, column) for each vacant cell, row by row and within a row column by
     /// column.
     template <typename Visit>
     void ForEachVacantCell(Visit&& visit) const {
-        for (std::size_t word = 0; word < vacant_.size(); ++word) {
-            for (std::uint64_t bits = vacant_[word]; bits != 0; bits &= bits - 1) {
-                const auto index = static_cast<int>(word * 64) + std::countr_zero(bits);
-                visit(index / kSide + 1, index % kSide + 1);
-            }
-        }
+        const int side = shape_.side;
+        vacant_.ForEach([&](std::size_t index) {
+            visit(static_cast<int>(index) / side + 1, static_cast<int>(index) % side + 1);
+        });
     }
+    int VacantCount() const { return vacant_.Count(); }
 
-    /// Number of vacant cells with at least `needed` (0..4) like neighbours for `group`.
-    int CountVacant(int group, int needed) const {
-        int count = 0;
-        for (const std::uint64_t word : VacantWith(group, needed)) count += std::popcount(word);
-        return count;
-    }
-    /// The k-th (1..CountVacant) of those cells, counted row by row as ForEachVacantCell visits
-    /// them.
-    TargetCell KthVacant(int group, int needed, int k) const {
-        const auto& words = VacantWith(group, needed);
-        for (std::size_t word = 0; word < words.size(); ++word) {
-            std::uint64_t bits = words[word];
-            const int here = std::popcount(bits);
-            if (k > here) {
-                k -= here;
-                continue;
-            }
-            for (; k > 1; --k) bits &= bits - 1;
-            const auto index = static_cast<int>(word * 64) + std::countr_zero(bits);
-            return {static_cast<std::uint8_t>(index / kSide + 1),
-                    static_cast<std::uint8_t>(index % kSide + 1)};
-        }
-        return {};
+    /// Number of vacant cells where a resident of `group` would be content under the world's
+    /// rule (counting the cells around it as they are now).
+    int CountCandidates(int group) const { return Candidates(group).Count(); }
+    /// The k-th (1..CountCandidates) of those cells, counted row by row as ForEachVacantCell
+    /// visits them.
+    TargetCell KthCandidate(int group, int k) const {
+        const auto index = static_cast<int>(Candidates(group).Kth(k));
+        return {static_cast<std::uint16_t>(index / shape_.side + 1),
+                static_cast<std::uint16_t>(index % shape_.side + 1)};
     }
 
   private:
-    using CellSet = std::array<std::uint64_t, (kCells + 63) / 64>;
+    using Counts = std::array<std::uint8_t, kGroups>;
 
-    const CellSet& VacantWith(int group, int needed) const {
-        return needed == 0 ? vacant_
-                           : vacantWith_[static_cast<std::size_t>(group - 1)]
-                                        [static_cast<std::size_t>(needed - 1)];
-    }
-    static void SetBit(CellSet& set, std::size_t index) {
-        set[index / 64] |= std::uint64_t{1} << (index % 64);
-    }
-    static void ClearBit(CellSet& set, std::size_t index) {
-        set[index / 64] &= ~(std::uint64_t{1} << (index % 64));
-    }
-    bool IsVacant(std::size_t index) const {
-        return (vacant_[index / 64] >> (index % 64) & 1) != 0;
-    }
-
-    static std::size_t Index(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * kSide + (column - 1));
+    const CellSet& Candidates(int group) const {
+        return candidates_[static_cast<std::size_t>(group - 1)];
     }
     void Occupy(int n, int row, int column);
     void Vacate(int row, int column);
     void CountNeighbour(int row, int column, int group, int change);
+    // Puts the vacant cell at `index` into the candidate set of each group or takes it out,
+    // as its counted neighbours and the rule say.
+    void JudgeCandidate(std::size_t index);
+    void RebuildCandidates();
+    // Fills contentAt_ from the rule and the number of neighbours.
+    void JudgeByRule();
 
+    WorldShape shape_;
+    int neighbours_ = kNeighbours;
+    ContentRule rule_;
+    // contentAt_[like][occupied]: whether a resident with so many like and occupied neighbours
+    // is content under rule_.
+    std::array<std::array<bool, kMostNeighbours + 1>, kMostNeighbours + 1> contentAt_{};
     ResidentTable residents_;
     ResidentGrid grid_;
-    // Bit Index(row, column) is set when the cell is vacant.
-    CellSet vacant_{};
-    // [group - 1][needed - 1]: the vacant cells with at least `needed` like neighbours for that
-    // group, so that a search counts and picks its candidates a word at a time.
-    std::array<std::array<CellSet, kNeighbours>, kGroups> vacantWith_{};
-    // [group - 1][Index(row, column)]: like neighbours of the cell for that group.
-    std::array<std::array<std::uint8_t, kCells>, kGroups> likeNeighbours_{};
+    CellSet vacant_;
+    // [group - 1]: the vacant cells where a resident of that group would be content.
+    std::array<CellSet, kGroups> candidates_;
+    // [Offset(row, column)][group - 1]: neighbours of the cell of that group.
+    std::vector<Counts> counts_;
 };
 
 }  // namespace sortgrid

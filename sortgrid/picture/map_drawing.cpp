@@ -31,7 +31,7 @@ void MapDrawing::EraseCell(int row, int column) {
 }
 
 void MapDrawing::DrawMap() {
-    for (int n = 1; n <= kResidents; ++n) DrawResident(n);
+    for (int n = 1; n <= world_.ResidentCount(); ++n) DrawResident(n);
 }
 
 void MapDrawing::ClearMap() {

@@ -59,6 +59,13 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
         {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
+        // The window does not offer the world's settings yet: refused, never dropped.
+        {{"--size", "100"}, "--size needs --headless or --sweep"},
+        {{"--vacancies", "0.1"}, "--vacancies needs --headless or --sweep"},
+        {{"--group-share", "0.3"}, "--group-share needs --headless or --sweep"},
+        {{"--neighbourhood", "eight"}, "--neighbourhood needs --headless or --sweep"},
+        {{"--like-share-of", "occupied"}, "--like-share-of needs --headless or --sweep"},
+        {{"--until-settled"}, "--until-settled needs --headless or --sweep"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);
@@ -108,10 +115,27 @@ TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
     const auto sweep = run_({"--sweep", "--vary", "minimum=0.3,0.7", "--vary", "lifetime=off,on",
                              "--rounds", "77", "--seed", "3", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 3);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 9);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--minimum", "0.7", "--lifetime",
                          "--rounds", "77"}),
+              swept.rows);
+}
+
+// The world's options in a sweep: each run's rows are its headless run's --stats rows.
+TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
+    const auto sweep =
+        run_({"--sweep", "--vary", "neighbourhood=four,eight", "--vary",
+              "like-share-of=cells,occupied", "--size", "20", "--vacancies", "0.3",
+              "--group-share", "0.4", "--until-settled", "--rounds", "30", "--minimum", "0.5",
+              "--seed", "5", "--jobs", "2", "--out", "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 9);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--neighbourhood", "eight",
+                         "--like-share-of", "occupied", "--size", "20", "--vacancies", "0.3",
+                         "--group-share", "0.4", "--until-settled", "--rounds", "30",
+                         "--minimum", "0.5"}),
               swept.rows);
 }
 

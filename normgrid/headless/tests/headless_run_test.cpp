@@ -88,7 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--initial-dist", "1.6"}, "from 0 to 1"},
                       BadInput{{"--headless", "--dimsize"}, "--dimsize"},
                       BadInput{{"--headless", "--seed", "x"}, "non-negative integer"},
-                      BadInput{{"--headless", "--punish"}, "--punish"}));
+                      BadInput{{"--headless", "--punish"}, "--punish"},
+                      BadInput{{"--headless", "--size", "2"}, "from 3 to 2000"},
+                      BadInput{{"--headless", "--size", "2001"}, "from 3 to 2000"},
+                      BadInput{{"--size", "70"}, "--size needs --headless or --sweep"},
+                      BadInput{{"--headless", "--neighbourhood", "all"}, "four, eight"}));
+
+TEST(ChoiceOptions, SizeAndNeighbourhoodSetTheirFields) {
+    const Parsed parsed = Parse({"--headless", "--size", "2000", "--neighbourhood", "eight"});
+    ASSERT_FALSE(parsed.status) << parsed.err;
+    EXPECT_EQ(parsed.options.choices.size, 2000);
+    EXPECT_EQ(parsed.options.choices.neighbourhood, Neighbourhood::Eight);
+    const Parsed defaults = Parse({"--headless"});
+    EXPECT_EQ(defaults.options.choices.size, 50);
+    EXPECT_EQ(defaults.options.choices.neighbourhood, Neighbourhood::Four);
+}
 
 TEST(HeadlessView, AnswersFromTheRecordAndWritesOneLinePerLogLine) {
     Choices choices;

@@ -62,16 +62,17 @@ common::RandomSource SourceFlipping(const std::string& flips, double pmutation) 
 TEST(Neighbours, ComeInFixedOrderAndWrapAroundTheEdges) {
     struct Case {
         CellPosition cell;
-        std::array<CellPosition, 4> neighbours;
+        std::array<CellPosition, 8> neighbours;
     };
     const Case cases[] = {
-        {{1, 1}, {{{1, 50}, {1, 2}, {50, 1}, {2, 1}}}},
-        {{50, 50}, {{{50, 49}, {50, 1}, {49, 50}, {1, 50}}}},
-        {{2, 2}, {{{2, 1}, {2, 3}, {1, 2}, {3, 2}}}},
+        {{1, 1}, {{{1, 50}, {1, 2}, {50, 1}, {2, 1}, {50, 50}, {50, 2}, {2, 50}, {2, 2}}}},
+        {{50, 50}, {{{50, 49}, {50, 1}, {49, 50}, {1, 50}, {49, 49}, {49, 1}, {1, 49}, {1, 1}}}},
+        {{2, 2}, {{{2, 1}, {2, 3}, {1, 2}, {3, 2}, {1, 1}, {1, 3}, {3, 1}, {3, 3}}}},
     };
+    const auto world = std::make_unique<World>();
     for (const Case& c : cases) {
-        const auto neighbours = Neighbours(c.cell.row, c.cell.column);
-        for (std::size_t i = 0; i < 4; ++i) {
+        const auto neighbours = Neighbours(*world, c.cell.row, c.cell.column);
+        for (std::size_t i = 0; i < 8; ++i) {
             EXPECT_EQ(neighbours[i].row, c.neighbours[i].row) << c.cell.row << "," << i;
             EXPECT_EQ(neighbours[i].column, c.neighbours[i].column) << c.cell.row << "," << i;
         }
@@ -89,7 +90,7 @@ TEST_F(ClearedWorld, ComparesTheCornerWithTheCellsAcrossTheEdges) {
     EXPECT_EQ(c.agreement, 4);
     EXPECT_EQ(c.cost, 4);
     EXPECT_EQ(c.pun, 12);
-    EXPECT_EQ((std::vector<int>(c.neighbourLevel.begin(), c.neighbourLevel.end())),
+    EXPECT_EQ((std::vector<int>(c.neighbourLevel.begin(), c.neighbourLevel.begin() + 4)),
               (std::vector<int>{1, 2, 0, 1}));
 }
 
@@ -128,24 +129,40 @@ TEST_F(ClearedWorld, CountsPositionsOneToDimSizeOnly) {
 }
 
 // The comparison counts matches on packed strategies; here it is checked against the count
-// position by position, on random worlds with random punishment tables, at every DimSize.
-TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
+// position by position, on random worlds with random punishment tables, at every DimSize, on
+// the original world and on others of either neighbourhood.
+struct WorldCase {
+    int size;
+    Neighbourhood neighbourhood;
+};
+constexpr WorldCase kWorldCases[] = {{50, Neighbourhood::Four},
+                                     {50, Neighbourhood::Eight},
+                                     {3, Neighbourhood::Eight},
+                                     {7, Neighbourhood::Four},
+                                     {61, Neighbourhood::Eight}};
+
+class Comparison : public ::testing::TestWithParam<WorldCase> {};
+
+TEST_P(Comparison, AgreesWithAPositionByPositionCount) {
     auto world = std::make_unique<World>();
     common::RandomSource random(31);
     FakeRunView view;
+    view.size = GetParam().size;
+    view.neighbourhood = GetParam().neighbourhood;
     for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
+        ASSERT_EQ(world->Side(), view.size);
         for (AgentCell& cell : world->strategyGrid)
             for (auto& row : cell.punishmentTable)
                 for (auto& byte : row) byte = static_cast<std::uint8_t>(random.Random(2));
         Repack(*world);
-        for (int row = 1; row <= kSide; ++row)
-            for (int column = 1; column <= kSide; ++column) {
+        for (int row = 1; row <= world->Side(); ++row)
+            for (int column = 1; column <= world->Side(); ++column) {
                 const AgentCell& agent = world->strategyGrid.at(row, column);
                 NeighbourComparison expected;
-                const auto neighbours = Neighbours(row, column);
-                for (int i = 1; i <= 4; ++i) {
+                const auto neighbours = Neighbours(*world, row, column);
+                for (int i = 1; i <= world->Neighbours(); ++i) {
                     const CellPosition at = neighbours[static_cast<std::size_t>(i - 1)];
                     const AgentCell& neighbour = world->strategyGrid.at(at.row, at.column);
                     int matches = 0;
@@ -162,11 +179,13 @@ TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
                 ASSERT_EQ(actual.agreement, expected.agreement) << row << "," << column;
                 ASSERT_EQ(actual.cost, expected.cost) << row << "," << column;
                 ASSERT_EQ(actual.pun, expected.pun) << row << "," << column;
-                for (int i = 1; i <= 4; ++i)
+                for (int i = 1; i <= kMostNeighbours; ++i)
                     ASSERT_EQ(actual.neighbourLevel[i], expected.neighbourLevel[i]) << i;
             }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Comparison, ::testing::ValuesIn(kWorldCases));
 
 TEST_F(ClearedWorld, WithDimSizeTwoAndInitialTablesPunishedPayoffIsSevenAgreementMinus32) {
     UseDimSize(2);
@@ -334,7 +353,7 @@ TEST_P(InitialTablesShortcut, TurnsAsTheTurnThatReadsTheTables) {
             StartRound(run, *side->world, side->random, side->view);
             for (run.iteration = 1; run.iteration <= kAgents; ++run.iteration) {
                 run.currentAgent = run.visitingOrder[run.iteration];
-                VisitAgent(run, side->view);
+                VisitAgent(run, *side->world, side->view);
                 AdjustAgent(*side->world, run, side->random, side->view, run.currentRow,
                             run.currentColumn);
             }

@@ -19,6 +19,8 @@ class FakeRunView : public RunView {
     double initialDist = Choices{}.initialDist;
     bool mutation = false;
     bool punishment = false;
+    int size = Choices{}.size;
+    Neighbourhood neighbourhood = Choices{}.neighbourhood;
 
     std::vector<std::string> log;
     std::vector<int> roundsShown;
@@ -28,7 +30,7 @@ class FakeRunView : public RunView {
     int mapsDrawn = 0;
 
     Choices Chosen() const override {
-        return {rounds, pmutation, dimSize, initialDist, mutation, punishment};
+        return {rounds, pmutation, dimSize, initialDist, mutation, punishment, size, neighbourhood};
     }
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }

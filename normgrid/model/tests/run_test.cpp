@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iomanip>
+#include <locale>
 #include <memory>
 #include <numeric>
 #include <sstream>
@@ -78,7 +80,7 @@ TEST(VisitAgent, ShowsTheIterationAndFindsTheAgentsCell) {
     RunState run;
     run.iteration = 7;
     run.currentAgent = 52;
-    VisitAgent(run, view);
+    VisitAgent(run, World{}, view);
     EXPECT_EQ(view.iterationsShown, std::vector<int>{7});
     EXPECT_EQ(run.currentRow, 2);
     EXPECT_EQ(run.currentColumn, 2);
@@ -245,6 +247,56 @@ TEST(BitBtn1Click, FiftyRoundsLogOneHundredFiftyTwoLines) {
         EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end()) << round;
     }
 }
+
+// Other worlds: every agent takes one turn a round, the watched agent's line and the score line
+// come from the same cells, and the entropy is that of the world's agents.
+struct WorldRunCase {
+    int size;
+    Neighbourhood neighbourhood;
+    bool punishment;
+};
+constexpr WorldRunCase kWorldRunCases[] = {{3, Neighbourhood::Four, false},
+                                           {3, Neighbourhood::Eight, true},
+                                           {11, Neighbourhood::Eight, false},
+                                           {64, Neighbourhood::Four, true}};
+
+class WorldRun : public ::testing::TestWithParam<WorldRunCase> {};
+
+TEST_P(WorldRun, EveryAgentTurnsOnceARoundAndTheLogKeepsItsShape) {
+    const WorldRunCase& c = GetParam();
+    FakeRunView view;
+    view.rounds = 3;
+    view.size = c.size;
+    view.neighbourhood = c.neighbourhood;
+    view.punishment = c.punishment;
+    auto world = std::make_unique<World>();
+    common::RandomSource random(12);
+    RunSimulation(*world, random, view);
+    const int agents = c.size * c.size;
+    ASSERT_EQ(view.log.size(), 3u * 3 + 2);
+    EXPECT_EQ(view.log.back(), "Normal End of Job");
+    for (int round = 1; round <= 3; ++round) {
+        const std::size_t first = static_cast<std::size_t>(3 * round - 2);
+        EXPECT_EQ(view.log[first].rfind("Agree:", 0), 0u) << view.log[first];
+        const int changed = ChangedCountOfRoundLine(view.log[first + 1], round);
+        EXPECT_TRUE(changed >= 0 && changed <= agents) << view.log[first + 1];
+        EXPECT_TRUE(IsScoreLine(view.log[first + 2])) << view.log[first + 2];
+    }
+    ASSERT_EQ(view.cellsDrawn.size(), 3u * static_cast<std::size_t>(agents));
+    std::vector<std::pair<int, int>> cells(view.cellsDrawn.begin(),
+                                           view.cellsDrawn.begin() + agents);
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end());
+    EXPECT_EQ(cells.back(), std::make_pair(c.size, c.size));
+    // The last round line's entropy is that of the world the run left (before any mutation).
+    std::ostringstream entropy;
+    entropy.imbue(std::locale::classic());
+    entropy << std::fixed << std::setprecision(4) << StrategyEntropy(*world);
+    EXPECT_TRUE(view.log[view.log.size() - 3].ends_with("  " + entropy.str()))
+        << view.log[view.log.size() - 3];
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldRun, ::testing::ValuesIn(kWorldRunCases));
 
 TEST(BitBtn1Click, WithoutPunishmentScoresAreNonNegativeMultiplesOfThree) {
     FakeRunView view;

@@ -75,6 +75,55 @@ TEST(AddChoices, BadInputGivesOneLineAndStatusTwo) {
     }
 }
 
+struct WorldInput {
+    std::vector<const char*> args;
+    Choices expected;
+};
+
+TEST(AddChoices, TheWorldsOptionsSetTheirFields) {
+    const WorldInput cases[] = {
+        {{"--headless", "--size", "2000", "--vacancies", "0"},
+         {.size = 2000, .vacancies = 0.0}},
+        {{"--headless", "--size", "5", "--group-share", "0.1", "--until-settled"},
+         {.size = 5, .groupShare = 0.1, .untilSettled = true}},
+        {{"--headless", "--neighbourhood", "eight", "--like-share-of", "occupied"},
+         {.neighbourhood = Neighbourhood::Eight, .likeShareOf = ShareOf::Occupied}},
+        {{"--headless", "--size", "400", "--vacancies", "0.05"}, {.size = 400, .vacancies = 0.05}},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseArgs(c.args);
+        ASSERT_FALSE(parsed.status) << parsed.err;
+        const Choices& got = parsed.options.choices;
+        EXPECT_EQ(got.size, c.expected.size) << c.args[1];
+        EXPECT_EQ(got.vacancies, c.expected.vacancies) << c.args[1];
+        EXPECT_EQ(got.groupShare, c.expected.groupShare) << c.args[1];
+        EXPECT_EQ(got.neighbourhood, c.expected.neighbourhood) << c.args[1];
+        EXPECT_EQ(got.likeShareOf, c.expected.likeShareOf) << c.args[1];
+        EXPECT_EQ(got.untilSettled, c.expected.untilSettled) << c.args[1];
+    }
+}
+
+TEST(AddChoices, BadWorldInputGivesOneLineAndStatusTwo) {
+    const BadInput cases[] = {
+        {{"--headless", "--size", "4"}, "from 5 to 2000"},
+        {{"--headless", "--size", "2001"}, "from 5 to 2000"},
+        {{"--headless", "--size", "7.5"}, "whole number"},
+        {{"--size", "70"}, "--size needs --headless or --sweep"},
+        {{"--headless", "--vacancies", "-0.1"}, "from 0 to 1"},
+        {{"--headless", "--group-share", "1.2"}, "from 0 to 1"},
+        {{"--neighbourhood", "six"}, "four, eight"},
+        {{"--like-share-of", "all"}, "cells, occupied"},
+        {{"--until-settled=3"}, "--until-settled"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseArgs(c.args);
+        EXPECT_EQ(parsed.status, common::CommandLine::kUsageError) << c.args[0];
+        EXPECT_EQ(parsed.out, "");
+        EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << parsed.err;
+        EXPECT_NE(parsed.err.find(c.mentions), std::string::npos) << parsed.err;
+    }
+}
+
 TEST(AddChoices, HelpNamesTheChoicesAndTheirValues) {
     const auto parsed = ParseArgs({"--help"});
     EXPECT_EQ(parsed.status, 0);

@@ -16,13 +16,22 @@ class FakeView : public RunView {
     int rounds = 1;
     double minimum = 0.25;
     bool lifeTime = false;
+    /// The world's choices (size, vacancies, ...); its rounds, minimum and lifeTime are those
+    /// above.
+    Choices world;
 
     std::vector<std::string> log;
     std::vector<int> roundsShown;
     std::vector<int> iterationsShown;
     std::vector<std::string> drawing;  // "clear", "map", "erase r c", "draw n"
 
-    Choices Chosen() const override { return {rounds, minimum, lifeTime}; }
+    Choices Chosen() const override {
+        Choices chosen = world;
+        chosen.rounds = rounds;
+        chosen.minimum = minimum;
+        chosen.lifeTime = lifeTime;
+        return chosen;
+    }
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }
     void AppendLog(std::string_view line) override { log.emplace_back(line); }

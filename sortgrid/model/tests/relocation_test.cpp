@@ -14,26 +14,22 @@ using common::RandomSource;
 using testing::IsWhole;
 using testing::SparseWorld;
 
-std::vector<TargetCell> Listed(const CandidateList& candidates, int count) {
-    std::vector<TargetCell> cells;
-    for (int k = 1; k <= count; ++k) cells.push_back(candidates[k]);
-    return cells;
-}
-
 std::vector<TargetCell> Candidates(const World& world, int group, double minimum) {
     CandidateList candidates;
-    return Listed(candidates, CollectCandidates(world, group, minimum, candidates));
+    const int count = CollectCandidates(world, group, minimum, candidates);
+    EXPECT_EQ(count, static_cast<int>(candidates.size()));
+    return candidates;
 }
 
 // The search as the rule states it: every cell, row by row, the share of each vacant one.
 std::vector<TargetCell> PlainScan(const World& world, int group, double minimum) {
     std::vector<TargetCell> cells;
-    for (int row = 1; row <= kSide; ++row)
-        for (int column = 1; column <= kSide; ++column)
+    for (int row = 1; row <= world.Side(); ++row)
+        for (int column = 1; column <= world.Side(); ++column)
             if (world.Grid().at(row, column) == 0 &&
                 NeighbourShare(world, row, column, group) >= minimum)
                 cells.push_back(
-                    {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
+                    {static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
     return cells;
 }
 
@@ -64,7 +60,7 @@ TEST_P(Contentment, ShareOfLikeNeighboursAgainstTheMinimum) {
     int otherGroup = 0;
     for (int k = 1; k <= kNeighbours; ++k) {
         const int group = c.neighbourGroups[static_cast<std::size_t>(k - 1)];
-        const TargetCell cell = Neighbour(1, 1, k);
+        const TargetCell cell = world.Neighbour(1, 1, k);
         if (group != 0) Place(k + 1, group, cell.row, cell.column);
         otherGroup += group == 2;
     }

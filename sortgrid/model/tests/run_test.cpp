@@ -66,6 +66,7 @@ TEST(ReportRound, AppliesTheStopRulesAndWritesOneRoundLine) {
 class Visit : public SparseWorld {
   protected:
     Visit() {
+        run.visitingOrder.Resize(world.ResidentCount());
         std::iota(run.visitingOrder.begin(), run.visitingOrder.end(), 1);
         run.iteration = 1;
     }

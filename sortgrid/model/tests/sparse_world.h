@@ -15,8 +15,8 @@ class SparseWorld : public ::testing::Test {
     void Place(int n, int group, int row, int column, int lifetime = 20) {
         Resident record;
         record.group = static_cast<std::uint8_t>(group);
-        record.row = static_cast<std::uint8_t>(row);
-        record.column = static_cast<std::uint8_t>(column);
+        record.row = static_cast<std::uint16_t>(row);
+        record.column = static_cast<std::uint16_t>(column);
         record.lifetime = static_cast<std::uint8_t>(lifetime);
         world.Settle(n, record);
     }

@@ -9,15 +9,16 @@
 namespace sortgrid::testing {
 
 /// Checks the invariants of a complete world: every resident lives in the cell its record
-/// names, every occupied cell holds a resident that names it, exactly 500 cells are vacant;
-/// and the world's counted like neighbours, its list of vacant cells and its sets of vacant
-/// cells by like neighbours agree with the grid.
+/// names, every occupied cell holds a resident that names it, all cells but the residents' are
+/// vacant; and the world's counted neighbours, its list of vacant cells and its sets of
+/// candidate cells for each group agree with the grid.
 inline ::testing::AssertionResult IsWhole(const World& world) {
     const auto& grid = world.Grid();
     const auto& residents = world.Residents();
-    for (int n = 1; n <= kResidents; ++n) {
+    const int side = world.Side();
+    for (int n = 1; n <= world.ResidentCount(); ++n) {
         const Resident& r = residents[n];
-        if (r.row < 1 || r.row > kSide || r.column < 1 || r.column > kSide ||
+        if (r.row < 1 || r.row > side || r.column < 1 || r.column > side ||
             grid.at(r.row, r.column) != n)
             return ::testing::AssertionFailure() << "resident " << n << " is not in its cell";
         if (r.group < 1 || r.group > kGroups)
@@ -28,22 +29,22 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
     }
     int vacant = 0;
     std::vector<TargetCell> vacantCells;
-    for (int row = 1; row <= kSide; ++row) {
-        for (int column = 1; column <= kSide; ++column) {
+    for (int row = 1; row <= side; ++row) {
+        for (int column = 1; column <= side; ++column) {
             const int n = grid.at(row, column);
             if (n == 0) {
                 ++vacant;
                 vacantCells.push_back(
-                    {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
-            } else if (n < 1 || n > kResidents || residents[n].row != row ||
+                    {static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
+            } else if (n < 1 || n > world.ResidentCount() || residents[n].row != row ||
                        residents[n].column != column) {
                 return ::testing::AssertionFailure()
                        << "cell " << row << "," << column << " holds " << n;
             }
             for (int group = 1; group <= kGroups; ++group) {
                 int like = 0;
-                for (int k = 1; k <= kNeighbours; ++k) {
-                    const TargetCell cell = Neighbour(row, column, k);
+                for (int k = 1; k <= world.Neighbours(); ++k) {
+                    const TargetCell cell = world.Neighbour(row, column, k);
                     const int m = grid.at(cell.row, cell.column);
                     like += m != 0 && residents[m].group == group;
                 }
@@ -53,30 +54,31 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
             }
         }
     }
-    if (vacant != kVacantCells) return ::testing::AssertionFailure() << vacant << " vacant cells";
+    if (vacant != side * side - world.ResidentCount() || vacant != world.VacantCount())
+        return ::testing::AssertionFailure() << vacant << " vacant cells";
     std::vector<TargetCell> listed;
     world.ForEachVacantCell([&](int row, int column) {
-        listed.push_back({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
+        listed.push_back({static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
     });
     if (listed != vacantCells)
         return ::testing::AssertionFailure() << "the list of vacant cells disagrees with the grid";
-    // The vacant cells that reach each count of like neighbours, counted and picked.
+    // The vacant cells where a resident of each group would be content, counted and picked.
     for (int group = 1; group <= kGroups; ++group) {
-        for (int needed = 0; needed <= kNeighbours; ++needed) {
-            std::vector<TargetCell> reaching;
-            for (const TargetCell& cell : vacantCells)
-                if (world.LikeNeighbours(cell.row, cell.column, group) >= needed)
-                    reaching.push_back(cell);
-            if (world.CountVacant(group, needed) != static_cast<int>(reaching.size()))
-                return ::testing::AssertionFailure()
-                       << "vacant cells with " << needed << " like neighbours of group " << group
-                       << " miscounted";
-            for (std::size_t k = 1; k <= reaching.size(); ++k)
-                if (world.KthVacant(group, needed, static_cast<int>(k)) != reaching[k - 1])
-                    return ::testing::AssertionFailure()
-                           << "vacant cell " << k << " with " << needed
-                           << " like neighbours of group " << group << " misplaced";
+        std::vector<TargetCell> content;
+        for (const TargetCell& cell : vacantCells) {
+            const int like = world.LikeNeighbours(cell.row, cell.column, group);
+            const int occupied = world.OccupiedNeighbours(cell.row, cell.column);
+            if (LikeShare(world.Rule().shareOf, world.Neighbours(), like, occupied) >=
+                world.Rule().minimum)
+                content.push_back(cell);
         }
+        if (world.CountCandidates(group) != static_cast<int>(content.size()))
+            return ::testing::AssertionFailure()
+                   << "candidate cells of group " << group << " miscounted";
+        for (std::size_t k = 1; k <= content.size(); ++k)
+            if (world.KthCandidate(group, static_cast<int>(k)) != content[k - 1])
+                return ::testing::AssertionFailure()
+                       << "candidate cell " << k << " of group " << group << " misplaced";
     }
     return ::testing::AssertionSuccess();
 }

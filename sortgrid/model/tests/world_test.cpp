@@ -51,7 +51,9 @@ TEST(DefaultValues, EachCallReplacesThePopulationWhole) {
     for (int placement = 0; placement < 4; ++placement) {
         world.DefaultValues(random);
         ASSERT_TRUE(IsWhole(world)) << "placement " << placement;
-        EXPECT_FALSE(std::equal(previous.begin(), previous.end(), world.Grid().begin()));
+        if (placement > 0) {
+            EXPECT_FALSE(std::equal(previous.begin(), previous.end(), world.Grid().begin()));
+        }
         previous = world.Grid();
         int groupOne = 0;
         for (const Resident& r : world.Residents()) groupOne += r.group == 1;
@@ -74,9 +76,10 @@ constexpr NeighbourCase kNeighbourCases[] = {
 };
 
 TEST(Neighbour, FollowsTheOrderAndWrapsAtTheEdges) {
+    const World world;
     for (const auto& c : kNeighbourCases) {
         for (int k = 1; k <= kNeighbours; ++k) {
-            const TargetCell cell = Neighbour(c.row, c.column, k);
+            const TargetCell cell = world.Neighbour(c.row, c.column, k);
             const TargetCell expected = c.neighbours[static_cast<std::size_t>(k - 1)];
             EXPECT_EQ(cell, expected) << "neighbour " << k << " of " << c.row << "," << c.column
                                       << " is " << +cell.row << "," << +cell.column;
