@@ -1,10 +1,12 @@
 #include "merge.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
 #include "sweep.h"
 #include "sweep_file.h"
+#include "sweep_record.h"
 
 namespace common::experiment {
 namespace {
@@ -66,6 +68,7 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
     }
 
     std::string error;
+    const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     auto file = options.out == "-" ? std::optional(OutputFile::StandardOutput())
                                    : OutputFile::Create(options.out, error);
     if (!file) {
@@ -88,6 +91,12 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
     err << program << ": merged " << shards << (shards == 1 ? " shard" : " shards") << ", "
         << plan.Runs() << " runs, into " << (options.out == "-" ? "standard output" : options.out)
         << '\n';
+    Record record = SweepRecordOf(adapter, options, *options.seed, plan.Runs(), true,
+                                  {started, true, plan.Runs()});
+    if (!WriteRecord(options.out, record, error)) {
+        err << program << ": " << error << '\n';
+        return kSweepFailed;
+    }
     return 0;
 }
 

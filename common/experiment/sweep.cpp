@@ -19,6 +19,7 @@
 #include "sweep_file.h"
 #include "sweep_options.h"
 #include "sweep_plan.h"
+#include "sweep_record.h"
 
 namespace common::experiment {
 
@@ -166,6 +167,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         out << SweepUsage(program, parameters);
         return 0;
     }
+    const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
     const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
     if (options->dryRun) {
@@ -236,6 +238,16 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     const std::string& writeError = queue.writeError;
 
     const std::uint64_t done = queue.written - block.first;
+    // The record beside the file says what it holds, also when the sweep stopped early.
+    const auto writeRecord = [&](bool complete) {
+        Record record = SweepRecordOf(adapter, *options, seed, plan.Runs(), false,
+                                      {started, complete, done});
+        std::string recordError;
+        if (WriteRecord(options->out, record, recordError)) return true;
+        err << program << ": " << recordError << '\n';
+        return false;
+    };
+    if (!writeError.empty() || queue.failed || queue.written < block.end) writeRecord(false);
     if (!writeError.empty()) {
         progress.Finish(done, "");
         err << program << ": writing " << where << " failed at run " << queue.written << ": "
@@ -254,7 +266,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     }
     progress.Finish(done, " on " + std::to_string(jobs) + (jobs == 1 ? " thread" : " threads") +
                               ", results in " + where);
-    return 0;
+    return writeRecord(true) ? 0 : kSweepFailed;
 }
 
 }  // namespace common::experiment

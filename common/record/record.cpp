@@ -67,6 +67,21 @@ std::string ValueText(const Json& value) {
 
 }  // namespace
 
+namespace {
+std::vector<std::string>& KeptCommand() {
+    static std::vector<std::string> command;
+    return command;
+}
+}  // namespace
+
+void KeepProgramCommand(int argc, const char* const* argv) {
+    KeptCommand().assign(argv, argv + argc);
+}
+
+const std::vector<std::string>& ProgramCommand() {
+    return KeptCommand();
+}
+
 std::string RecordPath(const std::string& dataPath) {
     return dataPath + ".json";
 }
@@ -92,7 +107,16 @@ std::string RecordJson(const Record& record) {
     json["version"] = record.version;
     json["command"] = record.command;
     Json parameters = Json::object();
-    for (const auto& [column, value] : record.parameters) parameters[column] = ValueJson(value);
+    for (const auto& [column, value] : record.parameters) {
+        parameters[column] = ValueJson(value);
+        // A swept parameter's value is the list of its values.
+        if (record.sweep)
+            for (const auto& axis : record.sweep->axes)
+                if (axis.column == column) {
+                    parameters[column] = Json::array();
+                    for (const auto& each : axis.values) parameters[column].push_back(ValueJson(each));
+                }
+    }
     json["parameters"] = parameters;
     if (record.sweep) {
         const SweepRecord& sweep = *record.sweep;
@@ -107,8 +131,8 @@ std::string RecordJson(const Record& record) {
                          {"replicates", sweep.replicates},
                          {"shard", sweep.shard ? Json(*sweep.shard) : Json(nullptr)},
                          {"runs", sweep.runs}};
-    } else if (record.seed) {
-        json["seed"] = *record.seed;
+    } else {
+        json["seed"] = record.seed ? Json(*record.seed) : Json(nullptr);  // null: from the clock
     }
     json["started"] = record.started;
     json["finished"] = record.finished;
@@ -159,8 +183,18 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
         record.version = json.at("version").get<std::string>();
         record.command = json.at("command").get<std::vector<std::string>>();
         for (const auto& [column, value] : json.at("parameters").items())
-            record.parameters.emplace_back(column, ValueText(value));
-        if (json.contains("seed")) record.seed = json.at("seed").get<std::uint64_t>();
+            if (value.is_array()) {
+                std::string list;
+                for (const auto& each : value) {
+                    if (!list.empty()) list += ',';
+                    list += ValueText(each);
+                }
+                record.parameters.emplace_back(column, list);
+            } else {
+                record.parameters.emplace_back(column, ValueText(value));
+            }
+        if (json.contains("seed") && !json.at("seed").is_null())
+            record.seed = json.at("seed").get<std::uint64_t>();
         if (json.contains("sweep")) {
             const Json& sweepJson = json.at("sweep");
             SweepRecord sweep;

@@ -32,8 +32,10 @@ struct Record {
     std::string program;
     std::string version;
     std::vector<std::string> command;                               // the arguments, argv[0] first
-    std::vector<std::pair<std::string, std::string>> parameters;  // CSV column, value
-    std::optional<std::uint64_t> seed;                              // a single run's seed
+    /// CSV column, value; in the JSON a swept parameter's value is the list of its axis' values
+    /// (read back joined by commas).
+    std::vector<std::pair<std::string, std::string>> parameters;
+    std::optional<std::uint64_t> seed;  // a single run's seed; null when taken from the clock
     std::optional<SweepRecord> sweep;
     std::string started;   // UTC, ISO 8601
     std::string finished;  // UTC, ISO 8601
@@ -57,6 +59,12 @@ std::string RecordJson(const Record& record);
 
 /// Reads a record written by WriteRecord, or nothing with `error` holding one line.
 std::optional<Record> ReadRecord(const std::string& recordPath, std::string& error);
+
+/// The command line the program was started with, kept once at start-up for the records of the
+/// files it writes (argv[0] first).
+void KeepProgramCommand(int argc, const char* const* argv);
+/// The command line kept by KeepProgramCommand (empty before).
+const std::vector<std::string>& ProgramCommand();
 
 /// `time` as UTC ISO 8601 to the second: "2026-12-16T16:20:05Z".
 std::string UtcTimestamp(std::chrono::system_clock::time_point time);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ui/display.h"
+#include "record.h"
 #include "sweep_report.h"
 #include "version.h"
 
@@ -33,6 +34,7 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err) {
+    KeepProgramCommand(argc, argv);
     if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
         if (!parts.makeAdapter)
             return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);

@@ -65,7 +65,8 @@ TEST_F(RecordFile, SweepRecordHasItsFieldsTypedAndTheFilesDigest) {
     EXPECT_EQ(json["version"], "ba1c008");
     EXPECT_EQ(json["command"][3], "pmutation=0.1,0.2");
     EXPECT_EQ(json["parameters"]["rounds"], 3000);
-    EXPECT_EQ(json["parameters"]["pmutation"], 0.1);
+    EXPECT_EQ(json["parameters"]["pmutation"], nlohmann::json::array({0.1, 0.2}));
+    EXPECT_EQ(json["parameters"]["initial_dist"], 0.5);
     EXPECT_EQ(json["parameters"]["mutation"], "off");
     EXPECT_EQ(json["sweep"]["seed"], 9007199254740991ULL);
     EXPECT_EQ(json["sweep"]["axes"][1]["column"], "dimsize");
@@ -91,8 +92,11 @@ TEST_F(RecordFile, ReadsBackAsWritten) {
     const auto read = common::ReadRecord(data + ".json", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(common::RecordJson(*read), common::RecordJson(record));
+    const auto again = common::ReadRecord(data + ".json", error);
+    EXPECT_EQ(common::RecordJson(*again), common::RecordJson(record));
     EXPECT_EQ(read->parameters.back().second, "007");
     EXPECT_EQ(read->sweep->axes[0].values[1], "0.2");
+    EXPECT_EQ(read->parameters[1].second, "0.1,0.2");
 }
 
 TEST_F(RecordFile, SingleRunHasSeedAndNoSweep) {
@@ -107,6 +111,9 @@ TEST_F(RecordFile, SingleRunHasSeedAndNoSweep) {
     EXPECT_FALSE(json.contains("sweep"));
     EXPECT_FALSE(json.contains("runs"));
     EXPECT_EQ(json["status"], "complete");
+    record.seed.reset();  // seeded from the clock
+    ASSERT_TRUE(common::WriteRecord(data, record, error)) << error;
+    EXPECT_TRUE(Json(data + ".json")["seed"].is_null());
 }
 
 TEST_F(RecordFile, StandardOutputAndDevicesGetNoRecord) {

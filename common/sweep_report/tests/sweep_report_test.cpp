@@ -184,3 +184,23 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
 }
 
 }  // namespace
+
+#include "run_record.h"
+
+namespace {
+
+TEST(RunRecord, EveryParameterWithTheValueGivenOrItsDefault) {
+    TwoParameters adapter;
+    const auto values = common::RunParameters(
+        adapter, {"normgrid", "--headless", "--pmutation=0.50", "--seed", "3"});
+    EXPECT_EQ(values, (std::vector<std::pair<std::string, std::string>>{{"pmutation", "0.5"},
+                                                                        {"dimsize", "4"}}));
+    const auto record = common::SingleRunRecord(
+        adapter, {"normgrid", "--headless", "--dimsize", "2"}, 3, "2026-12-16T16:00:00Z");
+    EXPECT_EQ(record.parameters[1].second, "2");
+    EXPECT_EQ(record.seed, 3u);
+    EXPECT_FALSE(record.sweep);
+    EXPECT_EQ(record.program, "normgrid");
+}
+
+}  // namespace
