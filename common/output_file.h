@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "movie/movie_options.h"
+
 namespace common {
 
 class Canvas;
@@ -27,6 +29,8 @@ template <typename Choices>
 struct RunOptions {
     Choices choices;
     RunOutputPaths outputs;
+    /// --movie and its settings.
+    MovieOptions movie;
 };
 
 /// Registers --stats FILE and --picture FILE.

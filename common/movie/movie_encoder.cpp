@@ -141,12 +141,12 @@ bool MovieEncoder::Open(const std::string& path, std::string& error) {
     AVDictionary* options = nullptr;
     if (format_ == MovieFormat::kMp4) {
         // Flat colours and sharp edges: tuned for animation, at a quality that keeps them.
-        av_dict_set(&options, "preset", "fast", 0);
+        av_dict_set(&options, "preset", "veryfast", 0);
         av_dict_set(&options, "tune", "animation", 0);
         av_dict_set(&options, "crf", "18", 0);
     } else if (format_ == MovieFormat::kWebm) {
-        av_dict_set(&options, "deadline", "good", 0);
-        av_dict_set(&options, "cpu-used", "5", 0);
+        av_dict_set(&options, "deadline", "realtime", 0);
+        av_dict_set(&options, "cpu-used", "8", 0);
         av_dict_set(&options, "row-mt", "1", 0);
         av_dict_set(&options, "crf", "20", 0);
         av_dict_set(&options, "b", "0", 0);

@@ -1,5 +1,7 @@
 #include "movie/run_movie.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -54,6 +56,36 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
         }
         return {};
     });
+}
+
+std::string MovieCaptionParameters(const std::vector<std::string>& command) {
+    // Options that are no parameter of the run; those in the second list take a value.
+    constexpr std::string_view kSwitches[] = {"--headless", "--movie-caption"};
+    constexpr std::string_view kFiles[] = {"--movie",   "--movie-every", "--fps",
+                                           "--stats",   "--picture",     "--trajectory"};
+    std::string parameters;
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        std::string_view argument = command[i];
+        if (!argument.starts_with("--")) continue;
+        std::string_view value;
+        bool valueInline = false;
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+            valueInline = true;
+        }
+        const auto named = [argument](std::string_view name) { return argument == name; };
+        if (std::any_of(std::begin(kSwitches), std::end(kSwitches), named)) continue;
+        const bool output = std::any_of(std::begin(kFiles), std::end(kFiles), named);
+        if (!valueInline && i + 1 < command.size() && !command[i + 1].starts_with("--")) {
+            value = command[++i];
+        }
+        if (output) continue;
+        if (!parameters.empty()) parameters += "  ";
+        parameters.append(argument.substr(2));
+        if (!value.empty()) parameters.append(" ").append(value);
+    }
+    return parameters;
 }
 
 RunMovie::RunMovie(std::string_view program, const MovieOptions& options, std::string_view unit,

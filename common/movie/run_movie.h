@@ -11,25 +11,13 @@
 
 #include "movie/caption_strip.h"
 #include "movie/movie_format.h"
+#include "movie/movie_options.h"
 #include "movie/movie_writer.h"
 
 namespace common {
 
 class Canvas;
 class CommandLine;
-
-/// What the command line asks of a run's movie: --movie FILE, --movie-every N, --fps F,
-/// --movie-caption.
-struct MovieOptions {
-    /// Empty: no movie.
-    std::string path;
-    /// A frame every `every` rounds (or steps), and always the last.
-    double every = 1;
-    /// Frames a second; 0 until parsed: the program's own default.
-    double fps = 0;
-    /// The caption strip under the picture.
-    bool caption = false;
-};
 
 /// The frames a second that --fps allows.
 inline constexpr double kMinimumFps = 1;
@@ -43,6 +31,12 @@ inline constexpr double kMaximumMovieEvery = 1000000;
 /// .mp4, .webm or .gif, and --movie-every, --fps or --movie-caption without --movie.
 void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double defaultFps,
                      std::string_view unit);
+
+/// The parameters for a movie's caption from a run's command line (`command`, the program
+/// first): each option given, with its value, "rounds 20  seed 3  punishment", leaving out
+/// --headless and the outputs (--movie and its settings, --stats, --picture, --trajectory).
+/// Parameters left at their defaults are not named.
+std::string MovieCaptionParameters(const std::vector<std::string>& command);
 
 /// The movie of one run: a frame at the start (round or step 0), then every `every`-th round
 /// and always the last, each the run's picture at that moment, with the caption strip under it

@@ -13,9 +13,12 @@ namespace sortgrid {
 /// The choices and --stats and --picture.
 using HeadlessOptions = common::RunOptions<Choices>;
 
+/// A movie's frames a second unless --fps says otherwise.
+inline constexpr double kMovieFps = 10;
+
 /// Registers the window's choices as options on the command line, by the texts of choices.h:
 /// `--rounds 1|50|100|200`, `--minimum 0.25|0.5` and the switch `--lifetime`; and --stats,
-/// --picture.
+/// --picture; --movie and its settings.
 void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on

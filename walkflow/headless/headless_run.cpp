@@ -10,6 +10,8 @@
 #include "choice_option.h"
 #include "command_line.h"
 #include "headless_view.h"
+#include "movie/run_movie.h"
+#include "record.h"
 #include "recorded_run.h"
 #include "run.h"
 #include "run_records.h"
@@ -42,6 +44,7 @@ void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
                         "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
                         options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
+    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step");
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
@@ -50,7 +53,7 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         return common::CommandLine::kUsageError;
     }
     return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
-                                         {options.trajectoryPath});
+                                         {options.trajectoryPath, options.movie.path});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
@@ -70,6 +73,12 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     }
     common::RunOutputFiles outputs("walkflow", options.outputs);
     if (!outputs.Open(err)) return common::CommandLine::kUsageError;
+    std::optional<common::RunMovie> movie;
+    if (!options.movie.path.empty()) {
+        movie.emplace("walkflow", options.movie, "step",
+                      common::MovieCaptionParameters(common::ProgramCommand()));
+        if (!movie->Open(err)) return common::CommandLine::kUsageError;
+    }
 
     World world;
     std::optional<StatsTable> stats;
@@ -78,7 +87,8 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (recording) trajectory.emplace(trajectoryFile);
     std::optional<CorridorPicture> picture;
     common::RunOnHeadlessView<HeadlessView, DrawingView>(
-        options.choices, log, outputs.WantsPicture() ? &picture.emplace(world) : nullptr,
+        options.choices, log,
+        outputs.WantsPicture() || movie ? &picture.emplace(world) : nullptr,
         [&](HeadlessView& view) {
             if (trajectory) {
                 view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
@@ -90,9 +100,15 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
                     stats->StepDone(run, crowds);
                 });
             }
+            if (movie) {
+                // Told at the start positions (step 0) and after every step.
+                view.OnStepDone([&movie, &picture](const RunState& run, const World&) {
+                    movie->RoundDone(picture->Canvas(), run.stepCounter);
+                });
+            }
             RunSimulation(world, random, view);
         });
-    if (!recording && !outputs.Any()) return 0;
+    if (!recording && !outputs.Any() && !movie) return 0;
     log.flush();
 
     int status = 0;
@@ -106,6 +122,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     }
     if (outputs.Finish(picture ? &picture->Canvas() : nullptr, err) != 0)
         status = kTrajectoryWriteError;
+    if (movie && movie->Finish(picture->Canvas(), err) != 0) status = kTrajectoryWriteError;
     return status;
 }
 

@@ -296,6 +296,14 @@ TEST(RunMovie, SaysWhenItCannotBeWritten) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
 }
 
+TEST(MovieCaptionParameters, NameTheChosenParametersOnly) {
+    EXPECT_EQ(MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20",
+                                      "--movie", "m.gif", "--fps", "5", "--punishment",
+                                      "--movie-caption", "--stats", "s.csv", "--dimsize", "4"}),
+              "seed 3  rounds 20  punishment  dimsize 4");
+    EXPECT_EQ(MovieCaptionParameters({"walkflow", "--headless", "--movie", "m.mp4"}), "");
+}
+
 TEST(MovieOptions, AreCheckedBeforeTheRun) {
     struct Case {
         std::vector<const char*> args;
