@@ -103,8 +103,16 @@ bool PendingFile::Create(std::string& error) {
         std::snprintf(suffix, sizeof suffix, ".part-%u-%06x", static_cast<unsigned>(getpid()),
                       (entropy() ^ counter.fetch_add(1)) & 0xFFFFFFu);
         name = path_ + suffix;
+        // Known to the signal handler before it exists, so no signal finds it unknown.
+        slot_ = TakeSlot(name);
         descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST) break;
+        if (descriptor < 0) {
+            const int reason = errno;
+            FreeSlot(slot_);
+            slot_ = -1;
+            errno = reason;
+            if (reason != EEXIST) break;
+        }
     }
     if (descriptor < 0) {
         error = std::strerror(errno);
@@ -112,7 +120,6 @@ bool PendingFile::Create(std::string& error) {
     }
     close(descriptor);
     temporary_ = name;
-    slot_ = TakeSlot(temporary_);
     return true;
 }
 
