@@ -34,6 +34,8 @@ class Adapter {
     virtual std::string_view StatsHeader() const = 0;
     /// A new runner; called once per thread, from that thread.
     virtual std::unique_ptr<Runner> NewRunner() const = 0;
+    /// Which rows of each run the file keeps, as its record says it: "all", "every N", "final".
+    virtual std::string RowsKept() const { return "all"; }
 };
 
 }  // namespace common::experiment

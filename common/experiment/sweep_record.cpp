@@ -28,6 +28,7 @@ Record SweepRecordOf(const Adapter& adapter, const SweepOptions& options, std::u
     record.host = HostName();
     record.complete = outcome.complete;
     record.runs = outcome.runsInFile;
+    record.rows = adapter.RowsKept();
     return record;
 }
 

@@ -139,6 +139,7 @@ std::string RecordJson(const Record& record) {
     json["host"] = record.host;
     json["status"] = record.complete ? "complete" : "interrupted";
     if (record.runs) json["runs"] = *record.runs;
+    if (!record.rows.empty()) json["rows"] = record.rows;
     json["sha256"] = record.sha256;
     return json.dump(2) + "\n";
 }
@@ -220,6 +221,7 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
             throw std::runtime_error("status is '" + status + "'");
         record.complete = status == "complete";
         if (json.contains("runs")) record.runs = json.at("runs").get<std::uint64_t>();
+        if (json.contains("rows")) record.rows = json.at("rows").get<std::string>();
         record.sha256 = json.at("sha256").get<std::string>();
         return record;
     } catch (const std::exception& problem) {

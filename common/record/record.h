@@ -42,6 +42,7 @@ struct Record {
     std::string host;
     bool complete = true;               // "complete", else "interrupted"
     std::optional<std::uint64_t> runs;  // whole runs in the file (sweeps)
+    std::string rows;                   // the rows of each run kept: "all", "every N", "final"
     std::string sha256;                 // of the data file; filled in by WriteRecord
 };
 

@@ -11,6 +11,7 @@
 #include "record.h"
 #include "sweep_plot.h"
 #include "sweep_summary.h"
+#include "thinned_adapter.h"
 #include "version.h"
 
 namespace common {
@@ -232,16 +233,43 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
     return 0;
 }
 
-int RunSweepWithReport(const experiment::Adapter& adapter, std::vector<std::string> args,
-                       const std::vector<std::string>& command,
-                       const std::function<int(const std::vector<std::string>&)>& sweep,
-                       std::ostream& out, std::ostream& err) {
+int RunSweepWithReport(
+    const experiment::Adapter& programAdapter, std::vector<std::string> args,
+    const std::vector<std::string>& command,
+    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&)>& run,
+    std::ostream& out, std::ostream& err) {
     std::string error;
-    auto options = TakeSweepReportOptions(args, error);
-    const std::string program(adapter.Program());
+    const std::string program(programAdapter.Program());
+    const auto thinning = TakeRowThinning(args, error);
+    auto options = thinning ? TakeSweepReportOptions(args, error) : std::nullopt;
     if (!options) {
-        err << program << ": " << error << '\n';
+        err << program << ": " << error << " (see " << program << " --sweep --help)\n";
         return 2;
+    }
+    const ThinnedAdapter thinned(programAdapter, *thinning);
+    const experiment::Adapter& adapter =
+        thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
+    const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
+        return run(adapter, sweepArgs);
+    };
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        const int status = sweep(args);
+        out << "\nFewer rows, a summary and a plot:\n"
+               "  --every N              keep the rows of rounds (steps) 0, N, 2N, ... and each "
+               "run's last\n"
+               "  --final                keep only each run's last row\n"
+               "  --summary FILE|-       once the sweep is done: per setting, each measure's mean, "
+               "sd and\n"
+               "                         95 % interval at the runs' last rows (also: "
+            << program
+            << " --summarize)\n"
+               "  --plot FILE.png|.svg   once the sweep is done: --plot-measure against the first "
+               "varied\n"
+               "                         parameter, a curve per value of the second\n"
+               "  --plot-measure NAME    the measure --plot draws (default "
+            << DefaultPlotMeasure(programAdapter) << ")\n"
+            << "Every file written gets a record beside it, FILE.json.\n";
+        return status;
     }
     if (options->summary.empty() && options->plot.empty() && options->plotMeasure.empty())
         return sweep(args);

@@ -42,8 +42,10 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return RunSweepWithReport(
             *adapter, std::vector<std::string>(argv + 2, argv + argc),
             std::vector<std::string>(argv, argv + argc),
-            [&](const std::vector<std::string>& args) { return parts.sweep(args, out, err); }, out,
-            err);
+            [&](const experiment::Adapter& swept, const std::vector<std::string>& args) {
+                return experiment::RunSweepCommand(swept, args, out, err);
+            },
+            out, err);
     }
     if (parts.makeAdapter && argc >= 2 && std::string_view(argv[1]) == "--summarize")
         return RunSummarizeCommand(*parts.makeAdapter(),
@@ -59,8 +61,9 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     bool summarizeLater = false;
     if (parts.makeAdapter)
         commandLine.AddFlag("summarize",
-                            "Summarise a sweep's file: --summarize SWEEP.csv --out FILE|- "
-                            "[--plot FILE.png|FILE.svg] (first argument; see --summarize --help)",
+                            "Summarise a sweep's file (first argument): --summarize SWEEP.csv "
+                            "--out FILE|- with optional --plot FILE.png|FILE.svg and "
+                            "--plot-measure NAME (see --summarize --help)",
                             summarizeLater);
     if (parts.sweep)
         commandLine.AddFlag("sweep",

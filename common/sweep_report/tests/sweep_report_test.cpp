@@ -150,7 +150,7 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
     std::ostringstream out, err;
     std::vector<std::string> seen;
     int status = 0;
-    const auto sweep = [&](const std::vector<std::string>& args) {
+    const auto sweep = [&](const common::experiment::Adapter&, const std::vector<std::string>& args) {
         seen = args;
         std::ofstream(data) << kSweep;
         return status;
@@ -201,6 +201,94 @@ TEST(RunRecord, EveryParameterWithTheValueGivenOrItsDefault) {
     EXPECT_EQ(record.seed, 3u);
     EXPECT_FALSE(record.sweep);
     EXPECT_EQ(record.program, "normgrid");
+}
+
+}  // namespace
+
+#include "record.h"
+#include "sweep.h"
+#include "sweep_summary.h"
+#include "toy_adapter.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each run's rows after "run,replicate,seed,shape,noisy,steps,rate,": the step is field 8.
+std::vector<std::string> Steps(const std::string& file) {
+    std::vector<std::string> steps;
+    std::istringstream lines(file);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const auto fields = common::SplitCsvLine(line);
+        steps.push_back(fields[0] + ":" + fields[7]);
+    }
+    return steps;
+}
+
+class ThinnedSweep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("thinned_sweep_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    int Sweep(std::vector<std::string> more, const std::string& file) {
+        std::vector<std::string> args = {"--vary", "steps=5,7", "--replicates", "2",
+                                         "--seed", "9",         "--jobs",       "2"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), {"--out", Path(file)});
+        err_.str("");
+        std::ostringstream out;
+        return common::RunSweepWithReport(
+            toy_, args, {"toy", "--sweep"},
+            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a) {
+                return common::experiment::RunSweepCommand(adapter, a, out, err_);
+            },
+            out, err_);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+    common::experiment::testing::ToyAdapter toy_;
+    std::ostringstream err_;
+};
+
+TEST_F(ThinnedSweep, EveryAndFinalKeepTheirRowsThroughShardsAndMerge) {
+    ASSERT_EQ(Sweep({}, "all.csv"), 0) << err_.str();
+    ASSERT_EQ(Sweep({"--final"}, "final.csv"), 0) << err_.str();
+    ASSERT_EQ(Sweep({"--every", "3"}, "every.csv"), 0) << err_.str();
+    // steps=5 runs have steps 0..5, steps=7 runs 0..7 (the toy's rows).
+    EXPECT_EQ(Steps(Slurp(Path("final.csv"))),
+              (std::vector<std::string>{"0:5", "1:5", "2:7", "3:7"}));
+    EXPECT_EQ(Steps(Slurp(Path("every.csv"))),
+              (std::vector<std::string>{"0:0", "0:3", "0:5", "1:0", "1:3", "1:5", "2:0", "2:3",
+                                        "2:6", "2:7", "3:0", "3:3", "3:6", "3:7"}));
+    std::string error;
+    EXPECT_EQ(common::ReadRecord(Path("every.csv.json"), error)->rows, "every 3");
+    EXPECT_EQ(common::ReadRecord(Path("all.csv.json"), error)->rows, "all");
+
+    ASSERT_EQ(Sweep({"--every", "3", "--shard", "0/2"}, "s0.csv"), 0) << err_.str();
+    ASSERT_EQ(Sweep({"--every=3", "--shard", "1/2"}, "s1.csv"), 0) << err_.str();
+    ASSERT_EQ(Sweep({"--every", "3", "--merge", Path("s0.csv"), Path("s1.csv")}, "merged.csv"), 0)
+        << err_.str();
+    EXPECT_EQ(Slurp(Path("merged.csv")), Slurp(Path("every.csv")));
+}
+
+TEST_F(ThinnedSweep, BadRowOptionsAreOneLineStatus2) {
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"--every", "0"}, {"--every", "3", "--final"}, {"--final", "--final"},
+             {"--every", "2", "--every", "3"}, {"--final=yes"}}) {
+        EXPECT_EQ(Sweep(bad, "bad.csv"), 2);
+        const std::string said = err_.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 }  // namespace
