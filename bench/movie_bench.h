@@ -39,8 +39,9 @@ void TimeRuns(benchmark::State& state, const Options& options, RunHeadless runHe
 }
 
 /// Encodes `frames` (pictures of width x height) as a movie in `format`, again and again.
-inline void TimeEncoder(benchmark::State& state, const std::vector<std::vector<std::uint32_t>>& frames,
-                 int width, int height, const char* extension, double fps) {
+inline void TimeEncoder(benchmark::State& state,
+                        const std::vector<std::vector<std::uint32_t>>& frames, int width,
+                        int height, const char* extension, double fps) {
     const std::string path = MoviePath(extension);
     for (auto _ : state) {
         common::MovieWriter writer(path, common::MovieFormatOf(path).value(), fps);
@@ -61,10 +62,10 @@ std::vector<std::uint32_t> FrameOf(const Canvas& canvas) {
 
 }  // namespace common::bench
 
-#define MOVIE_BENCHMARKS(Program, extension)                                                  \
-    BENCHMARK_CAPTURE(Program##MovieRun, extension, #extension)                               \
-        ->Unit(benchmark::kMillisecond)                                                       \
-        ->UseRealTime();                                                                      \
-    BENCHMARK_CAPTURE(Program##EncoderFloor, extension, #extension)                           \
-        ->Unit(benchmark::kMillisecond)                                                       \
+#define MOVIE_BENCHMARKS(Program, extension)                        \
+    BENCHMARK_CAPTURE(Program##MovieRun, extension, #extension)     \
+        ->Unit(benchmark::kMillisecond)                             \
+        ->UseRealTime();                                            \
+    BENCHMARK_CAPTURE(Program##EncoderFloor, extension, #extension) \
+        ->Unit(benchmark::kMillisecond)                             \
         ->UseRealTime()

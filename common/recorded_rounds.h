@@ -40,10 +40,10 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
             }
             if (movie != nullptr) {
                 // Told at the set-up (round 0) and after every round.
-                view.OnRoundDone([movie, &picture, round = std::int64_t{0}](
-                                     const auto&, const auto&) mutable {
-                    movie->RoundDone(picture->Canvas(), round++);
-                });
+                view.OnRoundDone(
+                    [movie, &picture, round = std::int64_t{0}](const auto&, const auto&) mutable {
+                        movie->RoundDone(picture->Canvas(), round++);
+                    });
             }
             run(view);
         });

@@ -122,8 +122,8 @@ void DrawText(std::uint32_t* pixels, int stride, int width, int height, int x, i
             if (y + row < 0 || y + row >= height) continue;
             std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y + row) * stride;
             for (int column = 0; column < kGlyphWidth; ++column) {
-                const bool ink = (rows[static_cast<std::size_t>(row)] >>
-                                  (kGlyphWidth - 1 - column)) & 1u;
+                const bool ink =
+                    (rows[static_cast<std::size_t>(row)] >> (kGlyphWidth - 1 - column)) & 1u;
                 if (ink && x + column >= 0 && x + column < width) line[x + column] = kInk;
             }
         }

@@ -9,8 +9,8 @@ namespace common {
 
 /// The strip of text a movie can show under its picture: the program's name and how far the
 /// run has come on the first line ("normgrid  round 12"; on two lines in a narrow strip), the
-/// chosen parameters on the lines below, wrapped to the picture's width. Drawn in black on white with a small built-in font of
-/// 5 x 7 pixels (letters in lower case, digits and the usual signs).
+/// chosen parameters on the lines below, wrapped to the picture's width. Drawn in black on white
+/// with a small built-in font of 5 x 7 pixels (letters in lower case, digits and the usual signs).
 class CaptionStrip {
   public:
     /// Pixels from one character to the next, and from one line to the next.

@@ -175,10 +175,9 @@ bool MovieEncoder::Open(const std::string& path, std::string& error) {
     if (planar) {
         // Point sampling: luma doubled pixel for pixel, chroma taken at the picture's own
         // resolution, which is the 4:2:0 plane's at twice the size.
-        c.scaler = sws_getContext(width_, height_, AV_PIX_FMT_BGRA, encodedWidth, encodedHeight,
-                                  AV_PIX_FMT_YUV420P,
-                                  SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
-                                  nullptr, nullptr);
+        c.scaler = sws_getContext(
+            width_, height_, AV_PIX_FMT_BGRA, encodedWidth, encodedHeight, AV_PIX_FMT_YUV420P,
+            SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
         if (c.scaler == nullptr) {
             error = "cannot convert the picture to 4:2:0";
             return false;
@@ -243,7 +242,7 @@ bool MovieEncoder::IndexColours(const std::uint32_t* pixels, int stride, std::st
     auto* palette = reinterpret_cast<std::uint32_t*>(frame.data[1]);
     for (int i = 0; i < kPaletteSize; ++i)
         palette[i] = i < static_cast<int>(c.palette.size()) ? c.palette[static_cast<std::size_t>(i)]
-                                                             : c.palette.front();
+                                                            : c.palette.front();
     return true;
 }
 

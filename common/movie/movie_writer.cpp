@@ -8,7 +8,9 @@ namespace common {
 MovieWriter::MovieWriter(std::string path, MovieFormat format, double fps)
     : file_(std::move(path)), format_(format), fps_(fps) {}
 
-MovieWriter::~MovieWriter() { Abandon(); }
+MovieWriter::~MovieWriter() {
+    Abandon();
+}
 
 bool MovieWriter::Open(std::string& error) {
     if (thread_.joinable()) return true;

@@ -68,12 +68,12 @@ class MovieWriter {
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Frame> queued_;    // waiting for the encoder, oldest first
-    std::vector<Frame> spare_;    // encoded, their buffers kept for the next frames
-    int framesHeld_ = 0;          // queued, spare and the one being encoded
+    std::deque<Frame> queued_;  // waiting for the encoder, oldest first
+    std::vector<Frame> spare_;  // encoded, their buffers kept for the next frames
+    int framesHeld_ = 0;        // queued, spare and the one being encoded
     bool stopping_ = false;
     bool abandoning_ = false;
-    std::string failure_;         // the first failure of the encoding thread
+    std::string failure_;                    // the first failure of the encoding thread
     std::unique_ptr<MovieEncoder> encoder_;  // made by the thread at the first frame
     std::thread thread_;
 };

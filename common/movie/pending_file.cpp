@@ -9,8 +9,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <string_view>
@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kSlots = 8;
 std::array<std::array<char, PATH_MAX>, kSlots> gNames{};
 std::array<std::atomic<bool>, kSlots> gActive{};  // read by the handler
-std::array<bool, kSlots> gClaimed{};               // under gSlotsMutex
+std::array<bool, kSlots> gClaimed{};              // under gSlotsMutex
 std::mutex gSlotsMutex;
 std::mutex gInstallMutex;
 bool gInstalled = false;
@@ -82,7 +82,9 @@ void FreeSlot(int slot) {
 
 PendingFile::PendingFile(std::string path) : path_(std::move(path)) {}
 
-PendingFile::~PendingFile() { Discard(); }
+PendingFile::~PendingFile() {
+    Discard();
+}
 
 bool PendingFile::Create(std::string& error) {
     Discard();

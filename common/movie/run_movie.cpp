@@ -24,12 +24,14 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
     options.every = 0;
     options.fps = 0;
     commandLine.AddNumber("movie-every",
-                          "With --movie: a frame every N " + units + ", and always the last "
-                          "(default 1)",
+                          "With --movie: a frame every N " + units +
+                              ", and always the last "
+                              "(default 1)",
                           1, kMaximumMovieEvery, true, options.every);
     std::string fpsHelp = "With --movie: frames a second (default ";
-    fpsHelp += defaultFps == static_cast<int>(defaultFps) ? std::to_string(static_cast<int>(defaultFps))
-                                                          : std::to_string(defaultFps);
+    fpsHelp += defaultFps == static_cast<int>(defaultFps)
+                   ? std::to_string(static_cast<int>(defaultFps))
+                   : std::to_string(defaultFps);
     fpsHelp += ")";
     commandLine.AddNumber("fps", fpsHelp, kMinimumFps, kMaximumFps, false, options.fps);
     commandLine.AddFlag("movie-caption",
@@ -61,8 +63,8 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
 std::string MovieCaptionParameters(const std::vector<std::string>& command) {
     // Options that are no parameter of the run; those in the second list take a value.
     constexpr std::string_view kSwitches[] = {"--headless", "--movie-caption"};
-    constexpr std::string_view kFiles[] = {"--movie",   "--movie-every", "--fps",
-                                           "--stats",   "--picture",     "--trajectory"};
+    constexpr std::string_view kFiles[] = {"--movie", "--movie-every", "--fps",
+                                           "--stats", "--picture",     "--trajectory"};
     std::string parameters;
     for (std::size_t i = 1; i < command.size(); ++i) {
         std::string_view argument = command[i];

@@ -14,7 +14,8 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
                    std::ostream& err) {
     const auto world = std::make_unique<World>();
     return common::RunRecordingRounds<HeadlessView, DrawingView, MapPicture>(
-        choices, *world, files, movie, log, err, [](std::ostream& table) { return StatsTable(table); },
+        choices, *world, files, movie, log, err,
+        [](std::ostream& table) { return StatsTable(table); },
         [&](HeadlessView& view) { RunSimulation(*world, random, view); });
 }
 

@@ -33,7 +33,8 @@ struct Program {
 };
 
 const Program kNormgrid{"normgrid", NORMGRID_PROGRAM, {"--seed", "4", "--rounds", "6"}, 7};
-const Program kSortgrid{"sortgrid", SORTGRID_PROGRAM, {"--seed", "5", "--rounds", "6", "--lifetime"}, 7};
+const Program kSortgrid{
+    "sortgrid", SORTGRID_PROGRAM, {"--seed", "5", "--rounds", "6", "--lifetime"}, 7};
 const Program kWalkflow{"walkflow", WALKFLOW_PROGRAM, {"--seed", "6", "--steps", "8"}, 9};
 
 std::vector<std::string> Args(const Program& program, std::vector<std::string> more) {
@@ -45,11 +46,11 @@ std::vector<std::string> Args(const Program& program, std::vector<std::string> m
 
 /// What ffprobe says of the movie's video stream: "codec,width,height,frames".
 std::string Probe(const std::filesystem::path& movie) {
-    const Outcome probe = RunProgram({.program = "/usr/bin/ffprobe",
-                                      .args = {"-v", "error", "-count_frames", "-select_streams",
-                                               "v:0", "-show_entries",
-                                               "stream=codec_name,width,height,nb_read_frames",
-                                               "-of", "csv=p=0", movie.string()}});
+    const Outcome probe =
+        RunProgram({.program = "/usr/bin/ffprobe",
+                    .args = {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                             "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                             "-of", "csv=p=0", movie.string()}});
     EXPECT_EQ(probe.status, 0) << probe.err;
     const auto lines = Lines(probe.out);
     return lines.empty() ? std::string() : lines.front();
@@ -95,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Each, MovieFormats,
     ::testing::Values(FormatCase{&kNormgrid, "gif", "gif"}, FormatCase{&kSortgrid, "gif", "gif"},
                       FormatCase{&kWalkflow, "gif", "gif"}, FormatCase{&kNormgrid, "mp4", "h264"},
-                      FormatCase{&kWalkflow, "mp4", "h264"},
-                      FormatCase{&kSortgrid, "webm", "vp9"}),
+                      FormatCase{&kWalkflow, "mp4", "h264"}, FormatCase{&kSortgrid, "webm", "vp9"}),
     [](const auto& test) {
         return std::string(test.param.program->name) + "_" + test.param.extension;
     });
@@ -121,8 +121,8 @@ TEST(Movie, PutsTheCaptionUnderThePictureAtTheFpsAskedFor) {
     EXPECT_NEAR(movie.fps, 5, 0.01);
     // The picture stays as it is above the strip.
     const auto& last = movie.frames.back();
-    EXPECT_TRUE(std::equal(picture.frames.front().begin(), picture.frames.front().end(),
-                           last.begin()));
+    EXPECT_TRUE(
+        std::equal(picture.frames.front().begin(), picture.frames.front().end(), last.begin()));
 }
 
 TEST(Movie, RefusesBadInputBeforeTheRun) {

@@ -87,8 +87,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (recording) trajectory.emplace(trajectoryFile);
     std::optional<CorridorPicture> picture;
     common::RunOnHeadlessView<HeadlessView, DrawingView>(
-        options.choices, log,
-        outputs.WantsPicture() || movie ? &picture.emplace(world) : nullptr,
+        options.choices, log, outputs.WantsPicture() || movie ? &picture.emplace(world) : nullptr,
         [&](HeadlessView& view) {
             if (trajectory) {
                 view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {

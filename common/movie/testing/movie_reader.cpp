@@ -42,8 +42,8 @@ void Keep(Reading& reading, DecodedMovie& movie) {
     const AVFrame& frame = *reading.frame;
     reading.scaler = sws_getCachedContext(
         reading.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-        frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-        nullptr, nullptr);
+        frame.width, frame.height, AV_PIX_FMT_BGRA,
+        SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(frame.width) * frame.height);
     auto* bytes = reinterpret_cast<std::uint8_t*>(pixels.data());
     const int stride = frame.width * 4;
@@ -80,8 +80,7 @@ DecodedMovie ReadMovie(const std::string& path) {
         movie.error = AvError(status);
         return movie;
     }
-    const int index =
-        av_find_best_stream(reading.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index = av_find_best_stream(reading.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) {
         movie.error = "no video stream";
         return movie;
@@ -91,7 +90,8 @@ DecodedMovie ReadMovie(const std::string& path) {
     movie.codec = avcodec_get_name(stream.codecpar->codec_id);
     movie.width = stream.codecpar->width;
     movie.height = stream.codecpar->height;
-    const AVRational rate = stream.avg_frame_rate.num != 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    const AVRational rate =
+        stream.avg_frame_rate.num != 0 ? stream.avg_frame_rate : stream.r_frame_rate;
     movie.fps = rate.den != 0 ? av_q2d(rate) : 0;
     reading.decoder = avcodec_alloc_context3(codec);
     reading.frame = av_frame_alloc();
@@ -127,9 +127,10 @@ std::vector<std::uint32_t> Shrink(const std::vector<std::uint32_t>& frame, int w
                 int sum = 0;
                 for (int dy = 0; dy < scale; ++dy)
                     for (int dx = 0; dx < scale; ++dx)
-                        sum += static_cast<int>(
-                            (frame[static_cast<std::size_t>((y * scale + dy) * width + x * scale + dx)] >>
-                             shift) & 0xFFu);
+                        sum += static_cast<int>((frame[static_cast<std::size_t>(
+                                                     (y * scale + dy) * width + x * scale + dx)] >>
+                                                 shift) &
+                                                0xFFu);
                 const int count = scale * scale;
                 pixel |= static_cast<std::uint32_t>((sum + count / 2) / count) << shift;
             }

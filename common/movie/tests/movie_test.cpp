@@ -34,10 +34,10 @@ TEST(MovieFormat, ComesFromTheExtension) {
         std::optional<MovieFormat> format;
     };
     const Case cases[] = {
-        {"run.mp4", MovieFormat::kMp4},     {"a/b.c/run.webm", MovieFormat::kWebm},
-        {"RUN.GIF", MovieFormat::kGif},     {"run.gif.png", std::nullopt},
-        {"run", std::nullopt},              {"a.mp4/run", std::nullopt},
-        {"run.avi", std::nullopt},          {".mp4", MovieFormat::kMp4},
+        {"run.mp4", MovieFormat::kMp4}, {"a/b.c/run.webm", MovieFormat::kWebm},
+        {"RUN.GIF", MovieFormat::kGif}, {"run.gif.png", std::nullopt},
+        {"run", std::nullopt},          {"a.mp4/run", std::nullopt},
+        {"run.avi", std::nullopt},      {".mp4", MovieFormat::kMp4},
     };
     for (const Case& c : cases) EXPECT_EQ(MovieFormatOf(c.path), c.format) << c.path;
 }
@@ -66,7 +66,8 @@ std::vector<std::uint32_t> Crop(const std::vector<std::uint32_t>& frame, int str
                                 int height) {
     std::vector<std::uint32_t> cropped;
     for (int y = 0; y < height; ++y)
-        cropped.insert(cropped.end(), frame.begin() + y * stride, frame.begin() + y * stride + width);
+        cropped.insert(cropped.end(), frame.begin() + y * stride,
+                       frame.begin() + y * stride + width);
     return cropped;
 }
 
@@ -109,8 +110,8 @@ TEST_P(MovieFormats, HoldTheFramesGiven) {
         if (c.format == MovieFormat::kGif) {
             EXPECT_TRUE(frame == PixelsOf(pictures[static_cast<std::size_t>(i)])) << "frame " << i;
         } else {
-            const auto shown = testing::Shrink(frame, movie.width, movie.height,
-                                               MovieEncoder::kPlanarScale);
+            const auto shown =
+                testing::Shrink(frame, movie.width, movie.height, MovieEncoder::kPlanarScale);
             EXPECT_GE(testing::Psnr(PixelsOf(pictures[static_cast<std::size_t>(i)]), shown), 35)
                 << "frame " << i;
         }
@@ -161,8 +162,8 @@ TEST(MovieWriter, LeavesNoFileWhenItFails) {
 TEST(MovieWriter, RefusesAPathItCannotWrite) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "taken.gif");
-    for (const std::string& path : {(folder / "missing" / "m.gif").string(),
-                                   (folder / "taken.gif").string()}) {
+    for (const std::string& path :
+         {(folder / "missing" / "m.gif").string(), (folder / "taken.gif").string()}) {
         MovieWriter writer(path, MovieFormat::kGif, 10);
         std::string error;
         EXPECT_FALSE(writer.Open(error)) << path;
@@ -215,11 +216,13 @@ TEST(CaptionStrip, WrapsTheParametersToItsWidth) {
     const auto ink = [&](int left, int top, int width, int height) {
         int count = 0;
         for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x) count += pixels[static_cast<std::size_t>(y * 100 + x)] == 0xFF000000u;
+            for (int x = left; x < left + width; ++x)
+                count += pixels[static_cast<std::size_t>(y * 100 + x)] == 0xFF000000u;
         return count;
     };
     EXPECT_EQ(ink(0, 0, 100, 3), 0);
-    for (int line = 0; line < 5; ++line) EXPECT_GT(ink(3, 3 + line * CaptionStrip::kLineHeight, 5, 7), 0);
+    for (int line = 0; line < 5; ++line)
+        EXPECT_GT(ink(3, 3 + line * CaptionStrip::kLineHeight, 5, 7), 0);
     EXPECT_EQ(pixels.back(), 0xFFFFFFFFu);
     // 200 pixels hold 32: the name and the progress on one line, two parameters on the next.
     EXPECT_EQ(CaptionStrip(200, "normgrid", "rounds 50  pmutation 0.1  dimsize 10").Height(),
@@ -243,8 +246,8 @@ TEST(RunMovie, TakesTheStartEveryNthRoundAndTheLast) {
         int every;
         std::vector<int> taken;
     };
-    const Case cases[] = {{5, 1, {0, 1, 2, 3, 4, 5}}, {7, 3, {0, 3, 6, 7}}, {6, 3, {0, 3, 6}},
-                          {2, 10, {0, 2}}};
+    const Case cases[] = {
+        {5, 1, {0, 1, 2, 3, 4, 5}}, {7, 3, {0, 3, 6, 7}}, {6, 3, {0, 3, 6}}, {2, 10, {0, 2}}};
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string path = folder / "run.gif";
@@ -260,7 +263,8 @@ TEST(RunMovie, TakesTheStartEveryNthRoundAndTheLast) {
         const DecodedMovie decoded = ReadMovie(path);
         ASSERT_EQ(decoded.frames.size(), c.taken.size()) << c.rounds << " every " << c.every;
         for (std::size_t i = 0; i < c.taken.size(); ++i)
-            EXPECT_TRUE(decoded.frames[i] == PixelsOf(pictures[static_cast<std::size_t>(c.taken[i])]));
+            EXPECT_TRUE(decoded.frames[i] ==
+                        PixelsOf(pictures[static_cast<std::size_t>(c.taken[i])]));
     }
 }
 
@@ -327,8 +331,7 @@ TEST(MovieOptions, AreCheckedBeforeTheRun) {
         std::vector<const char*> argv{"normgrid"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         std::ostringstream out, err;
-        const auto status =
-            commandLine.Parse(static_cast<int>(argv.size()), argv.data(), out, err);
+        const auto status = commandLine.Parse(static_cast<int>(argv.size()), argv.data(), out, err);
         if (std::string(c.error).empty()) {
             EXPECT_FALSE(status.has_value()) << err.str();
             EXPECT_GT(options.fps, 0);
