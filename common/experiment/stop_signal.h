@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 namespace common::experiment {
 
 /// Ctrl-C and SIGTERM (what Slurm sends at a job's time limit) ask a sweep to stop after the
-/// runs in hand. While a StopSignals lives, both only record the request; a second one of the
-/// same kind ends the program at once, as it would without the sweep.
+/// runs in hand. While a StopSignals lives, the first only records the request; a second one ends
+/// the program at once, as it would without the sweep, after writing the message set by
+/// SetSecondSignalMessage to standard error.
 class StopSignals {
   public:
     StopSignals();
@@ -12,6 +15,9 @@ class StopSignals {
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 };
+
+/// What a second Ctrl-C or SIGTERM writes before it ends the program (at most 1024 bytes).
+void SetSecondSignalMessage(std::string_view message);
 
 /// Asks the sweep to stop as `signal` does (what the signal handler calls).
 void RequestStop(int signal);

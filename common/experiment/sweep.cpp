@@ -218,7 +218,24 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     queue.done.assign(4 * jobs, 0);
     queue.working = jobs;
 
+    // The record beside the file says what it holds: "interrupted" from the start, so that a
+    // sweep ended abruptly (a second Ctrl-C, a killed job) can still be resumed from it.
+    const auto writeRecord = [&](bool complete, std::uint64_t runsInFile) {
+        Record record = SweepRecordOf(adapter, *options, seed, plan.Runs(), false,
+                                      {started, complete, runsInFile});
+        std::string recordError;
+        if (WriteRecord(options->out, record, recordError)) return true;
+        err << program << ": " << recordError << '\n';
+        return false;
+    };
+    if (!writeRecord(false, first - block.first)) return kSweepFailed;
+
     ClearStopRequest();
+    SetSecondSignalMessage("\n" + program + ": stopped at once by a second signal; " + where +
+                           " holds the runs written before, the last one perhaps cut short (" +
+                           (options->out == "-" ? std::string("run the sweep again")
+                                                : "--resume " + options->out + " continues it") +
+                           ")\n");
     const StopSignals stopSignals;
     Progress progress(err, &err == &std::cerr && ::isatty(STDERR_FILENO), program,
                       block.end - block.first, first - block.first);
@@ -238,16 +255,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     const std::string& writeError = queue.writeError;
 
     const std::uint64_t done = queue.written - block.first;
-    // The record beside the file says what it holds, also when the sweep stopped early.
-    const auto writeRecord = [&](bool complete) {
-        Record record = SweepRecordOf(adapter, *options, seed, plan.Runs(), false,
-                                      {started, complete, done});
-        std::string recordError;
-        if (WriteRecord(options->out, record, recordError)) return true;
-        err << program << ": " << recordError << '\n';
-        return false;
-    };
-    if (!writeError.empty() || queue.failed || queue.written < block.end) writeRecord(false);
+    if (!writeError.empty() || queue.failed || queue.written < block.end) writeRecord(false, done);
     if (!writeError.empty()) {
         progress.Finish(done, "");
         err << program << ": writing " << where << " failed at run " << queue.written << ": "
@@ -266,7 +274,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     }
     progress.Finish(done, " on " + std::to_string(jobs) + (jobs == 1 ? " thread" : " threads") +
                               ", results in " + where);
-    return writeRecord(true) ? 0 : kSweepFailed;
+    return writeRecord(true, done) ? 0 : kSweepFailed;
 }
 
 }  // namespace common::experiment

@@ -78,6 +78,10 @@ void KeepProgramCommand(int argc, const char* const* argv) {
     KeptCommand().assign(argv, argv + argc);
 }
 
+void KeepProgramCommand(std::vector<std::string> command) {
+    KeptCommand() = std::move(command);
+}
+
 const std::vector<std::string>& ProgramCommand() {
     return KeptCommand();
 }

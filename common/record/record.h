@@ -64,6 +64,7 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
 /// The command line the program was started with, kept once at start-up for the records of the
 /// files it writes (argv[0] first).
 void KeepProgramCommand(int argc, const char* const* argv);
+void KeepProgramCommand(std::vector<std::string> command);
 /// The command line kept by KeepProgramCommand (empty before).
 const std::vector<std::string>& ProgramCommand();
 

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "dry_run_plan.h"
 #include "record.h"
+#include "resume_from_record.h"
 #include "sweep_plot.h"
 #include "sweep_summary.h"
 #include "thinned_adapter.h"
@@ -236,10 +238,21 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
 int RunSweepWithReport(
     const experiment::Adapter& programAdapter, std::vector<std::string> args,
     const std::vector<std::string>& command,
-    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&)>& run,
+    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
+                            std::ostream&)>& run,
     std::ostream& out, std::ostream& err) {
     std::string error;
     const std::string program(programAdapter.Program());
+    std::vector<std::string> fullCommand = command;
+    if (auto rebuilt = RebuildFromRecord(programAdapter, args, command, error)) {
+        args = std::move(rebuilt->args);
+        fullCommand = std::move(rebuilt->command);
+        KeepProgramCommand(fullCommand);  // the new record holds the whole sweep again
+        if (!rebuilt->note.empty()) err << rebuilt->note << '\n';
+    } else if (!error.empty()) {
+        err << program << ": " << error << '\n';
+        return 2;
+    }
     const auto thinning = TakeRowThinning(args, error);
     auto options = thinning ? TakeSweepReportOptions(args, error) : std::nullopt;
     if (!options) {
@@ -250,8 +263,17 @@ int RunSweepWithReport(
     const experiment::Adapter& adapter =
         thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
-        return run(adapter, sweepArgs);
+        return run(adapter, sweepArgs, out);
     };
+    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
+        std::find(args.begin(), args.end(), "--help") == args.end() &&
+        std::find(args.begin(), args.end(), "--merge") == args.end()) {
+        std::ostringstream count;  // the sweep checks the options and counts the runs
+        const int status = run(adapter, args, count);
+        if (status != 0) return status;
+        out << DryRunPlan(programAdapter, args, *thinning);
+        return out.flush() ? 0 : 1;
+    }
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         const int status = sweep(args);
         out << "\nFewer rows, a summary and a plot:\n"
@@ -297,7 +319,7 @@ int RunSweepWithReport(
     }
     const int status = sweep(args);
     if (status != 0 || dryRun || data.empty()) return status;
-    return WriteSweepReport(adapter, *options, data, command, out, err);
+    return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
 }
 
 int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,

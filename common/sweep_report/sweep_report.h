@@ -44,12 +44,14 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
 /// `<program> --sweep ARGS...` with `--every N` or `--final` (the sweep then runs on a
 /// ThinnedAdapter) and `--summary`, `--plot` and `--plot-measure` among ARGS: takes them out, checks them before anything runs (they need the sweep's `--out FILE` and the whole
 /// sweep, so not `--shard`), hands the rest to `sweep` and, once it has finished the file with
-/// status 0, writes the report from it. `command` is the whole command line. Returns the exit
+/// status 0, writes the report from it. With `--dry-run`, once the sweep accepts the options,
+/// prints the plan (DryRunPlan) instead of the number of runs. `command` is the whole command line. Returns the exit
 /// status.
 int RunSweepWithReport(
     const experiment::Adapter& adapter, std::vector<std::string> args,
     const std::vector<std::string>& command,
-    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&)>& sweep,
+    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
+                            std::ostream& out)>& sweep,
     std::ostream& out, std::ostream& err);
 
 /// `<program> --summarize SWEEP.csv --out FILE|- [--plot FILE] [--plot-measure NAME]`: the

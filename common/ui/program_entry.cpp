@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <locale>
 #include <ostream>
 #include <stdexcept>
 
 #include "ui/display.h"
 #include "record.h"
+#include "run_files.h"
 #include "sweep_report.h"
 #include "version.h"
 
@@ -42,8 +44,9 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return RunSweepWithReport(
             *adapter, std::vector<std::string>(argv + 2, argv + argc),
             std::vector<std::string>(argv, argv + argc),
-            [&](const experiment::Adapter& swept, const std::vector<std::string>& args) {
-                return experiment::RunSweepCommand(swept, args, out, err);
+            [&](const experiment::Adapter& swept, const std::vector<std::string>& args,
+                std::ostream& sweepOut) {
+                return experiment::RunSweepCommand(swept, args, sweepOut, err);
             },
             out, err);
     }
@@ -55,6 +58,16 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     UseUserLocale();
     CommandLine commandLine{std::string(info.name), std::string(info.description)};
     parts.addOptions(commandLine);
+    const std::string started = UtcTimestamp(std::chrono::system_clock::now());
+    double every = 1;
+    bool finalOnly = false;
+    if (parts.makeAdapter) {
+        commandLine.AddNumber("every",
+                              "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and "
+                              "the last",
+                              1, 1e12, true, every);
+        commandLine.AddFlag("final", "With --stats: keep only the run's last row", finalOnly);
+    }
     bool version = false;
     commandLine.AddFlag("version", "Print the program's name and version and exit", version);
     bool sweepLater = false;  // listed by --help; it works only as the first argument
@@ -89,12 +102,29 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         if (const auto status = parts.checkOptions(commandLine.Headless(), err)) return *status;
     }
 
+    const RowThinning thinning{static_cast<std::uint64_t>(every), finalOnly};
+    const std::vector<std::string> command(argv, argv + argc);
+    if (!thinning.KeepsAll() && StatsFileNamed(command).empty()) {
+        err << info.name << ": " << (finalOnly ? "--final" : "--every")
+            << " thins the --stats table; give --headless --stats FILE\n";
+        return CommandLine::kUsageError;
+    }
+    if (every > 1 && finalOnly) {
+        err << info.name << ": --every and --final exclude each other: --final keeps only the "
+                            "last row\n";
+        return CommandLine::kUsageError;
+    }
+
     // The program's one random source, pinned here when --seed is given.
     RandomSource random;
     const auto seed = commandLine.Seed();
     if (seed) random.Pin(*seed);
-    if (commandLine.Headless())
-        return CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
+    if (commandLine.Headless()) {
+        const int status = CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
+        if (status != 0 || !parts.makeAdapter) return status;
+        // The files are complete: thin the table when asked, then a record beside each.
+        return FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
+    }
 
     if (!HasDisplay()) {
         ReportNoDisplay(info.name, err);

@@ -150,7 +150,8 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
     std::ostringstream out, err;
     std::vector<std::string> seen;
     int status = 0;
-    const auto sweep = [&](const common::experiment::Adapter&, const std::vector<std::string>& args) {
+    const auto sweep = [&](const common::experiment::Adapter&, const std::vector<std::string>& args,
+                           std::ostream&) {
         seen = args;
         std::ofstream(data) << kSweep;
         return status;
@@ -244,12 +245,16 @@ class ThinnedSweep : public ::testing::Test {
                                          "--seed", "9",         "--jobs",       "2"};
         args.insert(args.end(), more.begin(), more.end());
         args.insert(args.end(), {"--out", Path(file)});
+        std::vector<std::string> command = {"toy", "--sweep"};
+        command.insert(command.end(), args.begin(), args.end());
+        common::KeepProgramCommand(command);  // what the program's entry keeps of argv
         err_.str("");
         std::ostringstream out;
         return common::RunSweepWithReport(
             toy_, args, {"toy", "--sweep"},
-            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a) {
-                return common::experiment::RunSweepCommand(adapter, a, out, err_);
+            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+                std::ostream& sweepOut) {
+                return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
             },
             out, err_);
     }
@@ -288,6 +293,93 @@ TEST_F(ThinnedSweep, BadRowOptionsAreOneLineStatus2) {
         const std::string said = err_.str();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
+    ASSERT_EQ(Sweep({"--every", "2"}, "all.csv"), 0) << err_.str();
+    const std::string whole = Slurp(Path("all.csv"));
+    // A file cut mid-way, its record saying so: --resume FILE alone finishes it.
+    std::ofstream(Path("cut.csv"), std::ios::binary) << whole.substr(0, whole.size() / 2);
+    fs::copy_file(Path("all.csv.json"), Path("cut.csv.json"));
+    const auto sweep = [&](std::vector<std::string> args) {
+        err_.str("");
+        common::KeepProgramCommand({"toy", "--sweep"});
+        std::ostringstream out;
+        return common::RunSweepWithReport(
+            toy_, args, {"toy", "--sweep"},
+            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+                std::ostream& sweepOut) {
+                return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
+            },
+            out, err_);
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } kRefused[] = {
+        {{"--resume", Path("cut.csv"), "--steps", "3"}, "--steps 3 differs from the sweep's --steps 5,7"},
+        {{"--resume", Path("cut.csv"), "--size", "3"}, "--size 3 is not an option"},
+        {{"--resume", Path("cut.csv"), "--rate", "0.4"}, "--rate 0.4 differs from the sweep's --rate 0.5"},
+        {{"--resume", Path("cut.csv"), "--vary", "steps=5"}, "not an axis"},
+        {{"--resume", Path("cut.csv"), "--final"}, "rows, every 2"},
+        {{"--resume", Path("cut.csv"), "--out", Path("x.csv")}, "takes no --out"},
+        {{"--resume", Path("none.csv")}, "missing"},
+    };
+    for (const auto& bad : kRefused) {
+        EXPECT_EQ(sweep(bad.args), 2) << bad.says;
+        EXPECT_NE(err_.str().find(bad.says), std::string::npos) << err_.str();
+    }
+    ASSERT_EQ(sweep({"--resume", Path("cut.csv"), "--rate=0.50", "--vary", "steps=5,7"}), 0)
+        << err_.str();
+    EXPECT_NE(err_.str().find("resuming " + Path("cut.csv") + " at run "), std::string::npos);
+    EXPECT_EQ(Slurp(Path("cut.csv")), whole);
+    std::string error;
+    const auto record = common::ReadRecord(Path("cut.csv.json"), error);
+    EXPECT_NE(std::find(record->command.begin(), record->command.end(), "steps=5,7"),
+              record->command.end())
+        << "the resumed file's record keeps the whole sweep";
+
+    ASSERT_EQ(Sweep({"--every", "2", "--shard", "0/2"}, "s0.csv"), 0) << err_.str();
+    ASSERT_EQ(Sweep({"--every", "2", "--shard", "1/2"}, "s1.csv"), 0) << err_.str();
+    EXPECT_EQ(sweep({"--merge", Path("s1.csv"), Path("s0.csv"), "--out", Path("m.csv")}), 2);
+    EXPECT_NE(err_.str().find("s1.csv is shard 1 of 2 but is given as shard 0"),
+              std::string::npos)
+        << err_.str();
+    ASSERT_EQ(sweep({"--merge", Path("s0.csv"), Path("s1.csv"), "--out", Path("m.csv")}), 0)
+        << err_.str();
+    EXPECT_EQ(Slurp(Path("m.csv")), whole);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThinnedSweep, DryRunPrintsThePlanOfTheShard) {
+    err_.str("");
+    std::ostringstream out;
+    const int status = common::RunSweepWithReport(
+        toy_,
+        {"--vary", "steps=5,7", "--vary", "shape=hex,ring", "--replicates", "3", "--shard", "1/4",
+         "--every", "2", "--seed", "9", "--dry-run", "--out", Path("plan.csv")},
+        {"toy", "--sweep"},
+        [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+            std::ostream& sweepOut) {
+            return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
+        },
+        out, err_);
+    ASSERT_EQ(status, 0) << err_.str();
+    // 12 runs; shard 1 of 4 holds runs 3 to 5, whose first (steps 5, ring) has steps 0..5: rows
+    // 0, 2, 4 and 5 with --every 2.
+    const std::string plan = out.str();
+    for (const char* line : {"  steps: 5, 7 (2 values)\n", "  shape: hex, ring (2 values)\n",
+                             "  replicates: 3\n", "  runs in the sweep: 12\n",
+                             "  runs in shard 1/4: 3 (runs 3 to 5)\n", "  rows: about 12 (4 a run"})
+        EXPECT_NE(plan.find(line), std::string::npos) << line << " in\n" << plan;
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "adapter.h"
+#include "row_thinning.h"
+
+namespace common {
+
+/// What `--sweep ... --dry-run` prints once the sweep has accepted its options: each axis with
+/// its values, the replicates, the runs in the sweep and in this shard (its first and last run),
+/// and the rows and size of the output, estimated from the shard's first run done here.
+std::string DryRunPlan(const experiment::Adapter& adapter, const std::vector<std::string>& args,
+                       const RowThinning& thinning);
+
+}  // namespace common

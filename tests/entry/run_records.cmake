@@ -1,0 +1,38 @@
+# A headless run's files each get a record (FILE.json) once complete; --final keeps the table's
+# last row only; --every without --stats is refused before anything runs.
+set(dir ${WORK}/run_records_${NAME})
+file(REMOVE_RECURSE ${dir})
+file(MAKE_DIRECTORY ${dir})
+execute_process(COMMAND ${PROGRAM} --headless --seed 3 --stats ${dir}/stats.csv --final
+                        --picture ${dir}/picture.png
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+    file(REMOVE_RECURSE ${dir})
+    message(FATAL_ERROR "the run gave status ${status}: ${err}")
+endif()
+file(STRINGS ${dir}/stats.csv lines)
+list(LENGTH lines count)
+file(READ ${dir}/stats.csv.json record)
+string(JSON seed GET "${record}" seed)
+string(JSON rows GET "${record}" rows)
+string(JSON program GET "${record}" program)
+string(JSON status GET "${record}" status)
+file(SHA256 ${dir}/picture.png digest)
+file(READ ${dir}/picture.png.json pictureRecord)
+string(JSON pictureDigest GET "${pictureRecord}" sha256)
+execute_process(COMMAND ${PROGRAM} --headless --every 5 RESULT_VARIABLE refused
+                OUTPUT_VARIABLE refusedOut ERROR_VARIABLE refusedErr)
+file(REMOVE_RECURSE ${dir})
+if(NOT count EQUAL 2)
+    message(FATAL_ERROR "--final kept ${count} lines: ${lines}")
+endif()
+if(NOT seed EQUAL 3 OR NOT rows STREQUAL "final" OR NOT program STREQUAL NAME
+   OR NOT status STREQUAL "complete")
+    message(FATAL_ERROR "the table's record: ${record}")
+endif()
+if(NOT digest STREQUAL pictureDigest)
+    message(FATAL_ERROR "the picture's record holds ${pictureDigest}, the file is ${digest}")
+endif()
+if(NOT refused EQUAL 2 OR NOT refusedOut STREQUAL "" OR NOT refusedErr MATCHES "^[^\n]*--stats[^\n]*\n$")
+    message(FATAL_ERROR "--every without --stats: status ${refused}, '${refusedOut}', '${refusedErr}'")
+endif()
