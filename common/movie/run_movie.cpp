@@ -62,9 +62,9 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
 
 std::string MovieCaptionParameters(const std::vector<std::string>& command) {
     // Options that are no parameter of the run; those in the second list take a value.
-    constexpr std::string_view kSwitches[] = {"--headless", "--movie-caption"};
-    constexpr std::string_view kFiles[] = {"--movie", "--movie-every", "--fps",
-                                           "--stats", "--picture",     "--trajectory"};
+    constexpr std::string_view kSwitches[] = {"--headless", "--movie-caption", "--final"};
+    constexpr std::string_view kFiles[] = {"--movie",   "--movie-every", "--fps",  "--stats",
+                                           "--picture", "--trajectory",  "--every"};
     std::string parameters;
     for (std::size_t i = 1; i < command.size(); ++i) {
         std::string_view argument = command[i];

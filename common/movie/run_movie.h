@@ -34,7 +34,8 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
 
 /// The parameters for a movie's caption from a run's command line (`command`, the program
 /// first): each option given, with its value, "rounds 20  seed 3  punishment", leaving out
-/// --headless and the outputs (--movie and its settings, --stats, --picture, --trajectory).
+/// --headless and the outputs (--movie and its settings, --stats and its thinning, --picture,
+/// --trajectory).
 /// Parameters left at their defaults are not named.
 std::string MovieCaptionParameters(const std::vector<std::string>& command);
 

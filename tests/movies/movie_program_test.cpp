@@ -72,7 +72,11 @@ TEST_P(MovieFormats, ShowTheRunFrameByFrame) {
     const Outcome outcome = run(Args(program, {"--movie", movieName, "--picture", "end.png"}));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(run.Folder().Entries(), (std::vector<std::string>{"end.png", movieName}));
+    // The files and their records (FILE.json), nothing left over.
+    std::vector<std::string> files;
+    for (const std::string& entry : run.Folder().Entries())
+        if (!entry.ends_with(".json")) files.push_back(entry);
+    EXPECT_EQ(files, (std::vector<std::string>{"end.png", movieName}));
 
     const DecodedMovie picture = ReadMovie(run.Folder() / "end.png");
     ASSERT_EQ(picture.frames.size(), 1u) << picture.error;

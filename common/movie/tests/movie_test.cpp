@@ -301,10 +301,11 @@ TEST(RunMovie, SaysWhenItCannotBeWritten) {
 }
 
 TEST(MovieCaptionParameters, NameTheChosenParametersOnly) {
-    EXPECT_EQ(MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20",
-                                      "--movie", "m.gif", "--fps", "5", "--punishment",
-                                      "--movie-caption", "--stats", "s.csv", "--dimsize", "4"}),
-              "seed 3  rounds 20  punishment  dimsize 4");
+    EXPECT_EQ(
+        MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20", "--movie",
+                                "m.gif", "--fps", "5", "--punishment", "--movie-caption", "--stats",
+                                "s.csv", "--every", "2", "--dimsize", "4"}),
+        "seed 3  rounds 20  punishment  dimsize 4");
     EXPECT_EQ(MovieCaptionParameters({"walkflow", "--headless", "--movie", "m.mp4"}), "");
 }
 
