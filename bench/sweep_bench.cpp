@@ -82,11 +82,15 @@ Args With(Args args, const Args& more) {
 
 // The sweep's runs done one after another with one runner, nothing written: the bare cost.
 void BareRuns(benchmark::State& state, const Subject& subject) {
-    std::string error;
-    const auto options = experiment::ParseSweepOptions(subject.adapter.Parameters(),
-                                                       With(subject.sweep, {"--out", "-"}), error);
+    experiment::SweepOptions options;
+    std::ostringstream out, err;
+    if (experiment::ParseSweepOptions(subject.adapter.Program(), subject.adapter.Parameters(),
+                                      With(subject.sweep, {"--out", "-"}), options, out, err)) {
+        state.SkipWithError(err.str().c_str());
+        return;
+    }
     const experiment::SweepPlan plan(subject.adapter.Parameters(), subject.adapter.StatsHeader(),
-                                     *options, *options->seed);
+                                     options, *options.seed);
     const auto runner = subject.adapter.NewRunner();
     std::string rows;
     for (auto _ : state) {

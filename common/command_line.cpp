@@ -61,10 +61,9 @@ std::string OneLine(std::string message) {
     return message;
 }
 
-}  // namespace
-
-std::string Quoted(std::string_view text) {
-    std::string quoted = "'";
+// Control characters and backslashes as C escapes.
+std::string Escaped(std::string_view text) {
+    std::string quoted;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -90,17 +89,42 @@ std::string Quoted(std::string_view text) {
                 }
         }
     }
-    return quoted + "'";
+    return quoted;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text, std::size_t longest) {
+    if (text.size() > longest)
+        return "'" + Escaped(text.substr(0, longest)) + "...' (" + std::to_string(text.size()) +
+               " characters)";
+    return "'" + Escaped(text) + "'";
+}
+
+std::string OneLineMessage(std::string_view message, std::size_t longest) {
+    std::string line;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7f ? Escaped(std::string_view(&c, 1)) : std::string(1, c);
+    }
+    if (line.size() > longest) line = line.substr(0, longest - 3) + "...";
+    return line;
 }
 
 CommandLine::CommandLine(std::string program, std::string description)
+    : CommandLine(std::move(program), std::move(description), true) {}
+
+CommandLine::CommandLine(std::string program, std::string description, bool runOptions)
     : program_(std::move(program)),
       app_(std::make_unique<CLI::App>(std::move(description))),
-      switches_{"--help", "--headless"},
-      valueOptions_{{"--seed", "N"}} {
+      switches_{"--help"},
+      helpCommand_(program_ + " --help") {
     app_->name(program_);
     // Unknown options and stray arguments are reported by Parse, with the argument quoted.
     app_->allow_extras();
+    if (!runOptions) return;
+    switches_.push_back("--headless");
+    valueOptions_.emplace_back("--seed", "N");
     app_->add_flag("--headless", headless_,
                    "Run once without a window; the run log goes to "
                    "standard output");
@@ -172,22 +196,55 @@ void CommandLine::AddFlag(const std::string& name, const std::string& help, bool
     switches_.push_back("--" + name);
 }
 
-void CommandLine::AddFile(const std::string& name, const std::string& help, std::string& path) {
+void CommandLine::AddFile(const std::string& name, const std::string& help, std::string& path,
+                          bool standardOutput) {
     valueOptions_.emplace_back("--" + name, "FILE");
     app_->add_option("--" + name, path, help)
         ->type_name("FILE")
         ->check(CLI::Validator(
-            [](std::string& text) {
+            [standardOutput](std::string& text) {
                 if (text.empty()) return std::string("the file name is empty");
-                if (text.front() != '-') return std::string();
+                if (text.front() != '-' || (standardOutput && text == "-")) return std::string();
                 return "expected a file name, not the option " + Quoted(text) +
                        " (a file of that name is given as " + Quoted("./" + text) + ")";
             },
             "", "file"));
 }
 
+void CommandLine::AddValue(const std::string& name, const std::string& valueName,
+                           const std::string& help,
+                           std::function<std::string(const std::string&)> check,
+                           std::string& value) {
+    valueOptions_.emplace_back("--" + name, valueName);
+    app_->add_option("--" + name, value, help)
+        ->type_name(valueName)
+        ->check(CLI::Validator(
+            [check = std::move(check)](std::string& text) { return check(text); }, "", name));
+}
+
+void CommandLine::AddRepeatable(const std::string& name, const std::string& valueName,
+                                const std::string& help, std::vector<std::string>& values) {
+    valueOptions_.emplace_back("--" + name, valueName);
+    repeatable_.push_back("--" + name);
+    app_->add_option("--" + name, values, help)->type_name(valueName)->allow_extra_args(false);
+}
+
+void CommandLine::AddArguments(const std::string& name, const std::string& help,
+                               std::vector<std::string>& values) {
+    app_->add_option(name, values, help);
+}
+
+void CommandLine::SetHelp(std::string text, std::string helpCommand) {
+    helpText_ = std::move(text);
+    helpCommand_ = std::move(helpCommand);
+}
+
+void CommandLine::SetUnknownOptionHint(std::string hint) {
+    unknownHint_ = std::move(hint);
+}
+
 int CommandLine::Fail(const std::string& message, std::ostream& err) const {
-    err << program_ << ": " << message << " (see " << program_ << " --help)\n";
+    err << OneLineMessage(program_ + ": " + message + " (see " + helpCommand_ + ")") << '\n';
     return kUsageError;
 }
 
@@ -199,11 +256,23 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
                                       std::ostream& err) {
     // Before CLI11 sees them: it reads `--switch=VALUE` as true or false depending on VALUE,
     // and words a missing value as "1 required N missing".
+    std::vector<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
         const auto equals = arg.find('=');
         const std::string name(arg.substr(0, equals));
+        const bool known =
+            std::find(switches_.begin(), switches_.end(), name) != switches_.end() ||
+            std::find_if(valueOptions_.begin(), valueOptions_.end(), [&name](const auto& option) {
+                return option.first == name;
+            }) != valueOptions_.end();
+        if (known && std::find(repeatable_.begin(), repeatable_.end(), name) == repeatable_.end()) {
+            // Taking the last of two values would hide a mistake.
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                return Fail(name + " is given twice", err);
+            seen.push_back(name);
+        }
         if (equals != std::string_view::npos &&
             std::find(switches_.begin(), switches_.end(), name) != switches_.end())
             return Fail(
@@ -219,16 +288,16 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
     try {
         app_->parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        out << app_->help();
+        out << (helpText_.empty() ? app_->help() : helpText_);
         return 0;
     } catch (const CLI::ParseError& error) {
         return Fail(OneLine(error.what()), err);
     }
     if (const auto extras = app_->remaining(); !extras.empty()) {
         const std::string& extra = extras.front();
-        return Fail(
-            (extra.starts_with('-') ? "unknown option " : "unexpected argument ") + Quoted(extra),
-            err);
+        return Fail(extra.starts_with('-') ? "unknown option " + Quoted(extra) + unknownHint_
+                                           : "unexpected argument " + Quoted(extra),
+                    err);
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
     for (const auto& step : afterParse_) step();

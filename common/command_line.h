@@ -29,6 +29,9 @@ class CommandLine {
     static constexpr int kUsageError = 2;
 
     CommandLine(std::string program, std::string description);
+    /// With `runOptions` false, a command line of the program's own (a sweep's) without
+    /// `--headless` and `--seed`.
+    CommandLine(std::string program, std::string description, bool runOptions);
     ~CommandLine();
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
@@ -48,8 +51,25 @@ class CommandLine {
     /// input).
     void AddFlag(const std::string& name, const std::string& help, bool& value);
     /// `--name FILE`. FILE is not empty and does not start with '-' (a following option is not
-    /// taken for a file name; a file of such a name is given as `./-name`).
-    void AddFile(const std::string& name, const std::string& help, std::string& path);
+    /// taken for a file name; a file of such a name is given as `./-name`); with
+    /// `standardOutput`, `-` is allowed and means standard output.
+    void AddFile(const std::string& name, const std::string& help, std::string& path,
+                 bool standardOutput = false);
+    /// `--name VALUE`: `check` returns why VALUE is not allowed (it shows the value through
+    /// `Quoted`), or nothing; on success `value` holds it.
+    void AddValue(const std::string& name, const std::string& valueName, const std::string& help,
+                  std::function<std::string(const std::string&)> check, std::string& value);
+    /// `--name VALUE`, which may be given again and again: `values` holds every VALUE in turn.
+    void AddRepeatable(const std::string& name, const std::string& valueName,
+                       const std::string& help, std::vector<std::string>& values);
+    /// The arguments that are no option, in turn.
+    void AddArguments(const std::string& name, const std::string& help,
+                      std::vector<std::string>& values);
+    /// What `--help` shows instead of the text made from the options, and the command that the
+    /// messages refer to ("(see PROGRAM --sweep --help)").
+    void SetHelp(std::string text, std::string helpCommand);
+    /// Added to the message about an unknown option ("; the parameters are ...").
+    void SetUnknownOptionHint(std::string hint);
     /// `step` runs after a successful Parse, in the order the steps were added (for example to
     /// turn a chosen item into its value).
     void AfterParse(std::function<void()> step);
@@ -76,10 +96,19 @@ class CommandLine {
     std::vector<std::pair<std::string, std::string>> valueOptions_;
     std::vector<std::function<void()>> afterParse_;
     std::vector<std::function<std::string(bool)>> checks_;
+    std::vector<std::string> repeatable_;  // options that may be given more than once
+    std::string helpText_;                 // empty: made from the options
+    std::string helpCommand_;
+    std::string unknownHint_;
 };
 
 /// `text` in single quotes, with control characters (a newline in a file name) and backslashes
 /// written as C escapes, so that a message showing it stays one line and says what was typed.
-std::string Quoted(std::string_view text);
+/// A text longer than `longest` characters is shortened to its start, "..." and its length.
+std::string Quoted(std::string_view text, std::size_t longest = 200);
+
+/// `message` as one line of at most `longest` characters: control characters escaped as Quoted
+/// does, and a longer message cut with "...".
+std::string OneLineMessage(std::string_view message, std::size_t longest = 1000);
 
 }  // namespace common

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <fstream>
+#include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,32 +47,92 @@ std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutp
 /// The exit status of a run whose output file could not be written to the end.
 inline constexpr int kOutputWriteError = 1;
 
-/// A file that a run without a window writes besides its log (a table, a picture). It is
-/// opened (created or emptied) before the run, so that a path that cannot be written stops the
-/// program before anything runs; a write that fails later is reported when it is closed.
+/// A file of results. Whatever happens, no half-written file stands under its name:
+///  - a file that is written whole (a run's table, a picture, a merge) is written to PATH.partial
+///    beside it, which is renamed onto PATH once everything is written; after a failure, when the
+///    object goes without Commit or Close, or when SIGINT, SIGTERM or SIGHUP ends the program,
+///    PATH.partial is removed and PATH is as it was;
+///  - a sweep's file, appended whole runs at a time (Create, Continue), is held under an exclusive
+///    lock for as long as the object lives, so that a second process is refused at once; a write
+///    that fails takes it back to its last whole piece.
+/// A device or a pipe given as PATH (/dev/null, a process substitution) is written as it is.
 class OutputFile {
   public:
-    /// `program` and `what` name the file in messages: "walkflow: cannot write the trajectory
-    /// to 'PATH'". Does not open anything yet.
+    /// A run's output: `program` and `what` name the file in messages ("walkflow: cannot write
+    /// the trajectory to 'PATH'"). Open writes it to PATH.partial; Close puts it in place.
     OutputFile(std::string_view program, std::string_view what, std::string path);
 
     /// Opens the file for writing; on failure writes one line naming the path and the reason to
     /// `err` and returns false.
     bool Open(std::ostream& err);
-    /// The stream to write to, once opened.
-    std::ostream& Stream() { return file_; }
-    /// Flushes and closes the file; when any write failed, writes one line to `err` saying that
-    /// the file is incomplete and returns false.
+    /// The stream to write to, once opened (buffered; a failed write shows at Close or Commit).
+    std::ostream& Stream();
+    /// Writes out the stream and puts the file in place; when any write failed, removes what was
+    /// written, writes one line to `err` saying that the file was not written and returns false.
     bool Close(std::ostream& err);
 
+    /// A file written whole and put in place by Commit; `overwrite` false refuses an existing
+    /// PATH (now and at Commit). While it is written PATH.partial is locked, so a second process
+    /// writing the same PATH is refused. On failure nothing with `error` holding why, and
+    /// `busy` (when given) set when another process holds it.
+    static std::optional<OutputFile> Replace(const std::string& path, bool overwrite,
+                                             std::string& error, bool* busy = nullptr);
+    /// A sweep's new file, locked: PATH must not exist yet (a sweep never overwrites results).
+    static std::optional<OutputFile> Create(const std::string& path, std::string& error,
+                                            bool* busy = nullptr);
+    /// A sweep's file to continue, locked (created when missing); CutTo then says where.
+    static std::optional<OutputFile> Continue(const std::string& path, std::string& error,
+                                              bool* busy = nullptr);
+    /// Standard output (which cannot be taken back, nor renamed).
+    static OutputFile StandardOutput();
+
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    /// Removes PATH.partial unless committed.
+    ~OutputFile();
+
+    /// Keeps the first `keep` bytes and writes on from there.
+    bool CutTo(std::uint64_t keep, std::string& error);
+    /// Writes all of `text`; on failure returns false with `error` saying why (and a sweep's file
+    /// is taken back to where it was before).
+    bool Append(std::string_view text, std::string& error);
+    /// Puts a file written whole in place (or closes any other); on failure removes what was
+    /// written and returns false with `error` saying why.
+    bool Commit(std::string& error);
+    /// Drops what was written of a file written whole.
+    void Discard();
+
     const std::string& Path() const { return path_; }
+    /// "'PATH'", or "standard output".
+    std::string Name() const;
 
   private:
+    enum class Kind { kWhole, kAppended, kAsItIs, kStandardOutput };
+    OutputFile(Kind kind, int fd, std::string path);
+    void Flush();
+
+    Kind kind_ = Kind::kWhole;
+    int fd_ = -1;
+    std::string path_;
+    std::string partial_;  // kWhole: the file written until Commit
+    bool overwrite_ = true;
+    int slot_ = -1;           // kWhole: where the signal handler finds partial_
+    std::uint64_t size_ = 0;  // kAppended: bytes of whole pieces written so far
+    bool failed_ = false;
+    std::string failure_;
     std::string program_;
     std::string what_;
-    std::string path_;
-    std::ofstream file_;
+    class Buffer;
+    std::unique_ptr<Buffer> buffer_;
+    std::unique_ptr<std::ostream> stream_;
 };
+
+/// At start-up: opens each of the descriptors 0, 1 and 2 that is closed on /dev/null, so that no
+/// file the program opens later takes its number and receives its messages; and lets a write
+/// beyond the file size limit fail (EFBIG) instead of ending the program.
+void GuardStandardDescriptors();
 
 /// The files of RunOutputPaths for one run: opened together before it, the measures table
 /// written to as the run goes, the picture written after it.

@@ -1,10 +1,16 @@
 #include "merge.h"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
-#include "sweep.h"
+#include "command_line.h"
+#include "exit_status.h"
+#include "output_file.h"
+#include "run_rows.h"
+#include "stop_signal.h"
 #include "sweep_file.h"
 #include "sweep_record.h"
 
@@ -20,30 +26,64 @@ std::string ReadPart(const std::string& path, std::uint64_t from, std::uint64_t 
     return in ? part : std::string();
 }
 
-/// Empty when shard `k` of the files is whole, else why not.
-std::string CheckShard(const Adapter& adapter, const SweepPlan& plan, const std::string& path,
-                       std::uint64_t k, std::uint64_t shards) {
-    const std::string name =
-        "shard " + std::to_string(k) + "/" + std::to_string(shards) + " (" + path + ")";
-    const RunBlock block = ShardBlock(plan.Runs(), k, shards);
-    std::string error;
-    const auto scan = ScanSweepFile(path, plan, block, error);
-    if (!scan) return name + ": " + error;
-    if (!scan->exists) return name + " is missing";
-    if (!scan->header) return name + " is short: it ends inside its header";
-    if (scan->wholeBytes != scan->size) return name + " is short: its last line is cut";
-    if (block.first == block.end) return {};
-    const std::string runs =
-        "; its runs are " + std::to_string(block.first) + " to " + std::to_string(block.end - 1);
-    if (!scan->any) return name + " is short: it has no runs" + runs;
-    if (scan->lastRun + 1 != block.end)
-        return name + " is short: it ends with run " + std::to_string(scan->lastRun) + runs;
-    std::string rows;
-    const std::string expected =
-        RunRows(*adapter.NewRunner(), adapter.Parameters(), plan, scan->lastRun, rows);
-    if (ReadPart(path, scan->lastRunStart, scan->size) != expected)
-        return name + " is short: its last run, " + std::to_string(scan->lastRun) +
-               ", is not whole";
+std::string ShardName(std::uint64_t k, std::uint64_t shards, const std::string& path) {
+    return "shard " + std::to_string(k) + " of " + std::to_string(shards) + " (" + Quoted(path) +
+           ")";
+}
+
+std::string RunsText(RunBlock block) {
+    return block.end - block.first == 1
+               ? "run " + std::to_string(block.first)
+               : "runs " + std::to_string(block.first) + " to " + std::to_string(block.end - 1);
+}
+
+/// When the whole files given are shards of a sweep cut into more shards than files, the line
+/// that names the shards missing: "shard 2 of 3 (runs 16 to 23) is missing". Empty when no
+/// number of shards fits.
+std::string MissingShards(std::uint64_t runs, const std::vector<RunBlock>& held) {
+    std::uint64_t longest = 0;
+    for (const RunBlock& block : held) longest = std::max(longest, block.end - block.first);
+    if (longest == 0) return {};
+    const std::uint64_t low = std::max<std::uint64_t>(held.size() + 1, runs / (longest + 1));
+    const std::uint64_t high = std::min<std::uint64_t>(runs, runs / longest + 2);
+    for (std::uint64_t shards = low; shards <= high && shards - low < 100000; ++shards) {
+        std::vector<bool> present(0);
+        std::vector<std::uint64_t> found;
+        bool fits = true;
+        for (const RunBlock& block : held) {
+            __extension__ using Wide = unsigned __int128;
+            const auto k =
+                static_cast<std::uint64_t>(static_cast<Wide>(block.first) * shards / runs);
+            std::optional<std::uint64_t> match;
+            for (const std::uint64_t candidate : {k, k + 1})
+                if (candidate < shards) {
+                    const RunBlock shard = ShardBlock(runs, candidate, shards);
+                    if (shard.first == block.first && shard.end == block.end) match = candidate;
+                }
+            if (!match || (!found.empty() && *match <= found.back())) {
+                fits = false;
+                break;
+            }
+            found.push_back(*match);
+        }
+        if (!fits) continue;
+        std::string missing;
+        std::uint64_t count = 0, last = 0;
+        for (std::uint64_t k = 0, i = 0; k < shards; ++k) {
+            if (i < found.size() && found[i] == k) {
+                ++i;
+                continue;
+            }
+            if (++count == 1) last = k;
+            if (count <= 3) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
+        }
+        if (count > 3) missing += " and " + std::to_string(count - 3) + " more";
+        const std::string of = " of " + std::to_string(shards);
+        return (count == 1 ? "shard " + missing + of + " (" +
+                                 RunsText(ShardBlock(runs, last, shards)) + ") is missing"
+                           : "shards " + missing + of + " are missing") +
+               ": give every shard's file, in shard order";
+    }
     return {};
 }
 
@@ -54,43 +94,127 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
     const std::string program(adapter.Program());
     const auto& files = options.shardFiles;
     const std::uint64_t shards = files.size();
+    const auto refuse = [&](const std::string& why) {
+        err << program << ": " << why << "; nothing merged\n";
+        return kSweepBadInput;
+    };
+    ClearStopRequest();
+    const StopSignals stopSignals;
+
+    // Every file read through first: the shards' blocks, and what is wrong with them.
+    std::vector<FileScan> scans;
+    std::vector<RunBlock> held;
     for (std::uint64_t k = 0; k < shards; ++k) {
-        std::string why;
-        try {
-            why = CheckShard(adapter, plan, files[k], k, shards);
-        } catch (const std::exception& error) {
-            why = "shard " + std::to_string(k) + ": its last run failed: " + error.what();
+        const std::string name = ShardName(k, shards, files[k]);
+        const std::string shard = "shard " + std::to_string(k) + " of " + std::to_string(shards);
+        if (std::string why = NotARegularFile(files[k]); !why.empty())
+            return refuse(shard + ": " + why);
+        std::string error;
+        const auto scan = ScanSweepFile(files[k], plan, RunBlock{0, plan.Runs()}, error,
+                                        /*anyFirst=*/true, adapter.RowsKept());
+        if (!scan) return refuse(shard + ": " + error);
+        if (!scan->exists) return refuse(name + " is missing");
+        scans.push_back(*scan);
+        if (scan->any) held.push_back({scan->firstRun, scan->lastRun + 1});
+    }
+    for (std::uint64_t k = 0; k < shards; ++k) {
+        const std::string name = ShardName(k, shards, files[k]);
+        const FileScan& scan = scans[k];
+        const RunBlock block = ShardBlock(plan.Runs(), k, shards);
+        const std::string runs = "; its runs are " + RunsText(block);
+        if (!scan.header) return refuse(name + " is short: it ends inside its header");
+        if (scan.wholeBytes != scan.size) return refuse(name + " is short: its last line is cut");
+        if (block.first == block.end && !scan.any) continue;
+        const bool fits = scan.any && scan.firstRun == block.first && scan.lastRun + 1 == block.end;
+        if (!fits) {
+            if (std::string missing = MissingShards(plan.Runs(), held); !missing.empty())
+                return refuse(missing);
         }
-        if (!why.empty()) {
-            err << program << ": " << why << "; nothing merged\n";
-            return kSweepBadInput;
-        }
+        if (!scan.any) return refuse(name + " is short: it has no runs" + runs);
+        if (scan.firstRun != block.first || scan.lastRun + 1 > block.end)
+            return refuse(name + " holds " + RunsText({scan.firstRun, scan.lastRun + 1}) +
+                          " where shard " + std::to_string(k) + " of " + std::to_string(shards) +
+                          " holds " + RunsText(block) +
+                          ": give every shard's file, in shard order");
+        if (scan.lastRun + 1 != block.end)
+            return refuse(name + " is short: it ends with run " + std::to_string(scan.lastRun) +
+                          runs);
     }
 
     std::string error;
+    bool busy = false;
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     auto file = options.out == "-" ? std::optional(OutputFile::StandardOutput())
-                                   : OutputFile::Create(options.out, error);
+                                   : OutputFile::Replace(options.out, false, error, &busy);
     if (!file) {
-        err << program << ": " << error << '\n';
+        err << program << ": "
+            << (busy ? error : "cannot write " + Quoted(options.out) + ": " + error) << '\n';
         return kSweepBadInput;
     }
+    const std::string where = file->Name();
+    const auto stopped = [&]() -> std::optional<int> {
+        const int signal = StopRequested();
+        if (signal == 0) return std::nullopt;
+        file->Discard();
+        err << program << ": stopped by " << (signal == SIGINT ? "Ctrl-C" : "SIGTERM")
+            << (options.out == "-" ? "; standard output holds part of the merge\n"
+                                   : "; nothing merged, run the merge again\n");
+        return 128 + signal;
+    };
+    // Each shard's last run done again and compared before its bytes are copied; all of them
+    // before anything is copied to standard output, which cannot be taken back.
+    const auto lastRunWhole = [&](std::uint64_t k) -> std::optional<int> {
+        const FileScan& scan = scans[k];
+        if (!scan.any) return std::nullopt;
+        std::string rows, why;
+        try {
+            const std::string expected =
+                RunRows(*adapter.NewRunner(), adapter.Parameters(), plan, scan.lastRun, rows);
+            if (ReadPart(files[k], scan.lastRunStart, scan.size) != expected)
+                why = ShardName(k, shards, files[k]) + " is short: its last run, " +
+                      std::to_string(scan.lastRun) + ", is not whole";
+        } catch (const std::exception& failure) {
+            why = ShardName(k, shards, files[k]) + ": its last run failed: " + failure.what();
+        }
+        if (const auto status = stopped()) return status;
+        if (why.empty()) return std::nullopt;
+        file->Discard();
+        return refuse(why);
+    };
+    const bool checkFirst = options.out == "-";
+    for (std::uint64_t k = 0; checkFirst && k < shards; ++k)
+        if (const auto status = lastRunWhole(k)) return *status;
     std::string buffer(1 << 20, '\0');
     for (std::uint64_t k = 0; k < shards; ++k) {
+        if (!checkFirst) {
+            if (const auto status = lastRunWhole(k)) return *status;
+        }
         std::ifstream in(files[k], std::ios::binary);
         if (k > 0) in.ignore(static_cast<std::streamsize>(plan.Header().size()));
         while (in) {
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const auto n = static_cast<std::size_t>(in.gcount());
             if (n > 0 && !file->Append(std::string_view(buffer.data(), n), error)) {
-                err << program << ": writing " << options.out << " failed: " << error << '\n';
+                file->Discard();
+                err << program << ": writing " << where << " failed: " << error
+                    << (options.out == "-" ? "\n" : "; nothing merged\n");
                 return kSweepFailed;
             }
+            if (const auto status = stopped()) return *status;
+        }
+        if (in.bad()) {
+            file->Discard();
+            err << program << ": cannot read " << Quoted(files[k]) << "; nothing merged\n";
+            return kSweepFailed;
         }
     }
+    if (!file->Commit(error)) {
+        err << program << ": writing " << where << " failed: " << error
+            << (options.out == "-" ? "\n" : "; nothing merged\n");
+        return kSweepFailed;
+    }
     err << program << ": merged " << shards << (shards == 1 ? " shard" : " shards") << ", "
-        << plan.Runs() << " runs, into " << (options.out == "-" ? "standard output" : options.out)
-        << '\n';
+        << plan.Runs() << " runs, into " << where << '\n';
     Record record = SweepRecordOf(adapter, options, *options.seed, plan.Runs(), true,
                                   {started, true, plan.Runs()});
     if (!WriteRecord(options.out, record, error)) {

@@ -1,5 +1,7 @@
 #include "parameter.h"
 
+#include "command_line.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -116,7 +118,7 @@ std::optional<std::string> Parameter::Canonical(std::string_view text, std::stri
                 return ShortestReal(*value == 0 ? 0.0 : *value);  // no "-0"
             break;
     }
-    error.assign(1, '\'').append(text).append("' is not allowed; it takes ").append(Allowed());
+    error = Quoted(text) + " is not allowed; it takes " + Allowed();
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "sweep.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +12,13 @@
 #include <iostream>
 #include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "merge.h"
+#include "output_file.h"
 #include "progress.h"
+#include "run_rows.h"
 #include "stop_signal.h"
 #include "sweep_file.h"
 #include "sweep_options.h"
@@ -22,26 +26,6 @@
 #include "sweep_record.h"
 
 namespace common::experiment {
-
-std::string RunRows(Runner& runner, const std::vector<Parameter>& parameters, const SweepPlan& plan,
-                    std::uint64_t run, std::string& rows) {
-    rows.clear();
-    runner.Run(Settings(parameters, plan.Values(run)), plan.Seed(run), rows);
-    if (rows.empty()) throw std::runtime_error("run " + std::to_string(run) + " gave no rows");
-    if (rows.back() != '\n') rows += '\n';
-    const std::string prefix = plan.Prefix(run);
-    std::string lines;
-    lines.reserve(rows.size() + prefix.size() * static_cast<std::size_t>(
-                                                    std::count(rows.begin(), rows.end(), '\n')));
-    std::size_t start = 0;
-    while (start < rows.size()) {
-        const std::size_t end = rows.find('\n', start) + 1;
-        lines += prefix;
-        lines.append(rows, start, end - start);
-        start = end;
-    }
-    return lines;
-}
 
 namespace {
 
@@ -155,18 +139,14 @@ unsigned AvailableCores() {
 
 int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
+    GuardStandardDescriptors();
     const std::string program(adapter.Program());
     const auto& parameters = adapter.Parameters();
+    SweepOptions parsed;
+    if (const auto status = ParseSweepOptions(program, parameters, args, parsed, out, err))
+        return *status;
+    const SweepOptions* options = &parsed;
     std::string error;
-    const auto options = ParseSweepOptions(parameters, args, error);
-    if (!options) {
-        err << program << ": " << error << " (see " << program << " --sweep --help)\n";
-        return kSweepBadInput;
-    }
-    if (options->help) {
-        out << SweepUsage(program, parameters);
-        return 0;
-    }
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
     const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
@@ -181,14 +161,25 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     bool writeHeader = true;
     std::optional<OutputFile> file;
     if (options->resume) {
-        const auto point = FindResumePoint(options->out, plan, error);
-        if (!point) {
-            err << program << ": " << error << '\n';
+        // Locked before it is read, so that no other process changes it behind our back.
+        if (std::string why = NotARegularFile(options->out); !why.empty()) {
+            err << program << ": " << why << "; --resume continues a regular file\n";
             return kSweepBadInput;
         }
-        first = point->next;
-        writeHeader = point->writeHeader;
-        file = OutputFile::Continue(options->out, point->keep, error);
+        file = OutputFile::Continue(options->out, error);
+        if (file) {
+            const auto point = FindResumePoint(options->out, plan, error, adapter.RowsKept());
+            if (!point) {
+                err << program << ": " << error << '\n';
+                return kSweepBadInput;
+            }
+            first = point->next;
+            writeHeader = point->writeHeader;
+            if (!file->CutTo(point->keep, error)) {
+                err << program << ": " << error << '\n';
+                return kSweepFailed;
+            }
+        }
     } else if (options->out == "-") {
         file = OutputFile::StandardOutput();
     } else {
@@ -201,7 +192,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     if (!options->seed)
         err << program << ": the sweep's seed is " << seed << " (from the clock; --seed " << seed
             << " repeats it)\n";
-    const std::string where = options->out == "-" ? "standard output" : options->out;
+    const std::string where = file->Name();
     if (writeHeader && !file->Append(plan.Header(), error)) {
         err << program << ": cannot write " << where << ": " << error << '\n';
         return kSweepFailed;
@@ -240,7 +231,25 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     Progress progress(err, &err == &std::cerr && ::isatty(STDERR_FILENO), program,
                       block.end - block.first, first - block.first);
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < jobs; ++i) threads.emplace_back([&] { DoRuns(adapter, plan, queue); });
+    std::string threadError;
+    for (unsigned i = 0; i < jobs; ++i) {
+        try {
+            threads.emplace_back([&] { DoRuns(adapter, plan, queue); });
+        } catch (const std::system_error& failure) {  // the system's limit of threads or memory
+            threadError = failure.what();
+            std::lock_guard lock(queue.mutex);
+            queue.working -= jobs - i;
+            break;
+        }
+    }
+    if (threads.empty()) {
+        err << program << ": cannot start a thread for the runs: " << threadError << "; " << where
+            << " keeps the runs before it\n";
+        return kSweepFailed;
+    }
+    if (threads.size() < jobs)
+        err << program << ": could start only " << threads.size() << " of " << jobs << " threads ("
+            << threadError << "); carrying on with " << threads.size() << '\n';
     {
         std::unique_lock lock(queue.mutex);
         while (queue.working > 0) {
@@ -268,12 +277,15 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         return kSweepFailed;
     }
     if (const int signal = StopRequested(); signal != 0 && queue.written < block.end) {
-        progress.Finish(done, "; stopped by " + std::string(SignalName(signal)) + ", " + where +
-                                  " holds whole runs (--resume continues it)");
+        progress.Finish(done,
+                        "; stopped by " + std::string(SignalName(signal)) + ", " + where +
+                            (options->out == "-" ? " holds whole runs"
+                                                 : " holds whole runs (--resume continues it)"));
         return 128 + signal;
     }
-    progress.Finish(done, " on " + std::to_string(jobs) + (jobs == 1 ? " thread" : " threads") +
-                              ", results in " + where);
+    const std::size_t threadsRun = threads.size();
+    progress.Finish(done, " on " + std::to_string(threadsRun) +
+                              (threadsRun == 1 ? " thread" : " threads") + ", results in " + where);
     return writeRecord(true, done) ? 0 : kSweepFailed;
 }
 

@@ -9,53 +9,34 @@
 
 namespace common::experiment {
 
-/// The file a sweep writes, appended whole runs at a time. A write that fails takes the file back
-/// to its last whole run, so the file never holds part of a run after a failure it saw.
-class OutputFile {
-  public:
-    /// Creates `path`, which must not exist yet (a sweep never overwrites results), or opens it
-    /// when it is a device or a pipe.
-    static std::optional<OutputFile> Create(const std::string& path, std::string& error);
-    /// Opens `path` and cuts it to its first `keep` bytes, to be continued from there.
-    static std::optional<OutputFile> Continue(const std::string& path, std::uint64_t keep,
-                                              std::string& error);
-    /// Standard output (which cannot be taken back).
-    static OutputFile StandardOutput();
-
-    OutputFile(OutputFile&& other) noexcept;
-    OutputFile& operator=(OutputFile&& other) noexcept;
-    ~OutputFile();
-
-    /// Writes all of `text`; on failure returns false with `error` saying why.
-    bool Append(std::string_view text, std::string& error);
-
-  private:
-    OutputFile(int fd, bool owned, std::uint64_t size, bool special)
-        : fd_(fd), owned_(owned), size_(size), closes_(owned || special) {}
-
-    int fd_;
-    bool owned_;          // a regular file of the sweep's, cut back after a failed write
-    std::uint64_t size_;  // bytes of whole pieces written so far
-    bool closes_;         // closed on destruction; false for standard output
-};
-
 /// What a sweep's file holds, read against the sweep's plan.
 struct FileScan {
     bool exists = false;
     bool header = false;             // the whole header is there
     bool any = false;                // at least one whole row
+    std::uint64_t firstRun = 0;      // the run of the first whole row
     std::uint64_t lastRun = 0;       // the run of the last whole row
     std::uint64_t lastRunStart = 0;  // where that run's rows start
     std::uint64_t wholeBytes = 0;    // bytes up to the end of the last whole line
     std::uint64_t size = 0;
 };
 
-/// Reads a sweep's file (or a shard's, for the runs of `block`): the header, then every whole row
-/// must be a row of the block's runs in run order, with that run's parameters and seed. A missing
-/// file is `exists == false`. Returns nothing with `error` holding one line when the file holds
-/// another sweep or cannot be read.
+/// Empty when `path` is missing or a regular file, else why it cannot be a sweep's file ("is a
+/// directory", "is not a regular file (a FIFO)"), after the quoted path.
+std::string NotARegularFile(const std::string& path);
+
+/// Reads a sweep's file (or a shard's, for the runs of `block`): the header, then every whole
+/// row must be a row of the block's runs in run order, with that run's number, replicate, seed
+/// and parameters, as many fields as the header, no carriage return, and the rounds (steps) of
+/// each run numbered in its first stats column as `rowsKept` (Adapter::RowsKept) says: "all"
+/// 0, 1, 2, ...; "every N" 0, N, 2N, ... and a last one short of the next; "final" one row a
+/// run. The first row must be of run
+/// `block.first`, or with `anyFirst` of any run of the block. A missing file is
+/// `exists == false`. Returns nothing with `error` holding one line naming the file, the line and
+/// what is wrong when the file is damaged, holds another sweep or cannot be read.
 std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& plan,
-                                      RunBlock block, std::string& error);
+                                      RunBlock block, std::string& error, bool anyFirst = false,
+                                      std::string_view rowsKept = "all");
 
 /// Where a sweep continues a file: the bytes to keep and the first run to do.
 struct ResumePoint {
@@ -66,8 +47,9 @@ struct ResumePoint {
 
 /// Where `--resume` continues a file: after the header, dropping the last run found (whole or
 /// not) and any line cut short, so that run is done again. A missing file starts afresh.
-/// Returns nothing with `error` holding one line when the file belongs to another sweep.
+/// Returns nothing with `error` holding one line when the file belongs to another sweep or is
+/// damaged.
 std::optional<ResumePoint> FindResumePoint(const std::string& path, const SweepPlan& plan,
-                                           std::string& error);
+                                           std::string& error, std::string_view rowsKept = "all");
 
 }  // namespace common::experiment

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <limits>
+#include <ostream>
+
+#include "command_line.h"
 
 namespace common::experiment {
 namespace {
@@ -23,6 +27,22 @@ const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view
     return nullptr;
 }
 
+/// Reads the shards' files from a list, one a line; empty when all is well, else why not.
+std::string ReadShardList(const std::string& path, std::vector<std::string>& files) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "--shard-list: cannot read " + Quoted(path);
+    std::size_t number = 0;
+    for (std::string file; std::getline(in, file);) {
+        ++number;
+        if (file.empty() || file.find('\r') != std::string::npos)
+            return "--shard-list " + Quoted(path) + " line " + std::to_string(number) +
+                   (file.empty() ? ": an empty line" : ": a carriage return (CRLF line ends?)");
+        files.push_back(file);
+    }
+    if (in.bad()) return "--shard-list: cannot read " + Quoted(path);
+    return {};
+}
+
 std::string Names(const std::vector<Parameter>& parameters) {
     std::string names;
     for (const auto& parameter : parameters) names += (names.empty() ? "" : ", ") + parameter.name;
@@ -40,138 +60,176 @@ std::optional<std::uint64_t> CountRuns(const SweepOptions& options) {
     return runs <= kMaxRuns ? std::optional(runs) : std::nullopt;
 }
 
-std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& parameters,
-                                              const std::vector<std::string>& args,
-                                              std::string& error) {
-    SweepOptions options;
+std::optional<int> ParseSweepOptions(std::string_view program,
+                                     const std::vector<Parameter>& parameters,
+                                     const std::vector<std::string>& args, SweepOptions& options,
+                                     std::ostream& out, std::ostream& err) {
+    options = SweepOptions{};
     for (const auto& parameter : parameters) options.values.push_back(parameter.initial);
-    std::vector<bool> fixed(parameters.size(), false);
-    bool haveOut = false, haveShard = false;
+    CommandLine line(std::string(program), "", false);
+    line.SetHelp(SweepUsage(program, parameters), std::string(program) + " --sweep --help");
+    line.SetUnknownOptionHint("; the parameters are " + Names(parameters) +
+                              ", and the sweep's options --vary, --replicates, --seed, --jobs, "
+                              "--out, --shard, --resume, --merge, --shard-list, --dry-run");
 
-    const auto fail = [&error](std::string message) {
-        error = std::move(message);
-        return std::nullopt;
+    std::vector<std::string> given(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter& parameter = parameters[i];
+        line.AddValue(
+            parameter.name, parameter.kind == Parameter::Kind::kSwitch ? "off|on" : "VALUE",
+            parameter.help,
+            [&parameter](const std::string& text) {
+                std::string error;
+                return parameter.Canonical(text, error) ? std::string() : error;
+            },
+            given[i]);
+    }
+    std::vector<std::string> vary;
+    line.AddRepeatable("vary", "NAME=V1,V2,...", "make a parameter an axis", vary);
+    const auto count = [](const char* what) {
+        return [what](const std::string& text) {
+            return ReadCount(text) && (std::string_view(what) == "seed" || *ReadCount(text) > 0)
+                       ? std::string()
+                       : Quoted(text) + " is not " + what;
+        };
     };
+    std::string replicates, seed, jobs, shard, shardList;
+    line.AddValue("replicates", "R", "runs per combination", count("a positive whole number"),
+                  replicates);
+    line.AddValue(
+        "seed", "S", "the sweep's seed",
+        [](const std::string& text) {
+            return ReadCount(text) ? std::string()
+                                   : Quoted(text) +
+                                         " is not a seed; a seed is a non-negative "
+                                         "integer";
+        },
+        seed);
+    line.AddValue(
+        "jobs", "N", "threads",
+        [](const std::string& text) {
+            const auto number = ReadCount(text);
+            return number && *number >= 1 && *number <= 4096
+                       ? std::string()
+                       : Quoted(text) + " is not a number of threads from 1 to 4096";
+        },
+        jobs);
+    line.AddValue(
+        "shard", "K/N", "only the K-th of N blocks of runs",
+        [](const std::string& text) {
+            const std::size_t slash = text.find('/');
+            const auto k = ReadCount(text.substr(0, slash));
+            const auto n =
+                slash == std::string::npos ? std::nullopt : ReadCount(text.substr(slash + 1));
+            if (!k || !n || *n == 0)
+                return Quoted(text) + ": write it K/N, K counted from 0, N >= 1";
+            if (*k >= *n)
+                return Quoted(text) +
+                       ": K counts from 0 and must be below N = " + std::to_string(*n);
+            return std::string();
+        },
+        shard);
+    line.AddFile("out", "the CSV; - for standard output", options.out, true);
+    line.AddFile("shard-list", "with --merge: the shards' files, one a line, in shard order",
+                 shardList);
+    line.AddFlag("resume", "continue FILE where it ends", options.resume);
+    line.AddFlag("merge", "join the shards' files into --out", options.merge);
+    line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
+    line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!arg.starts_with("--")) {
-            if (!options.merge && std::find(args.begin(), args.end(), "--merge") == args.end())
-                return fail("unexpected argument '" + arg + "'");
-            options.shardFiles.push_back(arg);
-            continue;
+    std::vector<bool> fixed(parameters.size(), false);
+    line.AddCheck([&](bool) -> std::string {
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (given[i].empty()) continue;
+            std::string error;
+            options.values[i] = *parameters[i].Canonical(given[i], error);
+            fixed[i] = true;
         }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-        std::optional<std::string> inlineValue;
-        if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
-        const Parameter* parameter = Find(parameters, name);
-
-        if (name == "help") {
-            options.help = true;
-            continue;
-        }
-        if (name == "resume" || name == "merge" || name == "dry-run" ||
-            (parameter && parameter->kind == Parameter::Kind::kSwitch && !inlineValue)) {
-            if (inlineValue && !parameter) return fail("--" + name + " takes no value");
-            if (name == "resume") options.resume = true;
-            if (name == "merge") options.merge = true;
-            if (name == "dry-run") options.dryRun = true;
-            if (parameter) {
-                options.values[static_cast<std::size_t>(parameter - parameters.data())] = "on";
-                fixed[static_cast<std::size_t>(parameter - parameters.data())] = true;
-            }
-            continue;
-        }
-        const bool known = parameter || name == "vary" || name == "replicates" || name == "seed" ||
-                           name == "jobs" || name == "out" || name == "shard";
-        if (!known)
-            return fail("unknown option --" + name + "; the parameters are " + Names(parameters) +
-                        ", and the sweep's options --vary, --replicates, --seed, --jobs, --out, "
-                        "--shard, --resume, --merge, --dry-run");
-        std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return fail("--" + name + " needs a value");
-        }
-
-        if (parameter) {
-            const auto index = static_cast<std::size_t>(parameter - parameters.data());
-            const auto canonical = parameter->Canonical(value, error);
-            if (!canonical) return fail("--" + name + ": " + error);
-            options.values[index] = *canonical;
-            fixed[index] = true;
-        } else if (name == "vary") {
+        for (const std::string& value : vary) {
             const std::size_t nameEnd = value.find('=');
             if (nameEnd == std::string::npos)
-                return fail("--vary '" + value + "': write it NAME=V1,V2,...");
+                return "--vary " + Quoted(value) + ": write it NAME=V1,V2,...";
             const std::string axisName = value.substr(0, nameEnd);
             const Parameter* varied = Find(parameters, axisName);
             if (!varied)
-                return fail("--vary: there is no parameter '" + axisName +
-                            "'; the parameters are " + Names(parameters));
+                return "--vary: there is no parameter " + Quoted(axisName) +
+                       "; the parameters are " + Names(parameters);
             Axis axis{.parameter = static_cast<std::size_t>(varied - parameters.data()),
                       .values = {}};
-            for (const auto& axisValue : options.axes)
-                if (axisValue.parameter == axis.parameter)
-                    return fail("--vary " + axisName + " is given twice");
+            for (const auto& other : options.axes)
+                if (other.parameter == axis.parameter)
+                    return "--vary " + axisName + " is given twice";
+            std::string error;
             auto values = varied->ValueList(std::string_view(value).substr(nameEnd + 1), error);
-            if (!values) return fail("--vary " + axisName + ": " + error);
+            if (!values) return "--vary " + axisName + ": " + error;
             axis.values = std::move(*values);
             options.axes.push_back(std::move(axis));
-        } else if (name == "replicates" || name == "seed" || name == "jobs") {
-            const auto number = ReadCount(value);
-            if (!number || (name != "seed" && *number == 0) || (name == "jobs" && *number > 4096))
-                return fail("--" + name + ": '" + value + "' is not " +
-                            (name == "seed"   ? "a seed; a seed is a non-negative integer"
-                             : name == "jobs" ? "a number of threads from 1 to 4096"
-                                              : "a positive whole number"));
-            if (name == "replicates") options.replicates = *number;
-            if (name == "seed") options.seed = *number;
-            if (name == "jobs") options.jobs = static_cast<unsigned>(*number);
-        } else if (name == "out") {
-            if (value.empty()) return fail("--out needs a file name, or - for standard output");
-            options.out = value;
-            haveOut = true;
-        } else if (name == "shard") {
-            const std::size_t slash = value.find('/');
-            const auto k = ReadCount(value.substr(0, slash));
-            const auto n =
-                slash == std::string::npos ? std::nullopt : ReadCount(value.substr(slash + 1));
-            if (!k || !n || *n == 0)
-                return fail("--shard '" + value + "': write it K/N, K counted from 0, N >= 1");
-            if (*k >= *n)
-                return fail("--shard " + value +
-                            ": K counts from 0 and must be below N = " + std::to_string(*n));
-            options.shard = *k;
-            options.shards = *n;
-            haveShard = true;
         }
-    }
-    if (options.help) return options;
+        for (const auto& axis : options.axes)
+            if (fixed[axis.parameter])
+                return "--" + parameters[axis.parameter].name + " is both fixed and varied";
+        if (!replicates.empty()) options.replicates = *ReadCount(replicates);
+        if (!seed.empty()) options.seed = ReadCount(seed);
+        if (!jobs.empty()) options.jobs = static_cast<unsigned>(*ReadCount(jobs));
+        if (!shard.empty()) {
+            const std::size_t slash = shard.find('/');
+            options.shard = *ReadCount(shard.substr(0, slash));
+            options.shards = *ReadCount(shard.substr(slash + 1));
+        }
+        if (!CountRuns(options)) return "the sweep has more runs than a run number holds";
+        if (options.out.empty()) return "--out FILE is required (- for standard output)";
+        if (!options.merge && !options.shardFiles.empty())
+            return "unexpected argument " + Quoted(options.shardFiles.front());
+        if (!options.merge && !shardList.empty()) return "--shard-list goes with --merge";
+        if (options.merge) {
+            if (!shard.empty() || options.resume)
+                return "--merge takes the shards' files, not --shard or --resume";
+            if (!shardList.empty()) {
+                if (!options.shardFiles.empty())
+                    return "--merge takes the shards' files or --shard-list, not both";
+                std::string why = ReadShardList(shardList, options.shardFiles);
+                if (!why.empty()) return why;
+            }
+            if (options.shardFiles.empty())
+                return "--merge needs the shards' files, in shard order";
+            if (!options.seed) return "--merge needs the sweep's --seed";
+            return {};
+        }
+        if ((!shard.empty() || options.resume) && !options.seed)
+            return std::string(!shard.empty() ? "--shard" : "--resume") +
+                   " needs --seed, so that every part belongs to the same sweep";
+        if (options.resume && options.out == "-")
+            return "--resume continues a file; it cannot continue standard output";
+        return {};
+    });
 
-    for (const auto& axis : options.axes)
-        if (fixed[axis.parameter])
-            return fail("--" + parameters[axis.parameter].name + " is both fixed and varied");
-    if (!CountRuns(options)) return fail("the sweep has more runs than a run number holds");
-    if (!haveOut) return fail("--out FILE is required (- for standard output)");
-    if (options.merge) {
-        if (haveShard || options.resume)
-            return fail("--merge takes the shards' files, not --shard or --resume");
-        if (options.shardFiles.empty())
-            return fail("--merge needs the shards' files, in shard order");
-        if (!options.seed) return fail("--merge needs the sweep's --seed");
-        return options;
+    // A switch parameter alone is on: `--noisy` is `--noisy=on`.
+    std::vector<std::string> words{std::string(program)};
+    bool help = false, dryRun = false;
+    for (const std::string& arg : args) {
+        const Parameter* parameter =
+            arg.starts_with("--") ? Find(parameters, arg.substr(2)) : nullptr;
+        words.push_back(parameter && parameter->kind == Parameter::Kind::kSwitch ? arg + "=on"
+                                                                                 : arg);
+        help = help || arg == "--help";
+        dryRun = dryRun || arg == "--dry-run";
     }
-    if ((haveShard || options.resume) && !options.seed)
-        return fail(std::string(haveShard ? "--shard" : "--resume") +
-                    " needs --seed, so that every part belongs to the same sweep");
-    if (options.resume && options.out == "-")
-        return fail("--resume continues a file; it cannot continue standard output");
-    return options;
+    if (help && dryRun) {
+        // --dry-run's answer is read by scripts: help text is no number of runs.
+        err << OneLineMessage(std::string(program) +
+                              ": --help shows the options and --dry-run checks a sweep; give one "
+                              "of them (see " +
+                              std::string(program) + " --sweep --help)")
+            << '\n';
+        return CommandLine::kUsageError;
+    }
+    std::vector<const char*> argv;
+    for (const auto& word : words) argv.push_back(word.c_str());
+    if (auto status = line.Parse(static_cast<int>(argv.size()), argv.data(), out, err)) {
+        if (*status == 0) options.help = true;
+        return status;
+    }
+    return std::nullopt;
 }
 
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters) {
@@ -201,6 +259,7 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "  --shard K/N            only the K-th (from 0) of N contiguous blocks of runs\n"
         "  --resume               continue FILE where it ends (redoing its last run)\n"
         "  --merge FILES...       join the shards' files into --out, checking each is whole\n"
+        "  --shard-list LIST      with --merge: the shards' files, one a line, instead of FILES\n"
         "  --dry-run              check the options, print the number of runs, run nothing\n"
         "  --out FILE             the CSV; - for standard output\n";
     return usage;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "parameter.h"
@@ -28,16 +30,20 @@ struct SweepOptions {
     bool resume = false;
     bool merge = false;
     std::vector<std::string> shardFiles;  // with --merge: the shards' files in shard order
+                                          // (given, or read from --shard-list FILE)
     bool dryRun = false;                  // check the options and say how many runs, run nothing
     bool help = false;
 };
 
-/// Reads a sweep's options, checking everything that can be checked before a run: names, values
-/// and their ranges, lists, --shard, and the options that belong together. Returns nothing with
-/// `error` holding one line when the input is bad.
-std::optional<SweepOptions> ParseSweepOptions(const std::vector<Parameter>& parameters,
-                                              const std::vector<std::string>& args,
-                                              std::string& error);
+/// Reads a sweep's options (with the run's command-line parser, common::CommandLine), checking
+/// everything that can be checked before a run: names, values and their ranges, lists, --shard,
+/// an option given twice, a file option followed by an option, and the options that belong
+/// together. Returns nothing when the sweep should go on, or the status to exit with: 0 after
+/// --help (its text on `out`), 2 after bad input (one line on `err`).
+std::optional<int> ParseSweepOptions(std::string_view program,
+                                     const std::vector<Parameter>& parameters,
+                                     const std::vector<std::string>& args, SweepOptions& options,
+                                     std::ostream& out, std::ostream& err);
 
 /// The number of runs the options describe: the product of the axes' sizes and the replicates,
 /// or nothing when it exceeds what a run number holds.

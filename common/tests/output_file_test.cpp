@@ -4,12 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace common {
@@ -59,8 +63,78 @@ TEST_F(OutputFileTest, FailedWriteIsReportedAtClose) {
     ASSERT_TRUE(file.Open(err));
     file.Stream() << std::string(1 << 16, 'x');
     EXPECT_FALSE(file.Close(err));
-    EXPECT_EQ(err.str(),
-              "normgrid: writing the picture to '/dev/full' failed; the file is incomplete\n");
+    EXPECT_EQ(
+        err.str(),
+        "normgrid: writing the picture to '/dev/full' failed: No space left on device; the file is "
+        "incomplete\n");
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A write that fails half-way (here: past the file size limit) leaves the file as it was before
+// the run, and nothing beside it.
+TEST_F(OutputFileTest, FailedWriteLeavesTheOldFile) {
+    const auto path = folder_ / "s.csv";
+    std::ofstream(path) << "the last run's table\n";
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 100000;
+    OutputFile file("sortgrid", "measures", path.string());
+    std::ostringstream err;
+    ASSERT_TRUE(file.Open(err));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    file.Stream() << std::string(300000, 'x');
+    const bool closed = file.Close(err);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(err.str(), "sortgrid: writing the measures to '" + path.string() +
+                             "' failed: File too large; the file was not written\n");
+    EXPECT_EQ(ReadAll(path), "the last run's table\n");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".partial"));
+}
+
+// SIGTERM while a file is written: the program ends as the signal asks, the file under the name
+// is the old one, and what was written of the new is removed.
+TEST_F(OutputFileTest, SignalLeavesTheOldFile) {
+    const auto path = folder_ / "picture.png";
+    std::ofstream(path) << "old";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file("normgrid", "picture", path.string());
+        std::ostringstream err;
+        if (!file.Open(err)) ::_exit(3);
+        file.Stream() << std::string(200000, 'p') << std::flush;
+        ::raise(SIGTERM);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".partial"));
+}
+
+// Two writers of one file that must not be overwritten: the second is refused at once.
+TEST_F(OutputFileTest, SecondWriterIsRefused) {
+    const std::string path = (folder_ / "merged.csv").string();
+    std::string error;
+    auto first = OutputFile::Replace(path, false, error);
+    ASSERT_TRUE(first) << error;
+    bool busy = false;
+    EXPECT_FALSE(OutputFile::Replace(path, false, error, &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(error, "'" + path + "' is being written by another process");
+    ASSERT_TRUE(first->Append("whole\n", error));
+    ASSERT_TRUE(first->Commit(error)) << error;
+    EXPECT_EQ(ReadAll(path), "whole\n");
+    EXPECT_FALSE(OutputFile::Replace(path, false, error, &busy));
+    EXPECT_NE(error.find("exists"), std::string::npos) << error;
 }
 
 struct OutputOptionsCase {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "output_file.h"
 #include "ui/display.h"
 #include "record.h"
 #include "run_files.h"
@@ -36,6 +37,7 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err) {
+    GuardStandardDescriptors();  // before anything is opened
     KeepProgramCommand(argc, argv);
     if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
         if (!parts.makeAdapter)

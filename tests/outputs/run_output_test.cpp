@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -244,6 +245,53 @@ INSTANTIATE_TEST_SUITE_P(Programs, RunOutputFailures,
                                     (f.option + 2) +
                                     (f.missingFolder ? "_cannot_open" : "_disk_full");
                          });
+
+/// Runs a shell command line in the folder; its exit status.
+/// `before` is run by the shell first (such as `ulimit -f 1; `).
+int Shell(const std::filesystem::path& folder, const std::string& line,
+          const std::string& before = "") {
+    const std::string command = "cd " + Quote(folder.string()) + " && " + before +
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C " +
+                                line;
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// With standard output or error closed, the run's messages and log do not land in the files it
+// opens: the table is the same as with both open.
+TEST_F(RunOutputs, ClosedStandardStreamsStayOutOfTheFiles) {
+    for (const char* program : {NORMGRID_PROGRAM, SORTGRID_PROGRAM, WALKFLOW_PROGRAM}) {
+        const std::string run = Quote(program) + " --headless --seed 1 --stats ";
+        ASSERT_EQ(Shell(folder, run + "open.csv >/dev/null 2>&1"), 0);
+        for (const char* closing : {">&-", "2>&-", ">&- 2>&-"}) {
+            EXPECT_EQ(Shell(folder, run + "closed.csv " + closing), 0) << program << closing;
+            EXPECT_EQ(ReadFile(folder / "closed.csv"), ReadFile(folder / "open.csv"))
+                << program << ' ' << closing;
+        }
+    }
+}
+
+// A file that cannot be written to the end (here: past the file size limit) leaves the file of
+// the same name as it was, and nothing beside it.
+TEST_F(RunOutputs, FailedWriteLeavesTheOldFile) {
+    struct Case {
+        const char* program;
+        const char* option;
+    };
+    for (const Case c : {Case{NORMGRID_PROGRAM, "--stats"}, Case{SORTGRID_PROGRAM, "--picture"},
+                         Case{WALKFLOW_PROGRAM, "--trajectory"}}) {
+        { std::ofstream(folder / "old") << "the last run's\n"; }
+        const int status = Shell(
+            folder, Quote(c.program) + " --headless --seed 1 " + c.option + " old >/dev/null 2>err",
+            "ulimit -f 1; ");
+        EXPECT_EQ(status, 1) << c.program << ' ' << c.option;
+        EXPECT_EQ(ReadFile(folder / "old"), "the last run's\n") << c.program << ' ' << c.option;
+        EXPECT_FALSE(std::filesystem::exists(folder / "old.partial"));
+        EXPECT_NE(ReadFile(folder / "err").find("File too large; the file was not written"),
+                  std::string::npos)
+            << ReadFile(folder / "err");
+    }
+}
 
 TEST_F(RunOutputs, OutputsNeedHeadless) {
     for (const char* program : {NORMGRID_PROGRAM, SORTGRID_PROGRAM, WALKFLOW_PROGRAM}) {

@@ -1,8 +1,5 @@
 #include "headless_run.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -59,18 +56,9 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err) {
     // Open the file first, so that a path that cannot be written stops everything at once.
-    std::ofstream trajectoryFile;
+    common::OutputFile trajectoryFile("walkflow", "trajectory", options.trajectoryPath);
     const bool recording = !options.trajectoryPath.empty();
-    if (recording) {
-        errno = 0;
-        trajectoryFile.open(options.trajectoryPath, std::ios::out | std::ios::trunc);
-        if (!trajectoryFile) {
-            err << "walkflow: cannot write the trajectory to "
-                << common::Quoted(options.trajectoryPath)
-                << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << '\n';
-            return common::CommandLine::kUsageError;
-        }
-    }
+    if (recording && !trajectoryFile.Open(err)) return common::CommandLine::kUsageError;
     common::RunOutputFiles outputs("walkflow", options.outputs);
     if (!outputs.Open(err)) return common::CommandLine::kUsageError;
     std::optional<common::RunMovie> movie;
@@ -84,7 +72,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     std::optional<StatsTable> stats;
     if (std::ostream* table = outputs.Stats()) stats.emplace(*table);
     std::optional<TrajectoryWriter> trajectory;
-    if (recording) trajectory.emplace(trajectoryFile);
+    if (recording) trajectory.emplace(trajectoryFile.Stream());
     std::optional<CorridorPicture> picture;
     common::RunOnHeadlessView<HeadlessView, DrawingView>(
         options.choices, log, outputs.WantsPicture() || movie ? &picture.emplace(world) : nullptr,
@@ -111,14 +99,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     log.flush();
 
     int status = 0;
-    if (recording) {
-        trajectoryFile.close();
-        if (!trajectoryFile) {
-            err << "walkflow: writing the trajectory to " << common::Quoted(options.trajectoryPath)
-                << " failed; the file is incomplete\n";
-            status = kTrajectoryWriteError;
-        }
-    }
+    if (recording && !trajectoryFile.Close(err)) status = kTrajectoryWriteError;
     if (outputs.Finish(picture ? &picture->Canvas() : nullptr, err) != 0)
         status = kTrajectoryWriteError;
     if (movie && movie->Finish(picture->Canvas(), err) != 0) status = kTrajectoryWriteError;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "command_line.h"
 #include "stop_signal.h"
 #include "sweep_plan.h"
 #include "toy_adapter.h"
@@ -65,6 +68,59 @@ std::vector<std::size_t> RunStarts(const std::string& file) {
     }
     starts.push_back(file.size());
     return starts;
+}
+
+/// How a child's standard output or error is set up: a file to write, or closed.
+struct Stream {
+    std::string file = "/dev/null";
+    bool closed = false;
+};
+
+/// Starts `toy --sweep args` with `environment` added to ours.
+pid_t StartToy(const Args& args, const std::vector<std::string>& environment = {},
+               const Stream& out = {}, const Stream& err = {}) {
+    Args all = Join({TOY_PROGRAM, "--sweep"}, args);
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& entry : variables) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const auto& [fd, stream] :
+         {std::pair{STDOUT_FILENO, &out}, std::pair{STDERR_FILENO, &err}}) {
+        if (stream->closed) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, fd, stream->file.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+    }
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, TOY_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
+/// The exit status of a child, or 1000 + the signal that ended it.
+int WaitFor(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+/// Waits (at most a minute) until `path` holds at least `bytes`.
+bool WaitForSize(const fs::path& path, std::uintmax_t bytes) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code error;
+    while (!(fs::exists(path, error) && fs::file_size(path, error) >= bytes)) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 class Sweep : public ::testing::Test {
@@ -169,12 +225,12 @@ TEST_F(Sweep, MergeRefusesShardsThatAreNotWhole) {
         std::string why;
     };
     const Case cases[] = {
-        {"", "shard 1/3 (" + shards[1] + ") is missing"},
+        {"", "shard 1 of 3 ('" + shards[1] + "') is missing"},
         {middle.substr(0, starts[starts.size() - 2]), "is short: it ends with run 14"},
         {middle.substr(0, lastRowStart), "is short: its last run, 15, is not whole"},
         {middle.substr(0, middle.size() - 3), "is short: its last line is cut"},
         {middle.substr(0, 10), "is short: it ends inside its header"},
-        {Read(shards[0]), "holds another sweep"},
+        {Read(shards[0]), "holds runs 0 to 7 where shard 1 of 3 holds runs 8 to 15"},
     };
     for (const auto& c : cases) {
         if (c.text.empty()) {
@@ -245,37 +301,60 @@ TEST_F(Sweep, StopsAfterWholeRunsAndResumes) {
     }
 }
 
-// A real SIGTERM to a sweeping process: it ends with status 143 after the run in hand.
+// A real SIGTERM to a sweeping process: it ends with status 143 after the run in hand. With the
+// results on standard output it does not advise --resume, which cannot continue it.
 TEST_F(Sweep, EndsOnSigtermWithWholeRuns) {
-    const std::string file = File("signalled.csv");
-    const Args args = Join(Join({TOY_PROGRAM, "--sweep"}, kSweep), {"--jobs", "1", "--out", file});
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment{"TOY_PAUSE_AT=2"};
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, TOY_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    // Run 2 waits for the signal once runs 0 and 1 are written.
     const std::size_t twoRuns = RunStarts(Reference())[2];
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(fs::exists(file) && fs::file_size(file) >= twoRuns) &&
-           std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 143);
-    EXPECT_EQ(Read(file), Reference().substr(0, RunStarts(Reference())[3]));
+    for (const bool standardOutput : {false, true}) {
+        const fs::path file = File(standardOutput ? "stdout.csv" : "signalled.csv");
+        const fs::path messages = File("messages");
+        const pid_t pid =
+            StartToy(Join(kSweep, {"--jobs", "1", "--out", standardOutput ? "-" : file.string()}),
+                     {"TOY_PAUSE_AT=2"}, {.file = standardOutput ? file.string() : "/dev/null"},
+                     {.file = messages.string()});
+        ASSERT_GT(pid, 0);
+        // Run 2 waits for the signal once runs 0 and 1 are written.
+        EXPECT_TRUE(WaitForSize(file, twoRuns));
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(WaitFor(pid), 143);
+        EXPECT_EQ(Read(file), Reference().substr(0, RunStarts(Reference())[3]));
+        const std::string said = Read(messages);
+        EXPECT_NE(said.find("stopped by SIGTERM"), std::string::npos) << said;
+        EXPECT_EQ(said.find("--resume") == std::string::npos, standardOutput) << said;
+        EXPECT_EQ(said.find("standard output") != std::string::npos, standardOutput) << said;
+    }
+}
+
+// A second process on a file that a sweep is writing (a Slurm task resubmitted while the old
+// one runs) is refused at once, and the file is then finished as if it had not been there.
+TEST_F(Sweep, SecondProcessOnTheFileIsRefused) {
+    const fs::path file = File("shared.csv");
+    const pid_t first =
+        StartToy(Join(kSweep, {"--jobs", "1", "--resume", "--out", file}), {"TOY_PAUSE_AT=2"});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForSize(file, RunStarts(Reference())[2]));
+    for (const Args& second :
+         {Join(kSweep, {"--resume", "--out", file}), Join(kSweep, {"--out", file})}) {
+        EXPECT_EQ(Run(second), 2);
+        EXPECT_EQ(err_.str(), "toy: '" + file.string() + "' is being written by another process\n");
+    }
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitFor(first), 143);
+    ASSERT_EQ(Run(Join(kSweep, {"--resume", "--out", file})), 0) << err_.str();
+    EXPECT_EQ(Read(file), Reference());
+}
+
+// With standard error (or output) closed, the sweep's file still holds only the sweep: the
+// messages do not land in it.
+TEST_F(Sweep, ClosedStandardDescriptorsStayOutOfTheFile) {
+    for (const bool closeOut : {false, true}) {
+        const fs::path file = File(closeOut ? "no-stdout.csv" : "no-stderr.csv");
+        const pid_t pid =
+            StartToy(Join(kSweep, {"--out", file}), {}, {.closed = closeOut}, {.closed = true});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitFor(pid), 0);
+        EXPECT_EQ(Read(file), Reference());
+    }
 }
 
 // A write that fails (here: a file size limit) stops the sweep with status 1, and the file
@@ -299,6 +378,187 @@ TEST_F(Sweep, AFailedWriteKeepsWholeRuns) {
     EXPECT_EQ(Read(file), Reference());
 }
 
+/// Shard files of the reference sweep, `shards` of them.
+std::vector<std::string> MakeShards(Sweep& sweep, const fs::path& dir, int shards,
+                                    const std::function<int(const Args&)>& run) {
+    std::vector<std::string> files;
+    for (int k = 0; k < shards; ++k) {
+        files.push_back(dir / ("shard-" + std::to_string(k) + "-of-" + std::to_string(shards)));
+        if (!fs::exists(files.back())) {
+            EXPECT_EQ(run(Join(kSweep, {"--shard", std::to_string(k) + "/" + std::to_string(shards),
+                                        "--out", files.back()})),
+                      0);
+        }
+    }
+    (void)sweep;
+    return files;
+}
+
+// A merge whose writing fails (a file size limit) or is stopped (SIGTERM) leaves nothing under
+// --out, nor beside it, and can simply be run again.
+TEST_F(Sweep, FailedOrStoppedMergeLeavesNothingAndCanBeRunAgain) {
+    const auto shards = MakeShards(*this, dir_, 3, [this](const Args& args) { return Run(args); });
+    const fs::path merged = File("merged.csv");
+    const Args merge = Join(Join(kSweep, {"--merge"}), Args(shards.begin(), shards.end()));
+    const auto nothing = [&] {
+        EXPECT_FALSE(fs::exists(merged));
+        EXPECT_FALSE(fs::exists(merged.string() + ".partial"));
+    };
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = Reference().size() / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int status = Run(Join(merge, {"--out", merged}));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err_.str().find("failed: File too large; nothing merged"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1);
+    nothing();
+
+    // Each shard's last run is done again before it is copied: the second waits for the signal
+    // while the first shard's rows are written.
+    const fs::path messages = File("merge-messages");
+    const pid_t pid = StartToy(Join(merge, {"--out", merged}), {"TOY_PAUSE_AT=1"}, {},
+                               {.file = messages.string()});
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitForSize(merged.string() + ".partial", Read(shards[0]).size()));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitFor(pid), 143);
+    EXPECT_EQ(Read(messages), "toy: stopped by SIGTERM; nothing merged, run the merge again\n");
+    nothing();
+
+    ASSERT_EQ(Run(Join(merge, {"--out", merged})), 0) << err_.str();
+    EXPECT_EQ(Read(merged), Reference());
+    EXPECT_EQ(Run(Join(merge, {"--out", merged})), 2);
+    EXPECT_NE(err_.str().find("exists and is not overwritten"), std::string::npos) << err_.str();
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(std::string file, const std::vector<std::size_t>& runs)> damage;
+    const char* says;  // after "line N: "
+    int line;          // counted from run 3's first line; -1: the header's
+};
+
+/// `text` with `what` put in at `at`.
+std::string Inserted(const std::string& text, std::size_t at, std::string_view what) {
+    std::string result;
+    result.append(text, 0, at).append(what).append(text, at, std::string::npos);
+    return result;
+}
+
+/// The number of the line that starts at `at`, from 1.
+long LineOf(const std::string& text, std::size_t at) {
+    return std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1;
+}
+
+class SweepDamagedRow : public Sweep, public ::testing::WithParamInterface<DamageCase> {};
+
+/// The line that starts at `at` and the offset of the line after it.
+std::pair<std::string, std::size_t> LineAt(const std::string& text, std::size_t at) {
+    const std::size_t end = text.find('\n', at) + 1;
+    return {text.substr(at, end - at), end};
+}
+
+// A damaged row anywhere, not only in the last run, is refused by a merge and by --resume with
+// one line naming the file, the line and what is wrong; --resume leaves the file as it is.
+TEST_P(SweepDamagedRow, IsRefusedByMergeAndResume) {
+    const DamageCase& c = GetParam();
+    const std::string damaged = c.damage(Reference(), RunStarts(Reference()));
+    const fs::path file = File("damaged.csv");
+    Write(file, damaged);
+    const long line = c.line < 0 ? 1 : LineOf(Reference(), RunStarts(Reference())[3]) + c.line;
+    std::string where = Quoted(file.string());
+    where.append(" line ").append(std::to_string(line)).append(": ");
+    EXPECT_EQ(Run(Join(kSweep, {"--merge", file, "--out", File("merged.csv")})), 2);
+    EXPECT_NE(err_.str().find(where + c.says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_FALSE(fs::exists(File("merged.csv")));
+    EXPECT_EQ(Run(Join(kSweep, {"--resume", "--out", file})), 2);
+    EXPECT_NE(err_.str().find(where + c.says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_EQ(Read(file), damaged);
+}
+
+// Run 3's rows start on line RunLine(3); the reference has runs of 3 to 8 rows.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepDamagedRow,
+    ::testing::Values(
+        DamageCase{"RepeatedRow",
+                   [](std::string f, const std::vector<std::size_t>& runs) {
+                       const auto [line, end] = LineAt(f, runs[3]);
+                       return Inserted(f, end, line);
+                   },
+                   "step 0 where run 3 has step 1 next: a row missing, repeated or changed", 1},
+        DamageCase{"MissingRow",
+                   [](std::string f, const std::vector<std::size_t>& runs) {
+                       return f.substr(0, runs[3]) + f.substr(LineAt(f, runs[3]).second);
+                   },
+                   "step 1 where run 3 has step 0 next", 0},
+        DamageCase{"ExtraField",
+                   [](std::string f, const std::vector<std::size_t>& runs) {
+                       return Inserted(f, LineAt(f, runs[3]).second - 1, ",9");
+                   },
+                   "it has 11 fields where the header has 10", 0},
+        DamageCase{"CarriageReturn",
+                   [](std::string f, const std::vector<std::size_t>& runs) {
+                       return Inserted(f, runs[3] + 3, "\r");
+                   },
+                   "it holds a carriage return", 0},
+        DamageCase{"CrlfLineEnds",
+                   [](std::string f, const std::vector<std::size_t>&) {
+                       std::string crlf;
+                       for (const char c : f) {
+                           if (c == '\n') crlf.push_back('\r');
+                           crlf.push_back(c);
+                       }
+                       return crlf;
+                   },
+                   "CRLF line ends", -1}),
+    [](const ::testing::TestParamInfo<DamageCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// A changed seed or run number in a run before the last is no row of this sweep.
+TEST_F(Sweep, ARowOfAnotherSeedIsRefused) {
+    std::string damaged = Reference();
+    const std::size_t row = RunStarts(damaged)[3];
+    const std::size_t seedAt = damaged.find(',', damaged.find(',', row) + 1) + 1;
+    damaged[seedAt] = damaged[seedAt] == '1' ? '2' : '1';
+    Write(File("seed.csv"), damaged);
+    EXPECT_EQ(Run(Join(kSweep, {"--resume", "--out", File("seed.csv")})), 2);
+    EXPECT_NE(err_.str().find("holds another sweep (line " + std::to_string(LineOf(damaged, row)) +
+                              " is no row"),
+              std::string::npos)
+        << err_.str();
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A thread that cannot be started (no memory for its stack): the sweep carries on with the
+// threads it has and says so once; with none it stops with one line and status 1. Never abort.
+TEST_F(Sweep, ThreadsThatCannotStartAreDoneWithout) {
+    const fs::path some = File("some-threads.csv"), messages = File("messages");
+    pid_t pid =
+        StartToy(Join(kSweep, {"--jobs", "64", "--out", some}),
+                 {"TOY_ADDRESS_ROOM=" + std::to_string(48 << 20)}, {}, {.file = messages.string()});
+    EXPECT_EQ(WaitFor(pid), 0) << Read(messages);
+    EXPECT_NE(Read(messages).find("could start only "), std::string::npos) << Read(messages);
+    EXPECT_EQ(Read(some), Reference());
+
+    const fs::path none = File("no-threads.csv");
+    pid =
+        StartToy(Join(kSweep, {"--jobs", "4", "--out", none}),
+                 {"TOY_ADDRESS_ROOM=" + std::to_string(1 << 20)}, {}, {.file = messages.string()});
+    EXPECT_EQ(WaitFor(pid), 1) << Read(messages);
+    EXPECT_NE(Read(messages).find("cannot start a thread for the runs"), std::string::npos)
+        << Read(messages);
+    EXPECT_EQ(Lines(Read(messages)), 1) << Read(messages);
+}
+#endif
+
 struct BadCase {
     Args args;
     const char* says;
@@ -319,11 +579,19 @@ TEST_P(SweepBadInput, SaysSoAndTouchesNothing) {
     EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
     EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_LE(err_.str().size(), 1001u);
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(Read(existing), kept);
 }
 
 const Args kSame = kSweep;
+
+/// `args` without `option` and its value.
+Args Without(Args args, const std::string& option) {
+    const auto at = std::find(args.begin(), args.end(), option);
+    if (at != args.end()) args.erase(at, at + 2);
+    return args;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SweepBadInput,
@@ -336,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--vary", "noisy=off", "--vary", "noisy=on", "--out", "FRESH"}, "given twice"},
         BadCase{{"--steps", "5", "--vary", "steps=1,2", "--out", "FRESH"}, "fixed and varied"},
         BadCase{{"--steps", "100001", "--out", "FRESH"}, "--steps: '100001' is not allowed"},
-        BadCase{{"--size", "3", "--out", "FRESH"}, "unknown option --size"},
+        BadCase{{"--size", "3", "--out", "FRESH"}, "unknown option '--size'"},
         BadCase{{"--replicates", "0", "--out", "FRESH"}, "a positive whole number"},
         BadCase{{"--seed", "1", "--shard", "3/3", "--out", "FRESH"}, "must be below N = 3"},
         BadCase{{"--seed", "1", "--shard", "1", "--out", "FRESH"}, "write it K/N"},
@@ -345,15 +613,110 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--seed", "1"}, "--out FILE is required"},
         BadCase{{"--seed", "1", "extra", "--out", "FRESH"}, "unexpected argument 'extra'"},
         BadCase{Join(kSame, {"--out", "EXISTING"}), "exists; continue it with --resume"},
-        BadCase{Join(Join(kSame, {"--seed", "43"}), {"--resume", "--out", "EXISTING"}),
+        BadCase{Join(Join(Without(kSame, "--seed"), {"--seed", "43"}),
+                     {"--resume", "--out", "EXISTING"}),
                 "holds another sweep (line 2"},
-        BadCase{Join(Join(kSame, {"--rate", "0.3"}), {"--resume", "--out", "EXISTING"}),
+        BadCase{Join(Join(Without(kSame, "--rate"), {"--rate", "0.3"}),
+                     {"--resume", "--out", "EXISTING"}),
                 "holds another sweep (line 2"},
         BadCase{Join(Join(kSame, {"--shard", "1/2"}), {"--resume", "--out", "EXISTING"}),
                 "holds another sweep (line 2"},
         BadCase{{"--vary", "shape=hex", "--seed", "42", "--resume", "--out", "EXISTING"},
                 "holds another sweep (line 2"},
-        BadCase{{"--seed", "42", "--merge", "--out", "FRESH"}, "needs the shards' files"}));
+        BadCase{{"--seed", "42", "--merge", "--out", "FRESH"}, "needs the shards' files"},
+        // What is typed shows on one line of bounded length.
+        BadCase{{"--seed", "1", "--out", "--dry-run"},
+                "--out: expected a file name, not the option '--dry-run'"},
+        BadCase{{"--vary", "sha\npe=1", "--out", "FRESH"}, "there is no parameter 'sha\\npe'"},
+        BadCase{{"--steps", std::string(120000, '9'), "--out", "FRESH"}, "(120000 characters)"},
+        BadCase{{"--vary", "shape=" + std::string(120000, 'x'), "--out", "FRESH"},
+                "(120000 characters)"},
+        BadCase{{"--out", "FRESH", "--seed", "1", "--out", "FRESH"}, "--out is given twice"},
+        BadCase{{"--jobs", "2", "--jobs", "3", "--out", "FRESH"}, "--jobs is given twice"},
+        BadCase{{"--seed=", "--out", "FRESH"}, "--seed needs a value"},
+        BadCase{{"--help", "--dry-run", "--out", "FRESH"}, "give one of them"},
+        BadCase{{"--seed", "1", "--shard-list", "FRESH", "--out", "EXISTING"},
+                "--shard-list goes with --merge"},
+        BadCase{Join(kSame, {"--merge", "EXISTING", "--shard-list", "EXISTING", "--out", "FRESH"}),
+                "the shards' files or --shard-list, not both"}));
+
+struct MergeFault {
+    const char* name;
+    std::function<std::vector<std::string>(const std::vector<std::string>& shards,
+                                           const fs::path& dir)>
+        files;  // the files given, from the three shards' files
+    const char* says;
+};
+
+class SweepMergeFault : public Sweep, public ::testing::WithParamInterface<MergeFault> {};
+
+// Each fault of a merge's shards is named for what it is, in one line, and nothing is merged.
+TEST_P(SweepMergeFault, IsNamed) {
+    const auto shards = MakeShards(*this, dir_, 3, [this](const Args& args) { return Run(args); });
+    std::vector<std::string> files = GetParam().files(shards, dir_);
+    const fs::path merged = File("merged.csv");
+    EXPECT_EQ(Run(Join(Join(Join(kSweep, {"--merge"}), files), {"--out", merged})), 2);
+    EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_FALSE(fs::exists(merged));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepMergeFault,
+    ::testing::Values(
+        MergeFault{"Directory",
+                   [](const auto& shards, const fs::path& dir) {
+                       return std::vector<std::string>{shards[0], dir, shards[2]};
+                   },
+                   "shard 1 of 3: '"},
+        MergeFault{"Fifo",
+                   [](const auto& shards, const fs::path& dir) {
+                       const std::string fifo = dir / "fifo";
+                       ::mkfifo(fifo.c_str(), 0600);
+                       return std::vector<std::string>{shards[0], shards[1], fifo};
+                   },
+                   "is not a regular file (a FIFO)"},
+        MergeFault{"Crlf",
+                   [](const auto& shards, const fs::path& dir) {
+                       std::string crlf;
+                       for (const char c : Read(shards[1])) {
+                           if (c == '\n') crlf.push_back('\r');
+                           crlf.push_back(c);
+                       }
+                       Write(dir / "crlf", crlf);
+                       return std::vector<std::string>{shards[0], dir / "crlf", shards[2]};
+                   },
+                   "line 1: CRLF line ends"},
+        MergeFault{"LastMissing",
+                   [](const auto& shards, const fs::path&) {
+                       return std::vector<std::string>{shards[0], shards[1]};
+                   },
+                   "shard 2 of 3 (runs 16 to 23) is missing"},
+        MergeFault{"MiddleMissing",
+                   [](const auto& shards, const fs::path&) {
+                       return std::vector<std::string>{shards[0], shards[2]};
+                   },
+                   "shard 1 of 3 (runs 8 to 15) is missing"},
+        MergeFault{"OutOfOrder",
+                   [](const auto& shards, const fs::path&) {
+                       return std::vector<std::string>{shards[0], shards[2], shards[1]};
+                   },
+                   "shard 1 of 3 ('"}),
+    [](const ::testing::TestParamInfo<MergeFault>& param) {
+        return std::string(param.param.name);
+    });
+
+// A merge to standard output names it so when writing fails.
+TEST_F(Sweep, MergeNamesStandardOutput) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
+    const fs::path messages = File("messages");
+    const pid_t pid =
+        StartToy(Join(Join(kSweep, {"--merge"}), {shards[0], shards[1], "--out", "-"}), {},
+                 {.file = "/dev/full"}, {.file = messages.string()});
+    EXPECT_EQ(WaitFor(pid), 1);
+    EXPECT_EQ(Read(messages), "toy: writing standard output failed: No space left on device\n");
+}
 
 }  // namespace
 }  // namespace common::experiment

@@ -1,9 +1,15 @@
 // toy: the toy program's sweep, for the tests that need a real process (signals, Slurm).
 // `toy --sweep ARGS...` sweeps; with TOY_PAUSE_AT=K in the environment, each thread's K-th run
 // (counted from 0) waits until the sweep is asked to stop, so a test can signal it mid-sweep.
+// With TOY_ADDRESS_ROOM=BYTES, the process's address space is limited to what it uses at the
+// start and BYTES more (so that threads cannot be started).
+
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -17,6 +23,15 @@ int main(int argc, char** argv) {
     if (argc < 2 || std::string(argv[1]) != "--sweep") {
         std::cerr << "toy: use toy --sweep ...\n";
         return 2;
+    }
+    if (const char* room = std::getenv("TOY_ADDRESS_ROOM")) {
+        std::uint64_t used = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmSize:")) used = std::stoull(line.substr(7)) * 1024;
+        const std::uint64_t limit = used + std::stoull(room);
+        const rlimit address{limit, limit};
+        if (used == 0 || ::setrlimit(RLIMIT_AS, &address) != 0) return 3;
     }
     testing::ToyAdapter adapter;
     if (const char* pause = std::getenv("TOY_PAUSE_AT")) {
