@@ -20,14 +20,14 @@ using namespace normgrid;
 
 Choices ChoicesFor(const benchmark::State& state) {
     Choices choices;
-    choices.dimSize = kDimSizeChoice.Value(static_cast<int>(state.range(0)));
+    choices.dimSize = kDimSize.window.Value(static_cast<int>(state.range(0)));
     choices.punishment = state.range(1) != 0;
     return choices;
 }
 
 void SetDimSizeLabel(benchmark::State& state) {
     state.SetLabel("DimSize " +
-                   std::to_string(kDimSizeChoice.Value(static_cast<int>(state.range(0)))) +
+                   std::to_string(kDimSize.window.Value(static_cast<int>(state.range(0)))) +
                    (state.range(1) != 0 ? ", punishment" : ", no punishment"));
 }
 

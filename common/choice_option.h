@@ -9,6 +9,7 @@
 
 #include "choice_table.h"
 #include "command_line.h"
+#include "parameter_table.h"
 
 namespace common {
 
@@ -27,28 +28,71 @@ void AddChoiceOption(CommandLine& commandLine, const std::string& name, const st
 
 /// Registers `--name NUMBER` for a choice whose rule reads a number: a run without a window takes
 /// any value in `range`, so that it can look between the window's items; the window offers only
-/// the table's items, and a value outside them without --headless is bad input saying so.
-/// After parsing, `value` holds the number given, and keeps its value when the option is absent.
+/// the table's items (none: the window has no choice group for it, so only the value `value`
+/// holds before parsing, the default), and
+/// another value without --headless is bad input saying so. After parsing, `value` holds the
+/// number given, and keeps its value when the option is absent.
 template <typename T, std::size_t N>
 void AddRangeOption(CommandLine& commandLine, const std::string& name, const std::string& help,
                     const ChoiceTable<T, N>& table, ValueRange<T> range, T& value) {
     static_assert(std::is_arithmetic_v<T>);
     auto number = std::make_shared<double>(std::numeric_limits<double>::quiet_NaN());
-    std::string items;
-    for (std::size_t item = 0; item < N; ++item)
-        items += std::string(item == 0 ? "" : ", ") + std::string(table.items[item].option);
-    commandLine.AddNumber(name, help + "; the window offers " + items,
+    const std::string items = table.OptionList();
+    commandLine.AddNumber(name, N == 0 ? help : help + "; the window offers " + items,
                           static_cast<double>(range.low), static_cast<double>(range.high),
                           std::is_integral_v<T>, *number);
     commandLine.AfterParse([number, &value] {
         if (!std::isnan(*number)) value = static_cast<T>(*number);
     });
-    commandLine.AddCheck([number, &table, name, items](bool headless) -> std::string {
-        if (headless || std::isnan(*number) || table.ItemOf(static_cast<T>(*number)) >= 0)
+    const T initial = value;  // what the window shows when it has no choice group for it
+    commandLine.AddCheck([number, &table, name, items, initial](bool headless) -> std::string {
+        if (headless || std::isnan(*number)) return {};
+        if (N == 0 ? static_cast<T>(*number) == initial
+                   : table.ItemOf(static_cast<T>(*number)) >= 0)
             return {};
+        if (N == 0)
+            return "--" + name + " needs --headless or --sweep; the window has no choice of it";
         return "the window offers --" + name + " " + items +
                " only; other values need --headless or --sweep";
     });
+}
+
+/// The help of a parameter as the run's --help shows it: its help and its default.
+template <typename Entry>
+std::string HelpWithDefault(const Entry& parameter) {
+    return std::string(parameter.help) + "; default " + DefaultText(parameter);
+}
+
+/// Registers one parameter of a table as an option that sets its field of `choices`.
+template <typename Choices, typename T, std::size_t N>
+void AddParameterOption(CommandLine& commandLine, const ItemParameter<Choices, T, N>& parameter,
+                        Choices& choices) {
+    AddChoiceOption(commandLine, std::string(parameter.option), HelpWithDefault(parameter),
+                    parameter.window, choices.*parameter.field);
+}
+template <typename Choices, typename T, std::size_t N>
+void AddParameterOption(CommandLine& commandLine, const NumberParameter<Choices, T, N>& parameter,
+                        Choices& choices) {
+    AddRangeOption(commandLine, std::string(parameter.option), HelpWithDefault(parameter),
+                   parameter.window, parameter.range, choices.*parameter.field);
+}
+template <typename Choices>
+void AddParameterOption(CommandLine& commandLine, const SwitchParameter<Choices>& parameter,
+                        Choices& choices) {
+    auto given = std::make_shared<bool>(false);
+    commandLine.AddFlag(std::string(parameter.option), HelpWithDefault(parameter), *given);
+    commandLine.AfterParse([given, &parameter, &choices] {
+        if (*given) choices.*parameter.field = parameter.optionTicks;
+    });
+}
+
+/// Registers every parameter of `table` as an option of the run, in the table's order; after
+/// parsing, `choices` holds the values given and keeps the others.
+template <typename Choices, typename... Entries>
+void AddParameterOptions(CommandLine& commandLine, const ParameterTable<Entries...>& table,
+                         Choices& choices) {
+    table.ForEach(
+        [&](const auto& parameter) { AddParameterOption(commandLine, parameter, choices); });
 }
 
 }  // namespace common

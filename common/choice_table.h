@@ -18,14 +18,13 @@ struct ChoiceItem {
     T value;
 };
 
-/// A choice group's one source: its caption, its items in the window's order (item 0 first) and
-/// the item chosen when the window opens. The command line, the window's items and the model's
-/// defaults all read it.
+/// A window's choice group: its caption and its items in the window's order (item 0 first).
+/// Which item is chosen when the window opens follows from the default of the parameter whose
+/// items these are (parameter_table.h).
 template <typename T, std::size_t N>
 struct ChoiceTable {
     std::string_view caption;
     std::array<ChoiceItem<T>, N> items;
-    int initialItem = 0;
 
     static constexpr int Count() { return static_cast<int>(N); }
 
@@ -34,8 +33,6 @@ struct ChoiceTable {
         assert(item >= 0 && item < Count());
         return items[static_cast<std::size_t>(item)].value;
     }
-    /// The value chosen when the window opens.
-    constexpr T InitialValue() const { return Value(initialItem); }
     /// The item whose value is `value`, or -1 when no item has it.
     constexpr int ItemOf(T value) const {
         for (int item = 0; item < Count(); ++item) {
@@ -49,6 +46,13 @@ struct ChoiceTable {
         for (const ChoiceItem<T>& item : items) texts.emplace_back(item.option);
         return texts;
     }
+    /// The items as the command line takes them, separated by ", ".
+    std::string OptionList() const {
+        std::string list;
+        for (const ChoiceItem<T>& item : items)
+            list.append(list.empty() ? "" : ", ").append(item.option);
+        return list;
+    }
 };
 
 /// The values from `low` to `high` that a rule reading a number can take; a run without a window
@@ -57,12 +61,6 @@ template <typename T>
 struct ValueRange {
     T low;
     T high;
-};
-
-/// A check box's one source: its caption and whether it is checked when the window opens.
-struct SwitchItem {
-    std::string_view caption;
-    bool initiallyOn = false;
 };
 
 }  // namespace common

@@ -248,6 +248,10 @@ int CommandLine::Fail(const std::string& message, std::ostream& err) const {
     return kUsageError;
 }
 
+void CommandLine::AddHelpText(const std::string& text) {
+    app_->footer(text);
+}
+
 void CommandLine::AfterParse(std::function<void()> step) {
     afterParse_.push_back(std::move(step));
 }

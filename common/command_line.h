@@ -70,6 +70,8 @@ class CommandLine {
     void SetHelp(std::string text, std::string helpCommand);
     /// Added to the message about an unknown option ("; the parameters are ...").
     void SetUnknownOptionHint(std::string hint);
+    /// `text` is shown at the end of --help, after the options.
+    void AddHelpText(const std::string& text);
     /// `step` runs after a successful Parse, in the order the steps were added (for example to
     /// turn a chosen item into its value).
     void AfterParse(std::function<void()> step);

@@ -1,15 +1,30 @@
 // normgrid, the adjustment simulation: agents on a 50 x 50 grid adjust their strategies to their
-// neighbours. The shared entry (ui/program_entry.h) runs it with or without its window.
+// neighbours. Its one description, handed to the shared entry
+// (ui/program_entry.h), which runs it with or without its window or as a sweep.
 
+#include "choices.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "measures.h"
 #include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {
-    return common::ui::ProgramEntry<normgrid::TForm1, normgrid::HeadlessOptions>(
+    using namespace normgrid;
+    using Description =
+        common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters), decltype(kMeasures)>;
+    return common::ui::ProgramEntry(
         argc, argv,
-        {"normgrid",
-         "Adjustment Simulation: agents on a 50 x 50 grid adjust their strategies to their "
-         "neighbours"});
+        Description{
+            .name = "normgrid",
+            .title =
+                "Adjustment Simulation: agents on a 50 x 50 grid adjust their strategies to their "
+                "neighbours",
+            .parameters = kParameters,
+            .measures = kMeasures,
+            .addOutputOptions = AddOutputOptions,
+            .checkOptions = CheckOptions,
+            .runHeadless = RunHeadless,
+            .openWindow = common::ui::OpenWindow<TForm1>,
+            .sweepAdapter = MakeSweepAdapter});
 }

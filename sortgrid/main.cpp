@@ -1,16 +1,29 @@
 // sortgrid, the segregation simulation: residents of two groups move to vacant cells until they
-// are content with their neighbours. The shared entry (ui/program_entry.h) runs it with or
-// without its window.
+// are content with their neighbours. Its one description, handed to the shared entry
+// (ui/program_entry.h), which runs it with or without its window or as a sweep.
 
+#include "choices.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "measures.h"
 #include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {
-    return common::ui::ProgramEntry<sortgrid::TForm1, sortgrid::HeadlessOptions>(
+    using namespace sortgrid;
+    using Description =
+        common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters), decltype(kMeasures)>;
+    return common::ui::ProgramEntry(
         argc, argv,
-        {"sortgrid",
-         "Segregation Simulation: 2000 residents of two groups move to vacant cells until they "
-         "are content with their neighbours"});
+        Description{.name = "sortgrid",
+                    .title = "Segregation Simulation: 2000 residents of two groups move to vacant "
+                             "cells until they "
+                             "are content with their neighbours",
+                    .parameters = kParameters,
+                    .measures = kMeasures,
+                    .addOutputOptions = AddOutputOptions,
+                    .checkOptions = CheckOptions,
+                    .runHeadless = RunHeadless,
+                    .openWindow = common::ui::OpenWindow<TForm1>,
+                    .sweepAdapter = MakeSweepAdapter});
 }

@@ -1,14 +1,28 @@
-// walkflow: two crowds walk towards each other through a corridor. The shared entry
-// (ui/program_entry.h) runs it with or without its window.
+// walkflow: two crowds walk towards each other through a corridor. Its one description, handed to
+// the shared entry (ui/program_entry.h), which runs it with or without its window or as a sweep.
 
+#include "choices.h"
 #include "form1.h"
 #include "headless_run.h"
+#include "measures.h"
 #include "sweep_adapter.h"
 #include "ui/program_entry.h"
 
 int main(int argc, char** argv) {
-    return common::ui::ProgramEntry<walkflow::TForm1, walkflow::HeadlessOptions>(
+    using namespace walkflow;
+    using Description =
+        common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters), decltype(kMeasures)>;
+    return common::ui::ProgramEntry(
         argc, argv,
-        {"walkflow",
-         "Crowd Behavior Simulation: two crowds walk towards each other through a corridor."});
+        Description{
+            .name = "walkflow",
+            .title =
+                "Crowd Behavior Simulation: two crowds walk towards each other through a corridor.",
+            .parameters = kParameters,
+            .measures = kMeasures,
+            .addOutputOptions = AddOutputOptions,
+            .checkOptions = CheckOptions,
+            .runHeadless = RunHeadless,
+            .openWindow = common::ui::OpenWindow<TForm1>,
+            .sweepAdapter = MakeSweepAdapter});
 }

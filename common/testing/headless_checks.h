@@ -1,6 +1,7 @@
 #pragma once
 // Checks that the programs' tests of their runs without a window share: a command line parsed
-// by the program's AddOptions, and the rows that a sweep takes from a run.
+// as the program's entry parses it (its parameter table and its files), and the rows that a sweep
+// takes from a run.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "choice_option.h"
 #include "command_line.h"
 #include "random_source.h"
 #include "subprocess.h"
@@ -29,15 +31,18 @@ struct Parsed {
     bool headless = false;
 };
 
-/// Parses `args` (the words after the program's name) with the program's options, registered
-/// by its AddOptions (found by the type `Options`).
-template <typename Options>
-Parsed<Options> ParseOptions(std::string_view program, std::vector<const char*> args) {
+/// Parses `args` (the words after the program's name) with the program's options: the
+/// parameters of its table and the files that `addOutputOptions` registers.
+template <typename Options, typename Parameters>
+Parsed<Options> ParseOptions(std::string_view program, std::vector<const char*> args,
+                             const Parameters& parameters,
+                             void (*addOutputOptions)(common::CommandLine&, Options&)) {
     const std::string name(program);
     args.insert(args.begin(), name.c_str());
     Parsed<Options> parsed;
     common::CommandLine commandLine(name, "test");
-    AddOptions(commandLine, parsed.options);
+    common::AddParameterOptions(commandLine, parameters, parsed.options.choices);
+    addOutputOptions(commandLine, parsed.options);
     std::ostringstream out;
     std::ostringstream err;
     parsed.status = commandLine.Parse(static_cast<int>(args.size()), args.data(), out, err);

@@ -7,22 +7,25 @@
 //      class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
 //          Q_OBJECT
 //        public:
-//          TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
-//              ...                                  // the controls in layout order, and:
-//              MapBox = AddMapBox(kMapBox);         // the map drawn on its canvas
+//          TForm1(common::RandomSource& random, const Choices& choices)
+//              : MapForm(kForm1, random, choices) {
+//              ...                                  // the controls in layout order, with
+//              MapBox = AddMapBox("MapBox", kMapBox);           // the map drawn on its canvas
+//              Memo1 = AddMapLog("Memo1", kMemo1, bars);        // the run log
+//              Edit1 = AddRoundCounter("Edit1", kEdit1);        // "Round"
+//              Edit2 = AddIterationCounter("Edit2", kEdit2);    // "Iteration"
 //              ...
-//              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
-//              FormCreate();                        // performs PaintB1
+//              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+//              FormCreate();                        // draws the fresh map (DrawFreshMap)
 //          }
-//          void BitBtn1Click() override {
+//          void BitBtn1Click() {                    // Start's handler (AddStartButton)
 //              RunFromStart([this] { RunSimulation(*world_, random_, *this); });
 //          }
 //          void RoundDone(const RunState& run, const World& world) override {
-//              PlotRound(MeasureRound(run, world));
+//              PlotRound(kMeasures, MeasureRound(run, world));
 //          }
 //          ...                                      // the rest of RunView
 //        private:
-//          Choices ShownChoices() const override;  // the controls as values
 //          void FreshWorld() override;              // the world as the window opens
 //      };
 
@@ -42,12 +45,12 @@
 namespace common::ui {
 
 /// What the two map windows share. `Form` is the program's TForm1, which derives from this
-/// class and names its controls as its layout does: the map form reaches MapBox, Memo1 (the run
-/// log), Edit1 ("Round"), Edit2 ("Iteration") and Plot by those names. `RunView` is the
-/// program's view of a run: the map form answers Chosen, ShowRound, ShowIteration, AppendLog and
-/// DrawMap, the form the rest. `World` is the program's world (the map form owns one, made once)
-/// and `MapDrawing` its drawing onto a Canvas (made on the map box's canvas, with StrategyMap
-/// that blacks the map out and DrawMap that draws every cell).
+/// class; it makes the map box, the run log, the counters and the plot pane with the Add
+/// functions below, which give them their roles here, and keeps them under its layout's names.
+/// `RunView` is the program's view of a run: the map form answers Chosen, ShowRound, ShowIteration,
+/// AppendLog and DrawMap, the form the rest. `World` is the program's world (the map form owns one,
+/// made once) and `MapDrawing` its drawing onto a Canvas (made on the map box's canvas, with
+/// ClearMap that blacks the map out and DrawMap that draws every cell).
 template <typename Form, typename RunView, typename World, typename MapDrawing>
 class MapForm : public SimulationForm, public RunView {
   public:
@@ -60,13 +63,13 @@ class MapForm : public SimulationForm, public RunView {
     /// it. Only FormCreate performs it: a paint asked for by the window system shows the
     /// retained picture, so a run's final world stays on the screen and in the model until the
     /// next Start.
-    void PaintB1() {
-        Canvas& canvas = Self().MapBox->Canvas();
+    void DrawFreshMap() {
+        Canvas& canvas = mapView_->Canvas();
         canvas.SetSize(mapPlace_.width, mapPlace_.height);
         canvas.SetBrush(colours::kBlack);
         canvas.Fill();
         FreshWorld();
-        map_->StrategyMap();
+        map_->ClearMap();
         map_->DrawMap();
         RefreshScreen();
     }
@@ -79,37 +82,52 @@ class MapForm : public SimulationForm, public RunView {
     /// meanwhile, so they show these values for the run's whole length, and the model's reads at
     /// every turn or visit need not ask the widgets each time. Otherwise what the controls show.
     Choices Chosen() const override { return runChoices_ ? *runChoices_ : ShownChoices(); }
-    void ShowRound(int round) override { ShowCounter(*Self().Edit1, round); }
-    void ShowIteration(int iteration) override { ShowCounter(*Self().Edit2, iteration); }
-    void AppendLog(std::string_view line) override {
-        SimulationForm::AppendLog(*Self().Memo1, line);
-    }
+    void ShowRound(int round) override { ShowCounter(*roundCounter_, round); }
+    void ShowIteration(int iteration) override { ShowCounter(*iterationCounter_, iteration); }
+    void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*log_, line); }
     void DrawMap() override { map_->DrawMap(); }
 
   protected:
     /// A window of `place` with a world of its own. `random` is the program's random source
-    /// (pinned by --seed); it must outlive the window.
-    MapForm(const FormPlace& place, RandomSource& random)
-        : SimulationForm(place), random_(random), world_(std::make_unique<World>()) {}
+    /// (pinned by --seed); it must outlive the window. `choices` are the choices it opens with.
+    MapForm(const FormPlace& place, RandomSource& random, const Choices& choices)
+        : SimulationForm(place),
+          random_(random),
+          world_(std::make_unique<World>()),
+          controls_(choices) {}
 
-    /// The map box "MapBox" at `place`, with the world's drawing on its canvas.
-    CanvasView* AddMapBox(ControlPlace place) {
-        CanvasView* view = AddCanvasView("MapBox", place);
+    /// The map box `name` at `place`, with the world's drawing on its canvas.
+    CanvasView* AddMapBox(const char* name, ControlPlace place) {
+        mapView_ = AddCanvasView(name, place);
         mapPlace_ = place;
-        map_.emplace(view->Canvas(), *world_);
-        return view;
+        map_.emplace(mapView_->Canvas(), *world_);
+        return mapView_;
+    }
+    /// The run log `name`, which gets the run's log lines.
+    RunLog* AddMapLog(const char* name, ControlPlace place, RunLog::ScrollBars bars) {
+        log_ = AddRunLog(name, place, bars);
+        return log_;
+    }
+    /// The counter `name` that shows the round ("Round").
+    CounterField* AddRoundCounter(const char* name, ControlPlace place) {
+        roundCounter_ = AddCounterField(name, place);
+        return roundCounter_;
+    }
+    /// The counter `name` that shows the iteration ("Iteration").
+    CounterField* AddIterationCounter(const char* name, ControlPlace place) {
+        iterationCounter_ = AddCounterField(name, place);
+        return iterationCounter_;
     }
 
     /// The plot pane "PlotPane" at `place`, drawing `setup`: "Save picture..." saves the map,
-    /// "Save data..." the last run's measures under `header` (a constant: the pane keeps the
-    /// view), and "Stop run" notes the round (Edit1) in the run log (Memo1). Made after MapBox,
-    /// Memo1 and Edit1.
-    PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string_view header) {
-        Form& form = Self();
-        PlotPane* plot = AddPlotPane("PlotPane", place, std::move(setup), *form.Memo1, *form.Edit1);
-        plot->SetPictureSource([&form] { return form.MapBox->Image(); });
-        plot->SetDataSource([this, header] { return MeasuresTable(header, measuresRows_); });
-        return plot;
+    /// "Save data..." the last run's measures under `header`, and "Stop run" notes the round in
+    /// the run log. Made after the map box, the run log and the round's counter.
+    PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string header) {
+        plot_ = AddPlotPane("PlotPane", place, std::move(setup), *log_, *roundCounter_);
+        plot_->SetPictureSource([this] { return mapView_->Image(); });
+        plot_->SetDataSource(
+            [this, header = std::move(header)] { return MeasuresTable(header, measuresRows_); });
+        return plot_;
     }
 
     /// Start's run: forgets the last run's measures, takes the choices as the controls show them
@@ -125,34 +143,39 @@ class MapForm : public SimulationForm, public RunView {
         return RunGuarded(run);
     }
 
-    /// Keeps a round's measures (`row`, which has its `round`) for "Save data..." and draws
-    /// them on the plot. The program's AppendMeasuresRow and PlotValues, which take its row,
-    /// are found beside the row's type.
-    template <typename Row>
-    void PlotRound(const Row& row) {
-        AppendMeasuresRow(measuresRows_, row);
-        Self().Plot->Append(row.round, PlotValues(row));
+    /// Keeps a round's measures (`row`, a row of the program's measure table) for "Save
+    /// data..." and draws them on the plot.
+    template <typename Row, std::size_t N>
+    void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
+        measures.AppendRow(measuresRows_, row);
+        plot_->Append(row.*measures.unitField, measures.Values(row));
     }
 
     /// The world's drawing on the map box (made by AddMapBox).
     MapDrawing& Map() { return *map_; }
 
-    /// What the controls show now: the program's choice groups and check boxes as values.
-    virtual Choices ShownChoices() const = 0;
-    /// Makes the world that the window opens with (PaintB1 draws it).
+    /// The program's choice groups and check boxes, bound to its parameter table: made with
+    /// AddChoiceGroup and AddCheckBox(..., Controls()).
+    ChoiceControls<Choices>& Controls() { return controls_; }
+    /// What the controls show now, as values.
+    Choices ShownChoices() const { return controls_.Shown(); }
+    /// Makes the world that the window opens with (DrawFreshMap draws it).
     virtual void FreshWorld() = 0;
 
     RandomSource& random_;          // the program's, for its runs and its fresh worlds
     std::unique_ptr<World> world_;  // the one world, shown on the map
 
   private:
-    Form& Self() { return static_cast<Form&>(*this); }
-    const Form& Self() const { return static_cast<const Form&>(*this); }
-
-    ControlPlace mapPlace_;              // the map box's, whose size the map takes
-    std::optional<MapDrawing> map_;      // on MapBox's canvas, made once MapBox exists
+    ControlPlace mapPlace_;          // the map box's, whose size the map takes
+    std::optional<MapDrawing> map_;  // on the map box's canvas, made once it exists
+    CanvasView* mapView_ = nullptr;  // the map box
+    RunLog* log_ = nullptr;
+    CounterField* roundCounter_ = nullptr;
+    CounterField* iterationCounter_ = nullptr;
+    PlotPane* plot_ = nullptr;
     std::string measuresRows_;           // the last run's measures table, without its header
     std::optional<Choices> runChoices_;  // the choices as the running run started
+    ChoiceControls<Choices> controls_;
 };
 
 }  // namespace common::ui

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "measure_table.h"
 #include "ui/layout.h"
 
 class QChart;
@@ -27,9 +28,8 @@ class QValueAxis;
 
 namespace common::ui {
 
-/// Which of the plot's two value axes a measure is drawn against; kNone: shown only as a
-/// number under the plot.
-enum class PlotScale { kLeft, kRight, kNone };
+/// Which of the plot's two value axes a measure is drawn against (measure_table.h).
+using PlotScale = common::PlotScale;
 
 /// One measure of a run as the pane shows it.
 struct PlotMeasure {
@@ -55,6 +55,19 @@ struct PlotSetup {
     PlotAxis right;  // unused when no measure is drawn against it
     std::vector<PlotMeasure> measures;
 };
+
+/// The plot of a program's measure table: its unit, and each measure by its column, its scale
+/// and the decimals of its kind, against the axes `left` and `right`.
+template <typename Row, std::size_t N>
+PlotSetup PlotSetupOf(const MeasureTable<Row, N>& table, PlotAxis left, PlotAxis right) {
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
+    PlotSetup setup{.unit = text(table.unit), .left = left, .right = right, .measures = {}};
+    for (const Measure<Row>& measure : table.measures)
+        setup.measures.push_back({text(measure.column), measure.scale, Decimals(measure.kind)});
+    return setup;
+}
 
 /// The plot pane's width, and its margin to the fixed layout and to the window's edges.
 inline constexpr int kPlotPaneWidth = 380;

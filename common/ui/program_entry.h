@@ -1,36 +1,44 @@
 #pragma once
 
-// The one entry of the three programs: each main.cpp is
+// The one entry of the three programs. Each program describes itself once, in its main.cpp,
+// and hands the description to ProgramEntry:
 //
 //     int main(int argc, char** argv) {
-//         return common::ui::ProgramEntry<normgrid::TForm1, normgrid::HeadlessOptions>(
-//             argc, argv, {"normgrid", "Adjustment Simulation: ..."});
+//         using namespace normgrid;
+//         return common::ui::ProgramEntry(
+//             argc, argv,
+//             common::ui::ProgramDescription<HeadlessOptions, decltype(kParameters),
+//                                              decltype(kMeasures)>{
+//                 .name = "normgrid",
+//                 .title = "Adjustment Simulation: ...",
+//                 .parameters = kParameters,         // model/choices.h
+//                 .measures = kMeasures,             // model/measures.h
+//                 .addOutputOptions = AddOutputOptions,
+//                 .checkOptions = CheckOptions,
+//                 .runHeadless = RunHeadless,
+//                 .openWindow = common::ui::OpenWindow<TForm1>,
+//                 .sweepAdapter = MakeSweepAdapter});
 //     }
 //
-// It parses the command line (`--headless`, `--seed N`, `--help` and the program's options)
-// and then either runs once without a window or opens the window. The program provides, found
-// by argument-dependent lookup in its namespace:
-//
-//   struct HeadlessOptions { Choices choices; ... };           // the command line's settings
-//   void AddOptions(common::CommandLine&, HeadlessOptions&);    // registers its options
-//   int RunHeadless(const HeadlessOptions&, common::RandomSource&, std::ostream& log,
-//                   std::ostream& err);                         // one run, returns the status
-//   std::optional<int> CheckOptions(const HeadlessOptions&, bool headless, std::ostream& err);
-//                                                               // optional: options that clash
-//   TForm1(common::RandomSource&, const Choices&);              // the window
-//   std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&);
-//                                                               // optional: `--sweep`
+// Every piece is required: a description that leaves one out does not compile.
+// The entry parses the command line (`--headless`, `--seed N`, `--help`, the parameters of the
+// table and the run's files) and then runs once without a window, opens the window, or, with
+// `--sweep` first, runs the sweep.
 
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "adapter.h"
+#include "choice_option.h"
 #include "command_line.h"
 #include "random_source.h"
 #include "sweep.h"
@@ -83,32 +91,94 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
 /// returns kLogWriteError; otherwise returns `status`.
 int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& err, int status);
 
-/// RunProgram for a program whose parts follow the shape described at the top of this header,
-/// on standard output and standard error.
-template <typename Form, typename Options>
-int ProgramEntry(int& argc, char** argv, const ProgramInfo& info) {
+/// A piece of a program's description that must be given: it has no default, so that a
+/// description without it does not compile.
+template <typename Function>
+class Required {
+  public:
+    constexpr Required(Function* function) : function_(function) {}  // NOLINT: implicit
+    Required(std::nullptr_t) = delete;
+
+    template <typename... Args>
+    decltype(auto) operator()(Args&&... args) const {
+        return function_(std::forward<Args>(args)...);
+    }
+
+  private:
+    Function* function_;
+};
+
+/// What a program is, for the shared entry. `Options` is what the command line sets for a run
+/// (`choices`, the program's Choices, and the files to write); `Parameters` the type of its
+/// parameter table (common/parameter_table.h).
+template <typename Options, typename Parameters, typename Measures>
+struct ProgramDescription {
+    using Choices = decltype(Options::choices);
+
+    /// For messages and --help: "normgrid".
+    std::string_view name;
+    /// The window's title and what the program does, the first line of --help.
+    std::string_view title;
+    /// The run's parameters: the command line's options, the window's initial choices.
+    const Parameters& parameters;
+    /// The run's measures (common/measure_table.h): --help lists them with their definitions.
+    const Measures& measures;
+    /// Registers the files that a run without a window writes besides its log (--stats, ...).
+    Required<void(CommandLine&, Options&)> addOutputOptions;
+    /// After parsing: the status to exit with when the options clash (one line on `err`), or
+    /// nothing.
+    Required<std::optional<int>(const Options&, bool headless, std::ostream& err)> checkOptions;
+    /// One run without a window on `random`, the log to `log`; returns the exit status.
+    Required<int(const Options&, RandomSource& random, std::ostream& log, std::ostream& err)>
+        runHeadless;
+    /// The window, made once the QApplication exists, on the program's random source, with the
+    /// command line's choices chosen.
+    Required<std::unique_ptr<QWidget>(RandomSource& random, const Choices& choices)> openWindow;
+    /// The program's part of `--sweep` (common::experiment).
+    Required<std::unique_ptr<experiment::Adapter>()> sweepAdapter;
+};
+
+/// The window `Form`, made from the program's random source and the command line's choices.
+template <typename Form, typename Choices>
+std::unique_ptr<QWidget> OpenWindow(RandomSource& random, const Choices& choices) {
+    return std::make_unique<Form>(random, choices);
+}
+
+/// Registers a run's options: the parameters of `description`'s table (setting
+/// `options.choices`) and its files.
+template <typename Options, typename Parameters, typename Measures>
+void AddRunOptions(const ProgramDescription<Options, Parameters, Measures>& description,
+                   CommandLine& commandLine, Options& options) {
+    AddParameterOptions(commandLine, description.parameters, options.choices);
+    description.addOutputOptions(commandLine, options);
+    commandLine.AddHelpText(description.measures.Help());
+}
+
+/// RunProgram for the program that `description` describes, on standard output and standard
+/// error.
+template <typename Options, typename Parameters, typename Measures>
+int ProgramEntry(int& argc, char** argv,
+                 const ProgramDescription<Options, Parameters, Measures>& description) {
     Options options;
     ProgramParts parts;
-    parts.addOptions = [&options](CommandLine& commandLine) { AddOptions(commandLine, options); };
-    if constexpr (requires(std::ostream & err) { CheckOptions(options, true, err); }) {
-        parts.checkOptions = [&options](bool headless, std::ostream& err) {
-            return CheckOptions(options, headless, err);
-        };
-    }
-    parts.runHeadless = [&options](RandomSource& random, std::ostream& log, std::ostream& err) {
-        return RunHeadless(options, random, log, err);
+    parts.addOptions = [&](CommandLine& commandLine) {
+        AddRunOptions(description, commandLine, options);
     };
-    parts.makeWindow = [&options](RandomSource& random) -> std::unique_ptr<QWidget> {
-        return std::make_unique<Form>(random, options.choices);
+    parts.checkOptions = [&](bool headless, std::ostream& err) {
+        return description.checkOptions(options, headless, err);
     };
-    if constexpr (requires { MakeSweepAdapter(options); }) {
-        parts.sweep = [&options](const std::vector<std::string>& args, std::ostream& out,
-                                 std::ostream& err) {
-            return experiment::RunSweepCommand(*MakeSweepAdapter(options), args, out, err);
-        };
-        parts.makeAdapter = [&options] { return MakeSweepAdapter(options); };
-    }
-    return RunProgram(info, parts, argc, argv, std::cout, std::cerr);
+    parts.runHeadless = [&](RandomSource& random, std::ostream& log, std::ostream& err) {
+        return description.runHeadless(options, random, log, err);
+    };
+    parts.makeWindow = [&](RandomSource& random) {
+        return description.openWindow(random, options.choices);
+    };
+    parts.sweep = [&](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+        return experiment::RunSweepCommand(*description.sweepAdapter(), args, out, err);
+    };
+    parts.makeAdapter = [&] { return description.sweepAdapter(); };
+    return RunProgram(ProgramInfo{description.name, description.title}, parts, argc, argv,
+                      std::cout, std::cerr);
 }
 
 }  // namespace common::ui

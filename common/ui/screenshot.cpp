@@ -1,6 +1,5 @@
 #include "screenshot.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -37,7 +36,7 @@ int ScreenshotMain(int argc, char** argv, const char* program,
     answer.start(0);
     int status = 0;
     QTimer::singleShot(0, form.get(), [&form, &path, &status, program] {
-        form->findChild<QAbstractButton*>("BitBtn1")->click();
+        qobject_cast<SimulationForm*>(form.get())->StartButton()->click();
         QApplication::processEvents();
         if (!form->grab().save(path, "PNG")) {
             std::cerr << program << "_screenshot: cannot write '" << path.toStdString() << "'\n";

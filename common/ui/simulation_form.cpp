@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace common::ui {
 
@@ -86,7 +87,7 @@ SimulationForm::SimulationForm(const FormPlace& place)
 
 SimulationForm::~SimulationForm() = default;
 
-void SimulationForm::BitBtn2Click() {
+void SimulationForm::EndClick() {
     if (Running()) {
         RequestEnd();
         return;
@@ -192,11 +193,12 @@ CanvasView* SimulationForm::AddCanvasView(const char* name, ControlPlace place, 
 }
 
 PictureButton* SimulationForm::AddStartButton(const char* name, ControlPlace place,
-                                              QWidget* parent) {
+                                              std::function<void()> start, QWidget* parent) {
     auto* button = new PictureButton(QStringLiteral("Start"), CheckMarkPicture(), ParentOr(parent));
     Place(button, name, place);
     LockDuringRun(button);
-    connect(button, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(button, &QPushButton::clicked, this, std::move(start));
+    startButton_ = button;
     return button;
 }
 
@@ -204,7 +206,7 @@ PictureButton* SimulationForm::AddEndButton(const char* name, ControlPlace place
     auto* button = new PictureButton(QStringLiteral("End"), ExitDoorPicture(), ParentOr(parent));
     Place(button, name, place);
     SetDefaultButton(button);
-    connect(button, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(button, &QPushButton::clicked, this, [this] { EndClick(); });
     return button;
 }
 

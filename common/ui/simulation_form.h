@@ -25,7 +25,7 @@
 //                                           {"0.1", "0.2", "0.5"}, 1, 1, Panel1);
 //              Edit1 = AddCounterField("Edit1", kEdit1);
 //              Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kBoth);
-//              BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+//              BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
 //              BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);  // the default button
 //              AddSpeedSlider(kSpeed, 25000.0);  // units of work per second at the default pace
 //              FormCreate();
@@ -44,14 +44,13 @@
 //    Drawing, counters and log lines reach the screen at the pump's next frame; nothing else
 //    is needed.
 //
-// 4. Start and End. Override BitBtn1Click and run the model inside RunGuarded, which greys
+// 4. Start and End. Start's handler (BitBtn1Click) runs the model inside RunGuarded, which greys
 //    Start, the choice groups and the check boxes for the run, keeps End, the close box and
 //    the Speed slider live, and closes the window when the user ended the run:
 //
-//      void BitBtn1Click() override { RunGuarded([&] { RunSimulation(*world_, random_, *this); });
-//      }
+//      void BitBtn1Click() { RunGuarded([&] { RunSimulation(*world_, random_, *this); }); }
 //
-//    BitBtn2Click (End) is provided: it closes the window, or during a run ends the run (the
+//    End (EndClick) is provided: it closes the window, or during a run ends the run (the
 //    pump throws RunAborted out of the next Tick, RunGuarded catches it) and then closes.
 //    Never catch RunAborted elsewhere.
 //
@@ -74,6 +73,7 @@
 
 #include "choice_table.h"
 #include "ui/canvas_view.h"
+#include "ui/choice_controls.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
 #include "ui/layout.h"
@@ -105,14 +105,6 @@ inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// The value of the item chosen in `group`, through the group's table; with no item chosen
-/// (which the window cannot produce: a group always has one), `fallback`.
-template <typename T, std::size_t N>
-T ChosenValue(const ChoiceGroup& group, const common::ChoiceTable<T, N>& table, T fallback) {
-    const int item = group.ItemIndex();
-    return item >= 0 && item < table.Count() ? table.Value(item) : fallback;
-}
-
 /// The objectName of the confirmation box, for tests that answer it.
 inline constexpr const char* kConfirmBoxName = "ConfirmBox";
 /// Where the confirmation box opens on the screen (its frame's left, top).
@@ -135,10 +127,10 @@ class SimulationForm : public QWidget {
     explicit SimulationForm(const FormPlace& place);
     ~SimulationForm() override;
 
-    /// Start's click handler: the program's run, inside RunGuarded().
-    virtual void BitBtn1Click() = 0;
-    /// End's click handler: closes the window; during a run, ends the run and then closes.
-    virtual void BitBtn2Click();
+    /// End's click: closes the window; during a run, ends the run and then closes.
+    void EndClick();
+    /// The Start button (AddStartButton), for tools that click it.
+    PictureButton* StartButton() const { return startButton_; }
 
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
@@ -172,6 +164,30 @@ class SimulationForm : public QWidget {
         return AddChoiceGroup(name, place, ToQString(table.caption), items, columns,
                               table.ItemOf(value), parent);
     }
+    /// A choice group for a parameter of the program's table (parameter_table.h): its caption and
+    /// item texts, the item of the parameter's value in `controls.Initial()` chosen, and bound
+    /// to the parameter in `controls`.
+    template <typename Choices, typename Parameter>
+    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const Parameter& parameter,
+                                int columns, ChoiceControls<Choices>& controls,
+                                QWidget* parent = nullptr) {
+        ChoiceGroup* group = AddChoiceGroup(name, place, parameter.window, columns,
+                                            controls.Initial().*parameter.field, parent);
+        controls.Bind(*group, parameter);
+        return group;
+    }
+    /// A check box for a switch of the program's table: its caption, ticked as the switch's
+    /// field in `controls.Initial()`, and bound to the switch in `controls`.
+    template <typename Choices>
+    QCheckBox* AddCheckBox(const char* name, ControlPlace place,
+                           const SwitchParameter<Choices>& parameter,
+                           ChoiceControls<Choices>& controls, const TextLook& look = CaptionLook(),
+                           QWidget* parent = nullptr) {
+        QCheckBox* box = AddCheckBox(name, place, ToQString(parameter.caption),
+                                     controls.Initial().*parameter.field, look, parent);
+        controls.Bind(*box, parameter);
+        return box;
+    }
     /// A check box with its caption in `look`'s font and colour. Disabled during a run.
     QCheckBox* AddCheckBox(const char* name, ControlPlace place, const QString& caption,
                            bool checked, const TextLook& look = CaptionLook(),
@@ -184,10 +200,11 @@ class SimulationForm : public QWidget {
                        QWidget* parent = nullptr);
     /// A world view with a black canvas of the place's size.
     CanvasView* AddCanvasView(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// "Start" with the green check mark; clicking it calls BitBtn1Click(). Disabled during a
-    /// run.
-    PictureButton* AddStartButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// "End" with the exit door, the window's default button; clicking it calls BitBtn2Click().
+    /// "Start" with the green check mark; clicking it calls `start`, the program's run (inside
+    /// RunGuarded). Disabled during a run.
+    PictureButton* AddStartButton(const char* name, ControlPlace place, std::function<void()> start,
+                                  QWidget* parent = nullptr);
+    /// "End" with the exit door, the window's default button; clicking it calls EndClick().
     PictureButton* AddEndButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
     /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
     /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
@@ -248,6 +265,7 @@ class SimulationForm : public QWidget {
     RunLog* stopLog_ = nullptr;             // gets the stop line
     CounterField* stopPosition_ = nullptr;  // says where the run stopped
     QPushButton* defaultButton_ = nullptr;
+    PictureButton* startButton_ = nullptr;
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 

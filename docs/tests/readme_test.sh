@@ -3,8 +3,8 @@
 # Keeps the README true to the programs: every link into the README or docs/ leads somewhere
 # (a file that exists, a heading that exists), and every option that a command of its shell
 # blocks gives a program (./run PROGRAM ..., build/release/PROGRAM/PROGRAM ..., the sweeps of
-# scripts/slurm-sweep) is one that the program's --help (or --sweep --help) lists, and the
-# measures block lists each program's --stats columns. It writes only into a temporary folder.
+# scripts/slurm-sweep) is one that the program's --help (or --sweep --help) lists. (The measures
+# block is docs.readme_measures's.)
 set -euo pipefail
 source_dir=$1 build=$2
 cd "$source_dir"
@@ -69,20 +69,4 @@ while read -r line; do
 done <<<"$commands"
 [ "$checked" -gt 20 ] || fail "only $checked options of README commands checked: is the parsing broken?"
 
-# The columns of the README's measures block are each program's --stats columns, in order.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-block=$(sed -n '/^<!-- BEGIN measures/,/^<!-- END measures/p' README.md)
-[ -n "$block" ] || fail "README: no measures block (<!-- BEGIN measures ... <!-- END measures -->)"
-declare -A length=([normgrid]="--rounds 1" [walkflow]="--steps 1" [sortgrid]="--rounds 1")
-for program in normgrid walkflow sortgrid; do
-    (cd "$work" && "$build/$program/$program" --headless --seed 1 ${length[$program]} \
-        --stats "$program.csv" >/dev/null) || fail "$program --stats did not run"
-    stats=$(head -1 "$work/$program.csv" | cut -d, -f2- | tr ',' ' ')
-    readme=$(awk -F'|' -v program="$program" '
-        /^[a-z]+,/ { current = substr($0, 1, index($0, ",") - 1) }
-        current == program && /^\| `/ { print $2 }' <<<"$block" | grep -o '`[a-z0-9_]*`' | tr -d '`' | xargs)
-    [ "$readme" = "$stats" ] ||
-        fail "README's $program columns '$readme' are not its --stats columns '$stats'"
-done
 exit $status

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "choice_option.h"
 #include "headless_view.h"
 #include "movie/run_movie.h"
 #include "record.h"
@@ -13,19 +12,7 @@
 
 namespace normgrid {
 
-void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
-    Choices& choices = options.choices;
-    common::AddRangeOption(commandLine, "rounds", "Rounds to run", kRoundsChoice, kRoundsRange,
-                           choices.rounds);
-    common::AddRangeOption(commandLine, "pmutation",
-                           "Chance that a position flips in a trial variation", kPmutationChoice,
-                           kPmutationRange, choices.pmutation);
-    common::AddChoiceOption(commandLine, "dimsize", "Strategy positions that take part",
-                            kDimSizeChoice, choices.dimSize);
-    common::AddRangeOption(commandLine, "initial-dist", "Chance that an initial strategy bit is 0",
-                           kInitialDistChoice, kInitialDistRange, choices.initialDist);
-    commandLine.AddFlag("mutation", "Background mutation after every round", choices.mutation);
-    commandLine.AddFlag("punishment", "Agents punish disagreeing neighbours", choices.punishment);
+void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     common::AddRunOutputOptions(commandLine, options.outputs);
     common::AddMovieOptions(commandLine, options.movie, kMovieFps, "round");
 }

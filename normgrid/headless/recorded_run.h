@@ -20,7 +20,7 @@ class DrawingView : public HeadlessView {
     DrawingView(const Choices& choices, std::ostream& log, MapPicture& picture)
         : HeadlessView(choices, log), picture_(picture) {}
 
-    void StrategyMap() override { picture_.Draw().StrategyMap(); }
+    void StrategyMap() override { picture_.Draw().ClearMap(); }
     void DrawMap() override { picture_.Draw().DrawMap(); }
     void DrawCell(int row, int column) override { picture_.Draw().DrawCell(row, column); }
 
@@ -37,7 +37,7 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
 /// without a log; appends the rows of its measures table (round 0 first, each with its line
-/// end, without the header kMeasuresHeader) to `rows`.
+/// end, without the header kMeasures.Header()) to `rows`.
 void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
 
 }  // namespace normgrid

@@ -7,12 +7,12 @@
 namespace normgrid {
 
 StatsTable::StatsTable(std::ostream& out) : out_(out) {
-    out_ << kMeasuresHeader << '\n';
+    out_ << kMeasures.Header() << '\n';
 }
 
 void StatsTable::RoundDone(const RunState& run, const World& world) {
     row_.clear();
-    AppendMeasuresRow(row_, MeasureRound(run, world));
+    kMeasures.AppendRow(row_, MeasureRound(run, world));
     out_ << row_;
 }
 

@@ -1,45 +1,66 @@
 #pragma once
 
-#include "choice_table.h"
+#include "parameter_table.h"
 
 namespace normgrid {
 
-// The window's choices, each in one table: the texts its items show, the command line's texts,
-// the values a run reads and the item chosen when the window opens.
-
-/// "Rounds" (RadioGroup1): RoundsToRun.
-inline constexpr common::ChoiceTable<int, 4> kRoundsChoice{
-    "Rounds",
-    {{{"50", "50", 50}, {"100", "100", 100}, {"500", "500", 500}, {"1000", "1000", 1000}}},
-    0};
-/// Without a window any number of rounds in this range may be run.
-inline constexpr common::ValueRange<int> kRoundsRange{1, 100000};
-/// "Pmutation" (RadioGroup2): chance that one strategy position flips in a trial variation.
-inline constexpr common::ChoiceTable<double, 3> kPmutationChoice{
-    "Pmutation", {{{"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.5", "0.5", 0.5}}}, 1};
-/// Without a window any chance may be given.
-inline constexpr common::ValueRange<double> kPmutationRange{0.0, 1.0};
-/// "DimSize" (RadioGroup3): the number of strategy positions that take part in the rules.
-inline constexpr common::ChoiceTable<int, 3> kDimSizeChoice{
-    "DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}, 2};
-/// "Initial Dist" (RadioGroup4): chance that an initial strategy bit is 0.
-inline constexpr common::ChoiceTable<double, 2> kInitialDistChoice{
-    "Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}, 0};
-/// Without a window any chance may be given.
-inline constexpr common::ValueRange<double> kInitialDistRange{0.0, 1.0};
-/// "Mutation" (CheckBox1): background mutation after every round.
-inline constexpr common::SwitchItem kMutationSwitch{"Mutation", false};
-/// "Punishment" (CheckBox2): agents punish disagreeing neighbours.
-inline constexpr common::SwitchItem kPunishmentSwitch{"Punishment", false};
-
 /// The choices of a run as values; the defaults are what the window shows when it opens.
 struct Choices {
-    int rounds = kRoundsChoice.InitialValue();
-    double pmutation = kPmutationChoice.InitialValue();
-    int dimSize = kDimSizeChoice.InitialValue();
-    double initialDist = kInitialDistChoice.InitialValue();
-    bool mutation = kMutationSwitch.initiallyOn;
-    bool punishment = kPunishmentSwitch.initiallyOn;
+    int rounds = 50;
+    double pmutation = 0.2;
+    int dimSize = 2;
+    double initialDist = 0.5;
+    bool mutation = false;
+    bool punishment = false;
 };
+
+// The parameter table: each parameter once, with its command-line name, its column in a sweep's
+// file, its help, the field it sets and the window's control (RadioGroup1..4, CheckBox1..2).
+
+inline constexpr common::NumberParameter<Choices, int, 4> kRounds{
+    .option = "rounds",
+    .column = "rounds",
+    .help = "Rounds to run",
+    .field = &Choices::rounds,
+    .window =
+        {"Rounds",
+         {{{"50", "50", 50}, {"100", "100", 100}, {"500", "500", 500}, {"1000", "1000", 1000}}}},
+    .range = {1, 100000}};
+inline constexpr common::NumberParameter<Choices, double, 3> kPmutation{
+    .option = "pmutation",
+    .column = "pmutation",
+    .help = "Chance that a strategy position flips in a trial variation",
+    .field = &Choices::pmutation,
+    .window = {"Pmutation", {{{"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.5", "0.5", 0.5}}}},
+    .range = {0.0, 1.0}};
+inline constexpr common::ItemParameter<Choices, int, 3> kDimSize{
+    .option = "dimsize",
+    .column = "dimsize",
+    .help = "Strategy positions that take part in the rules",
+    .field = &Choices::dimSize,
+    .window = {"DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}}};
+inline constexpr common::NumberParameter<Choices, double, 2> kInitialDist{
+    .option = "initial-dist",
+    .column = "initial-dist",
+    .help = "Chance that an initial strategy bit is 0",
+    .field = &Choices::initialDist,
+    .window = {"Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}},
+    .range = {0.0, 1.0}};
+inline constexpr common::SwitchParameter<Choices> kMutation{
+    .option = "mutation",
+    .column = "mutation",
+    .help = "Background mutation after every round",
+    .field = &Choices::mutation,
+    .caption = "Mutation"};
+inline constexpr common::SwitchParameter<Choices> kPunishment{
+    .option = "punishment",
+    .column = "punishment",
+    .help = "Agents punish disagreeing neighbours",
+    .field = &Choices::punishment,
+    .caption = "Punishment"};
+
+inline constexpr common::ParameterTable kParameters{kRounds,      kPmutation, kDimSize,
+                                                    kInitialDist, kMutation,  kPunishment};
+static_assert(kParameters.WindowShowsDefaults());
 
 }  // namespace normgrid

@@ -6,8 +6,6 @@
 #include <cassert>
 #include <cstdint>
 
-#include "csv_line.h"
-
 namespace normgrid {
 
 RoundMeasures MeasureRound(const RunState& run, const World& world) {
@@ -47,17 +45,6 @@ RoundMeasures MeasureRound(const RunState& run, const World& world) {
     const std::int64_t agreementSum = 2 * matches;
     measures.agreement = static_cast<double>(agreementSum) / (kAgents * 4.0 * world.dimSize);
     return measures;
-}
-
-void AppendMeasuresRow(std::string& out, const RoundMeasures& measures) {
-    common::CsvLine()
-        .Integer(measures.round)
-        .Integer(measures.kept)
-        .Real(measures.entropy)
-        .Integer(measures.strategies)
-        .Real(measures.topShare)
-        .Real(measures.agreement)
-        .AppendTo(out);
 }
 
 }  // namespace normgrid

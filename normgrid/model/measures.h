@@ -4,14 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "measure_table.h"
 #include "run_state.h"
 #include "world.h"
 
 namespace normgrid {
-
-/// The header of the run's measures table, without its line end.
-inline constexpr std::string_view kMeasuresHeader =
-    "round,kept,entropy,strategies,top_share,agreement";
 
 /// The measures of one round: the world after the round's turns, before any background
 /// mutation. Round 0 is the world of the set-up.
@@ -35,7 +32,24 @@ struct RoundMeasures {
 /// with run.entropy as reported for that round. Reads both and changes nothing.
 RoundMeasures MeasureRound(const RunState& run, const World& world);
 
-/// Appends the row of `measures` to `out`, in the header's order, with its line end.
-void AppendMeasuresRow(std::string& out, const RoundMeasures& measures);
+/// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
+inline constexpr common::MeasureTable<RoundMeasures, 5> kMeasures{
+    .unit = "round",
+    .unitField = &RoundMeasures::round,
+    .taken = "each round taken after its turns and before any background mutation",
+    .measures = {{
+        {"kept", "variations kept in the round, as in the round line (empty in row 0)",
+         common::MeasureKind::kCount, common::PlotScale::kRight, &RoundMeasures::kept},
+        {"entropy", "the entropy of the round line (row 0: of the set-up line), at full precision",
+         common::MeasureKind::kEntropy, common::PlotScale::kLeft, &RoundMeasures::entropy},
+        {"strategies", "how many distinct strategies the agents hold", common::MeasureKind::kCount,
+         common::PlotScale::kNone, &RoundMeasures::strategies},
+        {"top_share", "the share of the agents that hold the most common strategy",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::topShare},
+        {"agreement",
+         "the mean Agreement of the agents with their four neighbours, divided by 4 x DimSize: 1 "
+         "when all agree",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::agreement},
+    }}};
 
 }  // namespace normgrid

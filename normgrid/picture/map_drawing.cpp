@@ -89,7 +89,7 @@ void MapDrawing::DrawMap() {
     }
 }
 
-void MapDrawing::StrategyMap() {
+void MapDrawing::ClearMap() {
     canvas_.SetPen(common::colours::kBlack);
     canvas_.SetBrush(common::colours::kBlack);
     canvas_.Rectangle(0, 0, canvas_.Width(), canvas_.Height());

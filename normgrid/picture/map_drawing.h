@@ -72,7 +72,7 @@ class MapDrawing {
     /// Draws all 2,500 cells in vertical strips: Row outer, Column inner.
     void DrawMap();
     /// Pen and brush black, one rectangle over the whole view.
-    void StrategyMap();
+    void ClearMap();
 
   private:
     common::Canvas& canvas_;

@@ -24,39 +24,35 @@ TextLook CheckBoxLook() {
 
 }  // namespace
 
-TForm1::TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
+TForm1::TForm1(common::RandomSource& random, const Choices& choices)
+    : MapForm(kForm1, random, choices) {
     StaticText1 = AddText("StaticText1", kStaticText1, "Adjustment Simulation",
                           common::ui::MapFormTitleLook());
     StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
-    MapBox = AddMapBox(kMapBox);
+    MapBox = AddMapBox("MapBox", kMapBox);
     Image1 = AddPicture("Image1", kImage1, FlowerBasketPicture());
-    Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
+    Memo1 = AddMapLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
     Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
-    Edit1 = AddCounterField("Edit1", kEdit1);
+    Edit1 = AddRoundCounter("Edit1", kEdit1);
     Label3 = AddText("Label3", kLabel3, "Iteration", common::ui::CounterLabelLook());
-    Edit2 = AddCounterField("Edit2", kEdit2);
+    Edit2 = AddIterationCounter("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRoundsChoice, 2, choices.rounds);
-    RadioGroup2 =
-        AddChoiceGroup("RadioGroup2", kRadioGroup2, kPmutationChoice, 1, choices.pmutation, Panel1);
-    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, kDimSizeChoice, 2, choices.dimSize);
-    RadioGroup4 =
-        AddChoiceGroup("RadioGroup4", kRadioGroup4, kInitialDistChoice, 1, choices.initialDist);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kMutationSwitch.caption),
-                            choices.mutation, CheckBoxLook());
-    CheckBox2 =
-        AddCheckBox("CheckBox2", kCheckBox2, common::ui::ToQString(kPunishmentSwitch.caption),
-                    choices.punishment, CheckBoxLook());
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 2, Controls());
+    RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, kPmutation, 1, Controls(), Panel1);
+    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, kDimSize, 2, Controls());
+    RadioGroup4 = AddChoiceGroup("RadioGroup4", kRadioGroup4, kInitialDist, 1, Controls());
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, kMutation, Controls(), CheckBoxLook());
+    CheckBox2 = AddCheckBox("CheckBox2", kCheckBox2, kPunishment, Controls(), CheckBoxLook());
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
-    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
+    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     FormCreate();
 }
 
 void TForm1::FormCreate() {
-    PaintB1();
+    DrawFreshMap();
 }
 
 void TForm1::FreshWorld() {
@@ -67,23 +63,12 @@ void TForm1::BitBtn1Click() {
     RunFromStart([this] { RunSimulation(*world_, random_, *this); });
 }
 
-Choices TForm1::ShownChoices() const {
-    using common::ui::ChosenValue;
-    const Choices initial;
-    return {.rounds = ChosenValue(*RadioGroup1, kRoundsChoice, initial.rounds),
-            .pmutation = ChosenValue(*RadioGroup2, kPmutationChoice, initial.pmutation),
-            .dimSize = ChosenValue(*RadioGroup3, kDimSizeChoice, initial.dimSize),
-            .initialDist = ChosenValue(*RadioGroup4, kInitialDistChoice, initial.initialDist),
-            .mutation = CheckBox1->isChecked(),
-            .punishment = CheckBox2->isChecked()};
-}
-
 void TForm1::TurnDone() {
     Tick();
 }
 
 void TForm1::StrategyMap() {
-    Map().StrategyMap();
+    Map().ClearMap();
 }
 
 void TForm1::DrawCell(int row, int column) {
@@ -91,7 +76,7 @@ void TForm1::DrawCell(int row, int column) {
 }
 
 void TForm1::RoundDone(const RunState& run, const World& world) {
-    PlotRound(MeasureRound(run, world));
+    PlotRound(kMeasures, MeasureRound(run, world));
 }
 
 }  // namespace normgrid

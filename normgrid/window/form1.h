@@ -82,7 +82,7 @@ class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
     explicit TForm1(common::RandomSource& random, const Choices& choices = {});
 
     /// Start: one whole run of the model, with the inputs locked meanwhile.
-    void BitBtn1Click() override;
+    void BitBtn1Click();
 
     // RunView
     void StrategyMap() override;
@@ -115,8 +115,6 @@ class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
 
   private:
     void FormCreate();
-    /// The chosen items' values (choices.h) and the check boxes.
-    Choices ShownChoices() const override;
     /// A fresh world as DefaultValues makes it.
     void FreshWorld() override;
 };

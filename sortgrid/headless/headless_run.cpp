@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "choice_option.h"
 #include "headless_view.h"
 #include "movie/run_movie.h"
 #include "record.h"
@@ -13,17 +12,7 @@
 
 namespace sortgrid {
 
-void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
-    Choices& choices = options.choices;
-    common::AddRangeOption(commandLine, "rounds", "Number of rounds; default 50", kRoundsChoice,
-                           kRoundsRange, choices.rounds);
-    common::AddRangeOption(commandLine, "minimum",
-                           "Share of like neighbours a resident needs to be content; default 0.25",
-                           kMinimumChoice, kMinimumRange, choices.minimum);
-    commandLine.AddFlag("lifetime",
-                        "Run every round even when nobody moves (the LifeTime box); without it "
-                        "a round without movers ends the run",
-                        choices.lifeTime);
+void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     common::AddRunOutputOptions(commandLine, options.outputs);
     common::AddMovieOptions(commandLine, options.movie, kMovieFps, "round");
 }

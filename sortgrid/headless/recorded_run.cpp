@@ -22,7 +22,7 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
 void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
     const auto world = std::make_unique<World>();
     common::AppendRoundMeasures<HeadlessView>(
-        choices, seed, kMeasuresHeader, rows,
+        choices, seed, kMeasures.Header(), rows,
         [&choices](std::ostream& table) { return StatsTable(table, choices.minimum); },
         [&](common::RandomSource& random, HeadlessView& view) {
             RunSimulation(*world, random, view);

@@ -5,12 +5,12 @@
 namespace sortgrid {
 
 StatsTable::StatsTable(std::ostream& out, double minimum) : out_(out), minimum_(minimum) {
-    out_ << kMeasuresHeader << '\n';
+    out_ << kMeasures.Header() << '\n';
 }
 
 void StatsTable::RoundDone(const RunState& run, const World& world) {
     row_.clear();
-    AppendMeasuresRow(row_, recorder_.Measure(run, world, minimum_));
+    kMeasures.AppendRow(row_, recorder_.Measure(run, world, minimum_));
     out_ << row_;
 }
 

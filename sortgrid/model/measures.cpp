@@ -1,6 +1,5 @@
 #include "measures.h"
 
-#include "csv_line.h"
 #include "relocation.h"
 
 namespace sortgrid {
@@ -48,16 +47,6 @@ RoundMeasures MeasuresRecorder::Measure(const RunState& run, const World& world,
     measures.similar = SimilarShare(world);
     measures.content = ContentShare(world, minimum);
     return measures;
-}
-
-void AppendMeasuresRow(std::string& out, const RoundMeasures& measures) {
-    common::CsvLine()
-        .Integer(measures.round)
-        .Integer(measures.movers)
-        .Integer(measures.moved)
-        .Real(measures.similar)
-        .Real(measures.content)
-        .AppendTo(out);
 }
 
 }  // namespace sortgrid

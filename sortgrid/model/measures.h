@@ -4,14 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "measure_table.h"
 #include "one_based.h"
 #include "run_state.h"
 #include "world.h"
 
 namespace sortgrid {
-
-/// The header of the run's measures table, without its line end.
-inline constexpr std::string_view kMeasuresHeader = "round,movers,moved,similar,content";
 
 /// The measures of one round, taken after its visits. Round 0 is the population of the set-up.
 struct RoundMeasures {
@@ -43,7 +41,22 @@ class MeasuresRecorder {
     common::OneBasedArray<TargetCell, kResidents> cells_;
 };
 
-/// Appends the row of `measures` to `out`, in the header's order, with its line end.
-void AppendMeasuresRow(std::string& out, const RoundMeasures& measures);
+/// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
+inline constexpr common::MeasureTable<RoundMeasures, 4> kMeasures{
+    .unit = "round",
+    .unitField = &RoundMeasures::round,
+    .taken = "each round taken after its visits",
+    .measures = {{
+        {"movers", "residents that set out to move, as in the round line (empty in row 0)",
+         common::MeasureKind::kCount, common::PlotScale::kRight, &RoundMeasures::movers},
+        {"moved", "movers that found a cell (empty in row 0)", common::MeasureKind::kCount,
+         common::PlotScale::kNone, &RoundMeasures::moved},
+        {"similar",
+         "like neighbours / occupied neighbours, summed over all residents (\"percent similar\" "
+         "as a fraction)",
+         common::MeasureKind::kShare, common::PlotScale::kLeft, &RoundMeasures::similar},
+        {"content", "the share of residents content at the run's Minimum",
+         common::MeasureKind::kShare, common::PlotScale::kLeft, &RoundMeasures::content},
+    }}};
 
 }  // namespace sortgrid

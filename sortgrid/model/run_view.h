@@ -27,7 +27,7 @@ class RunView {
     /// Appends a line to the run log (Memo1).
     virtual void AppendLog(std::string_view line) = 0;
 
-    /// Clears the map to black (the window's StrategyMap).
+    /// Clears the map to black.
     virtual void ClearMap() = 0;
     /// Draws every resident at its cell (the window's DrawMap).
     virtual void DrawMap() = 0;

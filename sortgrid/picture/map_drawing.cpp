@@ -34,7 +34,7 @@ void MapDrawing::DrawMap() {
     for (int n = 1; n <= kResidents; ++n) DrawResident(n);
 }
 
-void MapDrawing::StrategyMap() {
+void MapDrawing::ClearMap() {
     canvas_.SetPen(common::colours::kBlack);
     canvas_.SetBrush(common::colours::kBlack);
     canvas_.Rectangle(0, 0, canvas_.Width(), canvas_.Height());

@@ -34,7 +34,7 @@ class MapDrawing {
     /// Draws all 2000 residents; vacant cells keep the ground.
     void DrawMap();
     /// Paints the whole view black.
-    void StrategyMap();
+    void ClearMap();
 
   private:
     common::Canvas& canvas_;

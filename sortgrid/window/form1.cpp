@@ -11,33 +11,32 @@
 
 namespace sortgrid {
 
-TForm1::TForm1(common::RandomSource& random, const Choices& choices) : MapForm(kForm1, random) {
+TForm1::TForm1(common::RandomSource& random, const Choices& choices)
+    : MapForm(kForm1, random, choices) {
     StaticText1 = AddText("StaticText1", kStaticText1, "Segregation Simulation",
                           common::ui::MapFormTitleLook());
     StaticText2 = AddText("StaticText2", kStaticText2, "Model No.1", common::ui::ModelNumberLook());
-    MapBox = AddMapBox(kMapBox);
+    MapBox = AddMapBox("MapBox", kMapBox);
     Image1 = AddPicture("Image1", kImage1, TerracePicture());
-    Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
+    Memo1 = AddMapLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kBoth);
     Label2 = AddText("Label2", kLabel2, "Round", common::ui::CounterLabelLook());
-    Edit1 = AddCounterField("Edit1", kEdit1);
+    Edit1 = AddRoundCounter("Edit1", kEdit1);
     Label3 = AddText("Label3", kLabel3, "Iteration", common::ui::CounterLabelLook());
-    Edit2 = AddCounterField("Edit2", kEdit2);
+    Edit2 = AddIterationCounter("Edit2", kEdit2);
     // The panel first: the choices and buttons made after it lie over it.
     Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRoundsChoice, 2, choices.rounds);
-    RadioGroup2 =
-        AddChoiceGroup("RadioGroup2", kRadioGroup2, kMinimumChoice, 1, choices.minimum, Panel1);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kLifeTimeSwitch.caption),
-                            choices.lifeTime);
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 2, Controls());
+    RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, kMinimum, 1, Controls(), Panel1);
+    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, kLifeTime, Controls());
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
-    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasuresHeader);
+    Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     FormCreate();
 }
 
 void TForm1::FormCreate() {
-    PaintB1();
+    DrawFreshMap();
 }
 
 void TForm1::FreshWorld() {
@@ -49,20 +48,12 @@ void TForm1::BitBtn1Click() {
     RunFromStart([this] { RunSimulation(*world_, random_, *this); });
 }
 
-Choices TForm1::ShownChoices() const {
-    using common::ui::ChosenValue;
-    const Choices initial;
-    return {.rounds = ChosenValue(*RadioGroup1, kRoundsChoice, initial.rounds),
-            .minimum = ChosenValue(*RadioGroup2, kMinimumChoice, initial.minimum),
-            .lifeTime = CheckBox1->isChecked()};
-}
-
 void TForm1::VisitDone() {
     Tick();
 }
 
 void TForm1::ClearMap() {
-    Map().StrategyMap();
+    Map().ClearMap();
 }
 
 void TForm1::EraseCell(int row, int column) {
@@ -74,7 +65,7 @@ void TForm1::DrawResident(int resident) {
 }
 
 void TForm1::RoundDone(const RunState& run, const World& world) {
-    PlotRound(recorder_->Measure(run, world, Chosen().minimum));
+    PlotRound(kMeasures, recorder_->Measure(run, world, Chosen().minimum));
 }
 
 }  // namespace sortgrid

@@ -76,7 +76,7 @@ class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
     explicit TForm1(common::RandomSource& random, const Choices& choices = {});
 
     /// Start: one whole run of the model, with the inputs locked meanwhile.
-    void BitBtn1Click() override;
+    void BitBtn1Click();
 
     // RunView
     void ClearMap() override;
@@ -107,8 +107,6 @@ class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
 
   private:
     void FormCreate();
-    /// The chosen items' values (choices.h) and the check box.
-    Choices ShownChoices() const override;
     /// A fresh population placed by DefaultValues.
     void FreshWorld() override;
 

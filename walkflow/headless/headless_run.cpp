@@ -4,7 +4,6 @@
 #include <ostream>
 #include <string>
 
-#include "choice_option.h"
 #include "command_line.h"
 #include "headless_view.h"
 #include "movie/run_movie.h"
@@ -18,24 +17,7 @@
 
 namespace walkflow {
 
-void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
-    Choices& choices = options.choices;
-    common::AddRangeOption(commandLine, "steps", "Steps of the run (default 100)", kStepsChoice,
-                           kStepsRange, choices.steps);
-    common::AddRangeOption(commandLine, "crowd-size", "Walkers per crowd (default 200)",
-                           kCrowdSizeChoice, kCrowdSizeRange, choices.crowdSize);
-    common::AddChoiceOption(commandLine, "crowd-form",
-                            "one-shot: walkers leave past the far end; cycle: they re-enter at "
-                            "their start edge (default one-shot)",
-                            kCrowdFormChoice, choices.crowdForm);
-    auto noPause = std::make_shared<bool>(false);
-    commandLine.AddFlag("no-pause",
-                        "Untick \"pause\" (a run without a window answers its question after "
-                        "step 75 at once either way)",
-                        *noPause);
-    commandLine.AfterParse([noPause, &choices] {
-        if (*noPause) choices.pause = false;
-    });
+void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     commandLine.AddFile("trajectory",
                         "With --headless: write every walker's position after every step to "
                         "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",

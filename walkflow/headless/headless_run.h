@@ -24,10 +24,9 @@ struct HeadlessOptions : common::RunOptions<Choices> {
 /// A movie's frames a second unless --fps says otherwise.
 inline constexpr double kMovieFps = 25;
 
-/// Registers the window's choices as options on the command line, by the texts of choices.h
-/// (--steps, --crowd-size, --crowd-form, --no-pause), and --trajectory, --stats, --picture,
-/// --movie and its settings.
-void AddOptions(common::CommandLine& commandLine, HeadlessOptions& options);
+/// Registers the run's files besides its log: --trajectory, --stats and --picture. (Its
+/// parameters come from the parameter table, kParameters.)
+void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on
 /// `err`), or nothing. --trajectory, --stats and --picture need --headless and a file each.

@@ -20,7 +20,7 @@ void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& 
     view.OnStepDone(
         [&stats](const RunState& run, const World& done) { stats.StepDone(run, done); });
     RunSimulation(world, random, view);
-    rows.append(table.str(), kMeasuresHeader.size() + 1);
+    rows.append(table.str(), kMeasures.Header().size() + 1);
 }
 
 }  // namespace walkflow

@@ -31,7 +31,7 @@ class DrawingView : public HeadlessView {
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
 /// without a log; appends the rows of its measures table (step 0 first, each with its line
-/// end, without the header kMeasuresHeader) to `rows`.
+/// end, without the header kMeasures.Header()) to `rows`.
 void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
 
 }  // namespace walkflow

@@ -5,12 +5,12 @@
 namespace walkflow {
 
 StatsTable::StatsTable(std::ostream& out) : out_(out) {
-    out_ << kMeasuresHeader << '\n';
+    out_ << kMeasures.Header() << '\n';
 }
 
 void StatsTable::StepDone(const RunState& run, const World& world) {
     row_.clear();
-    AppendMeasuresRow(row_, recorder_.Measure(run, world));
+    kMeasures.AppendRow(row_, recorder_.Measure(run, world));
     out_ << row_;
 }
 

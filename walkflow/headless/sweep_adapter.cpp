@@ -1,21 +1,15 @@
 #include "sweep_adapter.h"
 
+#include "choices.h"
 #include "measures.h"
-#include "program_adapter.h"
 #include "recorded_run.h"
+#include "table_adapter.h"
 
 namespace walkflow {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    auto adapter = std::make_unique<common::experiment::ProgramAdapter<Choices>>(
-        "walkflow", kMeasuresHeader, AppendRunMeasures);
-    adapter->Range("steps", &Choices::steps, kStepsChoice, kStepsRange, "steps of the run")
-        .Range("crowd-size", &Choices::crowdSize, kCrowdSizeChoice, kCrowdSizeRange,
-               "walkers per crowd")
-        .Choice("crowd-form", &Choices::crowdForm, kCrowdFormChoice,
-                "one-shot: walkers leave past the far end; cycle: they re-enter")
-        .Unticking("no-pause", &Choices::pause, kPauseSwitch, "untick \"pause\"");
-    return adapter;
+    return std::make_unique<common::TableAdapter<Choices>>("walkflow", kParameters,
+                                                           kMeasures.Header(), AppendRunMeasures);
 }
 
 }  // namespace walkflow

@@ -3,17 +3,12 @@
 #include <memory>
 
 #include "adapter.h"
-#include "headless_run.h"
 
 namespace walkflow {
 
-/// walkflow's part of `walkflow --sweep`: the choices as the sweep's parameters (by their option
-/// names), and one run as its rows of measures, as `--headless --seed N --stats FILE` writes
-/// them. (Takes the options for the shared entry's lookup; the sweep reads its own.)
+/// walkflow's part of `walkflow --sweep`: the parameter table (kParameters) as the sweep's
+/// parameters, and one run as its rows of measures, as `--headless --seed N --stats FILE` writes
+/// them.
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter();
-/// The same, as the shared program entry looks it up (the sweep reads its own options).
-inline std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter(const HeadlessOptions&) {
-    return MakeSweepAdapter();
-}
 
 }  // namespace walkflow

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <span>
 
-#include "csv_line.h"
-
 namespace walkflow {
 
 std::optional<double> LaneOrder(const World& world) {
@@ -83,17 +81,6 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
     }
     measures.laneOrder = LaneOrder(world);
     return measures;
-}
-
-void AppendMeasuresRow(std::string& out, const StepMeasures& measures) {
-    common::CsvLine()
-        .Integer(measures.step)
-        .Integer(measures.out1)
-        .Integer(measures.out2)
-        .Integer(measures.moving)
-        .Real(measures.meanStep)
-        .Real(measures.laneOrder)
-        .AppendTo(out);
 }
 
 }  // namespace walkflow

@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "measure_table.h"
 #include "run_state.h"
 #include "world.h"
 
 namespace walkflow {
-
-/// The header of the run's measures table, without its line end.
-inline constexpr std::string_view kMeasuresHeader = "step,out1,out2,moving,mean_step,lane_order";
 
 /// A walking step longer than this (in pixels) counts as a move.
 inline constexpr double kMovingThreshold = 1e-6;
@@ -57,7 +55,28 @@ class MeasuresRecorder {
     CrowdTable<bool> finishedBefore_;
 };
 
-/// Appends the row of `measures` to `out`, in the header's order, with its line end.
-void AppendMeasuresRow(std::string& out, const StepMeasures& measures);
+/// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
+inline constexpr common::MeasureTable<StepMeasures, 5> kMeasures{
+    .unit = "step",
+    .unitField = &StepMeasures::step,
+    .taken = "each step taken after all its walkers (step 0: the start positions)",
+    .measures = {{
+        {"out1",
+         "walkers of crowd 1 that have passed their far end so far (in Cycle the re-entries)",
+         common::MeasureKind::kCount, common::PlotScale::kLeft, &StepMeasures::out1},
+        {"out2",
+         "walkers of crowd 2 that have passed their far end so far (in Cycle the re-entries)",
+         common::MeasureKind::kCount, common::PlotScale::kLeft, &StepMeasures::out2},
+        {"moving", "walkers not finished whose step was longer than 1e-6 pixels (empty in row 0)",
+         common::MeasureKind::kCount, common::PlotScale::kNone, &StepMeasures::moving},
+        {"mean_step",
+         "the mean length in pixels of those steps (empty in row 0 and when nobody moved)",
+         common::MeasureKind::kLength, common::PlotScale::kNone, &StepMeasures::meanStep},
+        {"lane_order",
+         "how cleanly the crowds walk in lanes: per walker, s and o count the walkers of its own "
+         "and the other crowd within 4 pixels across; the mean of ((s - o) / (s + o))^2, 1 in "
+         "clean lanes",
+         common::MeasureKind::kIndex, common::PlotScale::kRight, &StepMeasures::laneOrder},
+    }}};
 
 }  // namespace walkflow

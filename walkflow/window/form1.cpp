@@ -25,28 +25,27 @@ common::ui::TextLook TitleLook() {
 TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     : SimulationForm(kForm1),
       random_(random),
+      controls_(choices),
       PaintBox1(AddCanvasView("PaintBox1", kPaintBox1)),
       corridor_(PaintBox1->Canvas(), world_,
                 common::ui::ToColour(ThemeColour(SystemColour::kWindow))) {
     Label1 = AddText("Label1", kLabel1, kTitle, TitleLook());
     Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup2 =
-        AddChoiceGroup("RadioGroup2", kRadioGroup2, kCrowdSizeChoice, 1, choices.crowdSize, Panel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kStepsChoice, 2, choices.steps);
-    RadioGroup3 =
-        AddChoiceGroup("RadioGroup3", kRadioGroup3, kCrowdFormChoice, 1, choices.crowdForm);
+    RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, kCrowdSize, 1, controls_, Panel1);
+    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kSteps, 2, controls_);
+    RadioGroup3 = AddChoiceGroup("RadioGroup3", kRadioGroup3, kCrowdForm, 1, controls_);
     Memo1 = AddRunLog("Memo1", kMemo1, common::ui::RunLog::ScrollBars::kVertical);
     Edit2 = AddCounterField("Edit2", kEdit2);
     Edit1 = AddCounterField("Edit1", kEdit1);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, common::ui::ToQString(kPauseSwitch.caption),
-                            choices.pause, common::ui::WindowTextLook());
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    CheckBox1 =
+        AddCheckBox("CheckBox1", kCheckBox1, kPause, controls_, common::ui::WindowTextLook());
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
     Plot->SetPictureSource([this] { return PaintBox1->Image(); });
     Plot->SetDataSource(
-        [this] { return common::ui::MeasuresTable(kMeasuresHeader, measuresRows_); });
+        [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
     FormCreate();
 }
 
@@ -61,12 +60,7 @@ void TForm1::BitBtn1Click() {
 }
 
 Choices TForm1::Chosen() const {
-    using common::ui::ChosenValue;
-    const Choices initial;
-    return {.steps = ChosenValue(*RadioGroup1, kStepsChoice, initial.steps),
-            .crowdSize = ChosenValue(*RadioGroup2, kCrowdSizeChoice, initial.crowdSize),
-            .crowdForm = ChosenValue(*RadioGroup3, kCrowdFormChoice, initial.crowdForm),
-            .pause = CheckBox1->isChecked()};
+    return controls_.Shown();
 }
 
 void TForm1::ShowPlacement(int walker) {
@@ -112,8 +106,8 @@ void TForm1::Confirm(std::string_view text) {
 
 void TForm1::StepDone(const RunState& run, const World& world) {
     const StepMeasures row = recorder_->Measure(run, world);
-    AppendMeasuresRow(measuresRows_, row);
-    Plot->Append(row.step, PlotValues(row));
+    kMeasures.AppendRow(measuresRows_, row);
+    Plot->Append(row.step, kMeasures.Values(row));
     // The start positions are no step of their own: the pace counts the steps walked.
     if (run.stepCounter > 0) Tick(kPlacementsPerStep);
 }

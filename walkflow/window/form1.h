@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "choices.h"
 #include "corridor_view.h"
 #include "measures.h"
 #include "random_source.h"
@@ -58,6 +59,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     // The program's random source (pinned by --seed) and the program-wide state of the crowds.
     common::RandomSource& random_;
     World world_;
+    // The choice groups and the check box, bound to the parameter table.
+    common::ui::ChoiceControls<Choices> controls_;
 
   public:
     /// Builds the window from its layout table with `choices` chosen, and performs FormCreate.
@@ -65,7 +68,7 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     explicit TForm1(common::RandomSource& random, const Choices& choices = {});
 
     /// Start: one whole run with the chosen parameters.
-    void BitBtn1Click() override;
+    void BitBtn1Click();
 
     // RunView
     /// The chosen items' values (choices.h) and "pause".

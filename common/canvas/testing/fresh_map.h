@@ -7,12 +7,12 @@
 namespace common::testing {
 
 /// The map of `world` that the program's `MapDrawing` draws from scratch on a fresh `width` x
-/// `height` canvas: cleared (StrategyMap), then every cell drawn (DrawMap).
+/// `height` canvas: cleared (ClearMap), then every cell drawn (DrawMap).
 template <typename MapDrawing, typename World>
 Canvas FreshMap(int width, int height, const World& world) {
     Canvas canvas(width, height);
     MapDrawing map(canvas, world);
-    map.StrategyMap();
+    map.ClearMap();
     map.DrawMap();
     return canvas;
 }

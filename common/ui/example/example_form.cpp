@@ -23,7 +23,7 @@ ExampleForm::ExampleForm() : SimulationForm(kForm1) {
     RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds", {"2", " 5", "50", "500"}, 2,
                                  1, Panel1);
     CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "pause", false);
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     AddText("Label2", kLabel2, "Round", CounterLabelLook());
     Edit1 = AddCounterField("Edit1", kEdit1);

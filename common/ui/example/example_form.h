@@ -59,7 +59,7 @@ class ExampleForm : public SimulationForm, public ExampleView {
   public:
     ExampleForm();
 
-    void BitBtn1Click() override;
+    void BitBtn1Click();
 
     // ExampleView
     int RoundsItem() const override;

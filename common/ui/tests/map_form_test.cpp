@@ -25,6 +25,13 @@ struct Choices {
     int rounds = 2;
 };
 
+constexpr common::ItemParameter<Choices, int, 2> kRounds{
+    .option = "rounds",
+    .column = "rounds",
+    .help = "Rounds to run",
+    .field = &Choices::rounds,
+    .window = {"Rounds", {{{"2", "2", 2}, {"5", "5", 5}}}}};
+
 // What MapForm answers of the program's RunView: the map, the log and counters, the choices.
 class RunView {
   public:
@@ -41,7 +48,7 @@ struct World {};
 class MapDrawing {
   public:
     MapDrawing(Canvas& canvas, const World& /*world*/) : canvas_(canvas) {}
-    void StrategyMap() { canvas_.Fill(); }
+    void ClearMap() { canvas_.Fill(); }
     void DrawMap() {}
 
   private:
@@ -53,13 +60,12 @@ struct RoundMeasures {
     int rounds;  // "Rounds" as the run read it at this round
 };
 
-void AppendMeasuresRow(std::string& out, const RoundMeasures& row) {
-    out += std::to_string(row.round) + "," + std::to_string(row.rounds) + "\n";
-}
-
-std::array<double, 1> PlotValues(const RoundMeasures& row) {
-    return {static_cast<double>(row.rounds)};
-}
+constexpr MeasureTable<RoundMeasures, 1> kMeasures{
+    .unit = "round",
+    .unitField = &RoundMeasures::round,
+    .taken = "each round",
+    .measures = {{{"rounds", "Rounds as the run read it", MeasureKind::kCount, PlotScale::kLeft,
+                   &RoundMeasures::rounds}}}};
 
 constexpr FormPlace kForm1{"Map", {100, 100, 400, 260}};
 constexpr ControlPlace kMapBox{8, 8, 100, 100};
@@ -73,13 +79,13 @@ constexpr ControlPlace kSpeedSlider{8, 190, 200, 22};
 
 class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
   public:
-    explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random) {
-        MapBox = AddMapBox(kMapBox);
-        RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds", {"2", "5"}, 1, 0);
-        Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
-        Edit1 = AddCounterField("Edit1", kEdit1);
-        Edit2 = AddCounterField("Edit2", kEdit2);
-        BitBtn1 = AddStartButton("BitBtn1", kBitBtn1);
+    explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random, Choices{}) {
+        MapBox = AddMapBox("MapBox", kMapBox);
+        RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 1, Controls());
+        Memo1 = AddMapLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
+        Edit1 = AddRoundCounter("Edit1", kEdit1);
+        Edit2 = AddIterationCounter("Edit2", kEdit2);
+        BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
         BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
         Speed = AddSpeedSlider(kSpeedSlider, 100.0);
         Plot = AddMapPlot(PlotPanePlace(kForm1),
@@ -88,16 +94,16 @@ class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
                                     .right = {},
                                     .measures = {{"rounds", PlotScale::kLeft, 0}}},
                           "round,rounds");
-        PaintB1();
+        DrawFreshMap();
     }
 
-    void BitBtn1Click() override {
+    void BitBtn1Click() {
         RunFromStart([this] {
             for (int round = 1; round <= Chosen().rounds; ++round) {
                 ShowRound(round);
                 if (duringRound) duringRound(round);
                 Tick();
-                PlotRound(RoundMeasures{round, Chosen().rounds});
+                PlotRound(kMeasures, RoundMeasures{round, Chosen().rounds});
             }
         });
     }
@@ -115,7 +121,6 @@ class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
     PlotPane* Plot;
 
   private:
-    Choices ShownChoices() const override { return {RadioGroup1->ItemIndex() == 0 ? 2 : 5}; }
     void FreshWorld() override {}
 };
 

@@ -101,7 +101,6 @@ TEST(SimulationForm, GrowsItsClientAreaToShowEveryControlWhole) {
             AddPanel("Panel1", {10, 10, 150, 20});
             AddPanel("Panel2", {0, 60, 20, 40});
         }
-        void BitBtn1Click() override {}
     } form;
     EXPECT_EQ(form.size(), QSize(160, 100));
 }

@@ -18,7 +18,8 @@ namespace {
 using Parsed = common::testing::Parsed<HeadlessOptions>;
 
 Parsed Parse(std::vector<const char*> args) {
-    return common::testing::ParseOptions<HeadlessOptions>("normgrid", std::move(args));
+    return common::testing::ParseOptions<HeadlessOptions>("normgrid", std::move(args), kParameters,
+                                                          AddOutputOptions);
 }
 
 TEST(ChoiceOptions, DefaultsAreTheWindowsInitialChoices) {
@@ -34,13 +35,13 @@ TEST(ChoiceOptions, DefaultsAreTheWindowsInitialChoices) {
 
 // Every item of every table, given by its command-line text, gives the item's value.
 TEST(ChoiceOptions, EachItemsTextGivesItsValue) {
-    for (const auto& item : kRoundsChoice.items)
+    for (const auto& item : kRounds.window.items)
         EXPECT_EQ(Parse({"--rounds", item.option.data()}).options.choices.rounds, item.value);
-    for (const auto& item : kPmutationChoice.items)
+    for (const auto& item : kPmutation.window.items)
         EXPECT_EQ(Parse({"--pmutation", item.option.data()}).options.choices.pmutation, item.value);
-    for (const auto& item : kDimSizeChoice.items)
+    for (const auto& item : kDimSize.window.items)
         EXPECT_EQ(Parse({"--dimsize", item.option.data()}).options.choices.dimSize, item.value);
-    for (const auto& item : kInitialDistChoice.items)
+    for (const auto& item : kInitialDist.window.items)
         EXPECT_EQ(Parse({"--initial-dist", item.option.data()}).options.choices.initialDist,
                   item.value);
     const Parsed flags = Parse({"--mutation", "--punishment"});

@@ -17,7 +17,7 @@ namespace {
 TEST(AppendRunMeasures, AppendsTheRowsOfTheStatsTable) {
     const std::string rows = common::testing::ExpectAppendsTheStatsRows<HeadlessOptions>(
         Choices{.rounds = 50, .dimSize = 4, .mutation = true, .punishment = true}, 31,
-        kMeasuresHeader);
+        kMeasures.Header());
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 51);
 }
 

@@ -133,7 +133,7 @@ TEST(CompareWithNeighbours, AgreesWithAPositionByPositionCount) {
     auto world = std::make_unique<World>();
     common::RandomSource random(31);
     FakeRunView view;
-    for (const auto& item : kDimSizeChoice.items) {
+    for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
         for (AgentCell& cell : world->strategyGrid)

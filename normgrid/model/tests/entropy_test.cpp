@@ -52,7 +52,7 @@ TEST(StrategyEntropy, StaysBelowLnTwoToTheDimSizeForRandomWorlds) {
     auto world = std::make_unique<World>();
     common::RandomSource random(12);
     testing::FakeRunView view;
-    for (const auto& item : kDimSizeChoice.items) {
+    for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
         const double entropy = StrategyEntropy(*world);
@@ -67,7 +67,7 @@ TEST(StrategyEntropy, IsThePlainSumOverTheCodesToTheBit) {
     auto world = std::make_unique<World>();
     common::RandomSource random(13);
     testing::FakeRunView view;
-    for (const auto& item : kDimSizeChoice.items) {
+    for (const auto& item : kDimSize.window.items) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
         std::vector<int> counters(1 << world->dimSize);

@@ -85,18 +85,18 @@ INSTANTIATE_TEST_SUITE_P(DimSizes, AgreementAsATurnCountsIt, ::testing::Values(1
 
 TEST(RoundMeasures, RowFollowsTheHeader) {
     std::string out;
-    AppendMeasuresRow(out, {.round = 0,
-                            .kept = std::nullopt,
-                            .entropy = 1.3862943611198906,
-                            .strategies = 4,
-                            .topShare = 0.2608,
-                            .agreement = 0.5});
-    AppendMeasuresRow(out, {.round = 1,
-                            .kept = 261,
-                            .entropy = 0.25,
-                            .strategies = 3,
-                            .topShare = 1.0,
-                            .agreement = 0.0});
+    kMeasures.AppendRow(out, {.round = 0,
+                              .kept = std::nullopt,
+                              .entropy = 1.3862943611198906,
+                              .strategies = 4,
+                              .topShare = 0.2608,
+                              .agreement = 0.5});
+    kMeasures.AppendRow(out, {.round = 1,
+                              .kept = 261,
+                              .entropy = 0.25,
+                              .strategies = 3,
+                              .topShare = 1.0,
+                              .agreement = 0.0});
     EXPECT_EQ(out, "0,,1.386294,4,0.260800,0.500000\n1,261,0.250000,3,1.000000,0.000000\n");
 }
 

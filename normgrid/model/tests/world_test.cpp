@@ -25,7 +25,7 @@ class DefaultValuesDraws : public ::testing::TestWithParam<int> {};
 // The bits come from 25,000 draws of a freshly reseeded source, Row outer, Column inner,
 // position innermost, and a bit is 1 when its draw is at least the threshold.
 TEST_P(DefaultValuesDraws, ReseedsThenDrawsEveryPositionInOrder) {
-    const double threshold = kInitialDistChoice.Value(GetParam());
+    const double threshold = kInitialDist.window.Value(GetParam());
     FakeRunView view;
     view.initialDist = threshold;
     auto world = std::make_unique<World>();

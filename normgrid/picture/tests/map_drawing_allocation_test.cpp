@@ -33,11 +33,11 @@ TEST(MapDrawing, DrawingAllocatesNothing) {
     MapDrawing map(canvas, *world);
     common::RandomSource random(2);
     DimSizeView view;
-    for (const auto& item : kDimSizeChoice.items) {
+    for (const auto& item : kDimSize.window.items) {
         view.choices.dimSize = item.value;
         DefaultValues(*world, random, view);
         const std::size_t before = common::testing::AllocationCount();
-        map.StrategyMap();
+        map.ClearMap();
         map.DrawMap();
         map.DrawCell(2, 2);
         EXPECT_EQ(common::testing::AllocationCount(), before) << "DimSize " << item.value;

@@ -171,14 +171,14 @@ TEST_P(CellGeometryTest, CellIsItsBoxWithABlackOutlineAroundSixBySixInItsColour)
 
 INSTANTIATE_TEST_SUITE_P(MapDrawing, CellGeometryTest, testing::ValuesIn(kCellCases));
 
-TEST(MapDrawing, StrategyMapBlackensTheViewAndDrawMapColoursEveryCell) {
+TEST(MapDrawing, ClearMapBlackensTheViewAndDrawMapColoursEveryCell) {
     for (const int dimSize : {10, 4, 2}) {
         const auto world = WorldWithDimSize(dimSize);
         Canvas canvas(kMapWidth, kMapHeight);
         canvas.SetBrush(colours::kGray);
         canvas.Fill();
         MapDrawing map(canvas, *world);
-        map.StrategyMap();
+        map.ClearMap();
         for (int y = 0; y < kMapHeight; ++y) {
             for (int x = 0; x < kMapWidth; ++x) ASSERT_EQ(canvas.Pixel(x, y), colours::kBlack);
         }

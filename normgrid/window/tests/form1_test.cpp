@@ -82,10 +82,10 @@ TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
 
 TEST_F(Form1Test, ChoicesOpenWithTheirItemsColumnsAndChoices) {
     const ChoiceGroupCase cases[] = {
-        {"RadioGroup1", "Rounds", {"50", "100", "500", "1000"}, 2, kRoundsChoice.ItemOf(50)},
-        {"RadioGroup2", "Pmutation", {"0.1", "0.2", "0.5"}, 1, kPmutationChoice.ItemOf(0.2)},
-        {"RadioGroup3", "DimSize", {"10", " 4", " 2"}, 2, kDimSizeChoice.ItemOf(2)},
-        {"RadioGroup4", "Initial Dist", {"0.5", "0.4"}, 1, kInitialDistChoice.ItemOf(0.5)},
+        {"RadioGroup1", "Rounds", {"50", "100", "500", "1000"}, 2, kRounds.window.ItemOf(50)},
+        {"RadioGroup2", "Pmutation", {"0.1", "0.2", "0.5"}, 1, kPmutation.window.ItemOf(0.2)},
+        {"RadioGroup3", "DimSize", {"10", " 4", " 2"}, 2, kDimSize.window.ItemOf(2)},
+        {"RadioGroup4", "Initial Dist", {"0.5", "0.4"}, 1, kInitialDist.window.ItemOf(0.5)},
     };
     ExpectChoiceGroups(form_, cases);
     const Choices chosen = form_.Chosen();
@@ -93,8 +93,8 @@ TEST_F(Form1Test, ChoicesOpenWithTheirItemsColumnsAndChoices) {
     EXPECT_EQ(chosen.pmutation, 0.2);
     EXPECT_EQ(chosen.dimSize, 2);
     EXPECT_EQ(chosen.initialDist, 0.5);
-    form_.RadioGroup1->SetItemIndex(kRoundsChoice.ItemOf(1000));
-    form_.RadioGroup3->SetItemIndex(kDimSizeChoice.ItemOf(10));
+    form_.RadioGroup1->SetItemIndex(kRounds.window.ItemOf(1000));
+    form_.RadioGroup3->SetItemIndex(kDimSize.window.ItemOf(10));
     EXPECT_EQ(form_.Chosen().rounds, 1000);
     EXPECT_EQ(form_.Chosen().dimSize, 10);
 }
@@ -140,10 +140,10 @@ TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
                           .mutation = true,
                           .punishment = true};
     TForm1 form(random, choices);
-    EXPECT_EQ(form.RadioGroup1->ItemIndex(), kRoundsChoice.ItemOf(1000));
-    EXPECT_EQ(form.RadioGroup2->ItemIndex(), kPmutationChoice.ItemOf(0.5));
-    EXPECT_EQ(form.RadioGroup3->ItemIndex(), kDimSizeChoice.ItemOf(10));
-    EXPECT_EQ(form.RadioGroup4->ItemIndex(), kInitialDistChoice.ItemOf(0.4));
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), kRounds.window.ItemOf(1000));
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), kPmutation.window.ItemOf(0.5));
+    EXPECT_EQ(form.RadioGroup3->ItemIndex(), kDimSize.window.ItemOf(10));
+    EXPECT_EQ(form.RadioGroup4->ItemIndex(), kInitialDist.window.ItemOf(0.4));
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_TRUE(form.CheckBox2->isChecked());
     EXPECT_EQ(form.Model().dimSize, 10);

@@ -16,7 +16,8 @@ namespace {
 using Parsed = common::testing::Parsed<HeadlessOptions>;
 
 Parsed ParseArgs(std::vector<const char*> args) {
-    return common::testing::ParseOptions<HeadlessOptions>("sortgrid", std::move(args));
+    return common::testing::ParseOptions<HeadlessOptions>("sortgrid", std::move(args), kParameters,
+                                                          AddOutputOptions);
 }
 
 TEST(AddChoices, DefaultsAreTheWindowsInitialChoices) {

@@ -16,7 +16,7 @@ namespace {
 // the header and without a log.
 TEST(AppendRunMeasures, AppendsTheRowsOfTheStatsTable) {
     const std::string rows = common::testing::ExpectAppendsTheStatsRows<HeadlessOptions>(
-        Choices{.rounds = 50, .minimum = 0.5, .lifeTime = true}, 31, kMeasuresHeader);
+        Choices{.rounds = 50, .minimum = 0.5, .lifeTime = true}, 31, kMeasures.Header());
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 51);
 }
 

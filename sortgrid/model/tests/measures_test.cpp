@@ -90,8 +90,9 @@ TEST(MeasuresRecorder, MovedCountsTheMovesOfEachRound) {
 
 TEST(MeasuresRow, FollowsTheHeader) {
     std::string out;
-    AppendMeasuresRow(out, {.round = 0, .movers = {}, .moved = {}, .similar = 0.5, .content = 0.7});
-    AppendMeasuresRow(out, {.round = 1, .movers = 12, .moved = 9, .similar = {}, .content = 1.0});
+    kMeasures.AppendRow(out,
+                        {.round = 0, .movers = {}, .moved = {}, .similar = 0.5, .content = 0.7});
+    kMeasures.AppendRow(out, {.round = 1, .movers = 12, .moved = 9, .similar = {}, .content = 1.0});
     EXPECT_EQ(out, "0,,,0.500000,0.700000\n1,12,9,,1.000000\n");
 }
 

@@ -127,7 +127,7 @@ TEST(FindVacantCell, AgreesWithThePlainScanThroughAWholeRunOfMoves) {
     world.DefaultValues(random);
     for (int move = 0; move < 400; ++move) {
         const int n = static_cast<int>(random.Random(kResidents)) + 1;
-        const double minimum = kMinimumChoice.Value(move % 2);
+        const double minimum = kMinimum.window.Value(move % 2);
         const int group = world.Residents()[n].group;
         ASSERT_EQ(Candidates(world, group, minimum), PlainScan(world, group, minimum))
             << "move " << move;

@@ -62,7 +62,7 @@ class DrawingView : public RunView {
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
-    void ClearMap() override { map_.StrategyMap(); }
+    void ClearMap() override { map_.ClearMap(); }
     void DrawMap() override { map_.DrawMap(); }
     void EraseCell(int row, int column) override { map_.EraseCell(row, column); }
     void DrawResident(int n) override { map_.DrawResident(n); }
@@ -129,8 +129,8 @@ TEST_F(MapDrawingTest, ACompleteMapHas500BlackCellsAndADiscInEveryOtherCell) {
     common::RandomSource random(5);
     world_.DefaultValues(random);
     canvas_.SetBrush(colours::kWhite);
-    canvas_.Fill();  // StrategyMap must cover all of this
-    map_.StrategyMap();
+    canvas_.Fill();  // ClearMap must cover all of this
+    map_.ClearMap();
     map_.DrawMap();
 
     int blackCells = 0;
@@ -153,7 +153,7 @@ TEST_F(MapDrawingTest, ACompleteMapHas500BlackCellsAndADiscInEveryOtherCell) {
 TEST_F(MapDrawingTest, AMoveLeavesTheOldCellBlackAndDrawsTheDiscInTheNewOne) {
     common::RandomSource random(6);
     world_.DefaultValues(random);
-    map_.StrategyMap();
+    map_.ClearMap();
     map_.DrawMap();
     // Resident 1 moves to the last vacant cell of the grid.
     TargetCell target;

@@ -68,8 +68,8 @@ TEST_F(Form1Test, TextsOpenWithTheirCaptionsFontsAndColours) {
 
 TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
     const ChoiceGroupCase groups[] = {
-        {"RadioGroup1", "Rounds", {"1", "50", "100", "200"}, 2, kRoundsChoice.ItemOf(50)},
-        {"RadioGroup2", "Minimum", {"0.25", "0.5"}, 1, kMinimumChoice.ItemOf(0.25)},
+        {"RadioGroup1", "Rounds", {"1", "50", "100", "200"}, 2, kRounds.window.ItemOf(50)},
+        {"RadioGroup2", "Minimum", {"0.25", "0.5"}, 1, kMinimum.window.ItemOf(0.25)},
     };
     ExpectChoiceGroups(form_, groups);
 

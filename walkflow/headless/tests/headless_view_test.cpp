@@ -46,7 +46,8 @@ TEST(HeadlessView, TellsEveryStepWatcherInTurn) {
 using Parsed = common::testing::Parsed<HeadlessOptions>;
 
 Parsed Parse(std::vector<const char*> args) {
-    return common::testing::ParseOptions<HeadlessOptions>("walkflow", std::move(args));
+    return common::testing::ParseOptions<HeadlessOptions>("walkflow", std::move(args), kParameters,
+                                                          AddOutputOptions);
 }
 
 TEST(HeadlessOptions, DefaultsAreTheWindowsInitialChoices) {

@@ -16,7 +16,8 @@ namespace {
 // the header and without a log.
 TEST(AppendRunMeasures, AppendsTheRowsOfTheStatsTable) {
     const std::string rows = common::testing::ExpectAppendsTheStatsRows<HeadlessOptions>(
-        Choices{.steps = 50, .crowdSize = 50, .crowdForm = CrowdForm::Cycle}, 31, kMeasuresHeader);
+        Choices{.steps = 50, .crowdSize = 50, .crowdForm = CrowdForm::Cycle}, 31,
+        kMeasures.Header());
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 51);
 }
 

@@ -137,11 +137,11 @@ TEST_F(Measures, AWalkerThatCannotStepIsNotMoving) {
 
 TEST(MeasuresRow, FollowsTheHeader) {
     std::string out;
-    AppendMeasuresRow(
+    kMeasures.AppendRow(
         out, {.step = 0, .out1 = 0, .out2 = 0, .moving = {}, .meanStep = {}, .laneOrder = 0.25});
-    AppendMeasuresRow(
+    kMeasures.AppendRow(
         out, {.step = 7, .out1 = 3, .out2 = 4, .moving = 0, .meanStep = {}, .laneOrder = {}});
-    AppendMeasuresRow(
+    kMeasures.AppendRow(
         out, {.step = 8, .out1 = 3, .out2 = 4, .moving = 2, .meanStep = 6.5, .laneOrder = 1.0});
     EXPECT_EQ(out, "0,0,0,,,0.250000\n7,3,4,0,,\n8,3,4,2,6.500000,1.000000\n");
 }

@@ -33,8 +33,8 @@ using common::ui::ControlPlace;
 using common::ui::SpeedSlider;
 using namespace common::ui::checks;  // the checks the window tests share
 
-const int kSteps50 = kStepsChoice.ItemOf(50);
-const int kCrowds50 = kCrowdSizeChoice.ItemOf(50);
+const int kSteps50 = kSteps.window.ItemOf(50);
+const int kCrowds50 = kCrowdSize.window.ItemOf(50);
 
 const QStringList kSevenLines = {
     "Job Start",       "  Initialize Start", "    GetInitialPosition End", "  Initialize End",
@@ -87,7 +87,8 @@ TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
 }
 
 TEST_F(Form1Test, ControlsOpenWithTheirCaptionsItemsAndInitialChoices) {
-    form_.RadioGroup2->SetItemIndex(kCrowdSizeChoice.initialItem);  // the fixture chose 50 x 2
+    form_.RadioGroup2->SetItemIndex(
+        kCrowdSize.window.ItemOf(Choices{}.crowdSize));  // the fixture chose 50 x 2
     const ChoiceGroupCase groups[] = {
         {"RadioGroup2", "Crowd Size", {" 50 x 2", "100 x 2", "200 x 2"}, 1, 2},
         {"RadioGroup1", "Steps", {" 50", "100", "200", "500"}, 2, 1},
@@ -296,7 +297,7 @@ TEST_P(NoConfirmTest, TheRunNeverAsks) {
 
 INSTANTIATE_TEST_SUITE_P(Form1, NoConfirmTest,
                          testing::Values(NoBoxCase{kSteps50, true},  // ends before step 75
-                                         NoBoxCase{kStepsChoice.ItemOf(500), false}),
+                                         NoBoxCase{kSteps.window.ItemOf(500), false}),
                          [](const auto& param) {
                              return param.param.pause ? "Steps50Ticked" : "Steps500Unticked";
                          });

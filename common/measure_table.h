@@ -1,0 +1,150 @@
+#pragma once
+// A program's measure table: every measure of a run declared once, with its column, its
+// one-line definition, its kind and the plot scale it is drawn on. The --stats header and rows,
+// a sweep's stats columns, the window's plot curves and the numbers under them, and --help all
+// read it. A new measure is one entry here and one function that computes it (whose result the
+// measures row holds).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "csv_line.h"
+
+namespace common {
+
+/// What kind of number a measure is: it says how the number is read and shown.
+enum class MeasureKind {
+    kCount,    // a whole number of agents, walkers, variations, ...
+    kShare,    // a fraction of a whole, from 0 to 1
+    kIndex,    // an index from 0 to 1 that is not a share
+    kEntropy,  // an entropy
+    kLength,   // a length in pixels
+};
+
+/// The word --help shows for a kind.
+constexpr std::string_view KindName(MeasureKind kind) {
+    switch (kind) {
+        case MeasureKind::kCount:
+            return "count";
+        case MeasureKind::kShare:
+            return "share";
+        case MeasureKind::kIndex:
+            return "index";
+        case MeasureKind::kEntropy:
+            return "entropy";
+        case MeasureKind::kLength:
+            return "pixels";
+    }
+    return "";
+}
+
+/// The decimals of a measure's number under the plot.
+constexpr int Decimals(MeasureKind kind) {
+    switch (kind) {
+        case MeasureKind::kCount:
+            return 0;
+        case MeasureKind::kEntropy:
+            return 4;
+        default:
+            return 3;
+    }
+}
+
+/// Which of the plot's two value axes a measure is drawn against; kNone: shown only as a
+/// number under the plot.
+enum class PlotScale { kLeft, kRight, kNone };
+
+/// The field of a program's measures row that holds a measure; an empty optional is a measure
+/// that has no value there (an empty CSV field, no point on the plot).
+template <typename Row>
+using MeasureField = std::variant<int Row::*, std::optional<int> Row::*, double Row::*,
+                                  std::optional<double> Row::*>;
+
+/// One measure.
+template <typename Row>
+struct Measure {
+    std::string_view column;      // in the CSV header and the plot's legend
+    std::string_view definition;  // one line
+    MeasureKind kind;
+    PlotScale scale;
+    MeasureField<Row> field;
+};
+
+/// A program's measures, in the order of their columns after the unit's (round or step).
+template <typename Row, std::size_t N>
+struct MeasureTable {
+    std::string_view unit;   // the first column: "round" or "step"
+    int Row::*unitField;     // the row's round or step number
+    std::string_view taken;  // when a row is taken: "each round, after its turns"
+    std::array<Measure<Row>, N> measures;
+
+    static constexpr std::size_t Size() { return N; }
+
+    /// The CSV header, without its line end: "round,kept,entropy".
+    std::string Header() const {
+        std::string header(unit);
+        for (const Measure<Row>& measure : measures) header.append(",").append(measure.column);
+        return header;
+    }
+
+    /// Appends the row of `row` to `out` in the header's order, with its line end: integers as
+    /// they are, reals with six decimals, nothing where a measure has no value.
+    void AppendRow(std::string& out, const Row& row) const {
+        CsvLine line;
+        line.Integer(row.*unitField);
+        for (const Measure<Row>& measure : measures) {
+            std::visit(
+                [&](auto field) {
+                    using Value = std::remove_cvref_t<decltype(row.*field)>;
+                    if constexpr (std::is_same_v<Value, int> ||
+                                  std::is_same_v<Value, std::optional<int>>)
+                        line.Integer(row.*field);
+                    else
+                        line.Real(row.*field);
+                },
+                measure.field);
+        }
+        line.AppendTo(out);
+    }
+
+    /// The measures of `row` as numbers in the table's order, NaN where a measure has none.
+    std::array<double, N> Values(const Row& row) const {
+        std::array<double, N> values{};
+        for (std::size_t i = 0; i < N; ++i) {
+            values[i] = std::visit(
+                [&row](auto field) -> double {
+                    const auto& value = row.*field;
+                    if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(value)>>)
+                        return static_cast<double>(value);
+                    else
+                        return value ? static_cast<double>(*value) : std::nan("");
+                },
+                measures[i].field);
+        }
+        return values;
+    }
+
+    /// The measures as --help lists them: a line saying when rows are taken, then one line per
+    /// column with its kind and definition.
+    std::string Help() const {
+        std::size_t width = unit.size();
+        for (const Measure<Row>& measure : measures) width = std::max(width, measure.column.size());
+        std::string help = "Measures (--stats, --sweep), " + std::string(taken) + ":\n";
+        for (const Measure<Row>& measure : measures) {
+            help.append("  ").append(measure.column);
+            help.append(width + 2 - measure.column.size(), ' ');
+            help.append(KindName(measure.kind)).append("; ").append(measure.definition);
+            help.append("\n");
+        }
+        return help;
+    }
+};
+
+}  // namespace common
