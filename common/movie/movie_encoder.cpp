@@ -58,6 +58,11 @@ struct MovieEncoder::Codec {
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
     bool headerWritten = false;
+    // FFmpeg's GIF muxer keeps the last packet it was given until its trailer is written, and
+    // freeing the context alone does not free it: a GIF given up half-way still gets its trailer
+    // (into the temporary file, which is removed). The other formats are freed whole, and their
+    // trailer can be costly (MP4's faststart rewrites the file).
+    bool trailerWhenAbandoned = false;
     // GIF: the palette so far (0xFFRRGGBB, as the frame's palette plane wants it), and a small
     // open-addressed table from colour to palette index (-1: empty).
     std::vector<std::uint32_t> palette;
@@ -70,6 +75,7 @@ struct MovieEncoder::Codec {
         av_frame_free(&frame);
         avcodec_free_context(&context);
         if (format != nullptr) {
+            if (headerWritten && trailerWhenAbandoned) av_write_trailer(format);
             if (format->pb != nullptr) avio_closep(&format->pb);
             avformat_free_context(format);
         }
@@ -204,6 +210,7 @@ bool MovieEncoder::Open(const std::string& path, std::string& error) {
         return false;
     }
     c.headerWritten = true;
+    c.trailerWhenAbandoned = format_ == MovieFormat::kGif;
     return true;
 }
 
@@ -309,11 +316,11 @@ bool MovieEncoder::Finish(std::string& error) {
     }
     if (!Drain(true, error)) return false;
     status = av_write_trailer(c.format);
+    c.headerWritten = false;
     if (status < 0) {
         error = AvError(status);
         return false;
     }
-    c.headerWritten = false;
     avio_flush(c.format->pb);
     const int written = c.format->pb->error;
     status = avio_closep(&c.format->pb);
