@@ -27,7 +27,9 @@ BENCHMARK_CAPTURE(WindowRun50Rounds, dimsize_10, 10)->Unit(benchmark::kMilliseco
 void HeadlessRun50Rounds(benchmark::State& state, int dimSize) {
     common::bench::NullStream log;
     const normgrid::HeadlessOptions options{
-        .choices = {.dimSize = dimSize, .mutation = true, .punishment = true}, .outputs = {}};
+        .choices = {.dimSize = dimSize, .mutation = true, .punishment = true},
+        .outputs = {},
+        .movie = {}};
     common::RandomSource random;
     for (auto _ : state) {
         random.Pin(kSeed);

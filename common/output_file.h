@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "movie/movie_options.h"
+
 namespace common {
 
 class Canvas;
@@ -28,6 +30,8 @@ template <typename Choices>
 struct RunOptions {
     Choices choices;
     RunOutputPaths outputs;
+    /// --movie and its settings.
+    MovieOptions movie;
 };
 
 /// Registers --stats FILE and --picture FILE.

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "headless_view_base.h"
+#include "movie/run_movie.h"
 #include "output_file.h"
 #include "random_source.h"
 
@@ -18,26 +19,38 @@ namespace common {
 
 /// One whole run without a window, its log to `log`, that also writes the outputs of `files`
 /// (opened by the caller): the measures table that `makeStats(table)` gives, told of every
-/// round (`View`'s OnRoundDone), and the picture after the run, a `Picture` of `world` drawn by
-/// the program's `DrawingView`. `run(view)` runs the whole run on a `View`. Returns
-/// RunOutputFiles::Finish's status.
+/// round (`View`'s OnRoundDone), the picture after the run, a `Picture` of `world` drawn by
+/// the program's `DrawingView`, and the `movie` of the run when there is one (opened by the
+/// caller), a frame of the picture as each round ends. `run(view)` runs the whole run on a
+/// `View`. Returns 0, or kOutputWriteError when an output could not be written.
 template <typename View, typename DrawingView, typename Picture, typename Choices, typename World,
           typename MakeStats, typename Run>
 int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFiles& files,
-                       std::ostream& log, std::ostream& err, MakeStats makeStats, Run run) {
+                       RunMovie* movie, std::ostream& log, std::ostream& err, MakeStats makeStats,
+                       Run run) {
     std::optional<std::invoke_result_t<MakeStats&, std::ostream&>> stats;
     if (std::ostream* table = files.Stats()) stats.emplace(makeStats(*table));
     std::optional<Picture> picture;
+    const bool drawing = files.WantsPicture() || movie != nullptr;
     RunOnHeadlessView<View, DrawingView>(
-        choices, log, files.WantsPicture() ? &picture.emplace(world) : nullptr, [&](View& view) {
+        choices, log, drawing ? &picture.emplace(world) : nullptr, [&](View& view) {
             if (stats) {
                 view.OnRoundDone(
                     [&stats](const auto& done, const auto& at) { stats->RoundDone(done, at); });
             }
+            if (movie != nullptr) {
+                // Told at the set-up (round 0) and after every round.
+                view.OnRoundDone(
+                    [movie, &picture, round = std::int64_t{0}](const auto&, const auto&) mutable {
+                        movie->RoundDone(picture->Canvas(), round++);
+                    });
+            }
             run(view);
         });
     log.flush();
-    return files.Finish(picture ? &picture->Canvas() : nullptr, err);
+    int status = files.Finish(picture ? &picture->Canvas() : nullptr, err);
+    if (movie != nullptr && movie->Finish(picture->Canvas(), err) != 0) status = kOutputWriteError;
+    return status;
 }
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`

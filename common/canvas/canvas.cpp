@@ -139,11 +139,32 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
         rememberedWidth_ = width;
         rememberedHeight_ = height;
     }
+    const std::uint32_t pen = Pack(pen_);
+    const std::uint32_t brush = Pack(brush_);
+    if (remembered && x1 >= 0 && y1 >= 0 && x2 <= width_ && y2 <= height_) {
+        // A small shape wholly inside the image (every walker's disc, nearly): the remembered
+        // rows written straight in, with no clipping. The same pixels as below.
+        const std::int32_t* firsts = rememberedFirsts_.data() + 1;  // rows -1..height
+        const int boxWidth = static_cast<int>(width);
+        std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y1) * width_ + x1;
+        for (int row = 0; row < static_cast<int>(height); ++row, line += width_) {
+            const int first = firsts[row];
+            const int last = boxWidth - 1 - first;
+            const int insideFirst = std::max({first + 1, firsts[row - 1], firsts[row + 1]});
+            const int insideLast = boxWidth - 1 - insideFirst;
+            int x = first;
+            if (insideFirst <= insideLast) {
+                for (; x < insideFirst; ++x) line[x] = pen;
+                for (; x <= insideLast; ++x) line[x] = brush;
+            }
+            for (; x <= last; ++x) line[x] = pen;
+        }
+        Damage(x1, y1, x2 - 1, y2 - 1);
+        return;
+    }
     const auto firstOf = [&](long long row) -> long long {
         return remembered ? rememberedFirsts_[static_cast<std::size_t>(row + 1)] : rows.First(row);
     };
-    const std::uint32_t pen = Pack(pen_);
-    const std::uint32_t brush = Pack(brush_);
     // Damage of this call, in canvas columns.
     long long damageLeft = width_;
     long long damageRight = -1;

@@ -1,8 +1,11 @@
 #include "headless_run.h"
 
 #include <memory>
+#include <optional>
 
 #include "headless_view.h"
+#include "movie/run_movie.h"
+#include "record.h"
 #include "recorded_run.h"
 #include "run.h"
 #include "world.h"
@@ -11,18 +14,26 @@ namespace normgrid {
 
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     common::AddRunOutputOptions(commandLine, options.outputs);
+    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "round");
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
-    return common::CheckRunOutputOptions("normgrid", options.outputs, headless, err);
+    return common::CheckRunOutputOptions("normgrid", options.outputs, headless, err,
+                                         {options.movie.path});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err) {
     common::RunOutputFiles files("normgrid", options.outputs);
-    if (files.Any()) {
-        if (!files.Open(err)) return common::CommandLine::kUsageError;
-        return RunWithOutputs(options.choices, random, files, log, err);
+    std::optional<common::RunMovie> movie;
+    if (!options.movie.path.empty()) {
+        movie.emplace("normgrid", options.movie, "round",
+                      common::MovieCaptionParameters(common::ProgramCommand()));
+    }
+    if (files.Any() || movie) {
+        if (!files.Open(err) || (movie && !movie->Open(err)))
+            return common::CommandLine::kUsageError;
+        return RunWithOutputs(options.choices, random, files, movie ? &*movie : nullptr, log, err);
     }
     auto world = std::make_unique<World>();
     HeadlessView view(options.choices, log);

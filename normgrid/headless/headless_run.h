@@ -13,6 +13,9 @@ namespace normgrid {
 /// The choices and --stats and --picture.
 using HeadlessOptions = common::RunOptions<Choices>;
 
+/// A movie's frames a second unless --fps says otherwise.
+inline constexpr double kMovieFps = 10;
+
 /// Registers the run's files besides its log: --stats and --picture. (Its parameters come from
 /// the parameter table, kParameters.)
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);

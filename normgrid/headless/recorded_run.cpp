@@ -10,10 +10,12 @@
 namespace normgrid {
 
 int RunWithOutputs(const Choices& choices, common::RandomSource& random,
-                   common::RunOutputFiles& files, std::ostream& log, std::ostream& err) {
+                   common::RunOutputFiles& files, common::RunMovie* movie, std::ostream& log,
+                   std::ostream& err) {
     const auto world = std::make_unique<World>();
     return common::RunRecordingRounds<HeadlessView, DrawingView, MapPicture>(
-        choices, *world, files, log, err, [](std::ostream& table) { return StatsTable(table); },
+        choices, *world, files, movie, log, err,
+        [](std::ostream& table) { return StatsTable(table); },
         [&](HeadlessView& view) { RunSimulation(*world, random, view); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "choices.h"
 #include "headless_view.h"
+#include "movie/run_movie.h"
 #include "output_file.h"
 #include "random_source.h"
 #include "run_records.h"
@@ -31,7 +32,8 @@ class DrawingView : public HeadlessView {
 /// of `files` (opened by the caller): the measures table as the rounds end, the map after the
 /// run. Returns RunOutputFiles::Finish's status.
 int RunWithOutputs(const Choices& choices, common::RandomSource& random,
-                   common::RunOutputFiles& files, std::ostream& log, std::ostream& err);
+                   common::RunOutputFiles& files, common::RunMovie* movie, std::ostream& log,
+                   std::ostream& err);
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
 /// without a log; appends the rows of its measures table (round 0 first, each with its line

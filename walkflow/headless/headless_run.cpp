@@ -6,6 +6,8 @@
 
 #include "command_line.h"
 #include "headless_view.h"
+#include "movie/run_movie.h"
+#include "record.h"
 #include "recorded_run.h"
 #include "run.h"
 #include "run_records.h"
@@ -21,6 +23,7 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
                         "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
                         options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
+    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step");
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
@@ -29,7 +32,7 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         return common::CommandLine::kUsageError;
     }
     return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
-                                         {options.trajectoryPath});
+                                         {options.trajectoryPath, options.movie.path});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
@@ -40,6 +43,12 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (recording && !trajectoryFile.Open(err)) return common::CommandLine::kUsageError;
     common::RunOutputFiles outputs("walkflow", options.outputs);
     if (!outputs.Open(err)) return common::CommandLine::kUsageError;
+    std::optional<common::RunMovie> movie;
+    if (!options.movie.path.empty()) {
+        movie.emplace("walkflow", options.movie, "step",
+                      common::MovieCaptionParameters(common::ProgramCommand()));
+        if (!movie->Open(err)) return common::CommandLine::kUsageError;
+    }
 
     World world;
     std::optional<StatsTable> stats;
@@ -48,7 +57,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (recording) trajectory.emplace(trajectoryFile.Stream());
     std::optional<CorridorPicture> picture;
     common::RunOnHeadlessView<HeadlessView, DrawingView>(
-        options.choices, log, outputs.WantsPicture() ? &picture.emplace(world) : nullptr,
+        options.choices, log, outputs.WantsPicture() || movie ? &picture.emplace(world) : nullptr,
         [&](HeadlessView& view) {
             if (trajectory) {
                 view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
@@ -60,15 +69,22 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
                     stats->StepDone(run, crowds);
                 });
             }
+            if (movie) {
+                // Told at the start positions (step 0) and after every step.
+                view.OnStepDone([&movie, &picture](const RunState& run, const World&) {
+                    movie->RoundDone(picture->Canvas(), run.stepCounter);
+                });
+            }
             RunSimulation(world, random, view);
         });
-    if (!recording && !outputs.Any()) return 0;
+    if (!recording && !outputs.Any() && !movie) return 0;
     log.flush();
 
     int status = 0;
     if (recording && !trajectoryFile.Close(err)) status = kTrajectoryWriteError;
     if (outputs.Finish(picture ? &picture->Canvas() : nullptr, err) != 0)
         status = kTrajectoryWriteError;
+    if (movie && movie->Finish(picture->Canvas(), err) != 0) status = kTrajectoryWriteError;
     return status;
 }
 

@@ -21,6 +21,9 @@ struct HeadlessOptions : common::RunOptions<Choices> {
     std::string trajectoryPath;
 };
 
+/// A movie's frames a second unless --fps says otherwise.
+inline constexpr double kMovieFps = 25;
+
 /// Registers the run's files besides its log: --trajectory, --stats and --picture. (Its
 /// parameters come from the parameter table, kParameters.)
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);
@@ -31,9 +34,10 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
 
 /// One whole run without a window on `random` (pinned by the caller, or seeded from the
 /// clock): the run log to `log`, and the files the options name: the trajectory and the
-/// measures table (--stats), written as the steps end, and the corridor view after the run as
-/// PNG (--picture). Returns the exit status: 0, 2 when a file cannot be opened (checked before
-/// the run), kTrajectoryWriteError when writing one failed; each failure is one line on `err`.
+/// measures table (--stats), written as the steps end, the corridor view after the run as
+/// PNG (--picture), and the movie of the run (--movie), a frame as each step ends. Returns the exit
+/// status: 0, 2 when a file cannot be opened (checked before the run), kTrajectoryWriteError when
+/// writing one failed; each failure is one line on `err`.
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err);
 

@@ -142,7 +142,8 @@ TEST(HeadlessView, AnswersWithItsChoices) {
 TEST(RunHeadless, WritesEachLogLineOnALineOfItsOwn) {
     common::RandomSource random(4);
     std::ostringstream log, err;
-    EXPECT_EQ(RunHeadless({.choices = {.rounds = 1}, .outputs = {}}, random, log, err), 0);
+    EXPECT_EQ(RunHeadless({.choices = {.rounds = 1}, .outputs = {}, .movie = {}}, random, log, err),
+              0);
     const std::string text = log.str();
     EXPECT_EQ(text.rfind("1 : ", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.find('\n') + 1), "Normal End of Job\n");

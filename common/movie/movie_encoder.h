@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "movie/movie_format.h"
+
+namespace common {
+
+/// Encodes pictures into a movie file through FFmpeg's libraries, one call per frame, on the
+/// calling thread. H.264 and VP9 frames are converted to 4:2:0 at twice the picture's width
+/// and height (each pixel a 2 x 2 block, so that 4:2:0's one colour per block is the pixel's
+/// own); GIF frames index an exact palette of the colours met so far, so each frame decodes to
+/// its picture.
+class MovieEncoder {
+  public:
+    /// How many times wider and taller than the picture H.264 and VP9 frames are.
+    static constexpr int kPlanarScale = 2;
+
+    /// Frames of `width` x `height` pixels shown `fps` a second.
+    MovieEncoder(MovieFormat format, int width, int height, double fps);
+    ~MovieEncoder();
+    MovieEncoder(const MovieEncoder&) = delete;
+    MovieEncoder& operator=(const MovieEncoder&) = delete;
+
+    /// Opens `path` (created, or written over) and starts the movie; on failure `error` says why
+    /// and the encoder takes no frames.
+    bool Open(const std::string& path, std::string& error);
+    /// Encodes the next frame: rows of 0xFFRRGGBB pixels (as common::Canvas keeps them),
+    /// `stride` pixels apart. On failure `error` says why.
+    bool Encode(const std::uint32_t* pixels, int stride, std::string& error);
+    /// Encodes what the codec still holds, ends the file and closes it; on failure `error`
+    /// says why (the file is then incomplete).
+    bool Finish(std::string& error);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// The frames encoded so far.
+    std::int64_t Frames() const { return frames_; }
+
+  private:
+    struct Codec;
+
+    bool Drain(bool ending, std::string& error);
+    bool IndexColours(const std::uint32_t* pixels, int stride, std::string& error);
+
+    MovieFormat format_;
+    int width_;
+    int height_;
+    double fps_;
+    std::int64_t frames_ = 0;
+    std::unique_ptr<Codec> codec_;
+};
+
+}  // namespace common

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace common {
+
+/// What the command line asks of a run's movie: --movie FILE, --movie-every N, --fps F,
+/// --movie-caption.
+struct MovieOptions {
+    /// Empty: no movie.
+    std::string path;
+    /// A frame every `every` rounds (or steps), and always the last.
+    double every = 1;
+    /// Frames a second; 0 until parsed: the program's own default.
+    double fps = 0;
+    /// The caption strip under the picture.
+    bool caption = false;
+};
+
+}  // namespace common

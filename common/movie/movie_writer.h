@@ -1,0 +1,81 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "movie/movie_encoder.h"
+#include "movie/movie_format.h"
+#include "movie/pending_file.h"
+
+namespace common {
+
+/// A movie file written while its frames are still being made: each frame handed over is
+/// copied into a small queue and encoded on a thread of its own, so the caller goes on drawing
+/// and the memory stays that of a few frames however long the movie. The file is written under
+/// a temporary name (PendingFile) and takes its name only once complete.
+class MovieWriter {
+  public:
+    /// The frames waiting to be encoded at most; AddFrame waits for a place beyond that.
+    static constexpr int kQueuedFrames = 4;
+
+    /// A movie in `format` at `fps` frames a second, to be written to `path`.
+    MovieWriter(std::string path, MovieFormat format, double fps);
+    /// An unfinished movie is abandoned: the encoding stops and the temporary file goes.
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    /// Creates the temporary file beside the path and starts the encoding thread; on failure
+    /// `error` says why (the folder is missing or not writable) and no frame is taken.
+    bool Open(std::string& error);
+    /// Queues a frame of `width` x `height` pixels (0xFFRRGGBB, `stride` pixels a row), waiting
+    /// while the queue is full. Every frame has the size of the first; a frame of another size,
+    /// like any failure of the encoder, fails the movie (Finish says so).
+    void AddFrame(const std::uint32_t* pixels, int width, int height, int stride);
+    /// Waits for the queued frames, ends the movie and gives it its name. On failure `error`
+    /// says why and no file is left under the name.
+    bool Finish(std::string& error);
+    /// Stops at once and removes what was written.
+    void Abandon();
+
+    const std::string& Path() const { return file_.Path(); }
+    /// The frames handed over so far.
+    std::int64_t Frames() const { return framesAdded_; }
+
+  private:
+    struct Frame {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+    };
+
+    void Encode();
+    /// Stops the thread after the queued frames (or at once when `abandon`).
+    void Stop(bool abandon);
+
+    PendingFile file_;
+    MovieFormat format_;
+    double fps_;
+    std::int64_t framesAdded_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Frame> queued_;  // waiting for the encoder, oldest first
+    std::vector<Frame> spare_;  // encoded, their buffers kept for the next frames
+    int framesHeld_ = 0;        // queued, spare and the one being encoded
+    bool stopping_ = false;
+    bool abandoning_ = false;
+    std::string failure_;                    // the first failure of the encoding thread
+    std::unique_ptr<MovieEncoder> encoder_;  // made by the thread at the first frame
+    std::thread thread_;
+};
+
+}  // namespace common

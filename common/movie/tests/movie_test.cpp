@@ -1,0 +1,348 @@
+// Movies written and read back: each format holds the frames it was given (a GIF exactly, H.264
+// and VP9 closely), a frame every N rounds and always the last, the caption strip, and no file
+// under the name when anything fails.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "command_line.h"
+#include "movie/caption_strip.h"
+#include "movie/movie_encoder.h"
+#include "movie/movie_format.h"
+#include "movie/movie_writer.h"
+#include "movie/pending_file.h"
+#include "movie/run_movie.h"
+#include "movie/testing/movie_reader.h"
+#include "subprocess.h"
+
+namespace common {
+namespace {
+
+using testing::DecodedMovie;
+using testing::ReadMovie;
+using testing::TempFolder;
+
+TEST(MovieFormat, ComesFromTheExtension) {
+    struct Case {
+        const char* path;
+        std::optional<MovieFormat> format;
+    };
+    const Case cases[] = {
+        {"run.mp4", MovieFormat::kMp4}, {"a/b.c/run.webm", MovieFormat::kWebm},
+        {"RUN.GIF", MovieFormat::kGif}, {"run.gif.png", std::nullopt},
+        {"run", std::nullopt},          {"a.mp4/run", std::nullopt},
+        {"run.avi", std::nullopt},      {".mp4", MovieFormat::kMp4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MovieFormatOf(c.path), c.format) << c.path;
+}
+
+/// Frame `i` of a small moving picture in a few colours, as the programs draw them.
+Canvas TestPicture(int width, int height, int i) {
+    Canvas canvas(width, height);
+    canvas.SetBrush(colours::kWhite);
+    canvas.Fill();
+    canvas.SetPen(colours::kBlack);
+    canvas.SetBrush(colours::kRed);
+    canvas.Ellipse(2 + i, 3, 18 + i, 19);
+    canvas.SetBrush(i % 2 == 0 ? colours::kBlue : colours::kLime);
+    canvas.Rectangle(width / 2, height / 2 - i, width - 2, height - 2);
+    canvas.MoveTo(0, i);
+    canvas.LineTo(width, height - i);
+    return canvas;
+}
+
+std::vector<std::uint32_t> PixelsOf(const Canvas& canvas) {
+    return {canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height()};
+}
+
+/// The top-left `width` x `height` pixels of a decoded frame `stride` pixels wide.
+std::vector<std::uint32_t> Crop(const std::vector<std::uint32_t>& frame, int stride, int width,
+                                int height) {
+    std::vector<std::uint32_t> cropped;
+    for (int y = 0; y < height; ++y)
+        cropped.insert(cropped.end(), frame.begin() + y * stride,
+                       frame.begin() + y * stride + width);
+    return cropped;
+}
+
+struct FormatCase {
+    const char* name;
+    MovieFormat format;
+    const char* codec;
+    int width, height;  // of the pictures
+    int encodedWidth, encodedHeight;
+};
+
+class MovieFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(MovieFormats, HoldTheFramesGiven) {
+    const FormatCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder / c.name;
+    constexpr int kFrames = 7;
+    std::vector<Canvas> pictures;
+    {
+        MovieWriter writer(path, c.format, 10);
+        std::string error;
+        ASSERT_TRUE(writer.Open(error)) << error;
+        for (int i = 0; i < kFrames; ++i) {
+            pictures.push_back(TestPicture(c.width, c.height, i));
+            writer.AddFrame(pictures.back().Bits(), c.width, c.height, c.width);
+        }
+        ASSERT_TRUE(writer.Finish(error)) << error;
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{c.name});
+    const DecodedMovie movie = ReadMovie(path);
+    ASSERT_EQ(movie.error, "");
+    EXPECT_EQ(movie.codec, c.codec);
+    EXPECT_EQ(movie.width, c.encodedWidth);
+    EXPECT_EQ(movie.height, c.encodedHeight);
+    EXPECT_NEAR(movie.fps, 10, 1e-9);
+    ASSERT_EQ(movie.frames.size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) {
+        const auto& frame = movie.frames[static_cast<std::size_t>(i)];
+        if (c.format == MovieFormat::kGif) {
+            EXPECT_TRUE(frame == PixelsOf(pictures[static_cast<std::size_t>(i)])) << "frame " << i;
+        } else {
+            const auto shown =
+                testing::Shrink(frame, movie.width, movie.height, MovieEncoder::kPlanarScale);
+            EXPECT_GE(testing::Psnr(PixelsOf(pictures[static_cast<std::size_t>(i)]), shown), 35)
+                << "frame " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, MovieFormats,
+    ::testing::Values(FormatCase{"even.mp4", MovieFormat::kMp4, "h264", 64, 48, 128, 96},
+                      FormatCase{"odd.mp4", MovieFormat::kMp4, "h264", 63, 47, 126, 94},
+                      FormatCase{"odd.webm", MovieFormat::kWebm, "vp9", 63, 47, 126, 94},
+                      FormatCase{"odd.gif", MovieFormat::kGif, "gif", 63, 47, 63, 47}),
+    [](const auto& test) {
+        std::string name = test.param.name;
+        for (char& ch : name)
+            if (ch == '.') ch = '_';
+        return name;
+    });
+
+TEST(MovieWriter, LeavesNoFileWhenItFails) {
+    TempFolder folder;
+    {  // a frame of another size fails the movie
+        MovieWriter writer(folder / "sizes.gif", MovieFormat::kGif, 10);
+        std::string error;
+        ASSERT_TRUE(writer.Open(error));
+        const Canvas small(8, 8), large(10, 8);
+        writer.AddFrame(small.Bits(), 8, 8, 8);
+        writer.AddFrame(large.Bits(), 10, 8, 10);
+        EXPECT_FALSE(writer.Finish(error));
+        EXPECT_NE(error.find("size"), std::string::npos) << error;
+    }
+    {  // a movie without frames is no movie
+        MovieWriter writer(folder / "empty.mp4", MovieFormat::kMp4, 10);
+        std::string error;
+        ASSERT_TRUE(writer.Open(error));
+        EXPECT_FALSE(writer.Finish(error));
+    }
+    {  // abandoned half-way
+        MovieWriter writer(folder / "dropped.webm", MovieFormat::kWebm, 10);
+        std::string error;
+        ASSERT_TRUE(writer.Open(error));
+        const Canvas picture = TestPicture(32, 32, 0);
+        writer.AddFrame(picture.Bits(), 32, 32, 32);
+    }
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(MovieWriter, RefusesAPathItCannotWrite) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "taken.gif");
+    for (const std::string& path :
+         {(folder / "missing" / "m.gif").string(), (folder / "taken.gif").string()}) {
+        MovieWriter writer(path, MovieFormat::kGif, 10);
+        std::string error;
+        EXPECT_FALSE(writer.Open(error)) << path;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken.gif"});
+}
+
+TEST(MovieEncoder, ReportsAWriteThatFails) {
+    // /dev/full takes the file's opening but no byte of it.
+    MovieEncoder encoder(MovieFormat::kGif, 16, 16, 10);
+    std::string error;
+    bool written = encoder.Open("/dev/full", error);
+    const Canvas picture = TestPicture(16, 16, 0);
+    for (int i = 0; written && i < 3; ++i) written = encoder.Encode(picture.Bits(), 16, error);
+    if (written) written = encoder.Finish(error);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(PendingFile, TakesItsNameOnlyWhenCommitted) {
+    TempFolder folder;
+    const std::string path = folder / "out.gif";
+    {
+        PendingFile file(path);
+        std::string error;
+        ASSERT_TRUE(file.Create(error)) << error;
+        EXPECT_NE(file.Temporary(), path);
+        EXPECT_EQ(std::filesystem::path(file.Temporary()).parent_path(), folder.Path());
+        std::ofstream(file.Temporary()) << "movie";
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(file.Commit(error)) << error;
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.gif"});
+    {
+        PendingFile file(folder / "dropped.gif");
+        std::string error;
+        ASSERT_TRUE(file.Create(error));
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.gif"});
+}
+
+TEST(CaptionStrip, WrapsTheParametersToItsWidth) {
+    // 100 pixels hold 15 characters a line: the name, the progress, one parameter a line.
+    const CaptionStrip strip(100, "normgrid", "rounds 50  pmutation 0.1  dimsize 10");
+    EXPECT_EQ(strip.Height(), 3 + 4 * CaptionStrip::kLineHeight + 7 + 3);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(100 * strip.Height()), 0);
+    strip.Draw(pixels.data(), 100, "round 7");
+    // Paper everywhere, ink in each line's first glyph.
+    const auto ink = [&](int left, int top, int width, int height) {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                count += pixels[static_cast<std::size_t>(y * 100 + x)] == 0xFF000000u;
+        return count;
+    };
+    EXPECT_EQ(ink(0, 0, 100, 3), 0);
+    for (int line = 0; line < 5; ++line)
+        EXPECT_GT(ink(3, 3 + line * CaptionStrip::kLineHeight, 5, 7), 0);
+    EXPECT_EQ(pixels.back(), 0xFFFFFFFFu);
+    // 200 pixels hold 32: the name and the progress on one line, two parameters on the next.
+    EXPECT_EQ(CaptionStrip(200, "normgrid", "rounds 50  pmutation 0.1  dimsize 10").Height(),
+              3 + 2 * CaptionStrip::kLineHeight + 7 + 3);
+    EXPECT_EQ(CaptionStrip(200, "walkflow", "").Height(), 3 + 7 + 3);
+}
+
+/// A run's movie as the command line asks for it.
+MovieOptions Options(const std::string& path, double every, bool caption) {
+    MovieOptions options;
+    options.path = path;
+    options.every = every;
+    options.fps = 10;
+    options.caption = caption;
+    return options;
+}
+
+TEST(RunMovie, TakesTheStartEveryNthRoundAndTheLast) {
+    struct Case {
+        int rounds;
+        int every;
+        std::vector<int> taken;
+    };
+    const Case cases[] = {
+        {5, 1, {0, 1, 2, 3, 4, 5}}, {7, 3, {0, 3, 6, 7}}, {6, 3, {0, 3, 6}}, {2, 10, {0, 2}}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "run.gif";
+        RunMovie movie("normgrid", Options(path, c.every, false), "round", "");
+        std::ostringstream err;
+        ASSERT_TRUE(movie.Open(err));
+        std::vector<Canvas> pictures;
+        for (int round = 0; round <= c.rounds; ++round) {
+            pictures.push_back(TestPicture(40, 30, round));
+            movie.RoundDone(pictures.back(), round);
+        }
+        ASSERT_EQ(movie.Finish(pictures.back(), err), 0) << err.str();
+        const DecodedMovie decoded = ReadMovie(path);
+        ASSERT_EQ(decoded.frames.size(), c.taken.size()) << c.rounds << " every " << c.every;
+        for (std::size_t i = 0; i < c.taken.size(); ++i)
+            EXPECT_TRUE(decoded.frames[i] ==
+                        PixelsOf(pictures[static_cast<std::size_t>(c.taken[i])]));
+    }
+}
+
+TEST(RunMovie, PutsTheCaptionUnderThePicture) {
+    TempFolder folder;
+    const std::string path = folder / "run.gif";
+    RunMovie movie("sortgrid", Options(path, 1, true), "round", "rounds 2");
+    std::ostringstream err;
+    ASSERT_TRUE(movie.Open(err));
+    const Canvas picture = TestPicture(60, 40, 0);
+    movie.RoundDone(picture, 0);
+    movie.RoundDone(picture, 1);
+    std::string completed;
+    movie.OnComplete([&](const std::string& done) { completed = done; });
+    ASSERT_EQ(movie.Finish(picture, err), 0);
+    EXPECT_EQ(completed, path);
+    const DecodedMovie decoded = ReadMovie(path);
+    const CaptionStrip strip(60, "sortgrid", "rounds 2");
+    ASSERT_EQ(decoded.frames.size(), 2u);
+    EXPECT_EQ(decoded.height, 40 + strip.Height());
+    EXPECT_TRUE(Crop(decoded.frames[0], 60, 60, 40) == PixelsOf(picture));
+    // The round number differs between the frames, the picture does not.
+    EXPECT_FALSE(decoded.frames[0] == decoded.frames[1]);
+}
+
+TEST(RunMovie, SaysWhenItCannotBeWritten) {
+    TempFolder folder;
+    RunMovie movie("walkflow", Options(folder / "no" / "m.mp4", 1, false), "step", "");
+    std::ostringstream err;
+    EXPECT_FALSE(movie.Open(err));
+    const std::string message = err.str();
+    EXPECT_EQ(message.rfind("walkflow: cannot write the movie to '", 0), 0u) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+}
+
+TEST(MovieCaptionParameters, NameTheChosenParametersOnly) {
+    EXPECT_EQ(
+        MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20", "--movie",
+                                "m.gif", "--fps", "5", "--punishment", "--movie-caption", "--stats",
+                                "s.csv", "--every", "2", "--dimsize", "4"}),
+        "seed 3  rounds 20  punishment  dimsize 4");
+    EXPECT_EQ(MovieCaptionParameters({"walkflow", "--headless", "--movie", "m.mp4"}), "");
+}
+
+TEST(MovieOptions, AreCheckedBeforeTheRun) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--headless", "--movie", "m.gif"}, ""},
+        {{"--headless", "--movie", "m.MP4", "--movie-every", "5", "--fps", "2.5"}, ""},
+        {{"--movie", "m.gif"}, "--movie needs --headless"},
+        {{"--headless", "--movie", "m.avi"}, "must end in .mp4, .webm or .gif"},
+        {{"--headless", "--fps", "5"}, "--fps needs --movie"},
+        {{"--headless", "--movie-every", "5"}, "--movie-every needs --movie"},
+        {{"--headless", "--movie-caption"}, "--movie-caption needs --movie"},
+        {{"--headless", "--movie", "m.gif", "--fps", "0"}, "--fps"},
+        {{"--headless", "--movie", "m.gif", "--movie-every", "0"}, "--movie-every"},
+    };
+    for (const Case& c : cases) {
+        CommandLine commandLine("normgrid", "test");
+        MovieOptions options;
+        AddMovieOptions(commandLine, options, 10, "round");
+        std::vector<const char*> argv{"normgrid"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        const auto status = commandLine.Parse(static_cast<int>(argv.size()), argv.data(), out, err);
+        if (std::string(c.error).empty()) {
+            EXPECT_FALSE(status.has_value()) << err.str();
+            EXPECT_GT(options.fps, 0);
+            EXPECT_GE(options.every, 1);
+        } else {
+            EXPECT_EQ(status, 2) << c.args.back();
+            EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace common

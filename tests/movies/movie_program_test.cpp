@@ -1,0 +1,213 @@
+// The programs' --movie as a user meets it: each format read back by ffprobe and by FFmpeg's
+// decoders, the last frame against --picture of the same seeded run, --movie-every, the caption,
+// and no movie under the name after bad input, a failed write or an interrupted run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "movie/movie_encoder.h"
+#include "movie/testing/movie_reader.h"
+#include "subprocess.h"
+
+namespace {
+
+using common::testing::DecodedMovie;
+using common::testing::Lines;
+using common::testing::Outcome;
+using common::testing::ProgramRunner;
+using common::testing::ReadMovie;
+using common::testing::RunProgram;
+
+struct Program {
+    const char* name;
+    const char* path;
+    std::vector<std::string> shortRun;  // a short seeded run
+    int frames;                         // rounds or steps of the short run, + 1
+};
+
+const Program kNormgrid{"normgrid", NORMGRID_PROGRAM, {"--seed", "4", "--rounds", "6"}, 7};
+const Program kSortgrid{
+    "sortgrid", SORTGRID_PROGRAM, {"--seed", "5", "--rounds", "6", "--lifetime"}, 7};
+const Program kWalkflow{"walkflow", WALKFLOW_PROGRAM, {"--seed", "6", "--steps", "8"}, 9};
+
+std::vector<std::string> Args(const Program& program, std::vector<std::string> more) {
+    std::vector<std::string> args{"--headless"};
+    args.insert(args.end(), program.shortRun.begin(), program.shortRun.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+/// What ffprobe says of the movie's video stream: "codec,width,height,frames".
+std::string Probe(const std::filesystem::path& movie) {
+    const Outcome probe =
+        RunProgram({.program = "/usr/bin/ffprobe",
+                    .args = {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                             "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                             "-of", "csv=p=0", movie.string()}});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    const auto lines = Lines(probe.out);
+    return lines.empty() ? std::string() : lines.front();
+}
+
+struct FormatCase {
+    const Program* program;
+    const char* extension;
+    const char* codec;
+};
+
+class MovieFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(MovieFormats, ShowTheRunFrameByFrame) {
+    const FormatCase& c = GetParam();
+    const Program& program = *c.program;
+    ProgramRunner run(program.path);
+    const std::string movieName = std::string("run.") + c.extension;
+    const Outcome outcome = run(Args(program, {"--movie", movieName, "--picture", "end.png"}));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    // The files and their records (FILE.json), nothing left over.
+    std::vector<std::string> files;
+    for (const std::string& entry : run.Folder().Entries())
+        if (!entry.ends_with(".json")) files.push_back(entry);
+    EXPECT_EQ(files, (std::vector<std::string>{"end.png", movieName}));
+
+    const DecodedMovie picture = ReadMovie(run.Folder() / "end.png");
+    ASSERT_EQ(picture.frames.size(), 1u) << picture.error;
+    const int scale = c.codec == std::string("gif") ? 1 : common::MovieEncoder::kPlanarScale;
+    EXPECT_EQ(Probe(run.Folder() / movieName),
+              std::string(c.codec) + "," + std::to_string(picture.width * scale) + "," +
+                  std::to_string(picture.height * scale) + "," + std::to_string(program.frames));
+
+    const DecodedMovie movie = ReadMovie(run.Folder() / movieName);
+    ASSERT_EQ(movie.frames.size(), static_cast<std::size_t>(program.frames)) << movie.error;
+    if (scale == 1) {
+        EXPECT_TRUE(movie.frames.back() == picture.frames.front());
+    } else {
+        const auto shown =
+            common::testing::Shrink(movie.frames.back(), movie.width, movie.height, scale);
+        EXPECT_GE(common::testing::Psnr(picture.frames.front(), shown), 35);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, MovieFormats,
+    ::testing::Values(FormatCase{&kNormgrid, "gif", "gif"}, FormatCase{&kSortgrid, "gif", "gif"},
+                      FormatCase{&kWalkflow, "gif", "gif"}, FormatCase{&kNormgrid, "mp4", "h264"},
+                      FormatCase{&kWalkflow, "mp4", "h264"}, FormatCase{&kSortgrid, "webm", "vp9"}),
+    [](const auto& test) {
+        return std::string(test.param.program->name) + "_" + test.param.extension;
+    });
+
+TEST(Movie, TakesAFrameEveryNRoundsAndTheLast) {
+    ProgramRunner run(kNormgrid.path);
+    // Rounds 0, 4 and the last, 6.
+    const Outcome outcome = run(Args(kNormgrid, {"--movie", "m.gif", "--movie-every", "4"}));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadMovie(run.Folder() / "m.gif").frames.size(), 3u);
+}
+
+TEST(Movie, PutsTheCaptionUnderThePictureAtTheFpsAskedFor) {
+    ProgramRunner run(kWalkflow.path);
+    const Outcome outcome = run(Args(
+        kWalkflow, {"--movie", "m.gif", "--movie-caption", "--fps", "5", "--picture", "p.png"}));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const DecodedMovie movie = ReadMovie(run.Folder() / "m.gif");
+    const DecodedMovie picture = ReadMovie(run.Folder() / "p.png");
+    EXPECT_EQ(movie.width, picture.width);
+    EXPECT_GT(movie.height, picture.height);
+    EXPECT_NEAR(movie.fps, 5, 0.01);
+    // The picture stays as it is above the strip.
+    const auto& last = movie.frames.back();
+    EXPECT_TRUE(
+        std::equal(picture.frames.front().begin(), picture.frames.front().end(), last.begin()));
+}
+
+TEST(Movie, RefusesBadInputBeforeTheRun) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--movie", "m.avi"}, "must end in .mp4, .webm or .gif"},
+        {{"--headless", "--movie", "m"}, "must end in .mp4, .webm or .gif"},
+        {{"--movie", "m.gif"}, "--movie needs --headless"},
+        {{"--headless", "--movie", "missing/m.gif"}, "cannot write the movie to 'missing/m.gif'"},
+        {{"--headless", "--movie", "folder.mp4"}, "cannot write the movie to 'folder.mp4'"},
+        {{"--headless", "--movie", "m.gif", "--picture", "./m.gif"}, "same file"},
+        {{"--headless", "--movie", "m.gif", "--fps", "100"}, "--fps"},
+        {{"--headless", "--fps", "5"}, "--fps needs --movie"},
+    };
+    for (const Program* program : {&kNormgrid, &kSortgrid, &kWalkflow}) {
+        for (const Case& c : cases) {
+            ProgramRunner run(program->path);
+            std::filesystem::create_directory(run.Folder() / "folder.mp4");
+            const Outcome outcome = run(c.args);
+            EXPECT_EQ(outcome.status, 2) << program->name << " " << c.args.back();
+            EXPECT_EQ(outcome.out, "") << "nothing ran";
+            const auto lines = Lines(outcome.err);
+            ASSERT_EQ(lines.size(), 1u) << outcome.err;
+            EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+            EXPECT_EQ(run.Folder().Entries(), std::vector<std::string>{"folder.mp4"});
+        }
+    }
+}
+
+TEST(Movie, AWriteThatFailsLeavesNoMovie) {
+    // A file size limit of 1 KiB (the shell's ulimit counts 512-byte blocks): the movie cannot
+    // be written to its end. The signal of the limit is ignored, so the write fails instead.
+    for (const Program* program : {&kNormgrid, &kWalkflow}) {
+        ProgramRunner run(program->path);
+        std::string command = "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"";
+        std::vector<std::string> args{"-c", command, program->path};
+        for (const std::string& arg : Args(*program, {"--movie", "m.gif"})) args.push_back(arg);
+        common::testing::Invocation invocation = run.For({});
+        invocation.program = "/bin/sh";
+        invocation.args = args;
+        const Outcome outcome = RunProgram(invocation);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        const auto lines = Lines(outcome.err);
+        ASSERT_EQ(lines.size(), 1u) << outcome.err;
+        EXPECT_NE(lines[0].find("writing the movie to 'm.gif' failed"), std::string::npos)
+            << lines[0];
+        EXPECT_TRUE(run.Folder().Entries().empty());
+    }
+}
+
+TEST(Movie, AnInterruptedRunLeavesNoMovie) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ProgramRunner run(kWalkflow.path);
+        const std::filesystem::path folder = run.Folder().Path();
+        // A long run, stopped once its movie is under way.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(127);
+            freopen("/dev/null", "w", stdout);
+            execl(WALKFLOW_PROGRAM, WALKFLOW_PROGRAM, "--headless", "--seed", "1", "--steps",
+                  "100000", "--movie", "m.webm", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Waits (without a fixed sleep) for the movie's temporary file to appear.
+        bool started = false;
+        for (int i = 0; i < 20000 && !started; ++i) {
+            for (const auto& entry : run.Folder().Entries())
+                started = started || entry.starts_with("m.webm.part-");
+            if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(started);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(run.Folder().Entries(), std::vector<std::string>{}) << "signal " << signal;
+    }
+}
+
+}  // namespace
