@@ -23,7 +23,7 @@ std::optional<std::uint64_t> ReadCount(std::string_view text) {
 
 const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view name) {
     for (const auto& parameter : parameters)
-        if (parameter.name == name) return &parameter;
+        if (parameter.Named(name)) return &parameter;
     return nullptr;
 }
 
@@ -250,8 +250,9 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
                  (parameter.help.empty() ? "" : "; " + parameter.help) + "\n";
     usage +=
         "\nOptions:\n"
-        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on;\n"
-        "                         a number may be a range START:STOP:STEP)\n"
+        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; NAME as the option or as\n"
+        "                         the file's column, with _ for -; switches take off,on; a number\n"
+        "                         may be a range START:STOP:STEP)\n"
         "  --replicates R         runs per combination (default 1)\n"
         "  --seed S               the sweep's seed; without it the clock's, reported on "
         "standard error\n"

@@ -28,7 +28,7 @@ std::vector<std::string> Measures(const experiment::Adapter& adapter) {
 
 std::vector<std::string> ParameterColumns(const experiment::Adapter& adapter) {
     std::vector<std::string> columns;
-    for (const auto& parameter : adapter.Parameters()) columns.push_back(parameter.name);
+    for (const auto& parameter : adapter.Parameters()) columns.push_back(parameter.column);
     return columns;
 }
 
