@@ -100,9 +100,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
         "seed", "S", "the sweep's seed",
         [](const std::string& text) {
             return ReadCount(text) ? std::string()
-                                   : Quoted(text) +
-                                         " is not a seed; a seed is a non-negative "
-                                         "integer";
+                                   : Quoted(text) + " is not a seed; " + kSeedRange;
         },
         seed);
     line.AddValue(
@@ -230,6 +228,14 @@ std::optional<int> ParseSweepOptions(std::string_view program,
         return status;
     }
     return std::nullopt;
+}
+
+const std::vector<std::string>& SweepOnlyOptions() {
+    static const std::vector<std::string> options = {
+        "--vary",  "--replicates", "--jobs",       "--shard",   "--out",
+        "--resume", "--merge",     "--shard-list", "--dry-run", "--summary",
+        "--plot",  "--plot-measure"};
+    return options;
 }
 
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters) {
