@@ -25,11 +25,11 @@ inline constexpr common::NumberParameter<Choices, int, 4> kSteps{
         {"Steps",
          {{{" 50", "50", 50}, {"100", "100", 100}, {"200", "200", 200}, {"500", "500", 500}}}},
     .range = {1, 100000}};
-/// Without a window any crowd size the walker tables hold may be given.
+/// Without a window any crowd size that fits in a start area may be given (up to 525).
 inline constexpr common::NumberParameter<Choices, int, 3> kCrowdSize{
     .option = "crowd-size",
     .column = "crowd-size",
-    .help = "Walkers per crowd",
+    .help = "Walkers per crowd (a start area holds at most 525)",
     .field = &Choices::crowdSize,
     .window = {"Crowd Size",
                {{{" 50 x 2", "50", 50}, {"100 x 2", "100", 100}, {"200 x 2", "200", 200}}}},

@@ -1,5 +1,9 @@
 #include "placement.h"
 
+#include <array>
+#include <cstdint>
+#include <numeric>
+
 #include "run_view.h"
 
 namespace walkflow {
@@ -18,21 +22,53 @@ bool TooClose(const World& world, int crowd, int placed, Position position) {
     return false;
 }
 
+// Draws places for walkers 1..crowdSize of `crowd`. Returns the first walker that found no
+// room within kPlacementTries draws, or 0 when all of them did.
+int DrawPlaces(World& world, common::RandomSource& random, RunView& view, int crowd) {
+    const double offset = kCrowdOffset * (crowd - 1);
+    for (int walker = 1; walker <= world.crowdSize; ++walker) {
+        view.ShowPlacement(walker);
+        Position& position = world.walkerTable[crowd][walker];
+        int tries = 0;
+        do {
+            if (tries++ == kPlacementTries) return walker;
+            const double r1 = random.Uniform();
+            const double r2 = random.Uniform();
+            // Summed in this order, so that crowd 2's Y rounds as 145 r2 + 550 - 100.
+            position = {kStartLeft + kStartWidth * r1, kStartDepth * r2 + offset + kStartTop};
+        } while (TooClose(world, crowd, walker - 1, position));
+    }
+    return 0;
+}
+
+// Places walkers 1..crowdSize of `crowd` on distinct lattice places drawn at random, showing
+// the numbers from `firstShown` on (the others were shown while drawing).
+void LatticePlaces(World& world, common::RandomSource& random, RunView& view, int crowd,
+                   int firstShown) {
+    std::array<std::int16_t, kLatticePlaces> free{};
+    std::iota(free.begin(), free.end(), std::int16_t{0});
+    const double top = kCrowdOffset * (crowd - 1) + kStartTop + 2.5;
+    for (int walker = 1; walker <= world.crowdSize; ++walker) {
+        if (walker >= firstShown) view.ShowPlacement(walker);
+        // A partial shuffle: places 0..walker - 2 of `free` are taken.
+        const auto taken = static_cast<std::uint32_t>(walker - 1);
+        const std::uint32_t pick = taken + random.Random(kLatticePlaces - taken);
+        std::swap(free[taken], free[pick]);
+        const int place = free[taken];
+        const int row = place / kLatticeColumns;
+        const int column = place % kLatticeColumns;
+        world.walkerTable[crowd][walker] = {
+            kStartLeft + 2.0 + kStartSpacing * column + (row % 2 == 1 ? 4.0 : 0.0),
+            top + kLatticeRowStep * row};
+    }
+}
+
 }  // namespace
 
 void GetInitialPositions(World& world, common::RandomSource& random, RunView& view) {
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
-        const double offset = kCrowdOffset * (crowd - 1);
-        for (int walker = 1; walker <= world.crowdSize; ++walker) {
-            view.ShowPlacement(walker);
-            Position& position = world.walkerTable[crowd][walker];
-            do {
-                const double r1 = random.Uniform();
-                const double r2 = random.Uniform();
-                // Summed in this order, so that crowd 2's Y rounds as 145 r2 + 550 - 100.
-                position = {kStartLeft + kStartWidth * r1, kStartDepth * r2 + offset + kStartTop};
-            } while (TooClose(world, crowd, walker - 1, position));
-        }
+        if (const int stuck = DrawPlaces(world, random, view, crowd); stuck != 0)
+            LatticePlaces(world, random, view, crowd, stuck + 1);
     }
 }
 

@@ -15,10 +15,11 @@ inline constexpr int kWallInset = 90;
 inline constexpr int kWallMargin = 50;
 
 inline constexpr int kCrowds = 2;
-/// The tables hold this many walkers per crowd, the largest crowd size that can be chosen.
-inline constexpr int kMaxCrowdSize = 200;
+/// The tables hold this many walkers per crowd, the largest crowd size that can be chosen: as
+/// many as a start area holds with its walkers kept apart (see GetInitialPositions).
+inline constexpr int kMaxCrowdSize = 525;
 
-/// A table with one entry per walker, indexed [crowd][walker]: crowd 1..2, walker 1..200.
+/// A table with one entry per walker, indexed [crowd][walker]: crowd 1..2, walker 1..525.
 template <typename T>
 using CrowdTable = common::OneBasedArray<common::OneBasedArray<T, kMaxCrowdSize>, kCrowds>;
 
@@ -38,7 +39,8 @@ enum class CrowdForm { OneShot, Cycle };
 struct World {
     /// Where every walker is; a walker that has left for good is parked (see kParkedAt).
     CrowdTable<Position> walkerTable;
-    /// Walkers per crowd in the current (or last) run: 50, 100 or 200.
+    /// Walkers per crowd in the current (or last) run: 50, 100 or 200 in the window, up to
+    /// kMaxCrowdSize without it.
     int crowdSize = kMaxCrowdSize;
     CrowdForm crowdForm = CrowdForm::OneShot;
 };

@@ -76,7 +76,9 @@ TEST_P(WalkflowProgramErrors, OneLineOnStandardErrorAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WalkflowProgramErrors,
     testing::Values(BadInput{{"--headless", "--steps", "0"}, "from 1 to 100000"},
-                    BadInput{{"--headless", "--crowd-size", "201"}, "from 1 to 200"},
+                    BadInput{{"--headless", "--crowd-size", "526"}, "from 1 to 525"},
+                    BadInput{{"--headless", "--crowd-size", "0"}, "from 1 to 525"},
+                    BadInput{{"--sweep", "--vary", "crowd-size=500,600"}, "from 1 to 525"},
                     BadInput{{"--crowd-size", "137"}, "window offers --crowd-size 50, 100, 200"},
                     BadInput{{"--headless", "--crowd-form", "loop"}, "one-shot, cycle"},
                     BadInput{{"--headless", "--seed", "-3"}, "seed"},
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WalkflowProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {
     ExpectEachRunsToItsEnd({{"--crowd-size", "1", "--steps", "1"},
                             {"--crowd-size", "7", "--steps", "3", "--crowd-form", "cycle"},
-                            {"--crowd-size", "137", "--steps", "80"}});
+                            {"--crowd-size", "137", "--steps", "80"},
+                            {"--crowd-size", "500", "--steps", "5"}});
 }
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and

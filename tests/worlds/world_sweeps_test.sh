@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A sweep over each world parameter runs on every core the process may use, and through
+# scripts/slurm-sweep (stand-ins for sbatch and scontrol; the tasks' and the merge's scripts run
+# here by hand, as Slurm would run them) gives the same file byte for byte.
+#
+#   world_sweeps_test.sh SLURM_SWEEP SORTGRID NORMGRID WALKFLOW
+set -euo pipefail
+
+slurm_sweep=$1 sortgrid=$2 normgrid=$3 walkflow=$4
+tmp=$(mktemp -d /tmp/world-sweeps-XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+mkdir "$tmp/bin"
+cat >"$tmp/bin/sbatch" <<'STANDIN'
+#!/usr/bin/env bash
+printf '%s\n' "$@" >>"$SBATCH_LOG"
+echo "$((1000 + $(grep -c -- '^--job-name' "$SBATCH_LOG")))"
+STANDIN
+cat >"$tmp/bin/scontrol" <<'STANDIN'
+#!/usr/bin/env bash
+printf 'MaxArraySize            = 1001\nMaxJobCount             = 10000\n'
+STANDIN
+chmod +x "$tmp/bin/sbatch" "$tmp/bin/scontrol"
+export PATH=$tmp/bin:$PATH SBATCH_LOG=$tmp/sbatch.log
+cores=$(nproc)
+
+# name program sweep-arguments...
+check() {
+    local name=$1 program=$2
+    shift 2
+    local said
+    said=$("$program" --sweep "$@" --seed 5 --out "$tmp/$name-local.csv" 2>&1 >/dev/null) ||
+        fail "$name: the sweep failed: $said"
+    grep -q "on $cores threads" <<<"$said" || fail "$name: not on all $cores cores: $said"
+    local out=$tmp/$name-slurm.csv
+    "$slurm_sweep" --shards 2 "$program" "$@" --seed 5 --out "$out" >/dev/null 2>&1 ||
+        fail "$name: the submission failed"
+    for k in 0 1; do
+        SLURM_ARRAY_TASK_ID=$k SLURM_CPUS_PER_TASK=1 "$out.shards/task.sh" 2>/dev/null ||
+            fail "$name: task $k failed"
+    done
+    "$out.shards/merge.sh" 2>/dev/null || fail "$name: the merge failed"
+    cmp -s "$tmp/$name-local.csv" "$out" || fail "$name: the merged file differs from the local one"
+}
+
+check sortgrid "$sortgrid" --vary size=5,30 --vary vacancies=0.1,0.5 --vary group-share=0.5,0.3 \
+    --vary neighbourhood=four,eight --vary like-share-of=cells,occupied \
+    --vary until-settled=off,on --rounds 4
+check normgrid "$normgrid" --vary size=3,30 --vary neighbourhood=four,eight --rounds 3
+check walkflow "$walkflow" --vary crowd-size=7,500 --steps 3 --replicates 2
+
+[ "$failures" -eq 0 ] || exit 1
+echo "world sweeps: all cases passed"
