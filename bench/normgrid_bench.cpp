@@ -143,4 +143,53 @@ void BM_RoundsAtScale(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundsAtScale)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same comparison in one run: each iteration times 400 rounds at side 50 and one round at
+// side 1000 (a million turns each), by turns, in the thread's CPU time, so that both meet the
+// same load of a shared machine. ratio is the cost of a turn at 1000 over its cost at 50.
+void BM_RoundsScaleRatio(benchmark::State& state) {
+    struct Sized {
+        Sized(int size, common::bench::NullStream& discard)
+            : view([&] {
+                  Choices choices;
+                  choices.dimSize = 10;
+                  choices.punishment = true;
+                  choices.size = size;
+                  return choices;
+              }(),
+                   discard),
+              world(std::make_unique<World>()),
+              random(3) {
+            ReadParameters(run, random, view);
+            SetUpRun(run, *world, random, view);
+        }
+        double Rounds(int rounds) {
+            const double start = common::bench::ThreadCpuSeconds();
+            for (int round = 0; round < rounds; ++round) {
+                StartRound(run, *world, random, view);
+                PlayTurns(run, *world, random, view);
+                ReportRound(run, *world, view);
+            }
+            return common::bench::ThreadCpuSeconds() - start;
+        }
+        HeadlessView view;
+        std::unique_ptr<World> world;
+        common::RandomSource random;
+        RunState run;
+    };
+    common::bench::NullStream discard;
+    Sized small(50, discard), large(1000, discard);
+    const double smallTurns = 400.0 * small.world->Agents();
+    const double largeTurns = large.world->Agents();
+    double smallSeconds = 0.0, largeSeconds = 0.0;
+    for (auto _ : state) {
+        smallSeconds += small.Rounds(400);
+        largeSeconds += large.Rounds(1);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ns_per_turn_50"] = 1e9 * smallSeconds / (iterations * smallTurns);
+    state.counters["ns_per_turn_1000"] = 1e9 * largeSeconds / (iterations * largeTurns);
+    state.counters["ratio"] = (largeSeconds / largeTurns) / (smallSeconds / smallTurns);
+}
+BENCHMARK(BM_RoundsScaleRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace

@@ -126,4 +126,43 @@ void VisitsAtScale(benchmark::State& state) {
 }
 BENCHMARK(VisitsAtScale)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same comparison in one run: each iteration times 25 runs at side 200 and one at side
+// 1000 (15 rounds each, about 12 million visits either way), by turns, in the thread's CPU
+// time, so that both meet the same load of a shared machine; placements are not timed. ratio is
+// the cost of a visit at 1000 over its cost at 200.
+void VisitsScaleRatio(benchmark::State& state) {
+    constexpr int kRounds = 15;
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(4);
+    // CPU seconds and visits of one run at `size`.
+    const auto timedRun = [&](int size, double& seconds, double& visits) {
+        sortgrid::Choices choices{.rounds = kRounds, .minimum = 0.5, .lifeTime = true};
+        choices.size = size;
+        sortgrid::HeadlessView view(choices, log);
+        sortgrid::RunState run;
+        random.Pin(4);
+        sortgrid::ReadRounds(run, random, view);
+        sortgrid::SetUpRun(run, *world, random, view);
+        const double start = common::bench::ThreadCpuSeconds();
+        while (!run.stopFlag) {
+            sortgrid::StartRound(run, random, view);
+            for (run.iteration = 1; run.iteration <= world->ResidentCount(); ++run.iteration)
+                sortgrid::VisitResident(run, *world, random, view);
+            sortgrid::ReportRound(run, view);
+        }
+        seconds += common::bench::ThreadCpuSeconds() - start;
+        visits += static_cast<double>(kRounds) * world->ResidentCount();
+    };
+    double smallSeconds = 0.0, smallVisits = 0.0, largeSeconds = 0.0, largeVisits = 0.0;
+    for (auto _ : state) {
+        for (int k = 0; k < 25; ++k) timedRun(200, smallSeconds, smallVisits);
+        timedRun(1000, largeSeconds, largeVisits);
+    }
+    state.counters["ns_per_visit_200"] = 1e9 * smallSeconds / smallVisits;
+    state.counters["ns_per_visit_1000"] = 1e9 * largeSeconds / largeVisits;
+    state.counters["ratio"] = (largeSeconds / largeVisits) / (smallSeconds / smallVisits);
+}
+BENCHMARK(VisitsScaleRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

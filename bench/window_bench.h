@@ -27,9 +27,9 @@ void TimeWindowRuns(benchmark::State& state, Form& form, common::RandomSource& r
     QApplication::processEvents();
     for (auto _ : state) {
         random.Pin(seed);
-        form.BitBtn1Click();
+        form.StartButton()->click();
         state.PauseTiming();
-        form.Memo1->clear();
+        for (common::ui::RunLog* log : form.RunLogs()) log->clear();
         QApplication::processEvents();
         state.ResumeTiming();
     }

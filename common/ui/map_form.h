@@ -1,24 +1,27 @@
 #pragma once
 
-// The base of the two map windows (normgrid's and sortgrid's TForm1): a SimulationForm that owns
+// The base of the two map windows (normgrid's and sortgrid's): a SimulationForm that owns
 // the world, draws it on the map box, and answers the program's RunView for what the two windows
-// do alike. Each program's TForm1 keeps its controls, its layout table and its handlers:
+// do alike. Each program's window keeps its controls, its layout table and its handlers:
 //
-//      class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
+//      class Window : public common::ui::MapForm<RunView, World, MapDrawing> {
 //          Q_OBJECT
 //        public:
-//          TForm1(common::RandomSource& random, const Choices& choices)
-//              : MapForm(kForm1, random, choices) {
+//          Window(common::RandomSource& random, const Choices& choices)
+//              : MapForm(kForm, random, choices) {
 //              ...                                  // the controls in layout order, with
-//              MapBox = AddMapBox("MapBox", kMapBox);           // the map drawn on its canvas
-//              Memo1 = AddMapLog("Memo1", kMemo1, bars);        // the run log
-//              Edit1 = AddRoundCounter("Edit1", kEdit1);        // "Round"
-//              Edit2 = AddIterationCounter("Edit2", kEdit2);    // "Iteration"
+//              map = AddMapBox("Map", kMap);                      // the map drawn on its canvas
+//              log = AddMapLog("Log", kLog, bars);                // the run log
+//              round = AddRoundCounter("Round", kRound);          // "Round"
+//              iteration = AddIterationCounter("Iteration", kIteration);  // "Iteration"
 //              ...
 //              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+//              size = AddChoiceGroup("Size", BelowLayout(kForm, 24, 168), kSize, 3,
+//                                    Controls());  // the world's settings, below the layout
+//              EndBelowLayout(kForm);
 //              FormCreate();                        // draws the fresh map (DrawFreshMap)
 //          }
-//          void BitBtn1Click() {                    // Start's handler (AddStartButton)
+//          void StartClick() {                      // Start's handler (AddStartButton)
 //              RunFromStart([this] { RunSimulation(*world_, random_, *this); });
 //          }
 //          void RoundDone(const RunState& run, const World& world) override {
@@ -62,14 +65,14 @@ constexpr int ClientHeightBelowLayout(const FormPlace& form) {
     return BelowLayout(form, 0, 0).Bottom() + kPlotPaneMargin;
 }
 
-/// What the two map windows share. `Form` is the program's TForm1, which derives from this
-/// class; it makes the map box, the run log, the counters and the plot pane with the Add
-/// functions below, which give them their roles here, and keeps them under its layout's names.
+/// What the two map windows share. The program's window derives from this class; it makes the
+/// map box, the run log, the counters and the plot pane with the Add functions below, which give
+/// them their roles here, and keeps them under its layout's names.
 /// `RunView` is the program's view of a run: the map form answers Chosen, ShowRound, ShowIteration,
 /// AppendLog and DrawMap, the form the rest. `World` is the program's world (the map form owns one,
 /// made once) and `MapDrawing` its drawing onto a Canvas (made on the map box's canvas, with
 /// ClearMap that blacks the map out and DrawMap that draws every cell).
-template <typename Form, typename RunView, typename World, typename MapDrawing>
+template <typename RunView, typename World, typename MapDrawing>
 class MapForm : public SimulationForm, public RunView {
   public:
     /// The program's choices as values, as its RunView gives them.
@@ -94,6 +97,16 @@ class MapForm : public SimulationForm, public RunView {
 
     /// The world that the map shows.
     const World& Model() const { return *world_; }
+
+    // The controls by their roles, for tools that read them (tests, benchmarks).
+    /// The map box (AddMapBox).
+    CanvasView& MapView() const { return *mapView_; }
+    /// The run log (AddMapLog).
+    RunLog& Log() const { return *log_; }
+    /// The counter of rounds (AddRoundCounter).
+    CounterField& RoundCounter() const { return *roundCounter_; }
+    /// The counter of iterations (AddIterationCounter).
+    CounterField& IterationCounter() const { return *iterationCounter_; }
 
     // RunView
     /// During a run, the choices as the run started: the controls are greyed and take no input

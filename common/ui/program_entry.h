@@ -16,7 +16,7 @@
 //                 .addOutputOptions = AddOutputOptions,
 //                 .checkOptions = CheckOptions,
 //                 .runHeadless = RunHeadless,
-//                 .openWindow = common::ui::OpenWindow<TForm1>,
+//                 .openWindow = common::ui::OpenWindow<Window>,
 //                 .sweepAdapter = MakeSweepAdapter});
 //     }
 //

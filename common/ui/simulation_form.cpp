@@ -207,6 +207,7 @@ PictureButton* SimulationForm::AddEndButton(const char* name, ControlPlace place
     Place(button, name, place);
     SetDefaultButton(button);
     connect(button, &QPushButton::clicked, this, [this] { EndClick(); });
+    endButton_ = button;
     return button;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window layer: what a program's TForm1 is built from.
+// The window layer: what a program's window is built from.
 //
 // How a window uses it
 // --------------------
@@ -8,47 +8,47 @@
 //    (left, top, width, height; relative to the form's client area, or to the panel for a
 //    panel's children) and a `FormPlace` with caption, screen position and outer size.
 //
-//      constexpr FormPlace kForm1{"Populace", {227, 60, 623, 610}};
-//      constexpr ControlPlace kMapBox{24, 40, 400, 400};
-//      constexpr ControlPlace kRadioGroup2{16, 72, 113, 49};  // within Panel1
+//      constexpr FormPlace kForm{"Populace", {227, 60, 623, 610}};
+//      constexpr ControlPlace kMap{24, 40, 400, 400};
+//      constexpr ControlPlace kMutation{16, 72, 113, 49};  // within the panel
 //
-// 2. TForm1 derives from SimulationForm and from the program's RunView, and builds its controls
+// 2. The window derives from SimulationForm and from the program's RunView, and builds its controls
 //    in its constructor with the Add... functions, each named after its layout name (the Qt
 //    objectName, which tests look up):
 //
-//      class TForm1 : public common::ui::SimulationForm, public normgrid::RunView {
+//      class Window : public common::ui::SimulationForm, public RunView {
 //      public:
-//          TForm1() : SimulationForm(kForm1) {
-//              MapBox = AddCanvasView("MapBox", kMapBox);
-//              Panel1 = AddPanel("Panel1", kPanel1);
-//              RadioGroup2 = AddChoiceGroup("RadioGroup2", kRadioGroup2, "Pmutation",
-//                                           {"0.1", "0.2", "0.5"}, 1, 1, Panel1);
-//              Edit1 = AddCounterField("Edit1", kEdit1);
-//              Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kBoth);
-//              BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
-//              BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);  // the default button
+//          Window() : SimulationForm(kForm) {
+//              map = AddCanvasView("Map", kMap);
+//              panel = AddPanel("Panel", kPanel);
+//              mutation = AddChoiceGroup("Mutation", kMutation, "Pmutation",
+//                                        {"0.1", "0.2", "0.5"}, 1, 1, panel);
+//              round = AddCounterField("Round", kRound);
+//              log = AddRunLog("Log", kLog, RunLog::ScrollBars::kBoth);
+//              start = AddStartButton("Start", kStart, [this] { StartClick(); });
+//              end = AddEndButton("End", kEnd);  // the default button
 //              AddSpeedSlider(kSpeed, 25000.0);  // units of work per second at the default pace
 //              FormCreate();
 //          }
 //
-// 3. RunView operations. Draw on the view's Canvas (`MapBox->Canvas()`), show counters with
+// 3. RunView operations. Draw on the view's Canvas (`map->Canvas()`), show counters with
 //    ShowCounter, append log lines with AppendLog, and call Tick() exactly once per unit of
 //    work (the unit whose pace the Speed slider sets), e.g. in the operation the model calls
 //    once per agent turn:
 //
 //      void TurnDone() override { Tick(); }  // the model calls it after every agent turn
-//      void DrawCell(int r, int c) override { map_.DrawCell(MapBox->Canvas(), r, c); }
-//      void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*Memo1, line); }
+//      void DrawCell(int r, int c) override { drawing_.DrawCell(map->Canvas(), r, c); }
+//      void AppendLog(std::string_view line) override { SimulationForm::AppendLog(*log, line); }
 //      void Confirm(std::string_view text) override { SimulationForm::Confirm(text); }
 //
 //    Drawing, counters and log lines reach the screen at the pump's next frame; nothing else
 //    is needed.
 //
-// 4. Start and End. Start's handler (BitBtn1Click) runs the model inside RunGuarded, which greys
+// 4. Start and End. Start's handler (StartClick here) runs the model inside RunGuarded, which greys
 //    Start, the choice groups and the check boxes for the run, keeps End, the close box and
 //    the Speed slider live, and closes the window when the user ended the run:
 //
-//      void BitBtn1Click() { RunGuarded([&] { RunSimulation(*world_, random_, *this); }); }
+//      void StartClick() { RunGuarded([&] { RunSimulation(*world_, random_, *this); }); }
 //
 //    End (EndClick) is provided: it closes the window, or during a run ends the run (the
 //    pump throws RunAborted out of the next Tick, RunGuarded catches it) and then closes.
@@ -58,17 +58,17 @@
 //    numbers, Pause / Continue, Stop run and the save buttons. Add it after the fixed layout,
 //    naming the run log that gets the stop line and the counter that says where the run is:
 //
-//      Plot = AddPlotPane("PlotPane", kPlotPane, setup, *Memo1, *Edit1);
-//      Plot->SetPictureSource([this] { return MapBox->Image(); });
+//      plot = AddPlotPane("PlotPane", kPlotPane, setup, *log, *round);
+//      plot->SetPictureSource([this] { return map->Image(); });
 //
-//    and call Plot->Append(round, values) once per round (Start clears the curves). "Stop run"
+//    and call plot->Append(round, values) once per round (Start clears the curves). "Stop run"
 //    ends the run like End does (the pump throws out of the next Tick) but keeps the window
 //    open and appends "Stopped at <unit> <counter>" to the run log.
 //
 // 6. main: check HasDisplay() (display.h) before making the QApplication, then show the form
 //    and run app.exec().
 //
-// The two map windows (a world drawn on MapBox, the counters "Round" and "Iteration", a run log
+// The two map windows (a world drawn on a map box, the counters "Round" and "Iteration", a run log
 // and a plot pane) build on MapForm (map_form.h), a SimulationForm that holds what they share.
 
 #include "choice_table.h"
@@ -114,7 +114,7 @@ inline constexpr int kConfirmBoxTop = 600;
 /// The confirmation box that is open at the moment, or nullptr.
 QMessageBox* OpenConfirmBox();
 
-/// The base of the three programs' TForm1: a window of fixed layout with a Start button that
+/// The base of the three programs' windows: a window of fixed layout with a Start button that
 /// runs a whole simulation inside its click handler and an End button that closes the window.
 /// See the notes at the top of this header.
 class SimulationForm : public QWidget {
@@ -129,8 +129,15 @@ class SimulationForm : public QWidget {
 
     /// End's click: closes the window; during a run, ends the run and then closes.
     void EndClick();
-    /// The Start button (AddStartButton), for tools that click it.
+    // The controls by their roles, for tools that click them or read them (tests, benchmarks).
+    /// The Start button (AddStartButton).
     PictureButton* StartButton() const { return startButton_; }
+    /// The End button (AddEndButton).
+    PictureButton* EndButton() const { return endButton_; }
+    /// The counter fields (AddCounterField), in the order they were made.
+    const std::vector<CounterField*>& Counters() const { return counters_; }
+    /// The run logs (AddRunLog), in the order they were made.
+    const std::vector<RunLog*>& RunLogs() const { return logs_; }
 
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
@@ -266,6 +273,7 @@ class SimulationForm : public QWidget {
     CounterField* stopPosition_ = nullptr;  // says where the run stopped
     QPushButton* defaultButton_ = nullptr;
     PictureButton* startButton_ = nullptr;
+    PictureButton* endButton_ = nullptr;
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 

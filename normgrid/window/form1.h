@@ -82,7 +82,7 @@ inline constexpr double kDefaultTurnsPerSecond = 10.0 * kAgents;
 /// "Iteration", the run log, the decorative picture and the strategy map. It owns the world and
 /// shows it to the run as its RunView (MapForm answers the choices, the counters, the log and
 /// DrawMap).
-class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
+class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     Q_OBJECT
 
   public:

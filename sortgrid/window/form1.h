@@ -85,7 +85,7 @@ inline constexpr double kDefaultVisitsPerSecond = 10.0 * kResidents;
 /// the run log, the decorative picture and the map of residents; below them the world's
 /// settings. It owns the world and shows it
 /// to the run as its RunView (MapForm answers the choices, the counters, the log and DrawMap).
-class TForm1 : public common::ui::MapForm<TForm1, RunView, World, MapDrawing> {
+class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     Q_OBJECT
 
   public:

@@ -47,6 +47,21 @@ void PressEnterOn(QWidget& form, const char* name) {
     QTest::keyClick(control, Qt::Key_Return);
 }
 
+void ExpectStartEndAndEmptyOutputs(const SimulationForm& form) {
+    ASSERT_NE(form.StartButton(), nullptr);
+    ASSERT_NE(form.EndButton(), nullptr);
+    EXPECT_EQ(form.StartButton()->text(), "Start");
+    EXPECT_EQ(form.EndButton()->text(), "End");
+    EXPECT_TRUE(form.EndButton()->isDefault());
+    EXPECT_FALSE(form.StartButton()->isDefault());
+    EXPECT_FALSE(form.Counters().empty());
+    for (const CounterField* counter : form.Counters())
+        EXPECT_TRUE(counter->text().isEmpty()) << counter->objectName().toStdString();
+    EXPECT_FALSE(form.RunLogs().empty());
+    for (const RunLog* log : form.RunLogs())
+        EXPECT_TRUE(log->Lines().isEmpty()) << log->objectName().toStdString();
+}
+
 QStringList LogLines(const std::string& log) {
     QStringList lines = QString::fromStdString(log).split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();

@@ -17,6 +17,7 @@
 #include "ui/canvas_view.h"
 #include "ui/layout.h"
 #include "ui/plot_pane.h"
+#include "ui/simulation_form.h"
 
 namespace common::ui::checks {
 
@@ -73,22 +74,12 @@ void ExpectLayoutBesideThePlotPane(const QWidget& form, const Layout& layout,
     ExpectSpeedSliderCoversNoControl(*slider, speedSlider, layout);
 }
 
-/// Expects Start and End (BitBtn1, BitBtn2) and the run's outputs of `form` as a window opens:
-/// "Start" and "End", End the default button and Start not, the counters (Edit1, Edit2) and the
-/// run log (Memo1) empty.
-template <typename Form>
-void ExpectStartEndAndEmptyOutputs(const Form& form) {
-    EXPECT_EQ(form.BitBtn1->text(), "Start");
-    EXPECT_EQ(form.BitBtn2->text(), "End");
-    EXPECT_TRUE(form.BitBtn2->isDefault());
-    EXPECT_FALSE(form.BitBtn1->isDefault());
-    EXPECT_TRUE(form.Edit1->text().isEmpty());
-    EXPECT_TRUE(form.Edit2->text().isEmpty());
-    EXPECT_TRUE(form.Memo1->Lines().isEmpty());
-}
+/// Expects Start and End and the run's outputs of `form` as a window opens: "Start" and "End",
+/// End the default button and Start not, every counter and run log empty.
+void ExpectStartEndAndEmptyOutputs(const SimulationForm& form);
 
 /// The lines of a run log written one a line (as a run without a window writes it), as the
-/// window's Memo1 lists them.
+/// window's run log lists them.
 QStringList LogLines(const std::string& log);
 
 /// A text on the form (a QLabel) as it opens: its caption, font size and weight, ink and ground.

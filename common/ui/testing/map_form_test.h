@@ -1,5 +1,5 @@
 #pragma once
-// The fixture of the map windows' tests (normgrid's and sortgrid's TForm1, built on MapForm): the
+// The fixture of the map windows' tests (normgrid's and sortgrid's, built on MapForm): the
 // window with a hook into every unit of its run, Start clicked with a pinned seed, an expose
 // that keeps what the window shows, its map against its world drawn from scratch, and the same run
 // without a window to hold the window's run against.
@@ -26,16 +26,16 @@ namespace common::ui::checks {
 /// The map of `form`'s world drawn from scratch by the program's drawing, at the map box's size.
 template <typename Form>
 Canvas FreshMap(const Form& form) {
-    return common::testing::FreshMap<typename Form::Drawing>(form.MapBox->width(),
-                                                             form.MapBox->height(), form.Model());
+    return common::testing::FreshMap<typename Form::Drawing>(form.MapView().width(),
+                                                             form.MapView().height(), form.Model());
 }
 
 /// Whether `form`'s map holds its world as drawn from scratch, and the screen shows that map.
 template <typename Form>
 ::testing::AssertionResult MapShowsItsWorld(Form& form) {
-    if (!SamePixels(form.MapBox->Canvas(), FreshMap(form)))
+    if (!SamePixels(form.MapView().Canvas(), FreshMap(form)))
         return ::testing::AssertionFailure() << "the map is not its world drawn from scratch";
-    if (!ScreenShowsCanvas(*form.MapBox))
+    if (!ScreenShowsCanvas(form.MapView()))
         return ::testing::AssertionFailure() << "the screen does not show the map";
     return ::testing::AssertionSuccess();
 }
@@ -70,7 +70,7 @@ QStringList LogWithoutWindow(World& world, const Choices& choices, std::uint64_t
     return LogLines(log.str());
 }
 
-/// `Form` is the program's TForm1, shown at full speed with a random source seeded with 3
+/// `Form` is the program's window, shown at full speed with a random source seeded with 3
 /// (FormTest), with a hook into every unit of its run (`onIteration`).
 template <typename Form>
 class MapFormTest : public FormTest<IterationWatchedForm<Form>> {
@@ -80,7 +80,7 @@ class MapFormTest : public FormTest<IterationWatchedForm<Form>> {
     /// Clicks Start with the window's random source pinned to `seed`.
     void ClickStart(std::uint64_t seed) {
         this->random_.Pin(seed);
-        QTest::mouseClick(this->form_.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(this->form_.StartButton(), Qt::LeftButton);
     }
 
     /// Covers and uncovers the window (the window system then asks for the whole window to be
@@ -88,21 +88,21 @@ class MapFormTest : public FormTest<IterationWatchedForm<Form>> {
     /// the screen, the same run log and counters.
     void ExpectAnExposeKeepsWhatItShows() {
         Form& form = this->form_;
-        const Canvas map = form.MapBox->Canvas();
-        const QStringList log = form.Memo1->Lines();
-        const QString round = form.Edit1->text();
-        const QString iteration = form.Edit2->text();
+        const Canvas map = form.MapView().Canvas();
+        const QStringList log = form.Log().Lines();
+        const QString round = form.RoundCounter().text();
+        const QString iteration = form.IterationCounter().text();
 
         form.hide();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.MapBox->repaint();
+        form.MapView().repaint();
 
-        EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), map));
-        EXPECT_TRUE(ScreenShowsCanvas(*form.MapBox));
-        EXPECT_EQ(form.Memo1->Lines(), log);
-        EXPECT_EQ(form.Edit1->text(), round);
-        EXPECT_EQ(form.Edit2->text(), iteration);
+        EXPECT_TRUE(SamePixels(form.MapView().Canvas(), map));
+        EXPECT_TRUE(ScreenShowsCanvas(form.MapView()));
+        EXPECT_EQ(form.Log().Lines(), log);
+        EXPECT_EQ(form.RoundCounter().text(), round);
+        EXPECT_EQ(form.IterationCounter().text(), iteration);
     }
 };
 

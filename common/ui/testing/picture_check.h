@@ -20,7 +20,7 @@
 
 namespace common::ui::checks {
 
-/// Runs `Form` (the program's TForm1, shown and at full speed) with `choices` and then the
+/// Runs `Form` (the program's window, shown and at full speed) with `choices` and then the
 /// program's RunHeadless (found by its `Options`) with a picture, both on a random source
 /// pinned to `seed`, and checks that the picture shows what `view(form)` (the form's canvas of
 /// the world) shows after the run.
@@ -35,7 +35,7 @@ void ExpectPictureShowsTheWindowsView(const Choices& choices, std::uint64_t seed
     form.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.BitBtn1Click();
+    form.StartButton()->click();
 
     const common::testing::TempFolder folder;
     options.outputs.picture = (folder / "run.png").string();

@@ -77,7 +77,7 @@ constexpr ControlPlace kBitBtn1{230, 70, 75, 25};
 constexpr ControlPlace kBitBtn2{230, 100, 75, 25};
 constexpr ControlPlace kSpeedSlider{8, 190, 200, 22};
 
-class SmallMapForm : public MapForm<SmallMapForm, RunView, World, MapDrawing> {
+class SmallMapForm : public MapForm<RunView, World, MapDrawing> {
   public:
     explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random, Choices{}) {
         MapBox = AddMapBox("MapBox", kMapBox);
