@@ -45,7 +45,7 @@ inline constexpr common::ItemParameter<Choices, int, 3> kDimSize{
     .window = {"DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}}};
 inline constexpr common::NumberParameter<Choices, double, 2> kInitialDist{
     .option = "initial-dist",
-    .column = "initial-dist",
+    .column = "initial_dist",
     .help = "Chance that an initial strategy bit is 0",
     .field = &Choices::initialDist,
     .window = {"Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}},

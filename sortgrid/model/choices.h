@@ -79,7 +79,7 @@ inline constexpr common::NumberParameter<Choices, double, 4> kVacancies{
     .range = {0.0, 1.0}};
 inline constexpr common::NumberParameter<Choices, double, 4> kGroupShare{
     .option = "group-share",
-    .column = "group-share",
+    .column = "group_share",
     .help = "Chance that a placed resident belongs to group 1",
     .field = &Choices::groupShare,
     .window = {"Group 1",
@@ -94,7 +94,7 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
                {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}}};
 inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
     .option = "like-share-of",
-    .column = "like-share-of",
+    .column = "like_share_of",
     .help =
         "A resident's share of like neighbours is counted over all its neighbour cells or over "
         "the occupied ones only (then a resident without occupied neighbours is content)",
@@ -103,7 +103,7 @@ inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
                {{{"cells", "cells", ShareOf::Cells}, {"occupied", "occupied", ShareOf::Occupied}}}}};
 inline constexpr common::SwitchParameter<Choices> kUntilSettled{
     .option = "until-settled",
-    .column = "until-settled",
+    .column = "until_settled",
     .help = "End the run after the first round in which nobody moved",
     .field = &Choices::untilSettled,
     .caption = "Until settled"};

@@ -55,7 +55,7 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
     const BadInput cases[] = {
         {{"--headless", "--rounds", "100001"}, "from 1 to 100000"},
         {{"--headless", "--minimum", "1.1"}, "from 0 to 1"},
-        {{"--headless", "--seed", "minus"}, "non-negative integer"},
+        {{"--headless", "--seed", "minus"}, "whole number from 0 to 18446744073709551615"},
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
         {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
