@@ -146,7 +146,7 @@ TEST(Movie, RefusesBadInputBeforeTheRun) {
         {{"--movie", "m.gif"}, "--movie needs --headless"},
         {{"--headless", "--movie", "missing/m.gif"}, "cannot write the movie to 'missing/m.gif'"},
         {{"--headless", "--movie", "folder.mp4"}, "cannot write the movie to 'folder.mp4'"},
-        {{"--headless", "--movie", "m.gif", "--picture", "./m.gif"}, "same file"},
+        {{"--headless", "--movie", "m.gif", "--stats", "./m.gif"}, "same file"},
         {{"--headless", "--movie", "m.gif", "--fps", "100"}, "--fps"},
         {{"--headless", "--fps", "5"}, "--fps needs --movie"},
     };
