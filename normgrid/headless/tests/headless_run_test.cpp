@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--punish"}, "--punish"},
                       BadInput{{"--headless", "--size", "2"}, "from 3 to 2000"},
                       BadInput{{"--headless", "--size", "2001"}, "from 3 to 2000"},
-                      BadInput{{"--size", "70"}, "--size needs --headless or --sweep"},
+                      BadInput{{"--size", "70"}, "window offers --size 50, 100, 200, 500, 1000, 2000"},
                       BadInput{{"--headless", "--neighbourhood", "all"}, "four, eight"}));
 
 TEST(ChoiceOptions, SizeAndNeighbourhoodSetTheirFields) {
