@@ -93,8 +93,9 @@ done
 
 # Submitted: the sbatch options are #SBATCH lines of both scripts and in the record, a % in the
 # path reaches --output as %%, the merge waits for every task however it ends, and "1 shard".
-"$slurm_sweep" --shards 1 "$program" "${sweep[@]}" --seed 7 --out "$tmp/one.csv" 2>&1 |
-    grep -q "24 runs in 1 shard:" || fail "not '1 shard'"
+# (Each answer is taken whole before grep -q reads it: grep stopping early must not cut it.)
+said=$("$slurm_sweep" --shards 1 "$program" "${sweep[@]}" --seed 7 --out "$tmp/one.csv" 2>&1)
+grep -q "24 runs in 1 shard:" <<<"$said" || fail "not '1 shard'"
 out=$tmp/out/100%-sweep.csv
 rm -f "$SBATCH_LOG" "$SBATCH_LOG.count"
 MAX_ARRAY_SIZE=8 "$slurm_sweep" --shards 3 --cpus 2 --time 0:10:00 --partition small \
@@ -115,7 +116,8 @@ grep -qxF -- "--output=$tmp/out/100%%-sweep.csv.shards/merge.log" "$SBATCH_LOG" 
     fail "the merge's --output is not escaped"
 grep -qxF -- "--dependency=afterany:1001" "$SBATCH_LOG" || fail "the merge does not wait afterany"
 grep -q -- "--shard-list" "$out.shards/merge.sh" || fail "the merge does not read a shard list"
-"$slurm_sweep" --help | grep -q -- "--resume FILE" || fail "--help does not tell of --resume"
+said=$("$slurm_sweep" --help)
+grep -q -- "--resume FILE" <<<"$said" || fail "--help does not tell of --resume"
 
 # Tasks 0 and 2 run as Slurm would; task 2 wrote all its runs but its record says it was cut
 # short (it ran past its limit while finishing). The merge names the missing shard 1 and writes
@@ -148,7 +150,8 @@ run_task 2
 "$out.shards/merge.sh" 2>/dev/null || fail "the merge failed"
 "$program" --sweep "${sweep[@]}" --seed 7 --out "$tmp/local.csv" 2>/dev/null
 cmp -s "$tmp/local.csv" "$out" || fail "the merged file differs from the sweep run here"
-"$slurm_sweep" --resume "$out" | grep -q "merged already" || fail "--resume of a merged sweep"
+said=$("$slurm_sweep" --resume "$out")
+grep -q "merged already" <<<"$said" || fail "--resume of a merged sweep"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "slurm-sweep argument test: all cases passed"
