@@ -39,7 +39,7 @@ void NormgridMovieRun(benchmark::State& state, const char* extension) {
 void NormgridEncoderFloor(benchmark::State& state, const char* extension) {
     const normgrid::HeadlessOptions options = NormgridOptions(nullptr);
     auto world = std::make_unique<normgrid::World>();
-    normgrid::MapPicture picture(*world);
+    normgrid::MapPicture picture(*world, options.choices);
     std::vector<std::vector<std::uint32_t>> frames;
     std::ostringstream log;
     common::RandomSource random;

@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <utility>
 #include <ostream>
 
 namespace common {
+
+const char* const kSeedRange = "a seed is a whole number from 0 to 18446744073709551615";
+
 namespace {
 
 std::string JoinValues(const std::vector<std::string>& values) {
@@ -129,15 +134,14 @@ CommandLine::CommandLine(std::string program, std::string description, bool runO
                    "Run once without a window; the run log goes to "
                    "standard output");
     app_->add_option("--seed", seedText_,
-                     "Seed of the random source (a non-negative integer); the same seed and "
-                     "choices repeat a run exactly. Without it the clock seeds every run")
+                     "Seed of the random source (a whole number from 0 to "
+                     "18446744073709551615); the same seed and choices repeat a run exactly. "
+                     "Without it the clock seeds every run")
         ->type_name("N")
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ParseSeed(text) ? std::string()
-                                       : Quoted(text) +
-                                             " is not a seed; a seed is a "
-                                             "non-negative integer";
+                                       : Quoted(text) + " is not a seed; " + kSeedRange;
             },
             "", "seed"));
 }
@@ -261,16 +265,26 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
     // Before CLI11 sees them: it reads `--switch=VALUE` as true or false depending on VALUE,
     // and words a missing value as "1 required N missing".
     std::vector<std::string> seen;
+    bool valueNext = false;  // the argument is the value of the option before it
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
+        if (std::exchange(valueNext, false)) continue;
+        // CLI11 would read "-headless" as the short options -h -e -a ..., that is as -h.
+        if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-' &&
+            std::isalpha(static_cast<unsigned char>(arg[1])))
+            return Fail(Quoted(arg) + " has one dash; long options take two: " +
+                            Quoted("-" + std::string(arg)),
+                        err);
         const auto equals = arg.find('=');
         const std::string name(arg.substr(0, equals));
-        const bool known =
-            std::find(switches_.begin(), switches_.end(), name) != switches_.end() ||
+        const bool takesValue =
             std::find_if(valueOptions_.begin(), valueOptions_.end(), [&name](const auto& option) {
                 return option.first == name;
             }) != valueOptions_.end();
+        valueNext = takesValue && equals == std::string_view::npos;
+        const bool known =
+            std::find(switches_.begin(), switches_.end(), name) != switches_.end() || takesValue;
         if (known && std::find(repeatable_.begin(), repeatable_.end(), name) == repeatable_.end()) {
             // Taking the last of two values would hide a mistake.
             if (std::find(seen.begin(), seen.end(), name) != seen.end())

@@ -104,6 +104,9 @@ class CommandLine {
     std::string unknownHint_;
 };
 
+/// What a seed may be, for messages: "a seed is a whole number from 0 to 18446744073709551615".
+extern const char* const kSeedRange;
+
 /// `text` in single quotes, with control characters (a newline in a file name) and backslashes
 /// written as C escapes, so that a message showing it stays one line and says what was typed.
 /// A text longer than `longest` characters is shortened to its start, "..." and its length.

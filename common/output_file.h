@@ -147,13 +147,15 @@ class RunOutputFiles {
     /// The measures table's stream, or nullptr when none is asked for.
     std::ostream* Stats() { return stats_ ? &stats_->Stream() : nullptr; }
     bool WantsPicture() const { return picture_.has_value(); }
-    /// After the run: closes the table and writes `picture` (when asked for) as PNG. Returns 0,
+    /// After the run: closes the table and writes `picture` (when asked for) in the format its
+    /// file's extension names (CheckRunOutputOptions refused any other). Returns 0,
     /// or kOutputWriteError after one line on `err` for each file whose writing failed.
     int Finish(const Canvas* picture, std::ostream& err);
 
   private:
     std::optional<OutputFile> stats_;
     std::optional<OutputFile> picture_;
+    std::string pictureFormat_;
 };
 
 }  // namespace common

@@ -19,10 +19,10 @@ namespace common {
 
 /// One whole run without a window, its log to `log`, that also writes the outputs of `files`
 /// (opened by the caller): the measures table that `makeStats(table)` gives, told of every
-/// round (`View`'s OnRoundDone), the picture after the run, a `Picture` of `world` drawn by
-/// the program's `DrawingView`, and the `movie` of the run when there is one (opened by the
-/// caller), a frame of the picture as each round ends. `run(view)` runs the whole run on a
-/// `View`. Returns 0, or kOutputWriteError when an output could not be written.
+/// round (`View`'s OnRoundDone), the picture after the run, a `Picture` of `world` and
+/// `choices` (sized for the world they make) drawn by the program's `DrawingView`, and the
+/// `movie` of the run when there is one (opened by the caller), a frame of the picture as each
+/// round ends. `run(view)` runs the whole run on a `View`. Returns 0, or kOutputWriteError when an output could not be written.
 template <typename View, typename DrawingView, typename Picture, typename Choices, typename World,
           typename MakeStats, typename Run>
 int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFiles& files,
@@ -33,7 +33,7 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
     std::optional<Picture> picture;
     const bool drawing = files.WantsPicture() || movie != nullptr;
     RunOnHeadlessView<View, DrawingView>(
-        choices, log, drawing ? &picture.emplace(world) : nullptr, [&](View& view) {
+        choices, log, drawing ? &picture.emplace(world, choices) : nullptr, [&](View& view) {
             if (stats) {
                 view.OnRoundDone(
                     [&stats](const auto& done, const auto& at) { stats->RoundDone(done, at); });

@@ -1,6 +1,7 @@
 #pragma once
 // A program's part of `<program> --sweep`, made from its parameter table (parameter_table.h):
-// every parameter becomes one of the sweep's parameters, by its command-line name, with its
+// every parameter becomes one of the sweep's parameters, by its command-line name and its
+// column, with its
 // range or items, its default and its help, and each run sets the parameters' fields of a fresh
 // `Choices{}` from the run's settings.
 
@@ -31,7 +32,10 @@ class TableAdapter final : public experiment::Adapter {
     TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
                  std::string statsHeader, AppendRows append)
         : program_(program), statsHeader_(std::move(statsHeader)), append_(append) {
-        table.ForEach([this](const auto& parameter) { Add(parameter); });
+        table.ForEach([this](const auto& parameter) {
+            Add(parameter);
+            parameters_.back().column = std::string(parameter.column);
+        });
     }
 
     std::string_view Program() const override { return program_; }

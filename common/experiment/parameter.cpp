@@ -45,6 +45,7 @@ Parameter Parameter::Choice(std::string name, std::vector<std::string> choices, 
                             std::string help) {
     Parameter parameter;
     parameter.name = std::move(name);
+    parameter.column = parameter.name;
     parameter.choices = std::move(choices);
     parameter.initial = std::move(initial);
     parameter.help = std::move(help);
@@ -54,6 +55,7 @@ Parameter Parameter::Choice(std::string name, std::vector<std::string> choices, 
 Parameter Parameter::Switch(std::string name, bool initial, std::string help) {
     Parameter parameter;
     parameter.name = std::move(name);
+    parameter.column = parameter.name;
     parameter.kind = Kind::kSwitch;
     parameter.initial = initial ? "on" : "off";
     parameter.help = std::move(help);
@@ -73,6 +75,7 @@ Parameter Parameter::Real(std::string name, double low, double high, double init
                           std::string help) {
     Parameter parameter;
     parameter.name = std::move(name);
+    parameter.column = parameter.name;
     parameter.kind = Kind::kReal;
     parameter.low = low;
     parameter.high = high;

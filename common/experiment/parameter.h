@@ -8,7 +8,8 @@
 namespace common::experiment {
 
 /// One parameter that shapes a run, as a sweep sees it: its option name (without the dashes),
-/// what values it takes, and the value it has when the command line leaves it alone.
+/// its column in the sweep's file, what values it takes, and the value it has when the command
+/// line leaves it alone.
 struct Parameter {
     enum class Kind {
         kChoice,   // one of a list of texts
@@ -17,7 +18,8 @@ struct Parameter {
         kReal,     // a real number in [low, high]
     };
 
-    std::string name;
+    std::string name;    // the option: "crowd-size"
+    std::string column;  // the file's column, which R and pandas take as it is: "crowd_size"
     Kind kind = Kind::kChoice;
     std::vector<std::string> choices;  // kChoice: the allowed texts, item 0 first
     double low = 0;                    // kInteger, kReal: the smallest value allowed
@@ -32,6 +34,9 @@ struct Parameter {
                              std::string help = {});
     static Parameter Real(std::string name, double low, double high, double initial,
                           std::string help = {});
+
+    /// Whether `text` names this parameter: its option name or its column.
+    bool Named(std::string_view text) const { return text == name || text == column; }
 
     /// The value that `text` names, written the one way the sweep's file writes it (a real in its
     /// shortest form that reads back exactly, an integer without sign or leading zeros), or

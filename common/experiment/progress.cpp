@@ -62,12 +62,23 @@ void Progress::Update(std::uint64_t done) {
 
 void Progress::Finish(std::uint64_t done, const std::string& summary) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    const double rate = seconds > 0 ? static_cast<double>(done - startDone_) / seconds : 0;
+    const double rate =
+        seconds > 0 && done >= startDone_ ? static_cast<double>(done - startDone_) / seconds : 0;
     if (terminal_ && shown_) err_ << '\r' << "\x1b[K";
-    char text[160];
-    std::snprintf(text, sizeof text, "%s: %llu of %llu runs in %s (%.1f runs/s)", program_.c_str(),
-                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
-                  Duration(seconds).c_str(), rate);
+    char text[200];
+    if (startDone_ == 0) {
+        std::snprintf(text, sizeof text, "%s: %llu of %llu runs in %s (%.1f runs/s)",
+                      program_.c_str(), static_cast<unsigned long long>(done),
+                      static_cast<unsigned long long>(total_), Duration(seconds).c_str(), rate);
+    } else {
+        // A resumed sweep counts the runs it did itself; the file's count comes after.
+        const std::uint64_t did = done >= startDone_ ? done - startDone_ : 0;
+        std::snprintf(text, sizeof text, "%s: %llu %s in %s (%.1f runs/s), %llu of %llu done",
+                      program_.c_str(), static_cast<unsigned long long>(did),
+                      did == 1 ? "run" : "runs", Duration(seconds).c_str(), rate,
+                      static_cast<unsigned long long>(done),
+                      static_cast<unsigned long long>(total_));
+    }
     err_ << text << summary << '\n' << std::flush;
 }
 

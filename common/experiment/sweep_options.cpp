@@ -23,7 +23,7 @@ std::optional<std::uint64_t> ReadCount(std::string_view text) {
 
 const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view name) {
     for (const auto& parameter : parameters)
-        if (parameter.name == name) return &parameter;
+        if (parameter.Named(name)) return &parameter;
     return nullptr;
 }
 
@@ -100,9 +100,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
         "seed", "S", "the sweep's seed",
         [](const std::string& text) {
             return ReadCount(text) ? std::string()
-                                   : Quoted(text) +
-                                         " is not a seed; a seed is a non-negative "
-                                         "integer";
+                                   : Quoted(text) + " is not a seed; " + kSeedRange;
         },
         seed);
     line.AddValue(
@@ -232,6 +230,14 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     return std::nullopt;
 }
 
+const std::vector<std::string>& SweepOnlyOptions() {
+    static const std::vector<std::string> options = {
+        "--vary",  "--replicates", "--jobs",       "--shard",   "--out",
+        "--resume", "--merge",     "--shard-list", "--dry-run", "--summary",
+        "--plot",  "--plot-measure"};
+    return options;
+}
+
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters) {
     std::string usage = std::string(program) +
                         " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
@@ -250,8 +256,9 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
                  (parameter.help.empty() ? "" : "; " + parameter.help) + "\n";
     usage +=
         "\nOptions:\n"
-        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; switches take off,on;\n"
-        "                         a number may be a range START:STOP:STEP)\n"
+        "  --vary NAME=V1,V2,...  make a parameter an axis (repeatable; NAME as the option or as\n"
+        "                         the file's column, with _ for -; switches take off,on; a number\n"
+        "                         may be a range START:STOP:STEP)\n"
         "  --replicates R         runs per combination (default 1)\n"
         "  --seed S               the sweep's seed; without it the clock's, reported on "
         "standard error\n"

@@ -49,6 +49,11 @@ std::optional<int> ParseSweepOptions(std::string_view program,
 /// or nothing when it exceeds what a run number holds.
 std::optional<std::uint64_t> CountRuns(const SweepOptions& options);
 
+/// The options that only a sweep takes, with their dashes: "--vary", "--replicates", ... (and
+/// the report's "--summary", "--plot", "--plot-measure"); a run without --sweep first refuses
+/// them saying that --sweep must come first.
+const std::vector<std::string>& SweepOnlyOptions();
+
 /// What `--help` shows after `--sweep`.
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters);
 

@@ -37,7 +37,7 @@ SweepPlan::SweepPlan(const std::vector<Parameter>& parameters, std::string_view 
       shard_(options.shard),
       shards_(options.shards) {
     header_ = "run,replicate,seed,";
-    for (const auto& parameter : parameters) header_ += CsvField(parameter.name) + ",";
+    for (const auto& parameter : parameters) header_ += CsvField(parameter.column) + ",";
     header_ += statsHeader;
     header_ += '\n';
 }

@@ -14,11 +14,11 @@ Record SweepRecordOf(const Adapter& adapter, const SweepOptions& options, std::u
     record.version = std::string(Version());
     record.command = ProgramCommand();
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        record.parameters.emplace_back(parameters[i].name, options.values[i]);
+        record.parameters.emplace_back(parameters[i].column, options.values[i]);
     SweepRecord sweep;
     sweep.seed = seed;
     for (const auto& axis : options.axes)
-        sweep.axes.push_back({parameters[axis.parameter].name, axis.values});
+        sweep.axes.push_back({parameters[axis.parameter].column, axis.values});
     sweep.replicates = options.replicates;
     if (options.shards > 1 && !merged) sweep.shard = {{options.shard, options.shards}};
     sweep.runs = runsInSweep;

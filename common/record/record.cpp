@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "output_file.h"
 #include "sha256.h"
 
 namespace common {
@@ -158,20 +159,12 @@ bool WriteRecord(const std::string& dataPath, Record& record, std::string& error
     const std::string text = RecordJson(record);
 
     const std::string path = RecordPath(dataPath);
-    const std::string temporary = path + ".part" + std::to_string(getpid());
-    const auto fail = [&](const std::string& what) {
-        error = "cannot write the record " + path + ": " + what;
-        std::remove(temporary.c_str());
+    std::string why;
+    auto file = OutputFile::Replace(path, true, why);
+    if (!file || !file->Append(text, why) || !file->Commit(why)) {
+        error = "cannot write the record " + path + ": " + why;
         return false;
-    };
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return fail(std::strerror(errno));
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const int writeErrno = errno;
-    if (std::fclose(file) != 0 || !written)
-        return fail(std::strerror(written ? errno : writeErrno));
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail(std::strerror(errno));
+    }
     return true;
 }
 

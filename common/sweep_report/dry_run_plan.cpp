@@ -47,9 +47,10 @@ std::string DryRunPlan(const experiment::Adapter& adapter, const std::vector<std
             shards = std::stoull(value.substr(value.find('/') + 1));
         }
         for (std::size_t p = 0; p < parameters.size(); ++p) {
-            if (name == "--vary" && value.starts_with(parameters[p].name + "=")) {
-                if (auto list =
-                        parameters[p].ValueList(value.substr(parameters[p].name.size() + 1), error))
+            const std::size_t equals = value.find('=');
+            if (name == "--vary" && equals != std::string::npos &&
+                parameters[p].Named(std::string_view(value).substr(0, equals))) {
+                if (auto list = parameters[p].ValueList(value.substr(equals + 1), error))
                     axes.emplace_back(p, std::move(*list));
             } else if (name == "--" + parameters[p].name) {
                 const bool isSwitch = parameters[p].kind == experiment::Parameter::Kind::kSwitch;

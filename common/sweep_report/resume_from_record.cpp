@@ -46,9 +46,9 @@ std::vector<Given> Options(const std::vector<std::string>& args, std::vector<std
     return options;
 }
 
-const std::string* RecordedValue(const Record& record, const std::string& column) {
+const std::string* RecordedValue(const Record& record, const experiment::Parameter& parameter) {
     for (const auto& [name, value] : record.parameters)
-        if (name == column) return &value;
+        if (parameter.Named(name)) return &value;
     return nullptr;
 }
 
@@ -62,10 +62,10 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
         const std::size_t equals = given.value.find('=');
         const std::string name = given.value.substr(0, equals);
         for (const auto& parameter : adapter.Parameters()) {
-            if (parameter.name != name || equals == std::string::npos) continue;
+            if (!parameter.Named(name) || equals == std::string::npos) continue;
             const auto values = parameter.ValueList(given.value.substr(equals + 1), error);
             for (const auto& axis : sweep.axes)
-                if (axis.column == name && values && *values == axis.values) return {};
+                if (parameter.Named(axis.column) && values && *values == axis.values) return {};
         }
         return typed + " is not an axis of the sweep";
     }
@@ -92,7 +92,7 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
     }
     for (const auto& parameter : adapter.Parameters()) {
         if ("--" + parameter.name != given.name) continue;
-        const std::string* recorded = RecordedValue(record, parameter.name);
+        const std::string* recorded = RecordedValue(record, parameter);
         const std::string value =
             parameter.kind == experiment::Parameter::Kind::kSwitch && !given.hasValue ? "on"
                                                                                       : given.value;

@@ -26,7 +26,7 @@ std::vector<std::pair<std::string, std::string>> RunParameters(
             if (given)
                 if (const auto canonical = parameter.Canonical(*given, error)) value = *canonical;
         }
-        values.emplace_back(parameter.name, value);
+        values.emplace_back(parameter.column, value);
     }
     return values;
 }

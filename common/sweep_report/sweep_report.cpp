@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dry_run_plan.h"
+#include "output_file.h"
 #include "record.h"
 #include "resume_from_record.h"
 #include "sweep_plot.h"
@@ -28,7 +29,7 @@ std::vector<std::string> Measures(const experiment::Adapter& adapter) {
 
 std::vector<std::string> ParameterColumns(const experiment::Adapter& adapter) {
     std::vector<std::string> columns;
-    for (const auto& parameter : adapter.Parameters()) columns.push_back(parameter.name);
+    for (const auto& parameter : adapter.Parameters()) columns.push_back(parameter.column);
     return columns;
 }
 
@@ -64,7 +65,7 @@ Record DerivedRecord(const experiment::Adapter& adapter, const std::optional<Rec
     return record;
 }
 
-/// Writes `text` whole to `path` (through a temporary and a rename), or to `out` for "-".
+/// Writes `text` whole to `path` (never half-written: OutputFile), or to `out` for "-".
 bool WriteWhole(const std::string& path, const std::string& text, std::ostream& out,
                 std::string& error) {
     if (path == "-") {
@@ -73,20 +74,10 @@ bool WriteWhole(const std::string& path, const std::string& text, std::ostream& 
         error = "cannot write the summary to standard output";
         return false;
     }
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file) {
-            error = "cannot write " + path;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path;
-        std::remove(temporary.c_str());
+    std::string why;
+    auto file = OutputFile::Replace(path, true, why);
+    if (!file || !file->Append(text, why) || !file->Commit(why)) {
+        error = "cannot write " + path + ": " + why;
         return false;
     }
     return true;

@@ -16,6 +16,9 @@
 //              iteration = AddIterationCounter("Iteration", kIteration);  // "Iteration"
 //              ...
 //              Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+//              size = AddChoiceGroup("Size", BelowLayout(kForm, 24, 168), kSize, 3,
+//                                    Controls());  // the world's settings, below the layout
+//              EndBelowLayout(kForm);
 //              FormCreate();                        // draws the fresh map (DrawFreshMap)
 //          }
 //          void StartClick() {                      // Start's handler (AddStartButton)
@@ -43,6 +46,24 @@
 #include "ui/simulation_form.h"
 
 namespace common::ui {
+
+/// The height of the row of controls that a map window adds below its layout (the world's
+/// settings: choice groups of two rows).
+inline constexpr int kBelowLayoutHeight = 50;
+
+/// The place of a control in the row below the layout of `form`: `left` and `width` as given,
+/// kPlotPaneMargin below the layout's client area; `down` pixels lower and `height` high for a
+/// control lower than the row (a check box beside the groups' items).
+constexpr ControlPlace BelowLayout(const FormPlace& form, int left, int width, int down = 0,
+                                   int height = kBelowLayoutHeight) {
+    return ControlPlace{left, form.outer.height - kFrameHeight + kPlotPaneMargin + down, width,
+                        height};
+}
+
+/// The client height of a map window with a row below its layout: the row and a margin under it.
+constexpr int ClientHeightBelowLayout(const FormPlace& form) {
+    return BelowLayout(form, 0, 0).Bottom() + kPlotPaneMargin;
+}
 
 /// What the two map windows share. The program's window derives from this class; it makes the
 /// map box, the run log, the counters and the plot pane with the Add functions below, which give
@@ -159,6 +180,12 @@ class MapForm : public SimulationForm, public RunView {
     void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
         measures.AppendRow(measuresRows_, row);
         plot_->Append(row.*measures.unitField, measures.Values(row));
+    }
+
+    /// Leaves a margin below the row of controls under the layout (BelowLayout), once they are
+    /// made.
+    void EndBelowLayout(const FormPlace& form) {
+        resize(width(), ClientHeightBelowLayout(form));
     }
 
     /// The world's drawing on the map box (made by AddMapBox).

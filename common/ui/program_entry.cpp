@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <locale>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "ui/display.h"
 #include "record.h"
 #include "run_files.h"
+#include "sweep_options.h"
 #include "sweep_report.h"
 #include "version.h"
 
@@ -56,6 +58,29 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return RunSummarizeCommand(*parts.makeAdapter(),
                                    std::vector<std::string>(argv + 2, argv + argc),
                                    std::vector<std::string>(argv, argv + argc), out, err);
+
+    if (parts.sweep) {
+        // A sweep's option anywhere but after a leading --sweep (or --summarize for the
+        // summary's own): say where it belongs rather than call it unknown.
+        const auto& sweepOnly = experiment::SweepOnlyOptions();
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const bool summarize =
+            parts.makeAdapter && std::find(args.begin(), args.end(), "--summarize") != args.end();
+        for (const std::string& arg : args) {
+            if (arg == "--") break;
+            const std::string name = arg.substr(0, arg.find('='));
+            if (std::find(sweepOnly.begin(), sweepOnly.end(), name) == sweepOnly.end()) continue;
+            if (summarize && (name == "--out" || name == "--plot" || name == "--plot-measure")) {
+                err << info.name << ": --summarize must come first: " << info.name
+                    << " --summarize SWEEP.csv --out FILE|-\n";
+            } else {
+                err << info.name << ": " << name << " belongs to a sweep, and --sweep must come "
+                    << "first: " << info.name << " --sweep " << name << " ... (see " << info.name
+                    << " --sweep --help)\n";
+            }
+            return CommandLine::kUsageError;
+        }
+    }
 
     UseUserLocale();
     CommandLine commandLine{std::string(info.name), std::string(info.description)};

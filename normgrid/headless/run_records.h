@@ -4,6 +4,7 @@
 #include <string>
 
 #include "canvas/drawn_picture.h"
+#include "choices.h"
 #include "map_drawing.h"
 #include "run_state.h"
 #include "world.h"
@@ -27,7 +28,9 @@ class StatsTable {
 /// window's canvas and drawing, fed with the same drawing calls.
 class MapPicture : public common::DrawnPicture<MapDrawing> {
   public:
-    explicit MapPicture(const World& world);
+    /// The picture of the world that `choices` make: the window's map size, or one pixel a
+    /// cell when the world has more cells a side than the map has pixels.
+    MapPicture(const World& world, const Choices& choices);
 };
 
 }  // namespace normgrid

@@ -6,7 +6,7 @@
 namespace normgrid {
 
 /// The choices of a run as values; the defaults are what the window shows when it opens (the
-/// world's settings are the original world's: the window does not offer them yet).
+/// world's settings are the original world's).
 struct Choices {
     int rounds = 50;
     double pmutation = 0.2;
@@ -45,7 +45,7 @@ inline constexpr common::ItemParameter<Choices, int, 3> kDimSize{
     .window = {"DimSize", {{{"10", "10", 10}, {" 4", "4", 4}, {" 2", "2", 2}}}}};
 inline constexpr common::NumberParameter<Choices, double, 2> kInitialDist{
     .option = "initial-dist",
-    .column = "initial-dist",
+    .column = "initial_dist",
     .help = "Chance that an initial strategy bit is 0",
     .field = &Choices::initialDist,
     .window = {"Initial Dist", {{{"0.5", "0.5", 0.5}, {"0.4", "0.4", 0.4}}}},
@@ -64,17 +64,23 @@ inline constexpr common::SwitchParameter<Choices> kPunishment{
     .caption = "Punishment"};
 
 
-// The world's settings: the window has no controls for them yet, so without --headless (or a
-// sweep) only their defaults may be given.
+// The world's settings. The window offers them below the original layout; other sizes than its
+// items need --headless or a sweep.
 
-inline constexpr common::NumberParameter<Choices, int, 0> kSize{
+inline constexpr common::NumberParameter<Choices, int, 6> kSize{
     .option = "size",
     .column = "size",
     .help =
         "Side of the square wrap-around world, in cells (the watched agent and the score line's "
         "agents stay where they are)",
     .field = &Choices::size,
-    .window = {"Size", {}},
+    .window = {"Size",
+               {{{"50", "50", 50},
+                 {"100", "100", 100},
+                 {"200", "200", 200},
+                 {"500", "500", 500},
+                 {"1000", "1000", 1000},
+                 {"2000", "2000", 2000}}}},
     .range = {3, 2000}};
 inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
     .option = "neighbourhood",
@@ -84,8 +90,7 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
         "surrounding cells",
     .field = &Choices::neighbourhood,
     .window = {"Neighbours",
-               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}},
-    .inWindow = false};
+               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}}};
 
 inline constexpr common::ParameterTable kParameters{kRounds,     kPmutation, kDimSize, kInitialDist,
                                                     kMutation,   kPunishment, kSize,   kNeighbourhood};

@@ -1,5 +1,6 @@
 #include "map_drawing.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -77,15 +78,25 @@ common::Colour CellColour(const World& world, int row, int column) {
 }
 
 void MapDrawing::DrawCell(int row, int column) {
-    canvas_.SetPen(common::colours::kBlack);
-    canvas_.SetBrush(CellColour(world_, row, column));
-    canvas_.Rectangle(kCellPixels * (row - 1), kCellPixels * (column - 1), kCellPixels * row,
-                      kCellPixels * column);
+    DrawCell(common::MapScale(canvas_.Width(), canvas_.Height(), world_.Side()), row, column);
+}
+
+void MapDrawing::DrawCell(const common::MapScale& scale, int row, int column) {
+    if (!scale.Shown(row - 1) || !scale.Shown(column - 1)) return;
+    const int pitch = std::max(scale.Pitch(), 1);
+    const int left = scale.Start(row - 1);
+    const int top = scale.Start(column - 1);
+    const common::Colour colour = CellColour(world_, row, column);
+    canvas_.SetPen(pitch < kSmallestOutlinedCell ? colour : common::colours::kBlack);
+    canvas_.SetBrush(colour);
+    canvas_.Rectangle(left, top, left + pitch, top + pitch);
 }
 
 void MapDrawing::DrawMap() {
+    const common::MapScale scale(canvas_.Width(), canvas_.Height(), world_.Side());
     for (int row = 1; row <= world_.Side(); ++row) {
-        for (int column = 1; column <= world_.Side(); ++column) DrawCell(row, column);
+        if (!scale.Shown(row - 1)) continue;
+        for (int column = 1; column <= world_.Side(); ++column) DrawCell(scale, row, column);
     }
 }
 

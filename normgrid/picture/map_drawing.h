@@ -4,6 +4,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/colour.h"
+#include "canvas/map_scale.h"
 #include "world.h"
 
 namespace normgrid {
@@ -11,8 +12,10 @@ namespace normgrid {
 /// The map view's size in pixels (MapWidth x MapHeight).
 inline constexpr int kMapWidth = 400;
 inline constexpr int kMapHeight = 400;
-/// The side of a cell on the map, in pixels.
+/// The side of a cell on the map of the original 50 x 50 world, in pixels.
 inline constexpr int kCellPixels = 8;
+/// Cells of fewer pixels a side than this are filled whole in their colour, without an outline.
+inline constexpr int kSmallestOutlinedCell = 3;
 
 /// Cell colours with DimSize 2, indexed by StrategyCode (position 1 the more significant bit).
 inline constexpr std::array<common::Colour, 4> kPatternColours4 = {
@@ -59,22 +62,28 @@ inline constexpr common::Colour kUnmatchedColour = common::colours::kWhite;
 /// than PrototypeMatchMin. Reads the world only; positions beyond DimSize never count.
 common::Colour CellColour(const World& world, int row, int column);
 
-/// The strategy map drawn onto a Canvas: black ground, each agent an 8 x 8 cell with a black
-/// outline and its inner 6 x 6 pixels in the cell's colour. It only reads the world and
-/// allocates nothing.
+/// The strategy map drawn onto a Canvas: black ground, each agent a cell with a black outline
+/// and its inside in the cell's colour (8 x 8 pixels, 6 x 6 inside, for the original world).
+/// The cells are as large as the canvas holds them (common::MapScale); cells of fewer than
+/// kSmallestOutlinedCell pixels are filled whole, and a world with more cells a side than the
+/// canvas has pixels shows one cell of each pixel. It only reads the world and allocates
+/// nothing.
 class MapDrawing {
   public:
     MapDrawing(common::Canvas& canvas, const World& world) : canvas_(canvas), world_(world) {}
 
-    /// Pen black, brush CellColour, rectangle from (8(r - 1), 8(c - 1)) to (8r, 8c): the cell
-    /// covers x 8(r - 1)..8r - 1 and y 8(c - 1)..8c - 1 (Row is the horizontal position).
+    /// Pen black, brush CellColour, rectangle over the cell; for the original world from
+    /// (8(r - 1), 8(c - 1)) to (8r, 8c): the cell covers x 8(r - 1)..8r - 1 and
+    /// y 8(c - 1)..8c - 1 (Row is the horizontal position).
     void DrawCell(int row, int column);
-    /// Draws all 2,500 cells in vertical strips: Row outer, Column inner.
+    /// Draws every cell in vertical strips: Row outer, Column inner.
     void DrawMap();
     /// Pen and brush black, one rectangle over the whole view.
     void ClearMap();
 
   private:
+    void DrawCell(const common::MapScale& scale, int row, int column);
+
     common::Canvas& canvas_;
     const World& world_;
 };

@@ -83,20 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--headless", "--mutation=yes"},
                     std::vector<std::string>{"--seed", "3"}, std::vector<std::string>{}));
 
-// The window does not offer the world's settings yet: without --headless they are refused in
-// one line, never silently dropped.
-TEST_F(NormgridProgram, WorldOptionsWithoutHeadlessAreRefused) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--size", "100"},
-          std::vector<std::string>{"--neighbourhood", "eight"}}) {
-        const auto result = run_(args);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(std::regex_match(
-            result.err,
-            std::regex("normgrid: " + args[0] + " needs --headless or --sweep[^\n]*\n")))
-            << result.err;
-    }
+// The window offers the world's settings as items: those it takes (without a display it goes as
+// far as looking for one), other sizes it refuses in one line.
+TEST_F(NormgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
+    const auto taken = run_({"--size", "100", "--neighbourhood", "eight"});
+    EXPECT_EQ(taken.status, 2);
+    EXPECT_EQ(taken.err, "normgrid: no display found; use --headless to run without a window\n");
+    const auto refused = run_({"--size", "137"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(std::regex_match(
+        refused.err,
+        std::regex("normgrid: the window offers --size 50, 100, 200, 500, 1000, 2000 only[^\n]*\n")))
+        << refused.err;
 }
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and

@@ -48,6 +48,10 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+    SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
+    NeighbourhoodGroup =
+        AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());
+    EndBelowLayout(kForm1);
     FormCreate();
 }
 

@@ -41,6 +41,15 @@ inline constexpr ControlPlace kBitBtn2{488, 536, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 548, 200, 22};
 
+/// The world's settings (our addition), in a row below the layout: the window grows by it.
+inline constexpr ControlPlace kSizeGroup = common::ui::BelowLayout(kForm1, 24, 168);
+inline constexpr ControlPlace kNeighbourhoodGroup = common::ui::BelowLayout(kForm1, 200, 88);
+
+inline constexpr std::array<LayoutEntry, 2> kWorldLayout{{
+    {"SizeGroup", kSizeGroup, "Form1"},
+    {"NeighbourhoodGroup", kNeighbourhoodGroup, "Form1"},
+}};
+
 /// The plot pane (our addition), right of the layout: the window grows by it.
 inline constexpr ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
 
@@ -112,6 +121,8 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     common::ui::PictureButton* BitBtn2;
     common::ui::SpeedSlider* Speed;
     common::ui::PlotPane* Plot;
+    common::ui::ChoiceGroup* SizeGroup;
+    common::ui::ChoiceGroup* NeighbourhoodGroup;
 
   private:
     void FormCreate();

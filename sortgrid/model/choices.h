@@ -6,7 +6,7 @@
 namespace sortgrid {
 
 /// The choices of a run as values; the defaults are what the window shows when it opens (the
-/// world's settings are the original world's: the window does not offer them yet).
+/// world's settings are the original world's).
 struct Choices {
     int rounds = 50;
     double minimum = 0.25;
@@ -25,7 +25,8 @@ struct Choices {
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
-// file, its help, the field it sets and the window's control (RadioGroup1..2, CheckBox1).
+// file, its help, the field it sets and the window's control (RadioGroup1..2, CheckBox1; the
+// world's settings below the original layout).
 
 inline constexpr common::NumberParameter<Choices, int, 4> kRounds{
     .option = "rounds",
@@ -52,29 +53,37 @@ inline constexpr common::SwitchParameter<Choices> kLifeTime{
     .caption = "LifeTime"};
 
 
-// The world's settings: the window has no controls for them yet, so without --headless (or a
-// sweep) only their defaults may be given.
+// The world's settings. The window offers the items of their groups (the original world's value
+// among them); other sizes and shares need --headless or a sweep.
 
-inline constexpr common::NumberParameter<Choices, int, 0> kSize{
+inline constexpr common::NumberParameter<Choices, int, 6> kSize{
     .option = "size",
     .column = "size",
     .help = "Side of the square wrap-around world, in cells",
     .field = &Choices::size,
-    .window = {"Size", {}},
+    .window = {"Size",
+               {{{"50", "50", 50},
+                 {"100", "100", 100},
+                 {"200", "200", 200},
+                 {"500", "500", 500},
+                 {"1000", "1000", 1000},
+                 {"2000", "2000", 2000}}}},
     .range = {kSmallestSide, kLargestSide}};
-inline constexpr common::NumberParameter<Choices, double, 0> kVacancies{
+inline constexpr common::NumberParameter<Choices, double, 4> kVacancies{
     .option = "vacancies",
     .column = "vacancies",
     .help = "Share of cells left vacant (the world keeps at least one resident and one vacant cell)",
     .field = &Choices::vacancies,
-    .window = {"Vacancies", {}},
+    .window = {"Vacancies",
+               {{{"0.05", "0.05", 0.05}, {"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.3", "0.3", 0.3}}}},
     .range = {0.0, 1.0}};
-inline constexpr common::NumberParameter<Choices, double, 0> kGroupShare{
+inline constexpr common::NumberParameter<Choices, double, 4> kGroupShare{
     .option = "group-share",
-    .column = "group-share",
+    .column = "group_share",
     .help = "Chance that a placed resident belongs to group 1",
     .field = &Choices::groupShare,
-    .window = {"Group 1", {}},
+    .window = {"Group 1",
+               {{{"0.5", "0.5", 0.5}, {"0.3", "0.3", 0.3}, {"0.2", "0.2", 0.2}, {"0.1", "0.1", 0.1}}}},
     .range = {0.0, 1.0}};
 inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
     .option = "neighbourhood",
@@ -82,25 +91,22 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
     .help = "Neighbours of a cell: the four side cells or the eight surrounding cells",
     .field = &Choices::neighbourhood,
     .window = {"Neighbours",
-               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}},
-    .inWindow = false};
+               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}}};
 inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
     .option = "like-share-of",
-    .column = "like-share-of",
+    .column = "like_share_of",
     .help =
         "A resident's share of like neighbours is counted over all its neighbour cells or over "
         "the occupied ones only (then a resident without occupied neighbours is content)",
     .field = &Choices::likeShareOf,
     .window = {"Share of",
-               {{{"cells", "cells", ShareOf::Cells}, {"occupied", "occupied", ShareOf::Occupied}}}},
-    .inWindow = false};
+               {{{"cells", "cells", ShareOf::Cells}, {"occupied", "occupied", ShareOf::Occupied}}}}};
 inline constexpr common::SwitchParameter<Choices> kUntilSettled{
     .option = "until-settled",
-    .column = "until-settled",
+    .column = "until_settled",
     .help = "End the run after the first round in which nobody moved",
     .field = &Choices::untilSettled,
-    .caption = "until settled",
-    .inWindow = false};
+    .caption = "Until settled"};
 
 inline constexpr common::ParameterTable kParameters{
     kRounds, kMinimum,       kLifeTime,    kSize,        kVacancies,

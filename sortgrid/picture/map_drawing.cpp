@@ -1,37 +1,40 @@
 #include "map_drawing.h"
 
+#include <algorithm>
+
 namespace sortgrid {
 
-namespace {
-
-// A resident's disc box relative to its cell's top-left pixel: from (1, 1) to (8, 7), that is
-// (8r - 7, 8c - 7) to (8r, 8c - 1) on the map.
-constexpr int kDiscLeft = 1;
-constexpr int kDiscTop = 1;
-constexpr int kDiscRight = kCellPixels;
-constexpr int kDiscBottom = kCellPixels - 1;
-
-}  // namespace
+void MapDrawing::PaintCell(const common::MapScale& scale, int row, int column,
+                           common::Colour colour, bool whole) {
+    if (!scale.Shown(row - 1) || !scale.Shown(column - 1)) return;
+    const int pitch = std::max(scale.Pitch(), 1);
+    const int left = scale.Start(row - 1);
+    const int top = scale.Start(column - 1);
+    canvas_.SetPen(colour);
+    canvas_.SetBrush(colour);
+    if (whole || pitch < kSmallestDiscCell) {
+        canvas_.Rectangle(left, top, left + pitch, top + pitch);
+    } else {
+        // The disc leaves the cell's left column and its top and bottom rows black.
+        canvas_.Ellipse(left + 1, top + 1, left + pitch, top + pitch - 1);
+    }
+}
 
 void MapDrawing::DrawResident(int n) {
     const Resident& resident = world_.Residents()[n];
-    const common::Colour colour = kGroupColours[resident.group];
-    const int left = kCellPixels * (resident.row - 1);
-    const int top = kCellPixels * (resident.column - 1);
-    canvas_.SetPen(colour);
-    canvas_.SetBrush(colour);
-    canvas_.Ellipse(left + kDiscLeft, top + kDiscTop, left + kDiscRight, top + kDiscBottom);
+    PaintCell(Scale(), resident.row, resident.column, kGroupColours[resident.group], false);
 }
 
 void MapDrawing::EraseCell(int row, int column) {
-    canvas_.SetPen(common::colours::kBlack);
-    canvas_.SetBrush(common::colours::kBlack);
-    canvas_.Rectangle(kCellPixels * (row - 1), kCellPixels * (column - 1), kCellPixels * row,
-                      kCellPixels * column);
+    PaintCell(Scale(), row, column, common::colours::kBlack, true);
 }
 
 void MapDrawing::DrawMap() {
-    for (int n = 1; n <= world_.ResidentCount(); ++n) DrawResident(n);
+    const common::MapScale scale = Scale();
+    for (int n = 1; n <= world_.ResidentCount(); ++n) {
+        const Resident& resident = world_.Residents()[n];
+        PaintCell(scale, resident.row, resident.column, kGroupColours[resident.group], false);
+    }
 }
 
 void MapDrawing::ClearMap() {

@@ -55,17 +55,14 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
     const BadInput cases[] = {
         {{"--headless", "--rounds", "100001"}, "from 1 to 100000"},
         {{"--headless", "--minimum", "1.1"}, "from 0 to 1"},
-        {{"--headless", "--seed", "minus"}, "non-negative integer"},
+        {{"--headless", "--seed", "minus"}, "whole number from 0 to 18446744073709551615"},
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
         {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
-        // The window does not offer the world's settings yet: refused, never dropped.
-        {{"--size", "100"}, "--size needs --headless or --sweep"},
-        {{"--vacancies", "0.1"}, "--vacancies needs --headless or --sweep"},
-        {{"--group-share", "0.3"}, "--group-share needs --headless or --sweep"},
-        {{"--neighbourhood", "eight"}, "--neighbourhood needs --headless or --sweep"},
-        {{"--like-share-of", "occupied"}, "--like-share-of needs --headless or --sweep"},
-        {{"--until-settled"}, "--until-settled needs --headless or --sweep"},
+        // The window offers the world's settings as items; values between them are refused.
+        {{"--size", "137"}, "window offers --size 50, 100, 200, 500, 1000, 2000 only"},
+        {{"--vacancies", "0.15"}, "window offers --vacancies 0.05, 0.1, 0.2, 0.3 only"},
+        {{"--group-share", "0.25"}, "window offers --group-share 0.5, 0.3, 0.2, 0.1 only"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);
@@ -100,6 +97,16 @@ TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
         EXPECT_EQ(result.err,
                   "sortgrid: no display found; use --headless to run without a window\n");
     }
+}
+
+// The window takes the world's settings that it offers: without a display it goes as far as
+// looking for one.
+TEST_F(SortgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
+    const auto result = run_({"--size", "100", "--vacancies", "0.1", "--group-share", "0.3",
+                              "--neighbourhood", "eight", "--like-share-of", "occupied",
+                              "--until-settled"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
 }
 
 TEST_F(SortgridProgram, HelpListsTheOptions) {

@@ -32,6 +32,15 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+    SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
+    VacanciesGroup = AddChoiceGroup("VacanciesGroup", kVacanciesGroup, kVacancies, 2, Controls());
+    GroupShareGroup =
+        AddChoiceGroup("GroupShareGroup", kGroupShareGroup, kGroupShare, 2, Controls());
+    NeighbourhoodGroup =
+        AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());
+    ShareOfGroup = AddChoiceGroup("ShareOfGroup", kShareOfGroup, kLikeShareOf, 1, Controls());
+    UntilSettledBox = AddCheckBox("UntilSettledBox", kUntilSettledBox, kUntilSettled, Controls());
+    EndBelowLayout(kForm1);
     FormCreate();
 }
 
@@ -40,7 +49,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FreshWorld() {
-    world_->DefaultValues(random_);
+    world_->DefaultValues(random_, Chosen().Shape());
 }
 
 void TForm1::BitBtn1Click() {

@@ -39,6 +39,23 @@ inline constexpr ControlPlace kBitBtn2{488, 512, 75, 24};
 /// The Speed slider (our addition), in the free space under the counters, left of Panel1.
 inline constexpr ControlPlace kSpeedSlider{24, 544, 200, 22};
 
+/// The world's settings (our addition), in a row below the layout: the window grows by it.
+inline constexpr ControlPlace kSizeGroup = common::ui::BelowLayout(kForm1, 24, 168);
+inline constexpr ControlPlace kVacanciesGroup = common::ui::BelowLayout(kForm1, 200, 104);
+inline constexpr ControlPlace kGroupShareGroup = common::ui::BelowLayout(kForm1, 312, 104);
+inline constexpr ControlPlace kNeighbourhoodGroup = common::ui::BelowLayout(kForm1, 424, 88);
+inline constexpr ControlPlace kShareOfGroup = common::ui::BelowLayout(kForm1, 520, 96);
+inline constexpr ControlPlace kUntilSettledBox = common::ui::BelowLayout(kForm1, 624, 112, 20, 17);
+
+inline constexpr std::array<LayoutEntry, 6> kWorldLayout{{
+    {"SizeGroup", kSizeGroup, "Form1"},
+    {"VacanciesGroup", kVacanciesGroup, "Form1"},
+    {"GroupShareGroup", kGroupShareGroup, "Form1"},
+    {"NeighbourhoodGroup", kNeighbourhoodGroup, "Form1"},
+    {"ShareOfGroup", kShareOfGroup, "Form1"},
+    {"UntilSettledBox", kUntilSettledBox, "Form1"},
+}};
+
 /// The plot pane (our addition), right of the layout: the window grows by it.
 inline constexpr ControlPlace kPlotPane = common::ui::PlotPanePlace(kForm1);
 
@@ -65,7 +82,8 @@ inline constexpr std::array<LayoutEntry, 16> kLayout{{
 inline constexpr double kDefaultVisitsPerSecond = 10.0 * kResidents;
 
 /// The window of sortgrid: the choices, Start and End, the counters "Round" and "Iteration",
-/// the run log, the decorative picture and the map of residents. It owns the world and shows it
+/// the run log, the decorative picture and the map of residents; below them the world's
+/// settings. It owns the world and shows it
 /// to the run as its RunView (MapForm answers the choices, the counters, the log and DrawMap).
 class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     Q_OBJECT
@@ -104,10 +122,16 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     common::ui::PictureButton* BitBtn2;
     common::ui::SpeedSlider* Speed;
     common::ui::PlotPane* Plot;
+    common::ui::ChoiceGroup* SizeGroup;
+    common::ui::ChoiceGroup* VacanciesGroup;
+    common::ui::ChoiceGroup* GroupShareGroup;
+    common::ui::ChoiceGroup* NeighbourhoodGroup;
+    common::ui::ChoiceGroup* ShareOfGroup;
+    QCheckBox* UntilSettledBox;
 
   private:
     void FormCreate();
-    /// A fresh population placed by DefaultValues.
+    /// A fresh population of the world the controls show, placed by DefaultValues.
     void FreshWorld() override;
 
     std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start

@@ -28,7 +28,7 @@ inline constexpr common::NumberParameter<Choices, int, 4> kSteps{
 /// Without a window any crowd size that fits in a start area may be given (up to 525).
 inline constexpr common::NumberParameter<Choices, int, 3> kCrowdSize{
     .option = "crowd-size",
-    .column = "crowd-size",
+    .column = "crowd_size",
     .help = "Walkers per crowd (a start area holds at most 525)",
     .field = &Choices::crowdSize,
     .window = {"Crowd Size",
@@ -36,7 +36,7 @@ inline constexpr common::NumberParameter<Choices, int, 3> kCrowdSize{
     .range = {1, kMaxCrowdSize}};
 inline constexpr common::ItemParameter<Choices, CrowdForm, 2> kCrowdForm{
     .option = "crowd-form",
-    .column = "crowd-form",
+    .column = "crowd_form",
     .help = "one-shot: walkers leave past the far end; cycle: they re-enter at their start edge",
     .field = &Choices::crowdForm,
     .window = {
@@ -46,7 +46,7 @@ inline constexpr common::ItemParameter<Choices, CrowdForm, 2> kCrowdForm{
 /// at once either way.
 inline constexpr common::SwitchParameter<Choices> kPause{
     .option = "no-pause",
-    .column = "no-pause",
+    .column = "no_pause",
     .help =
         "Untick \"pause\" (a run without a window answers its question after step 75 at once "
         "either way)",

@@ -15,22 +15,38 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The stand-ins: sbatch notes its arguments and answers with a job id; scontrol answers with
-# the MaxArraySize in $MAX_ARRAY_SIZE, or fails when it is empty (no cluster to ask).
+# The stand-ins: sbatch notes its arguments and answers with a job id (or fails when its script
+# is named in $SBATCH_FAIL); scontrol answers with the MaxArraySize in $MAX_ARRAY_SIZE, or fails
+# when it is empty (no cluster to ask); squeue lists the jobs in $SQUEUE_JOBS; scancel notes its
+# arguments.
 mkdir "$tmp/bin"
 cat >"$tmp/bin/sbatch" <<'STANDIN'
 #!/usr/bin/env bash
+script=${!#}
+if [ -n "${SBATCH_FAIL-}" ] && [ "$(basename "$script")" = "$SBATCH_FAIL" ]; then
+    echo "sbatch: error: invalid partition specified" >&2
+    exit 1
+fi
 printf '%s\n' "$@" >>"$SBATCH_LOG"
-echo "$((1000 + $(grep -c -- '^--job-name' "$SBATCH_LOG")))"
+echo x >>"$SBATCH_LOG.count"
+echo "$((1000 + $(wc -l <"$SBATCH_LOG.count")))"
 STANDIN
 cat >"$tmp/bin/scontrol" <<'STANDIN'
 #!/usr/bin/env bash
 [ -n "${MAX_ARRAY_SIZE-}" ] || exit 1
 printf 'MaxArraySize            = %s\nMaxJobCount             = 10000\n' "$MAX_ARRAY_SIZE"
 STANDIN
-chmod +x "$tmp/bin/sbatch" "$tmp/bin/scontrol"
-export PATH=$tmp/bin:$PATH SBATCH_LOG=$tmp/sbatch.log
-unset MAX_ARRAY_SIZE
+cat >"$tmp/bin/squeue" <<'STANDIN'
+#!/usr/bin/env bash
+for job in ${SQUEUE_JOBS-}; do echo "$job"; done
+STANDIN
+cat >"$tmp/bin/scancel" <<'STANDIN'
+#!/usr/bin/env bash
+printf '%s\n' "$@" >>"$SCANCEL_LOG"
+STANDIN
+chmod +x "$tmp/bin/sbatch" "$tmp/bin/scontrol" "$tmp/bin/squeue" "$tmp/bin/scancel"
+export PATH=$tmp/bin:$PATH SBATCH_LOG=$tmp/sbatch.log SCANCEL_LOG=$tmp/scancel.log
+unset MAX_ARRAY_SIZE SBATCH_FAIL SQUEUE_JOBS
 
 sweep=(--vary shape=square,hex,ring --vary noisy=off,on --replicates 4 --steps 5)  # 24 runs
 
@@ -39,44 +55,100 @@ refused() {
     local says=$1
     shift
     rm -f "$SBATCH_LOG"
-    local status=0
+    local status=0 before
+    before=$(ls -R "$tmp/out" 2>/dev/null)
     "$slurm_sweep" "$@" 2>"$tmp/err" >/dev/null || status=$?
     [ "$status" -eq 2 ] || fail "status $status, not 2, for: $*"
     grep -qF -- "$says" "$tmp/err" || fail "no '$says' for: $* (said: $(cat "$tmp/err"))"
     [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "not one line for: $*: $(cat "$tmp/err")"
     [ ! -e "$SBATCH_LOG" ] || fail "sbatch was run for: $*"
-    [ -z "$(ls "$tmp/out" 2>/dev/null)" ] || fail "files were written for: $*"
+    [ "$(ls -R "$tmp/out" 2>/dev/null)" = "$before" ] || fail "files were written for: $*"
 }
-mkdir "$tmp/out"
+mkdir "$tmp/out" "$tmp/taken.csv.shards"
 refused "give one of them" "$program" "${sweep[@]}" --help --out "$tmp/out/r.csv"
 refused "'' is not a seed" "$program" "${sweep[@]}" --seed= --out "$tmp/out/r.csv"
 refused "is not a seed" "$program" "${sweep[@]}" --seed "" --out "$tmp/out/r.csv"
 refused "is given twice" "$program" "${sweep[@]}" --steps 6 --out "$tmp/out/r.csv"
+refused "an earlier submission (slurm-sweep --resume" "$program" "${sweep[@]}" --out "$tmp/taken.csv"
+refused "was not submitted by slurm-sweep" --resume "$tmp/out/none.csv"
 refused "is more than the sweep's 24 runs" --shards 99999999999999999999 "$program" "${sweep[@]}" \
     --seed 1 --out "$tmp/out/r.csv"
-refused "is more than the sweep's 24 runs" --shards 25 "$program" "${sweep[@]}" --seed 1 \
+refused "is more than the sweep's 24 runs; give at most --shards 24" --shards 25 "$program" "${sweep[@]}" --seed 1 \
     --out "$tmp/out/r.csv"
 MAX_ARRAY_SIZE=8 refused "is more than the cluster's MaxArraySize, 8" --shards 9 "$program" \
     "${sweep[@]}" --seed 1 --out "$tmp/out/r.csv"
 
-# Submitted: a % in the path reaches sbatch's --output as %%, and the tasks' and the merge's
-# scripts, run as Slurm would, give the sweep's file.
+# A submission that sbatch refuses leaves nothing behind (a job array already submitted is
+# cancelled), so the corrected command runs at once.
+for failing in task.sh merge.sh; do
+    rm -f "$SBATCH_LOG" "$SCANCEL_LOG"
+    status=0
+    SBATCH_FAIL=$failing "$slurm_sweep" --shards 2 "$program" "${sweep[@]}" --seed 7 \
+        --out "$tmp/out/f.csv" >/dev/null 2>"$tmp/err" || status=$?
+    [ "$status" -eq 1 ] || fail "a refused $failing: status $status, not 1"
+    grep -q "sbatch refused" "$tmp/err" || fail "a refused $failing is not reported: $(cat "$tmp/err")"
+    [ -z "$(ls "$tmp/out")" ] || fail "a refused $failing left $(ls "$tmp/out")"
+    [ "$failing" = task.sh ] || grep -qx 1001 "$SCANCEL_LOG" || fail "the array was not cancelled"
+done
+
+# Submitted: the sbatch options are #SBATCH lines of both scripts and in the record, a % in the
+# path reaches --output as %%, the merge waits for every task however it ends, and "1 shard".
+"$slurm_sweep" --shards 1 "$program" "${sweep[@]}" --seed 7 --out "$tmp/one.csv" 2>&1 |
+    grep -q "24 runs in 1 shard:" || fail "not '1 shard'"
 out=$tmp/out/100%-sweep.csv
-rm -f "$SBATCH_LOG"
-MAX_ARRAY_SIZE=8 "$slurm_sweep" --shards 3 "$program" "${sweep[@]}" --seed 7 --out "$out" \
-    >"$tmp/said" 2>&1 || fail "the submission failed: $(cat "$tmp/said")"
+rm -f "$SBATCH_LOG" "$SBATCH_LOG.count"
+MAX_ARRAY_SIZE=8 "$slurm_sweep" --shards 3 --cpus 2 --time 0:10:00 --partition small \
+    --sbatch --mem=1G "$program" "${sweep[@]}" --seed 7 --out "$out" >"$tmp/said" 2>&1 ||
+    fail "the submission failed: $(cat "$tmp/said")"
+grep -q "24 runs in 3 shards: job array 1001, then merge job 1002" "$tmp/said" ||
+    fail "the submission says: $(cat "$tmp/said")"
+for line in "--time=0:10:00" "--partition=small" "--mem=1G"; do
+    for script in task.sh merge.sh; do
+        grep -qxF -- "#SBATCH $line" "$out.shards/$script" || fail "$script has no #SBATCH $line"
+    done
+    grep -qF -- "\"$line\"" "$out.shards/slurm-sweep.json" || fail "the record has no $line"
+done
+grep -qxF -- "#SBATCH --cpus-per-task=2" "$out.shards/task.sh" || fail "task.sh has no CPUs"
 grep -qxF -- "--output=$tmp/out/100%%-sweep.csv.shards/task-%a.log" "$SBATCH_LOG" ||
     fail "the array's --output is not escaped: $(grep -- --output "$SBATCH_LOG")"
 grep -qxF -- "--output=$tmp/out/100%%-sweep.csv.shards/merge.log" "$SBATCH_LOG" ||
     fail "the merge's --output is not escaped"
+grep -qxF -- "--dependency=afterany:1001" "$SBATCH_LOG" || fail "the merge does not wait afterany"
 grep -q -- "--shard-list" "$out.shards/merge.sh" || fail "the merge does not read a shard list"
-for k in 0 1 2; do
-    SLURM_ARRAY_TASK_ID=$k SLURM_CPUS_PER_TASK=1 "$out.shards/task.sh" 2>/dev/null ||
-        fail "task $k failed"
-done
+"$slurm_sweep" --help | grep -q -- "--resume FILE" || fail "--help does not tell of --resume"
+
+# Tasks 0 and 2 run as Slurm would; task 2 wrote all its runs but its record says it was cut
+# short (it ran past its limit while finishing). The merge names the missing shard 1 and writes
+# nothing.
+run_task() {
+    SLURM_ARRAY_TASK_ID=$1 SLURM_CPUS_PER_TASK=1 "$out.shards/task.sh" 2>/dev/null || fail "task $1 failed"
+}
+run_task 0
+run_task 2
+sed -i 's/"status": "complete"/"status": "interrupted"/' "$out.shards/shard-2.csv.json"
+"$out.shards/merge.sh" 2>"$tmp/merge.err" && fail "the merge went through without shard 1"
+grep -q "shards missing or incomplete: 1 2 (of 3); slurm-sweep --resume $out" "$tmp/merge.err" ||
+    fail "the merge's log does not name the shards: $(cat "$tmp/merge.err")"
+[ ! -e "$out" ] || fail "the failed merge wrote $out"
+
+# --resume: refused while a job of the sweep is queued; then resubmits the tasks not complete,
+# with a longer --time, and a merge after them.
+SQUEUE_JOBS="999 1002" refused "jobs 1002 of this sweep are still in the queue" --resume "$out"
+rm -f "$SBATCH_LOG"
+"$slurm_sweep" --resume "$out" --time 0:30:00 >"$tmp/said" 2>&1 || fail "--resume failed: $(cat "$tmp/said")"
+grep -q "resubmitting 2 shards of 3 (1, 2): job array 1003, then merge job 1004" "$tmp/said" ||
+    fail "--resume says: $(cat "$tmp/said")"
+grep -qxF -- "--array=1,2" "$SBATCH_LOG" || fail "--resume did not resubmit tasks 1 and 2"
+grep -qxF -- "--dependency=afterany:1003" "$SBATCH_LOG" || fail "the new merge does not wait"
+[ "$(grep -c -- "--time=0:30:00" "$SBATCH_LOG")" -eq 2 ] || fail "--time is not passed on"
+
+# The resubmitted tasks continue their files; the merge gives the sweep's file.
+run_task 1
+run_task 2
 "$out.shards/merge.sh" 2>/dev/null || fail "the merge failed"
 "$program" --sweep "${sweep[@]}" --seed 7 --out "$tmp/local.csv" 2>/dev/null
 cmp -s "$tmp/local.csv" "$out" || fail "the merged file differs from the sweep run here"
+"$slurm_sweep" --resume "$out" | grep -q "merged already" || fail "--resume of a merged sweep"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "slurm-sweep argument test: all cases passed"

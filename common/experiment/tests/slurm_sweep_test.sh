@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A sweep through a real Slurm: starts munged, slurmctld and slurmd for one node on 127.0.0.1
-# (all state in a private folder), submits a sweep in a few shards with scripts/slurm-sweep, waits
-# for its array and merge jobs, and expects the merged file to be byte for byte the same sweep run
-# here. Stops every daemon it started by its process id, also when it fails.
+# (all state in a private folder), submits a sweep in a few shards with scripts/slurm-sweep, has
+# one task cancelled mid-way, resubmits it with slurm-sweep --resume, and expects the merged file
+# to be byte for byte the same sweep run here. Stops every daemon it started by its process id, also when it fails.
 #
 #   slurm_sweep_test.sh PROGRAM SLURM_SWEEP
 #
@@ -112,21 +112,52 @@ for _ in $(seq 300); do
 done
 [ "$(sinfo -h -N -o %T 2>/dev/null)" = idle ] || fail "the node did not become idle: $(sinfo -N 2>&1)"
 
+# Waits until squeue lists nothing of the jobs in "$@" (or fails).
+wait_for_jobs() {
+    local ids
+    ids=$(IFS=,; echo "$*")
+    for _ in $(seq 600); do
+        [ -z "$(squeue -h -j "$ids" 2>/dev/null)" ] && return
+        sleep 0.2
+    done
+    fail "the jobs did not end: $(squeue 2>&1)"
+}
+# The array's and the merge job's ids that slurm-sweep names.
+job_ids() {
+    sed -n 's/.*job array \([0-9]*\), then merge job \([0-9]*\).*/\1 \2/p' <<<"$1"
+}
+
+# Task 1 of 4 stops at its second run until Slurm cancels it; the merge, which waits for every
+# task however it ends, then names the shard missing and writes nothing.
 sweep=(--vary shape=square,hex,ring --vary noisy=off,on --replicates 5 --steps 20 --seed 11)
-output=$("$slurm_sweep" --shards 4 "$program" "${sweep[@]}" --out "$tmp/results.csv") ||
-    fail "slurm-sweep failed: $output"
+output=$(TOY_PAUSE_AT=1 TOY_PAUSE_TASK=1 "$slurm_sweep" --shards 4 "$program" "${sweep[@]}" \
+    --out "$tmp/results.csv") || fail "slurm-sweep failed: $output"
 echo "$output"
-read -r array merge < <(sed -n 's/.*job array \([0-9]*\), then merge job \([0-9]*\).*/\1 \2/p' <<<"$output")
+read -r array merge < <(job_ids "$output")
 [ -n "$array" ] && [ -n "$merge" ] || fail "slurm-sweep did not name its jobs"
 jobs=("$array" "$merge")
-
 for _ in $(seq 600); do
-    [ -z "$(squeue -h -j "$array,$merge" 2>/dev/null)" ] && break
+    [ "$(squeue -h -j "$array" -o '%i %T' 2>/dev/null)" = "${array}_1 RUNNING" ] && break
     sleep 0.2
 done
-[ -z "$(squeue -h -j "$array,$merge" 2>/dev/null)" ] || fail "the jobs did not end: $(squeue 2>&1)"
+[ "$(squeue -h -j "$array" -o '%i %T')" = "${array}_1 RUNNING" ] ||
+    fail "task 1 is not the one left running: $(squeue 2>&1)"
+scancel "${array}_1"
+wait_for_jobs "$array" "$merge"
+[ ! -e "$tmp/results.csv" ] || fail "the merge wrote results without shard 1"
+grep -q "shards missing or incomplete: 1 (of 4)" "$tmp/results.csv.shards/merge.log" ||
+    fail "the merge's log does not name shard 1"
+
+# --resume resubmits task 1, which continues its file, and a new merge.
+output=$("$slurm_sweep" --resume "$tmp/results.csv") || fail "slurm-sweep --resume failed: $output"
+echo "$output"
+grep -q "resubmitting 1 shard of 4 (1)" <<<"$output" || fail "--resume did not resubmit task 1 alone"
+read -r array merge < <(job_ids "$output")
+jobs+=("$array" "$merge")
+wait_for_jobs "$array" "$merge"
 [ -f "$tmp/results.csv" ] || fail "the merge job wrote no results"
 
 "$program" --sweep "${sweep[@]}" --jobs 2 --out "$tmp/local.csv" 2>/dev/null
 cmp "$tmp/local.csv" "$tmp/results.csv" || fail "the merged file differs from the local sweep"
-echo "slurm sweep test: the merged file of 4 shards is the local sweep's, byte for byte"
+echo "slurm sweep test: a task cancelled mid-way, resumed: the merged file of 4 shards is the" \
+    "local sweep's, byte for byte"

@@ -2,7 +2,8 @@
 // `toy --sweep ARGS...` sweeps; with TOY_PAUSE_AT=K in the environment, each thread's K-th run
 // (counted from 0) waits until the sweep is asked to stop, so a test can signal it mid-sweep.
 // With TOY_ADDRESS_ROOM=BYTES, the process's address space is limited to what it uses at the
-// start and BYTES more (so that threads cannot be started).
+// start and BYTES more (so that threads cannot be started). With TOY_PAUSE_TASK=K too, only the
+// Slurm array task K pauses.
 
 #include <sys/resource.h>
 
@@ -34,7 +35,12 @@ int main(int argc, char** argv) {
         if (used == 0 || ::setrlimit(RLIMIT_AS, &address) != 0) return 3;
     }
     testing::ToyAdapter adapter;
-    if (const char* pause = std::getenv("TOY_PAUSE_AT")) {
+    // With TOY_PAUSE_TASK=K as well, only Slurm's array task K pauses.
+    const char* pauseTask = std::getenv("TOY_PAUSE_TASK");
+    const char* task = std::getenv("SLURM_ARRAY_TASK_ID");
+    const bool thisTask =
+        pauseTask == nullptr || (task != nullptr && std::string(task) == pauseTask);
+    if (const char* pause = std::getenv("TOY_PAUSE_AT"); pause != nullptr && thisTask) {
         const long at = std::strtol(pause, nullptr, 10);
         adapter.onRun = [at] {
             thread_local long runs = 0;

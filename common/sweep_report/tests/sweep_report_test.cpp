@@ -248,15 +248,19 @@ class ThinnedSweep : public ::testing::Test {
         std::vector<std::string> command = {"toy", "--sweep"};
         command.insert(command.end(), args.begin(), args.end());
         common::KeepProgramCommand(command);  // what the program's entry keeps of argv
+        return Report(args);
+    }
+    /// `toy --sweep ARGS` as the program's entry runs it, its standard output into `out`.
+    int Report(const std::vector<std::string>& args, std::ostream* out = nullptr) {
         err_.str("");
-        std::ostringstream out;
+        std::ostringstream dropped;
         return common::RunSweepWithReport(
             toy_, args, {"toy", "--sweep"},
             [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
                 std::ostream& sweepOut) {
                 return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
             },
-            out, err_);
+            out ? *out : dropped, err_);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     fs::path dir_;
@@ -307,16 +311,8 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
     std::ofstream(Path("cut.csv"), std::ios::binary) << whole.substr(0, whole.size() / 2);
     fs::copy_file(Path("all.csv.json"), Path("cut.csv.json"));
     const auto sweep = [&](std::vector<std::string> args) {
-        err_.str("");
         common::KeepProgramCommand({"toy", "--sweep"});
-        std::ostringstream out;
-        return common::RunSweepWithReport(
-            toy_, args, {"toy", "--sweep"},
-            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
-                std::ostream& sweepOut) {
-                return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
-            },
-            out, err_);
+        return Report(args);
     };
     const struct {
         std::vector<std::string> args;
@@ -337,6 +333,17 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
     ASSERT_EQ(sweep({"--resume", Path("cut.csv"), "--rate=0.50", "--vary", "steps=5,7"}), 0)
         << err_.str();
     EXPECT_NE(err_.str().find("resuming " + Path("cut.csv") + " at run "), std::string::npos);
+    // The last line counts the runs this invocation did, then how far the file is.
+    const std::string said = err_.str();
+    const std::string last = said.substr(said.rfind('\n', said.size() - 2) + 1);
+    const std::size_t at = said.find(" at run ") + 8;
+    const int resumedAt = std::stoi(said.substr(at));
+    ASSERT_GT(resumedAt, 0) << said;
+    const int did = 4 - resumedAt;
+    EXPECT_TRUE(last.starts_with("toy: " + std::to_string(did) + (did == 1 ? " run" : " runs") +
+                                 " in "))
+        << last;
+    EXPECT_NE(last.find(", 4 of 4 done"), std::string::npos) << last;
     EXPECT_EQ(Slurp(Path("cut.csv")), whole);
     std::string error;
     const auto record = common::ReadRecord(Path("cut.csv.json"), error);
@@ -360,18 +367,11 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
 namespace {
 
 TEST_F(ThinnedSweep, DryRunPrintsThePlanOfTheShard) {
-    err_.str("");
     std::ostringstream out;
-    const int status = common::RunSweepWithReport(
-        toy_,
+    const int status = Report(
         {"--vary", "steps=5,7", "--vary", "shape=hex,ring", "--replicates", "3", "--shard", "1/4",
          "--every", "2", "--seed", "9", "--dry-run", "--out", Path("plan.csv")},
-        {"toy", "--sweep"},
-        [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
-            std::ostream& sweepOut) {
-            return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
-        },
-        out, err_);
+        &out);
     ASSERT_EQ(status, 0) << err_.str();
     // 12 runs; shard 1 of 4 holds runs 3 to 5, whose first (steps 5, ring) has steps 0..5: rows
     // 0, 2, 4 and 5 with --every 2.

@@ -92,10 +92,11 @@ void ExpectChoiceGroups(const QWidget& form, std::span<const ChoiceGroupCase> ca
             EXPECT_EQ(group->Item(i)->text(), c.items[i]) << c.name;
         }
         EXPECT_EQ(group->ItemIndex(), c.chosen) << c.name;
-        // The second item lies under the first; with two columns the last one lies to the right.
+        // The second item lies under the first; with two columns or more the last one lies to
+        // the right.
         EXPECT_EQ(group->Item(0)->x(), group->Item(1)->x()) << c.name;
         const int last = group->Count() - 1;
-        if (c.columns == 2) {
+        if (c.columns >= 2) {
             EXPECT_LT(group->Item(0)->x(), group->Item(last)->x()) << c.name;
         } else {
             EXPECT_EQ(group->Item(0)->x(), group->Item(last)->x()) << c.name;

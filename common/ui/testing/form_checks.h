@@ -99,7 +99,7 @@ struct TextCase {
 void ExpectTexts(const QWidget& form, std::span<const TextCase> cases);
 
 /// A choice group (ChoiceGroup) as it opens: its caption, its items' texts (leading blanks
-/// kept), its columns (1 or 2) and the item chosen.
+/// kept), its columns and the item chosen.
 struct ChoiceGroupCase {
     const char* name;
     const char* caption;

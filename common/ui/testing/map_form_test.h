@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <sstream>
+#include <string>
 
 #include "canvas/canvas.h"
 #include "canvas/testing/fresh_map.h"
 #include "random_source.h"
+#include "ui/map_form.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"
 
@@ -36,6 +38,25 @@ template <typename Form>
     if (!ScreenShowsCanvas(form.MapView()))
         return ::testing::AssertionFailure() << "the screen does not show the map";
     return ::testing::AssertionSuccess();
+}
+
+/// Expects the row of controls that a map window adds below its layout (`row`, a layout table)
+/// where it says: below every control of the window `place`'s layout table `layout` and below
+/// the plot pane at `plotPane`, no wider than the window, with the client area ending
+/// kPlotPaneMargin under it.
+template <typename Layout, typename Row>
+void ExpectRowBelowTheLayout(const QWidget& form, const FormPlace& place, const Layout& layout,
+                             const Row& row, const ControlPlace& plotPane) {
+    ASSERT_NO_FATAL_FAILURE(ExpectLayout(form, row));
+    EXPECT_EQ(form.height(), ClientHeightBelowLayout(place));
+    const int top = BelowLayout(place, 0, 0).top;
+    for (const auto& control : layout) {
+        if (std::string(control.parent) == "Form1") {
+            EXPECT_LE(control.place.Bottom(), top) << control.name;
+        }
+    }
+    EXPECT_LE(plotPane.Bottom(), top);
+    for (const auto& control : row) EXPECT_LE(control.place.Right(), form.width()) << control.name;
 }
 
 /// The run log of the run that a window started with `seed` and `choices` makes, made without a

@@ -2,6 +2,8 @@
 // The check of a program's --picture: the picture of a run without a window against the
 // window's view after the same seeded run, pixel for pixel.
 
+#include <QImage>
+#include <QSize>
 #include <QSlider>
 #include <QTest>
 
@@ -44,6 +46,21 @@ void ExpectPictureShowsTheWindowsView(const Choices& choices, std::uint64_t seed
     ASSERT_EQ(RunHeadless(options, headless, log, err), 0) << err.str();
     const common::Canvas& canvas = view(form);
     EXPECT_TRUE(common::testing::PngShowsCanvas(folder / "run.png", canvas));
+}
+
+/// The size of the picture (--picture) of the program's run without a window (its RunHeadless,
+/// found by its `Options`) with `choices`; an empty size when the run failed.
+template <typename Options, typename Choices>
+QSize PictureSizeOfRun(const Choices& choices) {
+    Options options;
+    options.choices = choices;
+    const common::testing::TempFolder folder;
+    options.outputs.picture = (folder / "run.png").string();
+    common::RandomSource random(3);
+    std::ostringstream log;
+    std::ostringstream err;
+    if (RunHeadless(options, random, log, err) != 0) return {};
+    return QImage(QString::fromStdString(options.outputs.picture), "PNG").size();
 }
 
 }  // namespace common::ui::checks

@@ -87,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--dimsize", " 4"}, "10, 4, 2"},
                       BadInput{{"--headless", "--initial-dist", "1.6"}, "from 0 to 1"},
                       BadInput{{"--headless", "--dimsize"}, "--dimsize"},
-                      BadInput{{"--headless", "--seed", "x"}, "non-negative integer"},
+                      BadInput{{"--headless", "--seed", "x"}, "whole number from 0 to 18446744073709551615"},
                       BadInput{{"--headless", "--punish"}, "--punish"},
                       BadInput{{"--headless", "--size", "2"}, "from 3 to 2000"},
                       BadInput{{"--headless", "--size", "2001"}, "from 3 to 2000"},
-                      BadInput{{"--size", "70"}, "--size needs --headless or --sweep"},
+                      BadInput{{"--size", "70"}, "window offers --size 50, 100, 200, 500, 1000, 2000"},
                       BadInput{{"--headless", "--neighbourhood", "all"}, "four, eight"}));
 
 TEST(ChoiceOptions, SizeAndNeighbourhoodSetTheirFields) {

@@ -28,7 +28,10 @@ namespace colours = common::colours;
 /// The choices that DefaultValues reads; nothing else is used.
 class ChoicesView : public RunView {
   public:
-    explicit ChoicesView(int dimSize) { choices_.dimSize = dimSize; }
+    explicit ChoicesView(int dimSize, int size = kSide) {
+        choices_.dimSize = dimSize;
+        choices_.size = size;
+    }
 
     Choices Chosen() const override { return choices_; }
     void ShowRound(int) override {}
@@ -43,10 +46,10 @@ class ChoicesView : public RunView {
 };
 
 /// A world initialised for `dimSize`, with its prototypes and threshold.
-std::unique_ptr<World> WorldWithDimSize(int dimSize) {
+std::unique_ptr<World> WorldWithDimSize(int dimSize, int size = kSide) {
     auto world = std::make_unique<World>();
     common::RandomSource random(5);
-    DefaultValues(*world, random, ChoicesView(dimSize));
+    DefaultValues(*world, random, ChoicesView(dimSize, size));
     return world;
 }
 
@@ -195,6 +198,46 @@ TEST(MapDrawing, ClearMapBlackensTheViewAndDrawMapColoursEveryCell) {
         }
     }
 }
+
+// Other world sizes on the window's 400-pixel map: cells of 400 / side pixels, outlined while
+// they have room for an inside, filled whole below that, and on a world with more cells a side
+// than the map has pixels the first cell of each pixel.
+struct ScaleCase {
+    int side;
+    int pitch;  // pixels a cell, 0 when scaled down
+};
+
+class LargeWorldTest : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(LargeWorldTest, EveryPixelShowsItsCell) {
+    const ScaleCase c = GetParam();
+    const auto world = WorldWithDimSize(4, c.side);
+    ASSERT_EQ(world->Side(), c.side);
+    Canvas canvas(kMapWidth, kMapHeight);
+    MapDrawing map(canvas, *world);
+    map.ClearMap();
+    map.DrawMap();
+    EXPECT_EQ(common::MapScale(kMapWidth, kMapHeight, c.side).Pitch(), c.pitch);
+    // The cell index (0-based) that a pixel shows along its axis, and whether it is on the
+    // cell's outline.
+    const auto cellAt = [&c](int x) {
+        return c.pitch == 0 ? (x * c.side + kMapWidth - 1) / kMapWidth : x / c.pitch;
+    };
+    const auto onOutline = [&c](int x) {
+        return c.pitch >= kSmallestOutlinedCell && (x % c.pitch == 0 || x % c.pitch == c.pitch - 1);
+    };
+    for (int y = 0; y < kMapHeight; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            const Colour expected = onOutline(x) || onOutline(y)
+                                        ? colours::kBlack
+                                        : CellColour(*world, cellAt(x) + 1, cellAt(y) + 1);
+            ASSERT_EQ(canvas.Pixel(x, y), expected) << "x " << x << ", y " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapDrawing, LargeWorldTest,
+                         testing::Values(ScaleCase{100, 4}, ScaleCase{200, 2}, ScaleCase{600, 0}));
 
 }  // namespace
 }  // namespace normgrid

@@ -33,9 +33,9 @@ using namespace common::ui::checks;  // the checks the window tests share
 
 /// Whether two worlds hold the same strategies, scores and strategy length.
 bool SameWorld(const World& a, const World& b) {
-    if (a.dimSize != b.dimSize) return false;
-    for (int row = 1; row <= kSide; ++row) {
-        for (int column = 1; column <= kSide; ++column) {
+    if (a.dimSize != b.dimSize || a.Side() != b.Side()) return false;
+    for (int row = 1; row <= a.Side(); ++row) {
+        for (int column = 1; column <= a.Side(); ++column) {
             const AgentCell& x = a.strategyGrid.at(row, column);
             const AgentCell& y = b.strategyGrid.at(row, column);
             if (a.scores.at(row, column) != b.scores.at(row, column)) return false;
@@ -56,10 +56,11 @@ using Form1Test = MapFormTest<TForm1>;
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.windowTitle(), "Populace");
     EXPECT_EQ(form_.pos(), QPoint(227, 60));
-    // The layout's client area, grown to the right by the plot pane; the Speed slider in free
-    // space.
-    EXPECT_EQ(form_.height(), 610 - common::ui::kFrameHeight);
+    // The layout's client area, grown to the right by the plot pane and down by the world's
+    // settings; the Speed slider in free space.
     ASSERT_NO_FATAL_FAILURE(ExpectLayoutBesideThePlotPane(form_, kLayout, kPlotPane, kSpeedSlider));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectRowBelowTheLayout(form_, kForm1, kLayout, kWorldLayout, kPlotPane));
     EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(16, 72));
 }
 
@@ -126,6 +127,14 @@ TEST_F(Form1Test, CheckBoxesButtonsFieldsAndPictureOpenAsTheLayoutTableSays) {
     EXPECT_EQ(SpeedSlider::RateAt(SpeedSlider::kDefaultPosition, kDefaultTurnsPerSecond), 25000.0);
 }
 
+TEST_F(Form1Test, TheWorldsSettingsOpenWithTheOriginalWorldChosen) {
+    const ChoiceGroupCase groups[] = {
+        {"SizeGroup", "Size", {"50", "100", "200", "500", "1000", "2000"}, 3, 0},
+        {"NeighbourhoodGroup", "Neighbours", {"4", "8"}, 1, 0},
+    };
+    ExpectChoiceGroups(form_, groups);
+}
+
 TEST_F(Form1Test, FormCreateInitialisesAWorldAndDrawsIt) {
     EXPECT_EQ(form_.Model().dimSize, 2);
     EXPECT_TRUE(MapShowsItsWorld(form_));
@@ -138,7 +147,9 @@ TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
                           .dimSize = 10,
                           .initialDist = 0.4,
                           .mutation = true,
-                          .punishment = true};
+                          .punishment = true,
+                          .size = 200,
+                          .neighbourhood = Neighbourhood::Eight};
     TForm1 form(random, choices);
     EXPECT_EQ(form.RadioGroup1->ItemIndex(), kRounds.window.ItemOf(1000));
     EXPECT_EQ(form.RadioGroup2->ItemIndex(), kPmutation.window.ItemOf(0.5));
@@ -146,7 +157,10 @@ TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
     EXPECT_EQ(form.RadioGroup4->ItemIndex(), kInitialDist.window.ItemOf(0.4));
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_TRUE(form.CheckBox2->isChecked());
+    EXPECT_EQ(form.SizeGroup->ItemIndex(), kSize.window.ItemOf(200));
+    EXPECT_EQ(form.NeighbourhoodGroup->ItemIndex(), 1);
     EXPECT_EQ(form.Model().dimSize, 10);
+    EXPECT_EQ(form.Model().Side(), 200);
     EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), FreshMap(form)));
 }
 
@@ -168,6 +182,23 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     // The log of a second run follows the first one's.
     ClickStart(11);
     EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
+}
+
+// A run with the world's settings changed in the window is the run without a window with the
+// same options: the same log and world, and the map shows that world.
+TEST_F(Form1Test, ARunOfAnotherWorldIsTheRunWithoutAWindowWithTheSameOptions) {
+    form_.SizeGroup->Item(1)->click();           // 100
+    form_.NeighbourhoodGroup->Item(1)->click();  // 8
+    ClickStart(11);
+
+    const auto world = std::make_unique<World>();
+    const QStringList expected = LogWithoutWindow<HeadlessView>(
+        *world, Choices{.size = 100, .neighbourhood = Neighbourhood::Eight}, 11);
+    ASSERT_EQ(expected.size(), kLinesOf50Rounds);
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
+    EXPECT_EQ(form_.Edit2->text(), "10000");
+    EXPECT_TRUE(SameWorld(form_.Model(), *world));
+    EXPECT_TRUE(MapShowsItsWorld(form_));
 }
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {

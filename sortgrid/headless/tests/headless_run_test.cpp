@@ -108,7 +108,7 @@ TEST(AddChoices, BadWorldInputGivesOneLineAndStatusTwo) {
         {{"--headless", "--size", "4"}, "from 5 to 2000"},
         {{"--headless", "--size", "2001"}, "from 5 to 2000"},
         {{"--headless", "--size", "7.5"}, "whole number"},
-        {{"--size", "70"}, "--size needs --headless or --sweep"},
+        {{"--size", "70"}, "the window offers --size 50, 100, 200, 500, 1000, 2000 only"},
         {{"--headless", "--vacancies", "-0.1"}, "from 0 to 1"},
         {{"--headless", "--group-share", "1.2"}, "from 0 to 1"},
         {{"--neighbourhood", "six"}, "four, eight"},

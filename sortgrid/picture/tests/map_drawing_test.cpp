@@ -56,9 +56,11 @@ Canvas FreshMap(const World& world) {
 /// Draws the run's moves onto a map, as the window does, with fixed choices.
 class DrawingView : public RunView {
   public:
-    DrawingView(Canvas& canvas, const World& world) : map_(canvas, world) {}
+    DrawingView(Canvas& canvas, const World& world,
+                const Choices& choices = {.rounds = 1, .lifeTime = true})
+        : map_(canvas, world), choices_(choices) {}
 
-    Choices Chosen() const override { return {.rounds = 1, .lifeTime = true}; }
+    Choices Chosen() const override { return choices_; }
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
@@ -69,6 +71,7 @@ class DrawingView : public RunView {
 
   private:
     MapDrawing map_;
+    Choices choices_;
 };
 
 class MapDrawingTest : public testing::Test {
@@ -176,6 +179,59 @@ TEST_F(MapDrawingTest, AMapDrawnMoveByMoveThroughARunShowsTheRunsFinalWorld) {
     DrawingView view(canvas_, world_);
     RunSimulation(world_, random, view);  // one round: some 200 moves
     EXPECT_TRUE(SamePixels(canvas_, FreshMap(world_)));
+}
+
+// Other world sizes on the window's 400-pixel map: cells of 400 / side pixels filled whole while
+// too small for a disc (a black margin where 400 is no multiple of the side), and on a world with
+// more cells a side than the map has pixels the first cell of each pixel.
+struct ScaleCase {
+    int side;
+    int pitch;  // pixels a cell, 0 when scaled down
+};
+
+class LargeWorldTest : public testing::TestWithParam<ScaleCase> {};
+
+/// The cell index (0-based) that pixel `x` shows along its axis, or -1 for the margin.
+int CellAt(int x, const ScaleCase& c) {
+    if (c.pitch == 0) return (x * c.side + kMapWidth - 1) / kMapWidth;
+    return x / c.pitch < c.side ? x / c.pitch : -1;
+}
+
+TEST_P(LargeWorldTest, EveryPixelShowsItsCell) {
+    const ScaleCase c = GetParam();
+    World world(WorldShape{.side = c.side});
+    common::RandomSource random(8);
+    world.DefaultValues(random);
+    Canvas canvas(kMapWidth, kMapHeight);
+    MapDrawing map(canvas, world);
+    map.ClearMap();
+    map.DrawMap();
+    EXPECT_EQ(common::MapScale(kMapWidth, kMapHeight, c.side).Pitch(), c.pitch);
+    for (int x = 0; x < kMapWidth; ++x) {
+        for (int y = 0; y < kMapHeight; ++y) {
+            const int row = CellAt(x, c);
+            const int column = CellAt(y, c);
+            const int n = row < 0 || column < 0 ? 0 : world.Grid().at(row + 1, column + 1);
+            const Colour expected = n == 0 ? colours::kBlack
+                                           : kGroupColours[world.Residents()[n].group];
+            ASSERT_EQ(canvas.Pixel(x, y), expected) << "pixel " << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapDrawing, LargeWorldTest,
+                         testing::Values(ScaleCase{100, 4}, ScaleCase{133, 3}, ScaleCase{400, 1},
+                                         ScaleCase{1000, 0}));
+
+// Drawn move by move, a map scaled down shows what a fresh drawing of the final world shows.
+TEST(LargeWorld, AMapScaledDownDrawnMoveByMoveShowsTheRunsFinalWorld) {
+    World world;
+    Canvas canvas(kMapWidth, kMapHeight);
+    common::RandomSource random(9);
+    DrawingView view(canvas, world, {.rounds = 1, .lifeTime = true, .size = 500});
+    RunSimulation(world, random, view);
+    ASSERT_EQ(world.Side(), 500);
+    EXPECT_TRUE(SamePixels(canvas, FreshMap(world)));
 }
 
 }  // namespace

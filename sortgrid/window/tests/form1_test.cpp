@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_view.h"
@@ -29,7 +31,8 @@ using common::ui::ToQColor;
 using namespace common::ui::checks;  // the checks the window tests share
 
 bool SameResidents(const World& a, const World& b) {
-    for (int n = 1; n <= kResidents; ++n) {
+    if (a.Side() != b.Side() || a.ResidentCount() != b.ResidentCount()) return false;
+    for (int n = 1; n <= a.ResidentCount(); ++n) {
         const Resident& x = a.Residents()[n];
         const Resident& y = b.Residents()[n];
         if (x.group != y.group || x.row != y.row || x.column != y.column ||
@@ -45,10 +48,11 @@ using Form1Test = MapFormTest<TForm1>;
 TEST_F(Form1Test, ControlsSitWhereTheLayoutTableSays) {
     EXPECT_EQ(form_.windowTitle(), "Populace");
     EXPECT_EQ(form_.pos(), QPoint(227, 60));
-    // The layout's client area, grown to the right by the plot pane; the Speed slider in free
-    // space.
-    EXPECT_EQ(form_.height(), 610 - common::ui::kFrameHeight);
+    // The layout's client area, grown to the right by the plot pane and down by the world's
+    // settings; the Speed slider in free space.
     ASSERT_NO_FATAL_FAILURE(ExpectLayoutBesideThePlotPane(form_, kLayout, kPlotPane, kSpeedSlider));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectRowBelowTheLayout(form_, kForm1, kLayout, kWorldLayout, kPlotPane));
     EXPECT_EQ(form_.RadioGroup2->geometry().topLeft(), QPoint(128, 16));
 }
 
@@ -94,6 +98,40 @@ TEST_F(Form1Test, ChoicesButtonsAndFieldsOpenAsTheLayoutTableSays) {
     EXPECT_EQ(form_.Pump().Rate(), common::ui::RunPump::kUnlimited);
 }
 
+TEST_F(Form1Test, TheWorldsSettingsOpenWithTheOriginalWorldChosen) {
+    const ChoiceGroupCase groups[] = {
+        {"SizeGroup", "Size", {"50", "100", "200", "500", "1000", "2000"}, 3, 0},
+        {"VacanciesGroup", "Vacancies", {"0.05", "0.1", "0.2", "0.3"}, 2, 2},
+        {"GroupShareGroup", "Group 1", {"0.5", "0.3", "0.2", "0.1"}, 2, 0},
+        {"NeighbourhoodGroup", "Neighbours", {"4", "8"}, 1, 0},
+        {"ShareOfGroup", "Share of", {"cells", "occupied"}, 1, 0},
+    };
+    ExpectChoiceGroups(form_, groups);
+    EXPECT_EQ(form_.UntilSettledBox->text(), "Until settled");
+    EXPECT_FALSE(form_.UntilSettledBox->isChecked());
+}
+
+// The command line's world preselects the controls, and the window opens with that world.
+TEST(Form1Choices, TheFirstWorldFollowsTheInitialChoices) {
+    common::RandomSource random(4);
+    const Choices choices{.size = 100,
+                          .vacancies = 0.1,
+                          .groupShare = 0.2,
+                          .neighbourhood = Neighbourhood::Eight,
+                          .likeShareOf = ShareOf::Occupied,
+                          .untilSettled = true};
+    TForm1 form(random, choices);
+    EXPECT_EQ(form.SizeGroup->ItemIndex(), kSize.window.ItemOf(100));
+    EXPECT_EQ(form.VacanciesGroup->ItemIndex(), kVacancies.window.ItemOf(0.1));
+    EXPECT_EQ(form.GroupShareGroup->ItemIndex(), kGroupShare.window.ItemOf(0.2));
+    EXPECT_EQ(form.NeighbourhoodGroup->ItemIndex(), 1);
+    EXPECT_EQ(form.ShareOfGroup->ItemIndex(), 1);
+    EXPECT_TRUE(form.UntilSettledBox->isChecked());
+    EXPECT_EQ(form.Model().Side(), 100);
+    EXPECT_EQ(form.Model().ResidentCount(), 9000);
+    EXPECT_TRUE(SamePixels(form.MapBox->Canvas(), FreshMap(form)));
+}
+
 TEST_F(Form1Test, FormCreatePlacesAPopulationAndDrawsIt) {
     int residents = 0;
     for (const std::int32_t n : form_.Model().Grid()) residents += n != 0 ? 1 : 0;
@@ -120,6 +158,48 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     ClickStart(11);
     EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
 }
+
+// A run with the world's settings changed in the window is the run without a window with the
+// same options: the same log and world, and the map shows that world.
+struct WorldCase {
+    std::vector<std::pair<const char*, int>> clicks;  // a choice group and its item
+    std::vector<const char*> boxes;                   // check boxes ticked
+    Choices choices;
+};
+
+class WorldRunTest : public Form1Test, public testing::WithParamInterface<WorldCase> {};
+
+TEST_P(WorldRunTest, IsTheRunWithoutAWindowWithTheSameOptions) {
+    for (const auto& [group, item] : GetParam().clicks)
+        form_.findChild<common::ui::ChoiceGroup*>(group)->Item(item)->click();
+    for (const char* box : GetParam().boxes) form_.findChild<QCheckBox*>(box)->click();
+    ClickStart(11);
+
+    const auto world = std::make_unique<World>();
+    const QStringList expected = LogWithoutWindow<HeadlessView>(*world, GetParam().choices, 11);
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
+    EXPECT_TRUE(SameResidents(form_.Model(), *world));
+    EXPECT_TRUE(MapShowsItsWorld(form_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, WorldRunTest,
+    testing::Values(
+        WorldCase{{{"RadioGroup1", 0}, {"SizeGroup", 1}}, {}, Choices{.rounds = 1, .size = 100}},
+        WorldCase{{{"RadioGroup1", 0},
+                   {"VacanciesGroup", 0},
+                   {"GroupShareGroup", 1},
+                   {"NeighbourhoodGroup", 1},
+                   {"ShareOfGroup", 1}},
+                  {},
+                  Choices{.rounds = 1,
+                          .vacancies = 0.05,
+                          .groupShare = 0.3,
+                          .neighbourhood = Neighbourhood::Eight,
+                          .likeShareOf = ShareOf::Occupied}},
+        WorldCase{{{"RadioGroup2", 1}, {"VacanciesGroup", 0}},
+                  {"CheckBox1", "UntilSettledBox"},
+                  Choices{.minimum = 0.5, .lifeTime = true, .vacancies = 0.05, .untilSettled = true}}));
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
     form_.RadioGroup1->Item(0)->click();

@@ -1,0 +1,171 @@
+// The three programs' command lines as a user meets them: the sweep file's column names (either
+// spelling for --vary), bad input answered in one line with status 2 before anything is written,
+// --picture in the format its extension names, and --help stating every default alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "subprocess.h"
+
+namespace {
+
+using common::testing::Lines;
+using common::testing::ProgramRunner;
+using common::testing::ReadFile;
+
+struct Program {
+    const char* name;
+    const char* path;
+    std::vector<std::string> small;  // options that keep a run short
+    // The parameters' columns in the sweep's file, in order, and one of them to vary: its
+    // column's spelling, its option's spelling and two values.
+    std::vector<std::string> columns;
+    std::string varyColumn, varyOption, values;
+};
+
+const Program kPrograms[] = {
+    {"normgrid",
+     NORMGRID_PROGRAM,
+     {"--rounds", "2", "--size", "5"},
+     {"rounds", "pmutation", "dimsize", "initial_dist", "mutation", "punishment", "size",
+      "neighbourhood"},
+     "initial_dist",
+     "initial-dist",
+     "0.4,0.5"},
+    {"sortgrid",
+     SORTGRID_PROGRAM,
+     {"--rounds", "2", "--size", "10"},
+     {"rounds", "minimum", "lifetime", "size", "vacancies", "group_share", "neighbourhood",
+      "like_share_of", "until_settled"},
+     "like_share_of",
+     "like-share-of",
+     "cells,occupied"},
+    {"walkflow",
+     WALKFLOW_PROGRAM,
+     {"--steps", "3", "--crowd-size", "5"},
+     {"steps", "crowd_size", "crowd_form", "no_pause"},
+     "no_pause",
+     "no-pause",
+     "off,on"},
+};
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+class CommandLines : public ::testing::TestWithParam<Program> {
+  protected:
+    ProgramRunner run_{GetParam().path};
+
+    std::vector<std::string> With(std::vector<std::string> args) const {
+        args.insert(args.end(), GetParam().small.begin(), GetParam().small.end());
+        return args;
+    }
+};
+
+TEST_P(CommandLines, SweepColumnsTakeEitherSpellingOfTheirName) {
+    const Program& program = GetParam();
+    std::string expected = "run,replicate,seed";
+    for (const auto& column : program.columns) expected += "," + column;
+    for (const auto& [name, file] : {std::pair{program.varyColumn, "a.csv"},
+                                     std::pair{program.varyOption, "b.csv"}}) {
+        const auto result =
+            run_(With({"--sweep", "--vary", name + "=" + program.values, "--seed", "3", "--out",
+                       file}));
+        ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+    }
+    const std::string sweep = ReadFile(run_.Folder() / "a.csv");
+    EXPECT_EQ(sweep, ReadFile(run_.Folder() / "b.csv"));
+    EXPECT_TRUE(Lines(sweep).front().starts_with(expected + ",")) << Lines(sweep).front();
+
+    const auto record = nlohmann::ordered_json::parse(ReadFile(run_.Folder() / "b.csv.json"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : record.at("parameters").items()) keys.push_back(key);
+    EXPECT_EQ(keys, program.columns);
+    EXPECT_EQ(record.at("sweep").at("axes").at(0).at("column"), program.varyColumn);
+
+    // A single run's record names its parameters by the same columns.
+    ASSERT_EQ(run_(With({"--headless", "--seed", "3", "--stats", "s.csv"})).status, 0);
+    const auto single = nlohmann::ordered_json::parse(ReadFile(run_.Folder() / "s.csv.json"));
+    EXPECT_TRUE(single.at("parameters").contains(program.varyColumn));
+}
+
+TEST_P(CommandLines, BadInputIsOneLineWithStatus2AndNothingWritten) {
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } kCases[] = {
+        {{"-headless"}, "'-headless' has one dash; long options take two: '--headless'"},
+        {{"--headless", "-seed", "4"}, "'-seed' has one dash"},
+        {{"--headless", "--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--headless", "--seed=1", "--seed", "2"}, "--seed is given twice"},
+        {{"--headless", "--seed", "18446744073709551616"},
+         "a seed is a whole number from 0 to 18446744073709551615"},
+        {{"--sweep", "--seed", "18446744073709551616", "--out", "-"}, "18446744073709551615"},
+        {{"--sweep", "--replicates", "2", "--replicates", "3", "--out", "-"},
+         "--replicates is given twice"},
+        {{"--sweep", "-vary", "x=1", "--out", "-"}, "'-vary' has one dash"},
+        {{"--vary", "rounds=2,4", "--sweep"}, "--sweep must come first"},
+        {{"--headless", "--replicates", "2"}, "--sweep must come first"},
+        {{"--jobs", "2"}, "--sweep must come first"},
+        {{"--shard=0/2"}, "--sweep must come first"},
+        {{"--headless", "--out", "x.csv"}, "--sweep must come first"},
+        {{"--resume", "x.csv"}, "--sweep must come first"},
+        {{"--merge", "a.csv"}, "--sweep must come first"},
+        {{"--shard-list", "l.txt"}, "--sweep must come first"},
+        {{"--dry-run"}, "--sweep must come first"},
+        {{"--headless", "--summary", "s.csv"}, "--sweep must come first"},
+        {{"--headless", "--plot", "p.png"}, "--sweep must come first"},
+        {{"--plot-measure", "x"}, "--sweep must come first"},
+        {{"x.csv", "--summarize", "--out", "-"}, "--summarize must come first"},
+        {{"--headless", "--picture", "p.xyz"}, "no picture format .xyz"},
+    };
+    for (const auto& bad : kCases) {
+        std::string typed;
+        for (const auto& arg : bad.args) typed += arg + " ";
+        const auto result = run_(With(bad.args));
+        EXPECT_EQ(result.status, 2) << typed;
+        EXPECT_EQ(result.out, "") << typed;
+        ASSERT_EQ(Lines(result.err).size(), 1u) << typed << "\n" << result.err;
+        EXPECT_NE(result.err.find(bad.says), std::string::npos) << typed << "\n" << result.err;
+    }
+    EXPECT_TRUE(run_.Folder().Entries().empty());
+}
+
+TEST_P(CommandLines, PictureIsWrittenInTheFormatItsExtensionNames) {
+    const struct {
+        const char* file;
+        std::string magic;
+    } kFormats[] = {{"p.png", "\x89PNG"}, {"p.BMP", "BM"}, {"p.jpg", "\xff\xd8\xff"},
+                    {"p.ppm", "P6"}, {"p", "\x89PNG"}};
+    for (const auto& format : kFormats) {
+        const auto result = run_(With({"--headless", "--seed", "2", "--picture", format.file}));
+        ASSERT_EQ(result.status, 0) << format.file << ": " << result.err;
+        EXPECT_TRUE(ReadFile(run_.Folder() / format.file).starts_with(format.magic))
+            << format.file;
+    }
+}
+
+TEST_P(CommandLines, HelpStatesEveryParametersDefaultAlike) {
+    const auto result = run_({"--help"});
+    ASSERT_EQ(result.status, 0);
+    for (const auto& column : GetParam().columns) {
+        std::string option = "--" + column;
+        std::replace(option.begin(), option.end(), '_', '-');
+        // The option's entry: from its name to the next option's (a long name wraps its help).
+        const std::size_t start = result.out.find("\n  " + option + " ");
+        ASSERT_NE(start, std::string::npos) << option << " in\n" << result.out;
+        const std::string entry = result.out.substr(start, result.out.find("\n  --", start + 1) - start);
+        EXPECT_NE(entry.find("; default "), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("(default"), std::string::npos) << entry;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLines, ::testing::ValuesIn(kPrograms),
+                         [](const auto& program) { return std::string(program.param.name); });
+
+}  // namespace
