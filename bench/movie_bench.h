@@ -35,7 +35,10 @@ void TimeRuns(benchmark::State& state, const Options& options, RunHeadless runHe
         log.str("");
         if (runHeadless(options, random, log, err) != 0) state.SkipWithError(err.str().c_str());
     }
-    if (!options.movie.path.empty()) std::filesystem::remove(options.movie.path);
+    if (!options.movie.path.empty()) {
+        std::filesystem::remove(options.movie.path);
+        std::filesystem::remove(options.movie.path + ".json");  // its record
+    }
 }
 
 /// Encodes `frames` (pictures of width x height) as a movie in `format`, again and again.

@@ -105,6 +105,9 @@ class OutputFile {
     void Discard();
 
     const std::string& Path() const { return path_; }
+    /// Where the bytes go until Commit, for a writer that opens the file by name itself (a
+    /// movie's muxer): PATH.partial for a file written whole, PATH for a device or a pipe.
+    const std::string& WritingPath() const { return partial_.empty() ? path_ : partial_; }
     /// "'PATH'", or "standard output".
     std::string Name() const;
 

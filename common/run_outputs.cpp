@@ -75,17 +75,6 @@ std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutp
             return CommandLine::kUsageError;
         }
     }
-    if (!paths.picture.empty()) {
-        const std::string format = PictureFormat(paths.picture);
-        const auto formats = WritableFormats();
-        if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
-            std::string list;
-            for (const auto& known : formats) list += (list.empty() ? "" : ", ") + known;
-            err << program << ": --picture " << Quoted(paths.picture) << ": no picture format ."
-                << format << "; the extension names the format, one of " << list << '\n';
-            return CommandLine::kUsageError;
-        }
-    }
     // One file written twice would keep only what was written last.
     const auto key = [](const std::filesystem::path& path) {
         std::error_code error;
@@ -106,6 +95,17 @@ std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutp
                     << '\n';
                 return CommandLine::kUsageError;
             }
+        }
+    }
+    if (!paths.picture.empty()) {
+        const std::string format = PictureFormat(paths.picture);
+        const auto formats = WritableFormats();
+        if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+            std::string list;
+            for (const auto& known : formats) list += (list.empty() ? "" : ", ") + known;
+            err << program << ": --picture " << Quoted(paths.picture) << ": no picture format ."
+                << format << "; the extension names the format, one of " << list << '\n';
+            return CommandLine::kUsageError;
         }
     }
     return std::nullopt;

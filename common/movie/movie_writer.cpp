@@ -6,7 +6,7 @@
 namespace common {
 
 MovieWriter::MovieWriter(std::string path, MovieFormat format, double fps)
-    : file_(std::move(path)), format_(format), fps_(fps) {}
+    : path_(std::move(path)), format_(format), fps_(fps) {}
 
 MovieWriter::~MovieWriter() {
     Abandon();
@@ -14,7 +14,8 @@ MovieWriter::~MovieWriter() {
 
 bool MovieWriter::Open(std::string& error) {
     if (thread_.joinable()) return true;
-    if (!file_.Create(error)) return false;
+    file_ = OutputFile::Replace(path_, true, error);
+    if (!file_) return false;
     thread_ = std::thread([this] { Encode(); });
     return true;
 }
@@ -67,7 +68,7 @@ void MovieWriter::Encode() {
                 width_ = frame.width;
                 height_ = frame.height;
                 encoder_ = std::make_unique<MovieEncoder>(format_, width_, height_, fps_);
-                encoder_->Open(file_.Temporary(), error);
+                encoder_->Open(file_->WritingPath(), error);
             } else if (frame.width != width_ || frame.height != height_) {
                 error = "the picture changed its size during the movie";
             }
@@ -110,16 +111,18 @@ bool MovieWriter::Finish(std::string& error) {
     }
     encoder_.reset();
     if (!done) {
-        file_.Discard();
+        file_.reset();
         return false;
     }
-    return file_.Commit(error);
+    const bool committed = file_->Commit(error);
+    file_.reset();
+    return committed;
 }
 
 void MovieWriter::Abandon() {
     Stop(true);
     encoder_.reset();
-    file_.Discard();
+    file_.reset();
 }
 
 }  // namespace common

@@ -5,20 +5,22 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "movie/movie_encoder.h"
 #include "movie/movie_format.h"
-#include "movie/pending_file.h"
+#include "output_file.h"
 
 namespace common {
 
 /// A movie file written while its frames are still being made: each frame handed over is
 /// copied into a small queue and encoded on a thread of its own, so the caller goes on drawing
-/// and the memory stays that of a few frames however long the movie. The file is written under
-/// a temporary name (PendingFile) and takes its name only once complete.
+/// and the memory stays that of a few frames however long the movie. The file is an OutputFile:
+/// written to PATH.partial and renamed onto PATH only once complete (removed on failure, when
+/// abandoned, or when SIGINT, SIGTERM or SIGHUP ends the program).
 class MovieWriter {
   public:
     /// The frames waiting to be encoded at most; AddFrame waits for a place beyond that.
@@ -31,7 +33,7 @@ class MovieWriter {
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    /// Creates the temporary file beside the path and starts the encoding thread; on failure
+    /// Creates PATH.partial and starts the encoding thread; on failure
     /// `error` says why (the folder is missing or not writable) and no frame is taken.
     bool Open(std::string& error);
     /// Queues a frame of `width` x `height` pixels (0xFFRRGGBB, `stride` pixels a row), waiting
@@ -44,7 +46,7 @@ class MovieWriter {
     /// Stops at once and removes what was written.
     void Abandon();
 
-    const std::string& Path() const { return file_.Path(); }
+    const std::string& Path() const { return path_; }
     /// The frames handed over so far.
     std::int64_t Frames() const { return framesAdded_; }
 
@@ -59,7 +61,8 @@ class MovieWriter {
     /// Stops the thread after the queued frames (or at once when `abandon`).
     void Stop(bool abandon);
 
-    PendingFile file_;
+    std::string path_;
+    std::optional<OutputFile> file_;  // from Open until Finish or Abandon
     MovieFormat format_;
     double fps_;
     std::int64_t framesAdded_ = 0;

@@ -1,6 +1,8 @@
 #include "movie/run_movie.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -8,6 +10,8 @@
 #include "canvas/canvas.h"
 #include "command_line.h"
 #include "output_file.h"
+#include "record.h"
+#include "version.h"
 
 namespace common {
 
@@ -90,6 +94,28 @@ std::string MovieCaptionParameters(const std::vector<std::string>& command) {
     return parameters;
 }
 
+namespace {
+
+/// The seed a command line pins ("--seed N" or "--seed=N"), or none (taken from the clock).
+std::optional<std::uint64_t> SeedOf(const std::vector<std::string>& command) {
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        std::string_view value;
+        if (command[i] == "--seed" && i + 1 < command.size()) {
+            value = command[i + 1];
+        } else if (command[i].starts_with("--seed=")) {
+            value = std::string_view(command[i]).substr(7);
+        } else {
+            continue;
+        }
+        std::uint64_t seed = 0;
+        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seed);
+        if (status == std::errc() && end == value.data() + value.size()) return seed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 RunMovie::RunMovie(std::string_view program, const MovieOptions& options, std::string_view unit,
                    std::string_view parameters)
     : program_(program),
@@ -102,6 +128,7 @@ RunMovie::RunMovie(std::string_view program, const MovieOptions& options, std::s
 
 bool RunMovie::Open(std::ostream& err) {
     std::string error;
+    started_ = UtcTimestamp(std::chrono::system_clock::now());
     if (writer_.Open(error)) return true;
     err << program_ << ": cannot write the movie to " << Quoted(writer_.Path()) << ": " << error
         << '\n';
@@ -138,6 +165,20 @@ int RunMovie::Finish(const Canvas& picture, std::ostream& err) {
     if (!writer_.Finish(error)) {
         err << program_ << ": writing the movie to " << Quoted(writer_.Path())
             << " failed: " << error << "; no movie was kept\n";
+        return kOutputWriteError;
+    }
+    Record record;
+    record.program = program_;
+    record.version = std::string(Version());
+    record.command = ProgramCommand();
+    record.seed = SeedOf(record.command);
+    record.started = started_;
+    record.finished = UtcTimestamp(std::chrono::system_clock::now());
+    record.host = HostName();
+    record.rows = every_ == 1 ? std::string("all") : "every " + std::to_string(every_);
+    if (!WriteRecord(writer_.Path(), record, error)) {
+        err << program_ << ": writing the record of the movie " << Quoted(writer_.Path())
+            << " failed: " << error << '\n';
         return kOutputWriteError;
     }
     if (complete_) complete_(writer_.Path());

@@ -55,8 +55,10 @@ class RunMovie {
     /// Round (step) `round` has ended and `picture` shows it: a frame when it is one to take.
     void RoundDone(const Canvas& picture, std::int64_t round);
     /// After the run, `picture` showing its end: takes the last round when it was not taken,
-    /// ends the movie and gives it its name. Returns 0, or kOutputWriteError after one line on
-    /// `err` (nothing is left under the name then). Calls the completion watcher on success.
+    /// ends the movie, gives it its name and writes its record beside it (FILE.json: program,
+    /// version, command line, seed, times, host). Returns 0, or kOutputWriteError after one line
+    /// on `err` (no movie is left under the name when the movie failed). Calls the completion
+    /// watcher on success.
     int Finish(const Canvas& picture, std::ostream& err);
 
     /// Told the movie's path once it is complete under its name (a record of it can follow).
@@ -80,6 +82,7 @@ class RunMovie {
     std::int64_t lastRound_ = -1;
     bool lastTaken_ = false;
     std::function<void(const std::string&)> complete_;
+    std::string started_;  // UTC, for the record
 };
 
 }  // namespace common

@@ -150,12 +150,18 @@ class MapForm : public SimulationForm, public RunView {
         return iterationCounter_;
     }
 
+    /// The frames a second of a map's movie (as --movie's default for the grids).
+    static constexpr double kMapMovieFps = 10;
+
     /// The plot pane "PlotPane" at `place`, drawing `setup`: "Save picture..." saves the map,
     /// "Save data..." the last run's measures under `header`, and "Stop run" notes the round in
     /// the run log. Made after the map box, the run log and the round's counter.
     PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string header) {
         plot_ = AddPlotPane("PlotPane", place, std::move(setup), *log_, *roundCounter_);
         plot_->SetPictureSource([this] { return mapView_->Image(); });
+        // "Record": a frame a round, shown as --movie shows a grid's rounds.
+        plot_->SetMovieSource([this]() -> const Canvas& { return mapView_->Canvas(); },
+                              kMapMovieFps);
         plot_->SetDataSource(
             [this, header = std::move(header)] { return MeasuresTable(header, measuresRows_); });
         return plot_;

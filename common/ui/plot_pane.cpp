@@ -13,12 +13,20 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QApplication>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "canvas/canvas.h"
+#include "movie/movie_copy.h"
+#include "movie/movie_format.h"
+#include "movie/movie_writer.h"
 
 namespace common::ui {
 
@@ -170,10 +178,15 @@ void PlotPane::MakeButtons(QWidget* box) {
     stop_ = addButton("StopButton", "Stop run", 0, 1);
     savePicture_ = addButton("SavePictureButton", "Save picture...", 1, 0);
     saveData_ = addButton("SaveDataButton", "Save data...", 1, 1);
+    record_ = addButton("RecordButton", "Record", 2, 0);
+    record_->setCheckable(true);
+    record_->setToolTip(QStringLiteral("Record the next run as a movie"));
+    saveMovie_ = addButton("SaveMovieButton", "Save movie...", 2, 1);
     connect(pause_, &QPushButton::clicked, this, &PlotPane::OnPause);
     connect(stop_, &QPushButton::clicked, this, &PlotPane::StopClicked);
     connect(savePicture_, &QPushButton::clicked, this, &PlotPane::SavePicture);
     connect(saveData_, &QPushButton::clicked, this, &PlotPane::SaveData);
+    connect(saveMovie_, &QPushButton::clicked, this, &PlotPane::SaveMovie);
 }
 
 void PlotPane::Clear() {
@@ -202,6 +215,10 @@ void PlotPane::Append(double x, std::span<const double> values) {
         }
     }
     latestPending_ = true;
+    if (recording_) {
+        const common::Canvas& picture = moviePicture_();
+        recording_->AddFrame(picture.Bits(), picture.Width(), picture.Height(), picture.Width());
+    }
 }
 
 void PlotPane::Widen(Range& range, double value, bool grows) const {
@@ -284,7 +301,15 @@ void PlotPane::SetDataSource(std::function<QByteArray()> csv) {
     SetRunning(running_);
 }
 
+void PlotPane::SetMovieSource(std::function<const common::Canvas&()> picture, double fps) {
+    moviePicture_ = std::move(picture);
+    movieFps_ = fps;
+    SetRunning(running_);
+}
+
 void PlotPane::SetRunning(bool running) {
+    if (running && !running_) StartRecording();
+    if (!running && running_) FinishRecording();
     running_ = running;
     paused_ = false;
     pause_->setText(QString::fromUtf8(kPauseText));
@@ -292,6 +317,76 @@ void PlotPane::SetRunning(bool running) {
     stop_->setEnabled(running);
     savePicture_->setEnabled(!running && picture_ != nullptr);
     saveData_->setEnabled(!running && data_ != nullptr);
+    record_->setEnabled(!running && moviePicture_ != nullptr);
+    saveMovie_->setEnabled(!running && HasMovie());
+}
+
+void PlotPane::StartRecording() {
+    if (!record_->isChecked() || moviePicture_ == nullptr) return;
+    movieFrames_ = 0;
+    recording_.reset();
+    movieFolder_ = std::make_unique<QTemporaryDir>();
+    const std::string path = movieFolder_->filePath(QStringLiteral("recording.gif")).toStdString();
+    recording_ = std::make_unique<common::MovieWriter>(path, common::MovieFormat::kGif, movieFps_);
+    std::string error;
+    if (!movieFolder_->isValid() || !recording_->Open(error)) {
+        recording_.reset();
+        record_->setChecked(false);
+        QMessageBox::warning(this, QStringLiteral("Record"),
+                             QStringLiteral("Cannot record the run: %1")
+                                 .arg(QString::fromStdString(error.empty() ? "no temporary folder"
+                                                                           : error)));
+    }
+}
+
+void PlotPane::FinishRecording() {
+    if (!recording_) return;
+    record_->setChecked(false);  // it records one run
+    std::string error;
+    const std::int64_t frames = recording_->Frames();
+    if (recording_->Finish(error)) {
+        movieFrames_ = frames;
+    } else {
+        QMessageBox::warning(this, QStringLiteral("Record"),
+                             QStringLiteral("The recording failed: %1")
+                                 .arg(QString::fromStdString(error)));
+    }
+    recording_.reset();
+}
+
+void PlotPane::SaveMovie() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save movie"),
+        QDir::current().filePath(QCoreApplication::applicationName() + QStringLiteral(".gif")),
+        QStringLiteral("Movies (*.gif *.mp4 *.webm)"));
+    if (!path.isEmpty()) SaveMovieTo(path);
+}
+
+bool PlotPane::SaveMovieTo(const QString& path) {
+    const std::string target = path.toStdString();
+    const auto format = common::MovieFormatOf(target);
+    if (!format) {
+        QMessageBox::warning(this, QStringLiteral("Save movie"),
+                             QStringLiteral("Cannot write %1: a movie's name must end in %2.")
+                                 .arg(QDir::toNativeSeparators(path),
+                                      QString::fromUtf8(common::kMovieExtensions.data(),
+                                                        static_cast<qsizetype>(
+                                                            common::kMovieExtensions.size()))));
+        return false;
+    }
+    if (!HasMovie()) return false;
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = common::SaveMovieAs(
+        movieFolder_->filePath(QStringLiteral("recording.gif")).toStdString(), target, *format,
+        movieFps_, error);
+    QApplication::restoreOverrideCursor();
+    if (!saved) {
+        QMessageBox::warning(this, QStringLiteral("Save movie"),
+                             QStringLiteral("Cannot write %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+    }
+    return saved;
 }
 
 void PlotPane::OnPause() {

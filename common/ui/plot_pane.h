@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,7 +26,13 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 class QPushButton;
+class QTemporaryDir;
 class QValueAxis;
+
+namespace common {
+class Canvas;
+class MovieWriter;
+}  // namespace common
 
 namespace common::ui {
 
@@ -96,7 +104,14 @@ double PlotValue(const std::optional<T>& value) {
 /// The live plot of a run, beside a window's fixed layout: the measures drawn as curves
 /// against round or step (a legend, the horizontal axis and one or two value axes titled), the
 /// latest value of every measure as a number under the plot, and the buttons "Pause" /
-/// "Continue", "Stop run", "Save picture..." and "Save data...".
+/// "Continue", "Stop run", "Save picture...", "Save data...", "Record" and "Save movie...".
+///
+/// "Record" (a toggle, before a run) records the next run as it is drawn: at every Append the
+/// movie source's picture becomes a frame, copied into a small queue and encoded as a GIF of
+/// exact colours on a thread of its own (MovieWriter), so the window keeps drawing and the
+/// memory stays that of a few frames however long the run; when the queue is full the run
+/// waits for the encoder rather than drop a frame. When the run ends the toggle goes off, and
+/// "Save movie..." saves the recording as .gif (copied), .mp4 or .webm (encoded frame by frame).
 ///
 /// The run calls Append() once per round or step; that only stores the point, so it costs a
 /// few nanoseconds. Flush() (the run pump's frame, through SimulationForm::RefreshScreen) hands
@@ -133,10 +148,18 @@ class PlotPane : public QWidget {
     /// What "Save picture..." writes as PNG, and what "Save data..." writes (CSV text).
     void SetPictureSource(std::function<QImage()> picture);
     void SetDataSource(std::function<QByteArray()> csv);
+    /// What "Record" takes a frame of at every Append, and the movie's frames a second.
+    void SetMovieSource(std::function<const common::Canvas&()> picture, double fps);
     /// Writes the picture or the data to `path` (whole or not at all). When the write fails,
     /// says so in a message box and returns false; the pane and the run keep everything.
     bool SavePictureTo(const QString& path);
     bool SaveDataTo(const QString& path);
+    /// Saves the last recorded run to `path` in the format its extension names (.mp4, .webm,
+    /// .gif), written to PATH.partial and renamed when complete. Another extension, or a write
+    /// that fails, is told in a message box and leaves nothing under the name.
+    bool SaveMovieTo(const QString& path);
+    /// Whether a recorded run waits to be saved.
+    bool HasMovie() const { return movieFrames_ > 0; }
 
     // For tests and screenshots.
     /// The curve of the measure at `index` in the setup; nullptr when it is not drawn.
@@ -149,6 +172,8 @@ class PlotPane : public QWidget {
     QPushButton* StopButton() const { return stop_; }
     QPushButton* SavePictureButton() const { return savePicture_; }
     QPushButton* SaveDataButton() const { return saveData_; }
+    QPushButton* RecordButton() const { return record_; }
+    QPushButton* SaveMovieButton() const { return saveMovie_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
@@ -168,6 +193,9 @@ class PlotPane : public QWidget {
     void OnPause();
     void SavePicture();
     void SaveData();
+    void SaveMovie();
+    void StartRecording();
+    void FinishRecording();
     bool WriteFile(const QString& path, const QByteArray& bytes, const QString& what);
     void Widen(Range& range, double value, bool grows) const;
     void ApplyRange(QValueAxis* axis, Range& range, bool horizontal);
@@ -193,10 +221,17 @@ class PlotPane : public QWidget {
     QPushButton* stop_ = nullptr;
     QPushButton* savePicture_ = nullptr;
     QPushButton* saveData_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QPushButton* saveMovie_ = nullptr;
     bool running_ = false;
     bool paused_ = false;
     std::function<QImage()> picture_;
     std::function<QByteArray()> data_;
+    std::function<const common::Canvas&()> moviePicture_;
+    double movieFps_ = 10;
+    std::unique_ptr<QTemporaryDir> movieFolder_;  // holds the recording
+    std::unique_ptr<common::MovieWriter> recording_;  // during a recorded run
+    std::int64_t movieFrames_ = 0;  // of the recording that can be saved; 0: none
 };
 
 }  // namespace common::ui

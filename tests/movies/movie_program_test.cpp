@@ -14,6 +14,7 @@
 
 #include "movie/movie_encoder.h"
 #include "movie/testing/movie_reader.h"
+#include "record.h"
 #include "subprocess.h"
 
 namespace {
@@ -77,6 +78,11 @@ TEST_P(MovieFormats, ShowTheRunFrameByFrame) {
     for (const std::string& entry : run.Folder().Entries())
         if (!entry.ends_with(".json")) files.push_back(entry);
     EXPECT_EQ(files, (std::vector<std::string>{"end.png", movieName}));
+    std::string error;
+    const auto record = common::ReadRecord(run.Folder() / (movieName + ".json"), error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->program, program.name);
+    EXPECT_TRUE(record->seed.has_value());
 
     const DecodedMovie picture = ReadMovie(run.Folder() / "end.png");
     ASSERT_EQ(picture.frames.size(), 1u) << picture.error;
@@ -140,7 +146,7 @@ TEST(Movie, RefusesBadInputBeforeTheRun) {
         {{"--movie", "m.gif"}, "--movie needs --headless"},
         {{"--headless", "--movie", "missing/m.gif"}, "cannot write the movie to 'missing/m.gif'"},
         {{"--headless", "--movie", "folder.mp4"}, "cannot write the movie to 'folder.mp4'"},
-        {{"--headless", "--movie", "m.gif", "--picture", "./m.gif"}, "same file"},
+        {{"--headless", "--movie", "m.gif", "--stats", "./m.gif"}, "same file"},
         {{"--headless", "--movie", "m.gif", "--fps", "100"}, "--fps"},
         {{"--headless", "--fps", "5"}, "--fps needs --movie"},
     };
@@ -194,11 +200,11 @@ TEST(Movie, AnInterruptedRunLeavesNoMovie) {
                   "100000", "--movie", "m.webm", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Waits (without a fixed sleep) for the movie's temporary file to appear.
+        // Waits (without a fixed sleep) for the movie's partial file to appear.
         bool started = false;
         for (int i = 0; i < 20000 && !started; ++i) {
             for (const auto& entry : run.Folder().Entries())
-                started = started || entry.starts_with("m.webm.part-");
+                started = started || entry == "m.webm.partial";
             if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_TRUE(started);

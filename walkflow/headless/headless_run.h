@@ -5,6 +5,7 @@
 #include <string>
 
 #include "choices.h"
+#include "corridor_view.h"
 #include "command_line.h"
 #include "output_file.h"
 #include "random_source.h"
@@ -21,8 +22,6 @@ struct HeadlessOptions : common::RunOptions<Choices> {
     std::string trajectoryPath;
 };
 
-/// A movie's frames a second unless --fps says otherwise.
-inline constexpr double kMovieFps = 25;
 
 /// Registers the run's files besides its log: --trajectory, --stats and --picture. (Its
 /// parameters come from the parameter table, kParameters.)

@@ -8,6 +8,9 @@
 
 namespace walkflow {
 
+/// A movie's frames a second (--movie unless --fps says otherwise, and the window's Record).
+inline constexpr double kMovieFps = 25;
+
 /// A walker's disc lies in the box from (x - kDiscReach, y - kDiscReach) to
 /// (x + kDiscReach, y + kDiscReach) around its rounded position: 8 pixels across.
 inline constexpr int kDiscReach = 4;

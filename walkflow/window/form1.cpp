@@ -44,6 +44,8 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
     Plot->SetPictureSource([this] { return PaintBox1->Image(); });
+    Plot->SetMovieSource([this]() -> const common::Canvas& { return PaintBox1->Canvas(); },
+                         kMovieFps);
     Plot->SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
     FormCreate();

@@ -16,7 +16,6 @@
 #include "movie/movie_encoder.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
-#include "movie/pending_file.h"
 #include "movie/run_movie.h"
 #include "movie/testing/movie_reader.h"
 #include "subprocess.h"
@@ -184,25 +183,16 @@ TEST(MovieEncoder, ReportsAWriteThatFails) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(PendingFile, TakesItsNameOnlyWhenCommitted) {
+TEST(MovieWriter, WritesToThePartialFileUntilFinished) {
     TempFolder folder;
     const std::string path = folder / "out.gif";
-    {
-        PendingFile file(path);
-        std::string error;
-        ASSERT_TRUE(file.Create(error)) << error;
-        EXPECT_NE(file.Temporary(), path);
-        EXPECT_EQ(std::filesystem::path(file.Temporary()).parent_path(), folder.Path());
-        std::ofstream(file.Temporary()) << "movie";
-        EXPECT_FALSE(std::filesystem::exists(path));
-        ASSERT_TRUE(file.Commit(error)) << error;
-    }
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.gif"});
-    {
-        PendingFile file(folder / "dropped.gif");
-        std::string error;
-        ASSERT_TRUE(file.Create(error));
-    }
+    MovieWriter writer(path, MovieFormat::kGif, 10);
+    std::string error;
+    ASSERT_TRUE(writer.Open(error)) << error;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.gif.partial"});
+    const Canvas picture = TestPicture(16, 16, 0);
+    writer.AddFrame(picture.Bits(), 16, 16, 16);
+    ASSERT_TRUE(writer.Finish(error)) << error;
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.gif"});
 }
 

@@ -1,10 +1,13 @@
 // The crowd window on Qt's offscreen platform: its layout table, a run started by a click,
-// the confirmation box after step 75, and what survives an expose.
+// the confirmation box after step 75, what survives an expose, and a run recorded as a movie.
 #include "form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,6 +25,8 @@
 #include <vector>
 
 #include "headless_view.h"
+#include "movie/testing/movie_reader.h"
+#include "subprocess.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"
@@ -355,6 +360,105 @@ INSTANTIATE_TEST_SUITE_P(Form1, EnterTest,
                          testing::Values("RadioGroup2", "RadioGroup1", "RadioGroup3", "CheckBox1",
                                          "Edit1", "Edit2"),
                          [](const auto& param) { return std::string(param.param); });
+
+/// Answers every modal dialog as soon as it shows: a message box is closed (its text kept), a
+/// file dialog cancelled.
+class ModalWatch {
+  public:
+    ModalWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                text_ = box->text();
+                box->close();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                ++cancelled_;
+                dialog->reject();
+            }
+        });
+        timer_.start(0);
+    }
+    const QString& Text() const { return text_; }
+    int Cancelled() const { return cancelled_; }
+
+  private:
+    QTimer timer_;
+    QString text_;
+    int cancelled_ = 0;
+};
+
+/// ffprobe's "codec,frames" of a movie's video stream.
+std::string Probe(const QString& path) {
+    const common::testing::Outcome probe = common::testing::RunProgram(
+        {.program = "/usr/bin/ffprobe",
+         .args = {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                  "stream=codec_name,nb_read_frames", "-of", "csv=p=0", path.toStdString()}});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    const auto lines = common::testing::Lines(probe.out);
+    return lines.empty() ? std::string() : lines.front();
+}
+
+TEST_F(Form1Test, RecordKeepsTheNextRunAndSaveMovieWritesItInTheChosenFormat) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    common::ui::PlotPane& pane = *form_.Plot;
+    EXPECT_TRUE(pane.RecordButton()->isEnabled());
+    EXPECT_FALSE(pane.SaveMovieButton()->isEnabled());  // nothing recorded yet
+
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    QTest::mouseClick(pane.RecordButton(), Qt::LeftButton);
+    ASSERT_TRUE(pane.RecordButton()->isChecked());
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Finished());
+    EXPECT_FALSE(pane.RecordButton()->isChecked());  // it records one run
+    ASSERT_TRUE(pane.SaveMovieButton()->isEnabled());
+
+    // A frame at the start and after each of the 50 steps; the last is the window's picture.
+    const QString gif = folder.filePath("run.gif");
+    ASSERT_TRUE(pane.SaveMovieTo(gif));
+    EXPECT_EQ(Probe(gif), "gif,51");
+    const auto movie = common::testing::ReadMovie(gif.toStdString());
+    ASSERT_EQ(movie.frames.size(), 51u) << movie.error;
+    const common::Canvas& picture = form_.PaintBox1->Canvas();
+    const std::vector<std::uint32_t> shown(picture.Bits(),
+                                           picture.Bits() + picture.Width() * picture.Height());
+    EXPECT_TRUE(movie.frames.back() == shown);
+    const QString mp4 = folder.filePath("run.mp4");
+    ASSERT_TRUE(pane.SaveMovieTo(mp4));
+    EXPECT_EQ(Probe(mp4), "h264,51");
+    const auto encoded = common::testing::ReadMovie(mp4.toStdString());
+    ASSERT_EQ(encoded.frames.size(), 51u) << encoded.error;
+    EXPECT_GE(common::testing::Psnr(shown, common::testing::Shrink(encoded.frames.back(),
+                                                                   encoded.width, encoded.height,
+                                                                   2)),
+              35);
+
+    // A run without Record keeps the last recording.
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(pane.HasMovie());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              (QStringList{"run.gif", "run.mp4"}));
+}
+
+TEST_F(Form1Test, SaveMovieRefusesOtherExtensionsAndACancelledSaveLeavesNothing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());  // where the dialog opens
+    common::ui::PlotPane& pane = *form_.Plot;
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    pane.RecordButton()->setChecked(true);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(pane.HasMovie());
+
+    const ModalWatch watch;
+    EXPECT_FALSE(pane.SaveMovieTo(folder.filePath("run.avi")));
+    EXPECT_TRUE(watch.Text().contains(".mp4, .webm or .gif")) << watch.Text().toStdString();
+    QTest::mouseClick(pane.SaveMovieButton(), Qt::LeftButton);
+    EXPECT_EQ(watch.Cancelled(), 1);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    QDir::setCurrent(before);
+}
 
 }  // namespace
 }  // namespace walkflow
