@@ -15,7 +15,7 @@
 
 namespace common::bench {
 
-/// Times whole runs of `form` (the program's TForm1 drawing from `random`), shown with the Speed
+/// Times whole runs of `form` (the program's window drawing from `random`), shown with the Speed
 /// slider at its far end, each started as a click on Start does with `random` pinned to `seed`;
 /// the log is cleared between runs, untimed, so that each run is the same. Adds the peak memory
 /// of the process (peak_MB).

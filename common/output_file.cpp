@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,25 @@ int Register(const std::string& path) {
     std::free(copy);  // more files at once than slots: a signal leaves this one behind
     return -1;
 }
+
+// Holds SIGINT, SIGTERM and SIGHUP back from the calling thread while it lives, so that a
+// partial file is never made without being registered for the handler to remove: a signal that
+// arrives meanwhile is delivered when the file is registered (or gone).
+class HeldStopSignals {
+  public:
+    HeldStopSignals() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
+        ::pthread_sigmask(SIG_BLOCK, &stop, &before_);
+    }
+    ~HeldStopSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    HeldStopSignals(const HeldStopSignals&) = delete;
+    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+  private:
+    sigset_t before_{};
+};
 
 void Unregister(int& slot) {
     if (slot < 0) return;
@@ -142,6 +162,7 @@ std::optional<OutputFile> OutputFile::Replace(const std::string& path, bool over
         error = Reason(EISDIR);
         return std::nullopt;
     }
+    const HeldStopSignals held;  // from the partial file's making to its registration
     OutputFile file(Kind::kWhole, -1, path);
     file.overwrite_ = overwrite;
     file.partial_ = path + ".partial";

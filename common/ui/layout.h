@@ -15,16 +15,18 @@ struct ControlPlace {
 };
 
 /// One row of a window's layout table: a control by its layout name (its Qt objectName), its
-/// place, and the layout name of the control it lies in ("Form1" for the window itself).
+/// place, and the layout name of the control it lies in (the window's own for the window).
 struct LayoutEntry {
     const char* name;
     ControlPlace place;
     const char* parent;
 };
 
-/// A window's caption, its screen position (left, top of the frame) and its outer size
+/// A window's layout name (its Qt objectName, the parent of the controls that lie in the
+/// window itself), its caption, its screen position (left, top of the frame) and its outer size
 /// (frame included).
 struct FormPlace {
+    const char* name;
     const char* caption;
     ControlPlace outer;
 };

@@ -74,7 +74,7 @@ class SimulationForm::RunLock {
 
 SimulationForm::SimulationForm(const FormPlace& place)
     : QWidget(nullptr), pump_([this] { RefreshScreen(); }) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QString::fromUtf8(place.name));
     setWindowTitle(QString::fromUtf8(place.caption));
     setFont(WindowFont());
     SetGround(this, ThemeColour(SystemColour::kButtonFace));

@@ -6,9 +6,10 @@
 // --------------------
 // 1. Layout. Keep the layout table as data: one `constexpr ControlPlace` per control
 //    (left, top, width, height; relative to the form's client area, or to the panel for a
-//    panel's children) and a `FormPlace` with caption, screen position and outer size.
+//    panel's children) and a `FormPlace` with its layout name, caption, screen position and
+//    outer size.
 //
-//      constexpr FormPlace kForm{"Populace", {227, 60, 623, 610}};
+//      constexpr FormPlace kForm{"Form", "Populace", {227, 60, 623, 610}};
 //      constexpr ControlPlace kMap{24, 40, 400, 400};
 //      constexpr ControlPlace kMutation{16, 72, 113, 49};  // within the panel
 //

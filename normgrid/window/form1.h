@@ -19,7 +19,7 @@ using common::ui::ControlPlace;
 using common::ui::LayoutEntry;
 
 // The window's layout table: places in the form's client area, or in Panel1 for its child.
-inline constexpr common::ui::FormPlace kForm1{"Populace", {227, 60, 623, 610}};
+inline constexpr common::ui::FormPlace kForm1{"Form1", "Populace", {227, 60, 623, 610}};
 inline constexpr ControlPlace kStaticText1{61, 2, 241, 31};
 inline constexpr ControlPlace kStaticText2{342, 8, 84, 22};
 inline constexpr ControlPlace kMapBox{24, 40, kMapWidth, kMapHeight};

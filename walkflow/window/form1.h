@@ -20,7 +20,7 @@ namespace walkflow {
 
 // The crowd window's layout table: places relative to the window's client area, RadioGroup2's
 // relative to Panel1.
-inline constexpr common::ui::FormPlace kForm1{"Form1", {224, 81, 733, 563}};
+inline constexpr common::ui::FormPlace kForm1{"Form1", "Form1", {224, 81, 733, 563}};
 inline constexpr common::ui::ControlPlace kLabel1{162, 8, 325, 24};
 inline constexpr common::ui::ControlPlace kPaintBox1{55, 44, kViewWidth, kViewHeight};
 inline constexpr common::ui::ControlPlace kPanel1{525, 6, 154, 500};

@@ -14,23 +14,23 @@ constexpr std::array<Colour, 4> kRoundColours{colours::kRed, colours::kLime, col
 
 }  // namespace
 
-ExampleForm::ExampleForm() : SimulationForm(kForm1) {
+ExampleForm::ExampleForm() : SimulationForm(kForm) {
     TextLook title{HeavyFont(16), ToQColor(colours::kNavy),
                    ThemeColour(SystemColour::kTooltipBackground)};
-    AddText("StaticText1", kStaticText1, "Window layer example", title);
-    MapBox = AddCanvasView("MapBox", kMapBox);
-    Panel1 = AddPanel("Panel1", kPanel1);
-    RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, "Rounds", {"2", " 5", "50", "500"}, 2,
-                                 1, Panel1);
-    CheckBox1 = AddCheckBox("CheckBox1", kCheckBox1, "pause", false);
-    BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
-    BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
-    AddText("Label2", kLabel2, "Round", CounterLabelLook());
-    Edit1 = AddCounterField("Edit1", kEdit1);
-    AddText("Label3", kLabel3, "Cell", CounterLabelLook());
-    Edit2 = AddCounterField("Edit2", kEdit2);
-    AddPicture("Image1", kImage1, ExamplePicture());
-    Memo1 = AddRunLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
+    AddText("Title", kTitle, "Window layer example", title);
+    mapBox = AddCanvasView("Map", kMap);
+    panel = AddPanel("Panel", kPanel);
+    roundsGroup = AddChoiceGroup("RoundsGroup", kRoundsGroup, "Rounds", {"2", " 5", "50", "500"}, 2,
+                                 1, panel);
+    pauseBox = AddCheckBox("PauseBox", kPauseBox, "pause", false);
+    startButton = AddStartButton("StartButton", kStartButton, [this] { StartClick(); });
+    endButton = AddEndButton("EndButton", kEndButton);
+    AddText("RoundLabel", kRoundLabel, "Round", CounterLabelLook());
+    roundCounter = AddCounterField("RoundCounter", kRoundCounter);
+    AddText("CellLabel", kCellLabel, "Cell", CounterLabelLook());
+    cellCounter = AddCounterField("CellCounter", kCellCounter);
+    AddPicture("Picture", kPicture, ExamplePicture());
+    runLog = AddRunLog("RunLog", kRunLog, RunLog::ScrollBars::kVertical);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
     FormCreate();
 }
@@ -39,33 +39,33 @@ void ExampleForm::FormCreate() {
     ClearMap();
 }
 
-void ExampleForm::BitBtn1Click() {
+void ExampleForm::StartClick() {
     RunGuarded([this] { RunExample(*this); });
 }
 
 int ExampleForm::RoundsItem() const {
-    return RadioGroup1->ItemIndex();
+    return roundsGroup->ItemIndex();
 }
 
 bool ExampleForm::PauseTicked() const {
-    return CheckBox1->isChecked();
+    return pauseBox->isChecked();
 }
 
 void ExampleForm::ShowRound(int round) {
-    ShowCounter(*Edit1, round);
+    ShowCounter(*roundCounter, round);
 }
 
 void ExampleForm::ShowCell(int cell) {
-    ShowCounter(*Edit2, cell);
+    ShowCounter(*cellCounter, cell);
     Tick();  // one visit: the unit of work that the Speed slider paces
 }
 
 void ExampleForm::AppendLog(std::string_view line) {
-    SimulationForm::AppendLog(*Memo1, line);
+    SimulationForm::AppendLog(*runLog, line);
 }
 
 void ExampleForm::ClearMap() {
-    common::Canvas& canvas = MapBox->Canvas();
+    common::Canvas& canvas = mapBox->Canvas();
     canvas.SetBrush(colours::kBlack);
     canvas.Fill();
 }
@@ -73,7 +73,7 @@ void ExampleForm::ClearMap() {
 void ExampleForm::DrawCell(int cell, int round) {
     const int x = (cell - 1) % kCellsPerSide * kCellSide;
     const int y = (cell - 1) / kCellsPerSide * kCellSide;
-    common::Canvas& canvas = MapBox->Canvas();
+    common::Canvas& canvas = mapBox->Canvas();
     canvas.SetPen(colours::kBlack);
     canvas.SetBrush(kRoundColours[static_cast<std::size_t>(round) % kRoundColours.size()]);
     canvas.Ellipse(x, y, x + kCellSide, y + kCellSide);

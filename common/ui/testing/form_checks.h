@@ -47,12 +47,13 @@ void ExpectLayout(const QWidget& form, const Layout& layout) {
 }
 
 /// Expects the Speed slider (at `sliderPlace` in the table) over no control of the layout table
-/// that lies directly in the form "Form1".
+/// that lies directly in the window (the slider's parent).
 template <typename Layout>
 void ExpectSpeedSliderCoversNoControl(const QWidget& slider, const ControlPlace& sliderPlace,
                                       const Layout& layout) {
     for (const auto& control : layout) {
-        if (std::string(control.parent) != "Form1" || control.place == sliderPlace) continue;
+        if (slider.parentWidget()->objectName() != control.parent || control.place == sliderPlace)
+            continue;
         EXPECT_FALSE(slider.geometry().intersects(RectOf(control.place))) << control.name;
     }
 }
@@ -65,7 +66,8 @@ template <typename Layout>
 void ExpectLayoutBesideThePlotPane(const QWidget& form, const Layout& layout,
                                    const ControlPlace& plotPane, const ControlPlace& speedSlider) {
     ASSERT_NO_FATAL_FAILURE(ExpectLayout(form, layout));
-    ASSERT_NO_FATAL_FAILURE(ExpectControlAt(form, "PlotPane", plotPane, "Form1"));
+    ASSERT_NO_FATAL_FAILURE(ExpectControlAt(form, "PlotPane", plotPane,
+                                            form.objectName().toUtf8().constData()));
     EXPECT_EQ(form.width(), plotPane.Right() + kPlotPaneMargin);
     for (const auto& control : layout)
         EXPECT_LE(control.place.Right(), plotPane.left) << control.name;

@@ -51,7 +51,7 @@ void ExpectRowBelowTheLayout(const QWidget& form, const FormPlace& place, const 
     EXPECT_EQ(form.height(), ClientHeightBelowLayout(place));
     const int top = BelowLayout(place, 0, 0).top;
     for (const auto& control : layout) {
-        if (std::string(control.parent) == "Form1") {
+        if (std::string(control.parent) == place.name) {
             EXPECT_LE(control.place.Bottom(), top) << control.name;
         }
     }

@@ -67,28 +67,28 @@ constexpr MeasureTable<RoundMeasures, 1> kMeasures{
     .measures = {{{"rounds", "Rounds as the run read it", MeasureKind::kCount, PlotScale::kLeft,
                    &RoundMeasures::rounds}}}};
 
-constexpr FormPlace kForm1{"Map", {100, 100, 400, 260}};
-constexpr ControlPlace kMapBox{8, 8, 100, 100};
-constexpr ControlPlace kRadioGroup1{120, 8, 100, 50};
-constexpr ControlPlace kMemo1{8, 116, 200, 60};
-constexpr ControlPlace kEdit1{230, 8, 40, 21};
-constexpr ControlPlace kEdit2{230, 36, 40, 21};
-constexpr ControlPlace kBitBtn1{230, 70, 75, 25};
-constexpr ControlPlace kBitBtn2{230, 100, 75, 25};
+constexpr FormPlace kForm{"SmallMapForm", "Map", {100, 100, 400, 260}};
+constexpr ControlPlace kMap{8, 8, 100, 100};
+constexpr ControlPlace kRoundsGroup{120, 8, 100, 50};
+constexpr ControlPlace kRunLog{8, 116, 200, 60};
+constexpr ControlPlace kRoundCounter{230, 8, 40, 21};
+constexpr ControlPlace kCellCounter{230, 36, 40, 21};
+constexpr ControlPlace kStartButton{230, 70, 75, 25};
+constexpr ControlPlace kEndButton{230, 100, 75, 25};
 constexpr ControlPlace kSpeedSlider{8, 190, 200, 22};
 
 class SmallMapForm : public MapForm<RunView, World, MapDrawing> {
   public:
-    explicit SmallMapForm(RandomSource& random) : MapForm(kForm1, random, Choices{}) {
-        MapBox = AddMapBox("MapBox", kMapBox);
-        RadioGroup1 = AddChoiceGroup("RadioGroup1", kRadioGroup1, kRounds, 1, Controls());
-        Memo1 = AddMapLog("Memo1", kMemo1, RunLog::ScrollBars::kVertical);
-        Edit1 = AddRoundCounter("Edit1", kEdit1);
-        Edit2 = AddIterationCounter("Edit2", kEdit2);
-        BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
-        BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
+    explicit SmallMapForm(RandomSource& random) : MapForm(kForm, random, Choices{}) {
+        mapBox = AddMapBox("Map", kMap);
+        roundsGroup = AddChoiceGroup("RoundsGroup", kRoundsGroup, kRounds, 1, Controls());
+        runLog = AddMapLog("RunLog", kRunLog, RunLog::ScrollBars::kVertical);
+        roundCounter = AddRoundCounter("RoundCounter", kRoundCounter);
+        cellCounter = AddIterationCounter("CellCounter", kCellCounter);
+        startButton = AddStartButton("StartButton", kStartButton, [this] { StartClick(); });
+        endButton = AddEndButton("EndButton", kEndButton);
         Speed = AddSpeedSlider(kSpeedSlider, 100.0);
-        Plot = AddMapPlot(PlotPanePlace(kForm1),
+        Plot = AddMapPlot(PlotPanePlace(kForm),
                           PlotSetup{.unit = "round",
                                     .left = {"rounds", 0.0, 1.0, true},
                                     .right = {},
@@ -97,7 +97,7 @@ class SmallMapForm : public MapForm<RunView, World, MapDrawing> {
         DrawFreshMap();
     }
 
-    void BitBtn1Click() {
+    void StartClick() {
         RunFromStart([this] {
             for (int round = 1; round <= Chosen().rounds; ++round) {
                 ShowRound(round);
@@ -110,13 +110,13 @@ class SmallMapForm : public MapForm<RunView, World, MapDrawing> {
 
     std::function<void(int round)> duringRound;
 
-    CanvasView* MapBox;
-    ChoiceGroup* RadioGroup1;
-    RunLog* Memo1;
-    CounterField* Edit1;
-    CounterField* Edit2;
-    PictureButton* BitBtn1;
-    PictureButton* BitBtn2;
+    CanvasView* mapBox;
+    ChoiceGroup* roundsGroup;
+    RunLog* runLog;
+    CounterField* roundCounter;
+    CounterField* cellCounter;
+    PictureButton* startButton;
+    PictureButton* endButton;
     SpeedSlider* Speed;
     PlotPane* Plot;
 
@@ -154,14 +154,14 @@ TEST_P(ChoicesOfARunTest, AreTheChoicesAsItStartedUntilItIsOver) {
     const bool stop = GetParam();
     form_.duringRound = [&](int round) {
         if (round != 1) return;
-        form_.RadioGroup1->SetItemIndex(1);  // "5"
+        form_.roundsGroup->SetItemIndex(1);  // "5"
         if (!stop) return;
         form_.Plot->StopButton()->click();
         form_.Pump().Frame();
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_EQ(SavedData(), stop ? "round,rounds\n" : "round,rounds\n1,2\n2,2\n");
-    EXPECT_EQ(form_.Memo1->Lines(), stop ? QStringList{"Stopped at round 1"} : QStringList{});
+    EXPECT_EQ(form_.runLog->Lines(), stop ? QStringList{"Stopped at round 1"} : QStringList{});
     EXPECT_EQ(form_.Chosen().rounds, 5);
 }
 
@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(MapForm, ChoicesOfARunTest, testing::Bool(),
                          });
 
 TEST_F(MapFormTest, SaveDataHoldsTheLastRunsMeasuresAndThePlotItsCurve) {
-    form_.BitBtn1Click();
-    form_.RadioGroup1->SetItemIndex(1);
-    form_.BitBtn1Click();
+    form_.StartClick();
+    form_.roundsGroup->SetItemIndex(1);
+    form_.StartClick();
     EXPECT_EQ(SavedData(), "round,rounds\n1,5\n2,5\n3,5\n4,5\n5,5\n");
     EXPECT_EQ(form_.Plot->Curve(0)->count(), 5);
 }

@@ -63,7 +63,7 @@ class FormTest : public testing::Test {
         watch->start(0);
     }
 
-    bool Finished() const { return form_.Memo1->Lines().contains("Normal End of Job"); }
+    bool Finished() const { return form_.runLog->Lines().contains("Normal End of Job"); }
 
     WatchedForm form_;
 };
@@ -76,29 +76,29 @@ TEST_F(FormTest, ControlsSitWhereTheLayoutTableSaysWithTheirNames) {
         EXPECT_EQ(widget->geometry(), QRect(place.left, place.top, place.width, place.height))
             << control.name;
     }
-    EXPECT_EQ(form_.RadioGroup1->parentWidget(), form_.Panel1);
+    EXPECT_EQ(form_.roundsGroup->parentWidget(), form_.panel);
     EXPECT_EQ(form_.windowTitle(), "Example");
-    EXPECT_EQ(form_.size(), QSize(example::kForm1.outer.width - kFrameWidth,
-                                  example::kForm1.outer.height - kFrameHeight));
-    EXPECT_EQ(form_.pos(), QPoint(example::kForm1.outer.left, example::kForm1.outer.top));
+    EXPECT_EQ(form_.size(), QSize(example::kForm.outer.width - kFrameWidth,
+                                  example::kForm.outer.height - kFrameHeight));
+    EXPECT_EQ(form_.pos(), QPoint(example::kForm.outer.left, example::kForm.outer.top));
 }
 
 TEST_F(FormTest, ControlsOpenWithTheirCaptionsAndInitialChoices) {
-    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), 1);
-    EXPECT_EQ(form_.RadioGroup1->ItemText(1), " 5");
-    EXPECT_FALSE(form_.CheckBox1->isChecked());
-    EXPECT_EQ(form_.BitBtn1->text(), "Start");
-    EXPECT_EQ(form_.BitBtn2->text(), "End");
-    EXPECT_TRUE(form_.BitBtn2->isDefault());
-    EXPECT_EQ(form_.findChild<QLabel*>("Label2")->text(), "Round");
-    EXPECT_TRUE(form_.Edit1->text().isEmpty());
-    EXPECT_TRUE(form_.Memo1->Lines().isEmpty());
+    EXPECT_EQ(form_.roundsGroup->ItemIndex(), 1);
+    EXPECT_EQ(form_.roundsGroup->ItemText(1), " 5");
+    EXPECT_FALSE(form_.pauseBox->isChecked());
+    EXPECT_EQ(form_.startButton->text(), "Start");
+    EXPECT_EQ(form_.endButton->text(), "End");
+    EXPECT_TRUE(form_.endButton->isDefault());
+    EXPECT_EQ(form_.findChild<QLabel*>("RoundLabel")->text(), "Round");
+    EXPECT_TRUE(form_.roundCounter->text().isEmpty());
+    EXPECT_TRUE(form_.runLog->Lines().isEmpty());
 }
 
 TEST(SimulationForm, GrowsItsClientAreaToShowEveryControlWhole) {
     struct TinyForm : SimulationForm {
-        TinyForm() : SimulationForm(FormPlace{"Tiny", {0, 0, 100, 100}}) {
-            AddPanel("Panel1", {10, 10, 150, 20});
+        TinyForm() : SimulationForm(FormPlace{"TinyForm", "Tiny", {0, 0, 100, 100}}) {
+            AddPanel("Panel", {10, 10, 150, 20});
             AddPanel("Panel2", {0, 60, 20, 40});
         }
     } form;
@@ -118,40 +118,40 @@ TEST_P(EnterTest, OnAControlThatDoesNotTakeEnterClicksTheDefaultButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SimulationForm, EnterTest,
-                         testing::Values("RadioGroup1", "CheckBox1", "Edit1"));
+                         testing::Values("RoundsGroup", "PauseBox", "RoundCounter"));
 
 TEST_F(FormTest, EnterInTheRunLogStaysThere) {
-    form_.Memo1->setFocus();
-    QTest::keyClick(form_.Memo1, Qt::Key_Return);
+    form_.runLog->setFocus();
+    QTest::keyClick(form_.runLog, Qt::Key_Return);
     EXPECT_TRUE(form_.isVisible());
 }
 
 TEST_F(FormTest, StartRunsTheWholeRunAndShowsItsResults) {
-    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
-    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(form_.Memo1->Lines(),
+    form_.roundsGroup->SetItemIndex(0);  // 2 rounds
+    QTest::mouseClick(form_.startButton, Qt::LeftButton);
+    EXPECT_EQ(form_.runLog->Lines(),
               (QStringList{"Job Start", "Round 1", "Round 2", "Normal End of Job"}));
-    EXPECT_EQ(form_.Edit1->text(), "2");
-    EXPECT_EQ(form_.Edit2->text(), QString::number(example::kCells));
-    EXPECT_NE(form_.MapBox->Canvas().Pixel(10, 10), colours::kBlack);
+    EXPECT_EQ(form_.roundCounter->text(), "2");
+    EXPECT_EQ(form_.cellCounter->text(), QString::number(example::kCells));
+    EXPECT_NE(form_.mapBox->Canvas().Pixel(10, 10), colours::kBlack);
     EXPECT_TRUE(form_.isVisible());
 }
 
 TEST_F(FormTest, LogLinesReachTheLogByTheNextFrameOfARunAndAtOnceOutsideOne) {
-    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
+    form_.roundsGroup->SetItemIndex(0);  // 2 rounds
     QStringList atRound2;
     form_.onCell = [&](int) {
         if (form_.visits != example::kCells + 1) return;
         form_.Pump().Frame();
-        atRound2 = form_.Memo1->Lines();
+        atRound2 = form_.runLog->Lines();
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_EQ(atRound2, (QStringList{"Job Start", "Round 1"}));
     const QStringList run{"Job Start", "Round 1", "Round 2", "Normal End of Job"};
-    EXPECT_EQ(form_.Memo1->Lines(), run);
+    EXPECT_EQ(form_.runLog->Lines(), run);
 
     form_.AppendLog("between runs");
-    EXPECT_EQ(form_.Memo1->Lines(), run + QStringList{"between runs"});
+    EXPECT_EQ(form_.runLog->Lines(), run + QStringList{"between runs"});
 }
 
 TEST_F(FormTest, InputsAreLockedDuringARunAndFreeAfterIt) {
@@ -160,19 +160,19 @@ TEST_F(FormTest, InputsAreLockedDuringARunAndFreeAfterIt) {
     };
     State during{};
     form_.onCell = [&](int) {
-        during = {form_.BitBtn1->isEnabled(), form_.RadioGroup1->Item(0)->isEnabled(),
-                  form_.CheckBox1->isEnabled(), form_.BitBtn2->isEnabled(),
+        during = {form_.startButton->isEnabled(), form_.roundsGroup->Item(0)->isEnabled(),
+                  form_.pauseBox->isEnabled(), form_.endButton->isEnabled(),
                   form_.Speed->Slider()->isEnabled()};
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_FALSE(during.start);
     EXPECT_FALSE(during.choice);
     EXPECT_FALSE(during.check);
     EXPECT_TRUE(during.end);
     EXPECT_TRUE(during.speed);
-    EXPECT_TRUE(form_.BitBtn1->isEnabled());
-    EXPECT_TRUE(form_.RadioGroup1->Item(0)->isEnabled());
-    EXPECT_TRUE(form_.CheckBox1->isEnabled());
+    EXPECT_TRUE(form_.startButton->isEnabled());
+    EXPECT_TRUE(form_.roundsGroup->Item(0)->isEnabled());
+    EXPECT_TRUE(form_.pauseBox->isEnabled());
 }
 
 // After a run the focus is back on the control that had it before: the run greys Start, the
@@ -180,34 +180,34 @@ TEST_F(FormTest, InputsAreLockedDuringARunAndFreeAfterIt) {
 class FocusAfterRunTest : public FormTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(FocusAfterRunTest, ReturnsToTheControlThatHadItBeforeTheRun) {
-    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
+    form_.roundsGroup->SetItemIndex(0);  // 2 rounds
     QWidget* control = form_.findChild<QWidget*>(GetParam());
     ASSERT_NE(control, nullptr);
     if (auto* group = qobject_cast<ChoiceGroup*>(control)) control = group->Item(0);
     if (auto* speed = qobject_cast<SpeedSlider*>(control)) control = speed->Slider();
     control->setFocus();
     ASSERT_EQ(form_.focusWidget(), control);
-    form_.BitBtn1Click();
+    form_.StartClick();
     ASSERT_TRUE(Finished());
     EXPECT_EQ(form_.focusWidget(), control);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimulationForm, FocusAfterRunTest,
-                         testing::Values("BitBtn1", "RadioGroup1", "CheckBox1", "SpeedSlider"));
+                         testing::Values("StartButton", "RoundsGroup", "PauseBox", "SpeedSlider"));
 
 TEST_F(FormTest, FocusMovedByTheUserDuringARunStaysWhereTheUserPutIt) {
-    form_.RadioGroup1->SetItemIndex(0);
-    form_.BitBtn1->setFocus();
+    form_.roundsGroup->SetItemIndex(0);
+    form_.startButton->setFocus();
     form_.onCell = [&](int) { form_.Speed->Slider()->setFocus(); };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_EQ(form_.focusWidget(), form_.Speed->Slider());
 }
 
 TEST_F(FormTest, EnterOnStartAfterARunStartsTheNextRunInsteadOfEnding) {
-    form_.RadioGroup1->SetItemIndex(0);
+    form_.roundsGroup->SetItemIndex(0);
     form_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
-    form_.BitBtn1->setFocus();
+    form_.startButton->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the first run
     ASSERT_EQ(form_.visits, 2 * example::kCells);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -220,10 +220,10 @@ TEST_F(FormTest, EnterOnStartAfterARunStartsTheNextRunInsteadOfEnding) {
 class GreyedOnScreenTest : public FormTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(GreyedOnScreenTest, ReadsAgainstItsGroundDuringARun) {
-    form_.RadioGroup1->SetItemIndex(0);
+    form_.roundsGroup->SetItemIndex(0);
     QAbstractButton* item = form_.findChild<QAbstractButton*>(GetParam());
     if (item == nullptr)
-        item = form_.RadioGroup1->Item(std::string_view(GetParam()) == "Item0" ? 0 : 1);
+        item = form_.roundsGroup->Item(std::string_view(GetParam()) == "Item0" ? 0 : 1);
     QImage screen;
     bool greyed = false;
     form_.onCell = [&](int) {
@@ -231,7 +231,7 @@ TEST_P(GreyedOnScreenTest, ReadsAgainstItsGroundDuringARun) {
         greyed = !item->isEnabled();
         screen = item->grab().toImage();
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     ASSERT_TRUE(greyed);
     QStyleOptionButton option;
     option.initFrom(item);
@@ -257,23 +257,23 @@ TEST_P(GreyedOnScreenTest, ReadsAgainstItsGroundDuringARun) {
 
 // Items of a choice group on a panel (the panel's ground) and a check box on the form.
 INSTANTIATE_TEST_SUITE_P(SimulationForm, GreyedOnScreenTest,
-                         testing::Values("Item0", "Item1", "CheckBox1"));
+                         testing::Values("Item0", "Item1", "PauseBox"));
 
 TEST_F(FormTest, EndDuringARunEndsItAndClosesTheWindow) {
-    form_.RadioGroup1->SetItemIndex(3);  // 500 rounds: far longer than the test waits
+    form_.roundsGroup->SetItemIndex(3);  // 500 rounds: far longer than the test waits
     form_.onCell = [&](int) {
         if (form_.visits == 1) {
-            QTimer::singleShot(0, [&] { QTest::mouseClick(form_.BitBtn2, Qt::LeftButton); });
+            QTimer::singleShot(0, [&] { QTest::mouseClick(form_.endButton, Qt::LeftButton); });
         }
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_FALSE(Finished());
     EXPECT_LT(form_.visits, 500 * example::kCells);
     EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(FormTest, ACloseRequestDuringARunClosesOnlyAfterTheRunHasUnwound) {
-    form_.RadioGroup1->SetItemIndex(3);
+    form_.roundsGroup->SetItemIndex(3);
     bool closedAtOnce = true;
     bool visibleMeanwhile = false;
     form_.onCell = [&](int) {
@@ -283,7 +283,7 @@ TEST_F(FormTest, ACloseRequestDuringARunClosesOnlyAfterTheRunHasUnwound) {
             visibleMeanwhile = form_.isVisible();
         });
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_FALSE(closedAtOnce);
     EXPECT_TRUE(visibleMeanwhile);
     EXPECT_FALSE(Finished());
@@ -295,8 +295,8 @@ class ConfirmTest : public FormTest,
                     public testing::WithParamInterface<QMessageBox::StandardButton> {};
 
 TEST_P(ConfirmTest, TheBoxWaitsForAnyAnswerAndTheRunGoesOn) {
-    form_.RadioGroup1->SetItemIndex(0);
-    form_.CheckBox1->setChecked(true);
+    form_.roundsGroup->SetItemIndex(0);
+    form_.pauseBox->setChecked(true);
     QString text;
     QPoint position;
     QStringList buttons;
@@ -306,15 +306,15 @@ TEST_P(ConfirmTest, TheBoxWaitsForAnyAnswerAndTheRunGoesOn) {
         text = box.text();
         position = box.pos();
         for (QAbstractButton* button : box.buttons()) buttons << button->text().remove('&');
-        startLocked = !form_.BitBtn1->isEnabled();
-        roundShown = form_.Edit1->text();
+        startLocked = !form_.startButton->isEnabled();
+        roundShown = form_.roundCounter->text();
         if (GetParam() == QMessageBox::NoButton) {
             box.close();  // the frame's close box
         } else {
             box.button(GetParam())->click();
         }
     });
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_EQ(text, "Continue ?");
     EXPECT_EQ(position, QPoint(kConfirmBoxLeft, kConfirmBoxTop));
     buttons.sort();
@@ -331,28 +331,28 @@ INSTANTIATE_TEST_SUITE_P(SimulationForm, ConfirmTest,
                                          QMessageBox::NoButton));
 
 TEST_F(FormTest, EndWhileTheConfirmationBoxIsOpenEndsTheRunAndCloses) {
-    form_.CheckBox1->setChecked(true);
-    WhenConfirmBoxOpens([&](QMessageBox&) { form_.BitBtn2->click(); });
-    form_.BitBtn1Click();
+    form_.pauseBox->setChecked(true);
+    WhenConfirmBoxOpens([&](QMessageBox&) { form_.endButton->click(); });
+    form_.StartClick();
     EXPECT_FALSE(Finished());
     EXPECT_EQ(OpenConfirmBox(), nullptr);
     EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(FormTest, ClosingTheWindowWhileTheConfirmationBoxIsOpenEndsTheRunAndCloses) {
-    form_.CheckBox1->setChecked(true);
+    form_.pauseBox->setChecked(true);
     WhenConfirmBoxOpens([&](QMessageBox&) { form_.close(); });
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_FALSE(Finished());
     EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(FormTest, ACanvasDrawnDuringARunReachesTheScreenByItsEnd) {
-    form_.RadioGroup1->SetItemIndex(0);
-    form_.BitBtn1Click();
+    form_.roundsGroup->SetItemIndex(0);
+    form_.StartClick();
     QApplication::processEvents();
-    const QImage screen = form_.MapBox->grab().toImage();
-    EXPECT_EQ(ToColour(QColor(screen.pixel(10, 10))), form_.MapBox->Canvas().Pixel(10, 10));
+    const QImage screen = form_.mapBox->grab().toImage();
+    EXPECT_EQ(ToColour(QColor(screen.pixel(10, 10))), form_.mapBox->Canvas().Pixel(10, 10));
 }
 
 /// The example window with a plot pane to the right of its layout, which draws the round
@@ -367,7 +367,7 @@ class PlottedForm : public WatchedForm {
                                      .left = {"round", 0.0, 1.0, true},
                                      .right = {},
                                      .measures = {{"round", PlotScale::kLeft, 0}}},
-                           *Memo1, *Edit1);
+                           *runLog, *roundCounter);
     }
     void ShowRound(int round) override {
         WatchedForm::ShowRound(round);
@@ -385,7 +385,7 @@ class PlotFormTest : public testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
     }
 
-    bool Finished() const { return form_.Memo1->Lines().contains("Normal End of Job"); }
+    bool Finished() const { return form_.runLog->Lines().contains("Normal End of Job"); }
 
     PlottedForm form_;
 };
@@ -415,7 +415,7 @@ void AfterEventLoopTurns(int turns, std::function<void()> last) {
 // While paused, the run makes no progress over many turns of the event loop, and the Speed
 // slider still answers.
 TEST_F(PlotFormTest, PauseHoldsTheRunWhereItIsAndContinueGoesOnToTheEnd) {
-    form_.RadioGroup1->SetItemIndex(2);  // 50 rounds
+    form_.roundsGroup->SetItemIndex(2);  // 50 rounds
     int visitsAtPause = -1;
     int visitsAtContinue = -1;
     QString pauseText;
@@ -435,7 +435,7 @@ TEST_F(PlotFormTest, PauseHoldsTheRunWhereItIsAndContinueGoesOnToTheEnd) {
             });
         });
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_EQ(pauseText, "Continue");
     EXPECT_GE(visitsAtPause, 1);
     EXPECT_EQ(visitsAtContinue, visitsAtPause);
@@ -458,36 +458,36 @@ class StopTest : public PlotFormTest, public testing::WithParamInterface<Ending>
 // The click comes at the run's first frame (the pump's first tick), before round 1 is over;
 // a paused run gets it after some turns of the event loop in its pause.
 TEST_P(StopTest, StopEndsTheRunAndKeepsTheWindowReadyWhileEndCloses) {
-    form_.RadioGroup1->SetItemIndex(3);  // 500 rounds
+    form_.roundsGroup->SetItemIndex(3);  // 500 rounds
     form_.onCell = [&](int) {
         if (form_.visits != 1) return;
         if (GetParam().pauseFirst) form_.Plot->PauseButton()->click();
         AfterEventLoopTurns(GetParam().pauseFirst ? 3 : 1, [&] {
-            QPushButton* button = GetParam().end ? form_.BitBtn2 : form_.Plot->StopButton();
+            QPushButton* button = GetParam().end ? form_.endButton : form_.Plot->StopButton();
             QTest::mouseClick(button, Qt::LeftButton);
         });
     };
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_FALSE(Finished());
     EXPECT_EQ(form_.visits, 1);
     if (GetParam().end) {
         EXPECT_FALSE(form_.isVisible());
-        EXPECT_FALSE(form_.Memo1->Lines().last().startsWith("Stopped"));
+        EXPECT_FALSE(form_.runLog->Lines().last().startsWith("Stopped"));
         return;
     }
     EXPECT_TRUE(form_.isVisible());
-    EXPECT_EQ(form_.Memo1->Lines().last(), "Stopped at round 1");
+    EXPECT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
     EXPECT_EQ(form_.Plot->Curve(0)->count(), 1);  // the stopped run's curves stay
-    EXPECT_TRUE(form_.BitBtn1->isEnabled());
+    EXPECT_TRUE(form_.startButton->isEnabled());
     EXPECT_FALSE(form_.Plot->StopButton()->isEnabled());
     EXPECT_FALSE(form_.Plot->PauseButton()->isEnabled());
 
     // Ready for the next Start, which starts fresh curves.
     form_.onCell = nullptr;
-    form_.RadioGroup1->SetItemIndex(0);  // 2 rounds
-    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    form_.roundsGroup->SetItemIndex(0);  // 2 rounds
+    QTest::mouseClick(form_.startButton, Qt::LeftButton);
     EXPECT_TRUE(Finished());
-    EXPECT_EQ(form_.Memo1->Lines().last(), "Normal End of Job");
+    EXPECT_EQ(form_.runLog->Lines().last(), "Normal End of Job");
     EXPECT_EQ(form_.Plot->Curve(0)->count(), 2);
 }
 
@@ -500,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(SimulationForm, StopTest,
                          });
 
 TEST_F(PlotFormTest, StopWhileTheConfirmationBoxIsOpenStopsTheRunAndStaysOpen) {
-    form_.CheckBox1->setChecked(true);
+    form_.pauseBox->setChecked(true);
     auto* watch = new QTimer(&form_);
     QObject::connect(watch, &QTimer::timeout, [&, watch] {
         if (QMessageBox* box = OpenConfirmBox(); box != nullptr && box->isVisible()) {
@@ -509,10 +509,10 @@ TEST_F(PlotFormTest, StopWhileTheConfirmationBoxIsOpenStopsTheRunAndStaysOpen) {
         }
     });
     watch->start(0);
-    form_.BitBtn1Click();
+    form_.StartClick();
     EXPECT_FALSE(Finished());
     EXPECT_EQ(OpenConfirmBox(), nullptr);
-    EXPECT_EQ(form_.Memo1->Lines().last(), "Stopped at round 1");
+    EXPECT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
     EXPECT_TRUE(form_.isVisible());
 }
 
