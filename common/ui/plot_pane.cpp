@@ -386,7 +386,7 @@ bool PlotPane::SaveMovieTo(const QString& path) {
                              QStringLiteral("Cannot write %1: %2")
                                  .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
     }
-    return saved;
+    return saved && WriteRecordOf(path, QStringLiteral("Save movie"));
 }
 
 void PlotPane::OnPause() {
@@ -427,6 +427,22 @@ bool PlotPane::SaveDataTo(const QString& path) {
     return WriteFile(path, data_ != nullptr ? data_() : QByteArray(), QStringLiteral("Save data"));
 }
 
+void PlotPane::SetRecordSource(std::function<std::optional<common::Record>()> record) {
+    recordSource_ = std::move(record);
+}
+
+bool PlotPane::WriteRecordOf(const QString& path, const QString& what) {
+    if (recordSource_ == nullptr) return true;
+    std::optional<common::Record> record = recordSource_();
+    if (!record) return true;
+    std::string error;
+    if (common::WriteRecord(path.toStdString(), *record, error)) return true;
+    QMessageBox::warning(this, what,
+                         QStringLiteral("Cannot write the record of %1: %2")
+                             .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+    return false;
+}
+
 bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QString& what) {
     // Written aside and then renamed: a failed write leaves an old file as it was.
     QSaveFile file(path);
@@ -437,7 +453,7 @@ bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QSt
                              QStringLiteral("Cannot write %1: %2")
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    return written;
+    return written && WriteRecordOf(path, what);
 }
 
 }  // namespace common::ui

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "measure_table.h"
+#include "record.h"
 #include "ui/layout.h"
 
 class QChart;
@@ -148,15 +149,20 @@ class PlotPane : public QWidget {
     /// What "Save picture..." writes as PNG, and what "Save data..." writes (CSV text).
     void SetPictureSource(std::function<QImage()> picture);
     void SetDataSource(std::function<QByteArray()> csv);
+    /// The record written beside each saved file (FILE.json); nothing is written when it gives
+    /// nothing.
+    void SetRecordSource(std::function<std::optional<common::Record>()> record);
     /// What "Record" takes a frame of at every Append, and the movie's frames a second.
     void SetMovieSource(std::function<const common::Canvas&()> picture, double fps);
-    /// Writes the picture or the data to `path` (whole or not at all). When the write fails,
-    /// says so in a message box and returns false; the pane and the run keep everything.
+    /// Writes the picture or the data to `path` (whole or not at all), and its record beside it.
+    /// When a write fails, says so in a message box and returns false; the pane and the run keep
+    /// everything.
     bool SavePictureTo(const QString& path);
     bool SaveDataTo(const QString& path);
     /// Saves the last recorded run to `path` in the format its extension names (.mp4, .webm,
-    /// .gif), written to PATH.partial and renamed when complete. Another extension, or a write
-    /// that fails, is told in a message box and leaves nothing under the name.
+    /// .gif), written to PATH.partial and renamed when complete, and its record beside it.
+    /// Another extension, or a write that fails, is told in a message box and leaves nothing
+    /// under the name.
     bool SaveMovieTo(const QString& path);
     /// Whether a recorded run waits to be saved.
     bool HasMovie() const { return movieFrames_ > 0; }
@@ -197,6 +203,9 @@ class PlotPane : public QWidget {
     void StartRecording();
     void FinishRecording();
     bool WriteFile(const QString& path, const QByteArray& bytes, const QString& what);
+    /// Writes the record of the saved file `path` (SetRecordSource); a failure is told in a
+    /// message box titled `what`.
+    bool WriteRecordOf(const QString& path, const QString& what);
     void Widen(Range& range, double value, bool grows) const;
     void ApplyRange(QValueAxis* axis, Range& range, bool horizontal);
 
@@ -227,6 +236,7 @@ class PlotPane : public QWidget {
     bool paused_ = false;
     std::function<QImage()> picture_;
     std::function<QByteArray()> data_;
+    std::function<std::optional<common::Record>()> recordSource_;  // the saved files' records
     std::function<const common::Canvas&()> moviePicture_;
     double movieFps_ = 10;
     std::unique_ptr<QTemporaryDir> movieFolder_;  // holds the recording

@@ -11,7 +11,10 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
+
+#include "version.h"
 
 namespace common::ui {
 
@@ -228,6 +231,7 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
     plot_ = pane;
     stopLog_ = &log;
     stopPosition_ = &position;
+    pane->SetRecordSource([this] { return SaveRecord(); });
     connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { pump_.SetPaused(paused); });
     connect(pane, &PlotPane::StopClicked, this, [this] {
         if (Running()) RequestStop();
@@ -249,6 +253,9 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     if (Running()) return false;
     bool aborted = false;
     bool stopped = false;
+    if (recordParameters_) runParameters_ = recordParameters_();
+    runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
+    runFinished_.clear();
     {
         const RunLock lock(*this);
         try {
@@ -259,6 +266,7 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
             stopped = true;
         }
     }
+    runFinished_ = UtcTimestamp(std::chrono::system_clock::now());
     if (aborted) close();
     if (stopped && stopLog_ != nullptr) {
         const QString line = QStringLiteral("Stopped at %1 %2")
@@ -267,6 +275,28 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
         AppendLog(*stopLog_, line.toStdString());
     }
     return !aborted && !stopped;
+}
+
+void SimulationForm::KeepRecordOf(
+    std::string program,
+    std::function<std::vector<std::pair<std::string, std::string>>()> parameters) {
+    recordProgram_ = std::move(program);
+    recordParameters_ = std::move(parameters);
+}
+
+std::optional<Record> SimulationForm::SaveRecord() const {
+    if (recordProgram_.empty()) return std::nullopt;
+    Record record;
+    record.program = recordProgram_;
+    record.version = std::string(Version());
+    record.command = ProgramCommand();
+    record.parameters =
+        runStarted_.empty() && recordParameters_ ? recordParameters_() : runParameters_;
+    const std::string now = UtcTimestamp(std::chrono::system_clock::now());
+    record.started = runStarted_.empty() ? now : runStarted_;
+    record.finished = runFinished_.empty() ? now : runFinished_;
+    record.host = HostName();
+    return record;
 }
 
 void SimulationForm::ShowCounter(CounterField& field, int number) {

@@ -77,6 +77,7 @@
 #include "ui/choice_controls.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
+#include "record.h"
 #include "ui/layout.h"
 #include "ui/looks.h"
 #include "ui/picture_button.h"
@@ -92,6 +93,9 @@
 
 #include <functional>
 #include <string_view>
+#include <optional>
+#include <utility>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -139,6 +143,11 @@ class SimulationForm : public QWidget {
     const std::vector<CounterField*>& Counters() const { return counters_; }
     /// The run logs (AddRunLog), in the order they were made.
     const std::vector<RunLog*>& RunLogs() const { return logs_; }
+
+    /// The record of a file saved from the plot pane (FILE.json beside it): the program, the
+    /// command line it was started with, the parameters of the last run and when it started and
+    /// ended. Nothing until KeepRecordOf names the program.
+    std::optional<Record> SaveRecord() const;
 
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
@@ -224,6 +233,11 @@ class SimulationForm : public QWidget {
     PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSetup setup, RunLog& log,
                           CounterField& position);
 
+    /// Makes the files saved from the plot pane carry a record: `program` is the program's name,
+    /// `parameters` gives the parameters of a run as it starts (CSV column, value), e.g. a
+    /// parameter table's Values of the run's choices.
+    void KeepRecordOf(std::string program,
+                      std::function<std::vector<std::pair<std::string, std::string>>()> parameters);
     /// Makes `widget` take no input during a run (the Add functions do this for choice
     /// groups, check boxes and Start).
     void LockDuringRun(QWidget* widget);
@@ -275,6 +289,12 @@ class SimulationForm : public QWidget {
     QPushButton* defaultButton_ = nullptr;
     PictureButton* startButton_ = nullptr;
     PictureButton* endButton_ = nullptr;
+    // What the record of a saved file says (KeepRecordOf, RunGuarded).
+    std::string recordProgram_;
+    std::function<std::vector<std::pair<std::string, std::string>>()> recordParameters_;
+    std::vector<std::pair<std::string, std::string>> runParameters_;
+    std::string runStarted_;
+    std::string runFinished_;
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 

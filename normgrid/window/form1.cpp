@@ -48,6 +48,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+    KeepRecordOf("normgrid", [this] { return kParameters.Values(Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     NeighbourhoodGroup =
         AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());

@@ -32,6 +32,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
+    KeepRecordOf("sortgrid", [this] { return kParameters.Values(Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     VacanciesGroup = AddChoiceGroup("VacanciesGroup", kVacanciesGroup, kVacancies, 2, Controls());
     GroupShareGroup =

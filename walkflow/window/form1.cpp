@@ -48,6 +48,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
                          kMovieFps);
     Plot->SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
+    KeepRecordOf("walkflow", [this] { return kParameters.Values(Chosen()); });
     FormCreate();
 }
 

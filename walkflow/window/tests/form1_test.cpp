@@ -22,10 +22,13 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <utility>
+#include <string>
 #include <vector>
 
 #include "headless_view.h"
 #include "movie/testing/movie_reader.h"
+#include "record.h"
 #include "subprocess.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
@@ -437,7 +440,46 @@ TEST_F(Form1Test, RecordKeepsTheNextRunAndSaveMovieWritesItInTheChosenFormat) {
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(pane.HasMovie());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
-              (QStringList{"run.gif", "run.mp4"}));
+              (QStringList{"run.gif", "run.gif.json", "run.mp4", "run.mp4.json"}));
+}
+
+// The value that `record` gives the parameter `column`, or "(none)".
+std::string RecordedValue(const common::Record& record, const std::string& column) {
+    for (const auto& [name, value] : record.parameters)
+        if (name == column) return value;
+    return "(none)";
+}
+
+TEST_F(Form1Test, EverySavedFileGetsTheRecordOfTheLastRun) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    common::ui::PlotPane& pane = *form_.Plot;
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    QTest::mouseClick(pane.RecordButton(), Qt::LeftButton);
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Finished());
+    form_.RadioGroup1->SetItemIndex(kSteps50 + 1);  // a choice made after the run is not the run's
+
+    const std::array<std::pair<const char*, std::function<bool(const QString&)>>, 3> saves{{
+        {"run.png", [&](const QString& path) { return pane.SavePictureTo(path); }},
+        {"run.csv", [&](const QString& path) { return pane.SaveDataTo(path); }},
+        {"run.gif", [&](const QString& path) { return pane.SaveMovieTo(path); }},
+    }};
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(save(path));
+        std::string error;
+        const auto record = common::ReadRecord(path.toStdString() + ".json", error);
+        ASSERT_TRUE(record) << error;
+        EXPECT_EQ(record->program, "walkflow");
+        EXPECT_EQ(RecordedValue(*record, "steps"), "50");
+        EXPECT_EQ(RecordedValue(*record, "crowd_size"), "50");  // the test window's
+        EXPECT_EQ(RecordedValue(*record, "no_pause"), "off");
+        EXPECT_EQ(record->sha256.size(), 64u);
+        EXPECT_FALSE(record->started.empty());
+        EXPECT_LE(record->started, record->finished);
+    }
 }
 
 TEST_F(Form1Test, SaveMovieRefusesOtherExtensionsAndACancelledSaveLeavesNothing) {
