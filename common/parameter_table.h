@@ -26,8 +26,6 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 #include "choice_table.h"
 
@@ -104,23 +102,6 @@ std::string DefaultText(const SwitchParameter<Choices>& parameter) {
     return SwitchOn(parameter, Choices{}) ? "on" : "off";
 }
 
-/// A parameter's value in `choices` as the command line writes it: an item's command-line text
-/// (empty when no item has the value), a number, or for a switch "on" when the option is in force.
-template <typename Choices, typename T, std::size_t N>
-std::string ValueText(const ItemParameter<Choices, T, N>& parameter, const Choices& choices) {
-    const int item = parameter.window.ItemOf(choices.*parameter.field);
-    return item < 0 ? std::string()
-                    : std::string(parameter.window.items[static_cast<std::size_t>(item)].option);
-}
-template <typename Choices, typename T, std::size_t N>
-std::string ValueText(const NumberParameter<Choices, T, N>& parameter, const Choices& choices) {
-    return NumberText(choices.*parameter.field);
-}
-template <typename Choices>
-std::string ValueText(const SwitchParameter<Choices>& parameter, const Choices& choices) {
-    return SwitchOn(parameter, choices) ? "on" : "off";
-}
-
 /// Whether the window can show the default: an item's value, or a switch.
 template <typename Choices, typename T, std::size_t N>
 constexpr bool WindowShowsDefault(const ItemParameter<Choices, T, N>& parameter) {
@@ -156,16 +137,6 @@ class ParameterTable {
     }
 
     static constexpr std::size_t Size() { return sizeof...(Entries); }
-
-    /// Every parameter's value in `choices` under its column, in the table's order (ValueText).
-    template <typename Choices>
-    std::vector<std::pair<std::string, std::string>> Values(const Choices& choices) const {
-        std::vector<std::pair<std::string, std::string>> values;
-        ForEach([&](const auto& entry) {
-            values.emplace_back(std::string(entry.column), ValueText(entry, choices));
-        });
-        return values;
-    }
 
   private:
     std::tuple<const Entries&...> entries_;

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "flower_basket_picture.h"
+#include "parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
 #include "ui/map_form_looks.h"
@@ -48,7 +49,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
-    KeepRecordOf("normgrid", [this] { return kParameters.Values(Chosen()); });
+    KeepRecordOf("normgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     NeighbourhoodGroup =
         AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());

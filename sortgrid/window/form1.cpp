@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
 #include "terrace_picture.h"
@@ -32,7 +33,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
-    KeepRecordOf("sortgrid", [this] { return kParameters.Values(Chosen()); });
+    KeepRecordOf("sortgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     VacanciesGroup = AddChoiceGroup("VacanciesGroup", kVacanciesGroup, kVacancies, 2, Controls());
     GroupShareGroup =

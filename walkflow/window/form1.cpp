@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
 
@@ -48,7 +49,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
                          kMovieFps);
     Plot->SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
-    KeepRecordOf("walkflow", [this] { return kParameters.Values(Chosen()); });
+    KeepRecordOf("walkflow", [this] { return common::ParameterValues(kParameters, Chosen()); });
     FormCreate();
 }
 
