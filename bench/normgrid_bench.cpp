@@ -145,8 +145,14 @@ BENCHMARK(BM_RoundsAtScale)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same comparison in one run: each iteration times 400 rounds at side 50 and one round at
 // side 1000 (a million turns each), by turns, in the thread's CPU time, so that both meet the
-// same load of a shared machine. ratio is the cost of a turn at 1000 over its cost at 50.
+// same load of a shared machine. ratio is the cost of a turn at 1000 over its cost at 50;
+// shuffle_ratio and turns_ratio split it into the round's start (the shuffle of the visiting
+// order) and the rest (the turns and the round's report).
 void BM_RoundsScaleRatio(benchmark::State& state) {
+    struct Seconds {
+        double shuffle = 0.0;
+        double turns = 0.0;
+    };
     struct Sized {
         Sized(int size, common::bench::NullStream& discard)
             : view([&] {
@@ -162,14 +168,16 @@ void BM_RoundsScaleRatio(benchmark::State& state) {
             ReadParameters(run, random, view);
             SetUpRun(run, *world, random, view);
         }
-        double Rounds(int rounds) {
-            const double start = common::bench::ThreadCpuSeconds();
+        void Rounds(int rounds, Seconds& seconds) {
             for (int round = 0; round < rounds; ++round) {
+                const double start = common::bench::ThreadCpuSeconds();
                 StartRound(run, *world, random, view);
+                const double shuffled = common::bench::ThreadCpuSeconds();
                 PlayTurns(run, *world, random, view);
                 ReportRound(run, *world, view);
+                seconds.shuffle += shuffled - start;
+                seconds.turns += common::bench::ThreadCpuSeconds() - shuffled;
             }
-            return common::bench::ThreadCpuSeconds() - start;
         }
         HeadlessView view;
         std::unique_ptr<World> world;
@@ -178,17 +186,20 @@ void BM_RoundsScaleRatio(benchmark::State& state) {
     };
     common::bench::NullStream discard;
     Sized small(50, discard), large(1000, discard);
-    const double smallTurns = 400.0 * small.world->Agents();
-    const double largeTurns = large.world->Agents();
-    double smallSeconds = 0.0, largeSeconds = 0.0;
+    Seconds smallSeconds, largeSeconds;
     for (auto _ : state) {
-        smallSeconds += small.Rounds(400);
-        largeSeconds += large.Rounds(1);
+        small.Rounds(400, smallSeconds);
+        large.Rounds(1, largeSeconds);
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["ns_per_turn_50"] = 1e9 * smallSeconds / (iterations * smallTurns);
-    state.counters["ns_per_turn_1000"] = 1e9 * largeSeconds / (iterations * largeTurns);
-    state.counters["ratio"] = (largeSeconds / largeTurns) / (smallSeconds / smallTurns);
+    // Both sides play a million turns an iteration.
+    const double turns = static_cast<double>(state.iterations()) * 1e6;
+    const double smallTotal = smallSeconds.shuffle + smallSeconds.turns;
+    const double largeTotal = largeSeconds.shuffle + largeSeconds.turns;
+    state.counters["ns_per_turn_50"] = 1e9 * smallTotal / turns;
+    state.counters["ns_per_turn_1000"] = 1e9 * largeTotal / turns;
+    state.counters["ratio"] = largeTotal / smallTotal;
+    state.counters["shuffle_ratio"] = largeSeconds.shuffle / smallSeconds.shuffle;
+    state.counters["turns_ratio"] = largeSeconds.turns / smallSeconds.turns;
 }
 BENCHMARK(BM_RoundsScaleRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 

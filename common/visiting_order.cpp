@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "fetch_line.h"
+
 namespace common {
 namespace {
 
@@ -22,8 +24,8 @@ void ShuffleFetchingAhead(std::span<std::int32_t> order, RandomSource& random) {
     const auto drawInto = [&](std::array<std::uint32_t, 2>& pair) {
         pair[0] = random.Bounded(n);
         pair[1] = random.Bounded(n);
-        __builtin_prefetch(&order[pair[0]], 1);
-        __builtin_prefetch(&order[pair[1]], 1);
+        FetchLine(&order[pair[0]]);
+        FetchLine(&order[pair[1]]);
     };
     for (std::size_t i = 0; i < kSwapsAhead && i < swaps; ++i) drawInto(pending[i]);
     for (std::uint64_t swap = 0; swap < swaps; ++swap) {

@@ -2,6 +2,7 @@
 
 #include "adjustment.h"
 #include "entropy.h"
+#include "fetch_line.h"
 #include "log_line.h"
 #include "visiting_order.h"
 
@@ -26,10 +27,13 @@ void FetchAhead(const RunState& run, const World& world) {
     const std::size_t at = world.packedStrategies.Offset(cell.row, cell.column);
     const auto packed = world.packedStrategies.Span();
     const auto stride = static_cast<std::size_t>(side);
-    __builtin_prefetch(&packed[at]);
-    __builtin_prefetch(&packed[at >= stride ? at - stride : at + packed.size() - stride]);
-    __builtin_prefetch(&packed[at + stride < packed.size() ? at + stride : at + stride - packed.size()]);
-    __builtin_prefetch(&world.scores.Span()[at], 1);
+    const std::size_t up = at >= stride ? at - stride : at + packed.size() - stride;
+    const std::size_t down = at + stride < packed.size() ? at + stride : at + stride - packed.size();
+    const auto scores = world.scores.Span();
+    for (const std::size_t offset : {up, at, down}) {
+        common::FetchLine(&packed[offset]);
+        common::FetchLine(&scores[offset]);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cell_set.h"
+#include "fetch_line.h"
 #include "one_based.h"
 #include "random_source.h"
 
@@ -161,9 +162,9 @@ class World {
     void Prefetch(int n, bool cell) const {
         const Resident& record = residents_[n];
         if (!cell) {
-            __builtin_prefetch(&record);
+            common::FetchLine(&record);
         } else if (record.row != 0) {
-            __builtin_prefetch(&counts_[grid_.Offset(record.row, record.column)]);
+            common::FetchLine(&counts_[grid_.Offset(record.row, record.column)]);
         }
     }
 
