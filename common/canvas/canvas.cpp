@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace common {
 
@@ -138,9 +139,16 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
         }
         rememberedWidth_ = width;
         rememberedHeight_ = height;
+        for (Sprite& sprite : sprites_) sprite.painted = false;
     }
     const std::uint32_t pen = Pack(pen_);
     const std::uint32_t brush = Pack(brush_);
+    if (width <= kSpriteSide && height <= kSpriteSide) {
+        // A walker's disc: its rows copied from the shape painted once in these colours.
+        DrawSprite(SpriteOf(pen, brush), x1, y1, static_cast<int>(firstRow),
+                   static_cast<int>(lastRow));
+        return;
+    }
     if (remembered && x1 >= 0 && y1 >= 0 && x2 <= width_ && y2 <= height_) {
         // A small shape wholly inside the image (every walker's disc, nearly): the remembered
         // rows written straight in, with no clipping. The same pixels as below.
@@ -192,6 +200,76 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
     Damage(static_cast<int>(damageLeft), static_cast<int>(y1 + firstRow),
            static_cast<int>(damageRight), static_cast<int>(y1 + lastRow));
+}
+
+const Canvas::Sprite& Canvas::SpriteOf(std::uint32_t pen, std::uint32_t brush) {
+    for (const Sprite& sprite : sprites_) {
+        if (sprite.painted && sprite.pen == pen && sprite.brush == brush) return sprite;
+    }
+    Sprite& sprite = sprites_[nextSprite_];
+    nextSprite_ = (nextSprite_ + 1) % sprites_.size();
+    sprite.pen = pen;
+    sprite.brush = brush;
+    sprite.painted = true;
+    const std::int32_t* firsts = rememberedFirsts_.data() + 1;  // rows -1..height
+    const int boxWidth = static_cast<int>(rememberedWidth_);
+    for (int row = 0; row < static_cast<int>(rememberedHeight_); ++row) {
+        const int first = firsts[row];
+        const int insideFirst = std::max({first + 1, firsts[row - 1], firsts[row + 1]});
+        const int insideLast = boxWidth - 1 - insideFirst;
+        std::uint32_t* line = sprite.pixels.data() + row * kSpriteSide;
+        for (int x = 0; x < boxWidth; ++x) {
+            line[x] = x >= insideFirst && x <= insideLast ? brush : pen;
+        }
+    }
+    return sprite;
+}
+
+namespace {
+
+/// Copies `Count` pixels.
+template <int Count>
+void CopyPixels(std::uint32_t* to, const std::uint32_t* from) {
+    std::memcpy(to, from, Count * sizeof(std::uint32_t));
+}
+
+/// Copies `count` pixels, 1..16, in at most two fixed-size copies that may overlap (the same
+/// pixels twice).
+void CopyRun(std::uint32_t* to, const std::uint32_t* from, int count) {
+    if (count >= 8) {
+        CopyPixels<8>(to, from);
+        CopyPixels<8>(to + count - 8, from + count - 8);
+    } else if (count >= 4) {
+        CopyPixels<4>(to, from);
+        CopyPixels<4>(to + count - 4, from + count - 4);
+    } else {
+        to[0] = from[0];
+        to[count / 2] = from[count / 2];
+        to[count - 1] = from[count - 1];
+    }
+}
+
+}  // namespace
+
+void Canvas::DrawSprite(const Sprite& sprite, int x1, int y1, int firstRow, int lastRow) {
+    const std::int32_t* firsts = rememberedFirsts_.data() + 1;
+    const int boxWidth = static_cast<int>(rememberedWidth_);
+    // The box's columns inside the image.
+    const int leftmost = std::max(0, -x1);
+    const int rightmost = std::min(boxWidth - 1, width_ - 1 - x1);
+    std::uint32_t* line = pixels_.data() + static_cast<std::ptrdiff_t>(y1 + firstRow) * width_ + x1;
+    const std::uint32_t* from = sprite.pixels.data() + firstRow * kSpriteSide;
+    int damageLeft = boxWidth;
+    int damageRight = -1;
+    for (int row = firstRow; row <= lastRow; ++row, line += width_, from += kSpriteSide) {
+        const int first = std::max(firsts[row], leftmost);
+        const int last = std::min(boxWidth - 1 - firsts[row], rightmost);
+        if (first > last) continue;
+        CopyRun(line + first, from + first, last - first + 1);
+        damageLeft = std::min(damageLeft, first);
+        damageRight = std::max(damageRight, last);
+    }
+    Damage(x1 + damageLeft, y1 + firstRow, x1 + damageRight, y1 + lastRow);
 }
 
 void Canvas::MoveTo(int x, int y) {

@@ -75,6 +75,21 @@ class Canvas {
     void Plot(int x, int y, std::uint32_t colour);
     void Damage(int x1, int y1, int x2, int y2);
 
+    /// Ellipses whose box is no wider and no taller than this are copied in from sprites.
+    static constexpr int kSpriteSide = 16;
+    /// The remembered ellipse (at most kSpriteSide a side) painted in one pen and brush.
+    struct Sprite {
+        std::uint32_t pen = 0, brush = 0;
+        bool painted = false;  // false: not painted for the remembered ellipse
+        std::array<std::uint32_t, kSpriteSide * kSpriteSide> pixels{};  // rows of kSpriteSide
+    };
+    /// The remembered ellipse painted in `pen` and `brush`, painted now when no sprite holds it.
+    const Sprite& SpriteOf(std::uint32_t pen, std::uint32_t brush);
+    /// The sprite's shape with its box's top-left pixel at (x1, y1): each of the box's rows
+    /// firstRow..lastRow (those inside the image) with its run of the shape, clipped to the
+    /// image, copied in.
+    void DrawSprite(const Sprite& sprite, int x1, int y1, int firstRow, int lastRow);
+
     /// Ellipses whose box is no wider and no taller than this keep their row table.
     static constexpr int kRememberedEllipseSide = 64;
 
@@ -92,6 +107,10 @@ class Canvas {
     // the box: width), so that discs of one size are measured once.
     std::array<std::int32_t, kRememberedEllipseSide + 2> rememberedFirsts_{};
     long long rememberedWidth_ = 0, rememberedHeight_ = 0;
+    // Sprites of the remembered ellipse in the last few pen and brush pairs (a walker's disc
+    // in either crowd's colours and erased in the ground), replaced in turn.
+    std::array<Sprite, 4> sprites_{};
+    std::size_t nextSprite_ = 0;
 };
 
 }  // namespace common

@@ -2,13 +2,23 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace walkflow {
 
 double RoundHalfToEven(double value) {
-    const double nearest = std::round(value);  // halves away from zero
-    if (std::abs(nearest - value) != 0.5) return nearest;
-    return 2.0 * std::round(value / 2.0);  // an exact half: the even one of the two neighbours
+    // From 2^52 on every double is an integer (infinities and NaN stay as they are too).
+    if (!(std::abs(value) < 0x1p52)) return value;
+    // Split into the whole part (towards zero) and the fraction: both exact.
+    const auto whole = static_cast<std::int64_t>(value);
+    const double part = value - static_cast<double>(whole);
+    const bool odd = (whole & 1) != 0;
+    // Without branches: the fractions are as good as random from call to call.
+    const bool up = (part > 0.5) | ((part == 0.5) & odd);
+    const bool down = (part < -0.5) | ((part == -0.5) & odd);
+    const std::int64_t nearest = whole + static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
+    // A zero keeps the sign of the value, as the library's rounding gives it.
+    return std::copysign(static_cast<double>(nearest), value);
 }
 
 CorridorView::CorridorView(common::Canvas& canvas, const World& world, common::Colour ground)

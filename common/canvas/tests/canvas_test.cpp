@@ -195,6 +195,48 @@ TEST(CanvasEllipse, FollowsItsRuleForBoxesOfEverySize) {
     }
 }
 
+// Small discs (drawn from masks where the image leaves room) at every column, along the top
+// and the bottom edge: the shape by its rule, every other pixel as it was.
+TEST(CanvasEllipse, SmallDiscsAnywhereLeaveTheirSurroundingsAsTheyWere) {
+    constexpr int kSide = 24;
+    constexpr Colour kGround[] = {colours::kGreen, colours::kOlive};
+    const auto ground = [&](int x, int y) { return kGround[(x * 7 + y * 3) % 5 == 0 ? 1 : 0]; };
+    Canvas canvas(kSide, kSide);
+    for (int width = 1; width <= 17; ++width) {
+        for (const int height : {1, 2, 5, 8, 16, 17}) {
+            for (int x1 = 0; x1 + width <= kSide; ++x1) {
+                for (const int y1 : {0, kSide - height}) {
+                    for (int y = 0; y < kSide; ++y) {
+                        for (int x = 0; x < kSide; ++x) {
+                            canvas.SetPen(ground(x, y));
+                            canvas.MoveTo(x, y);
+                            canvas.LineTo(x + 1, y);
+                        }
+                    }
+                    canvas.SetPen(kPen);
+                    canvas.SetBrush(kBrush);
+                    canvas.Ellipse(x1, y1, x1 + width, y1 + height);
+                    for (int y = 0; y < kSide; ++y) {
+                        for (int x = 0; x < kSide; ++x) {
+                            const int bx = x - x1;
+                            const int by = y - y1;
+                            const bool in = InEllipse(bx, by, width, height);
+                            const bool outline = in && !(InEllipse(bx - 1, by, width, height) &&
+                                                         InEllipse(bx + 1, by, width, height) &&
+                                                         InEllipse(bx, by - 1, width, height) &&
+                                                         InEllipse(bx, by + 1, width, height));
+                            const Colour expected = !in ? ground(x, y) : outline ? kPen : kBrush;
+                            ASSERT_EQ(canvas.Pixel(x, y), expected)
+                                << width << " x " << height << " box at " << x1 << ", " << y1
+                                << ", pixel " << x << ", " << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CanvasEllipse, DiscsOfChangingSizesOnOneCanvasEachKeepTheirShape) {
     struct Box {
         int x1, y1, x2, y2;

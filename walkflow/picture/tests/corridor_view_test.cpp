@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -86,8 +89,32 @@ TEST(RoundHalfToEven, RoundsToTheNearestIntegerAndHalvesToTheEvenOne) {
         {-999.999, -1000.0},
         {0.49999999999999994, 0.0},                // the largest double below 0.5
         {4503599627370497.0, 4503599627370497.0},  // 2^52 + 1: already an integer
+        {4503599627370495.5, 4503599627370496.0},  // the last halves below 2^52
+        {-4503599627370494.5, -4503599627370494.0},
+        {1e300, 1e300},
+        {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
     };
     for (const Case& c : kCases) EXPECT_EQ(RoundHalfToEven(c.value), c.rounded) << c.value;
+    EXPECT_TRUE(std::isnan(RoundHalfToEven(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_TRUE(std::signbit(RoundHalfToEven(-0.25)));
+}
+
+// Against the library's rounding in its default mode (to nearest, halves to even): quarters
+// around the view and beyond, and random values of every size from 1/8 up to 2^53.
+TEST(RoundHalfToEven, AgreesWithTheLibrarysRoundingToNearest) {
+    ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+    for (int quarter = -8000; quarter <= 8000; ++quarter) {
+        const double value = quarter / 4.0;
+        ASSERT_EQ(RoundHalfToEven(value), std::nearbyint(value)) << value;
+    }
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 100000; ++i) {
+        bits = bits * 6364136223846793005u + 1442695040888963407u;
+        const std::uint64_t exponent = 1020 + static_cast<std::uint64_t>(i % 57);
+        const double value =
+            std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFFu) | (exponent << 52));
+        ASSERT_EQ(RoundHalfToEven(value), std::nearbyint(value)) << value;
+    }
 }
 
 TEST_F(CorridorTest, PaintBSizesTheViewAndDrawsTheGroundAndTheWallsOnly) {
