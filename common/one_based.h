@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "large_block_allocator.h"
+
 namespace common {
 
 /// A fixed array numbered 1..N, as agents, residents, walkers and positions of a visiting order
@@ -114,7 +116,7 @@ class OneBasedVector {
     void Fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
 
   private:
-    std::vector<T> items_;
+    std::vector<T, LargeBlockAllocator<T>> items_;
 };
 
 /// A square grid of side x side cells whose side is set when a run's world is made, indexed by
@@ -160,7 +162,7 @@ class SizedWrapGrid {
 
   private:
     int side_ = 0;
-    std::vector<T> cells_;
+    std::vector<T, LargeBlockAllocator<T>> cells_;
 };
 
 }  // namespace common
