@@ -166,21 +166,19 @@ struct HoodLevels {
 
 template <int kNeighbours>
 HoodLevels<kNeighbours> LevelsAround(const World& world, const HoodOffsets<kNeighbours>& at) {
-    const auto cells = world.strategyGrid.Span();
+    const auto tables = world.punishmentTables.Span();
     HoodLevels<kNeighbours> levels{};
-    levels.own = LevelsOf(cells[at.own].punishmentTable);
-    for (std::size_t i = 0; i < kNeighbours; ++i)
-        levels.around[i] = LevelsOf(cells[at.around[i]].punishmentTable);
+    levels.own = LevelsOf(tables[at.own]);
+    for (std::size_t i = 0; i < kNeighbours; ++i) levels.around[i] = LevelsOf(tables[at.around[i]]);
     return levels;
 }
 
 template <int kNeighbours>
 [[maybe_unused]] bool InitialTablesAround(const World& world,
                                           const HoodOffsets<kNeighbours>& at) {
-    const auto cells = world.strategyGrid.Span();
-    bool initial = IsInitialTable(cells[at.own].punishmentTable);
-    for (const std::size_t neighbour : at.around)
-        initial = initial && IsInitialTable(cells[neighbour].punishmentTable);
+    const auto tables = world.punishmentTables.Span();
+    bool initial = IsInitialTable(tables[at.own]);
+    for (const std::size_t neighbour : at.around) initial = initial && IsInitialTable(tables[neighbour]);
     return initial;
 }
 
@@ -317,10 +315,8 @@ void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::Rando
     const HoodOffsets<kNeighbours> at = OffsetsOf<kNeighbours>(world, row, column);
     const Hood<kNeighbours> hood = NeighbourhoodOf(world, at);
     const PackedStrategy current = world.packedStrategies.Span()[at.own];
-    assert(current == Pack(world.strategyGrid.Span()[at.own].strategy) &&
-           "a strategy was written without SetStrategy");
     assert((!world.initialTables || InitialTablesAround(world, at)) &&
-           "a PunishmentTable was written without Repack");
+           "a PunishmentTable was written without RecheckTables");
 
     // The variation is tried on a copy and written to the strategy only when it is kept, which
     // is the same as flipping, comparing and restoring. When nothing flipped the comparison
@@ -375,7 +371,7 @@ void AdjustAgentWith(World& world, RunState& run, common::RandomSource& random, 
 }  // namespace
 
 std::array<CellPosition, kMostNeighbours> Neighbours(const World& world, int row, int column) {
-    const auto& grid = world.strategyGrid;
+    const auto& grid = world.packedStrategies;
     const int left = grid.Wrap(column - 1), right = grid.Wrap(column + 1);
     const int up = grid.Wrap(row - 1), down = grid.Wrap(row + 1);
     return {{{row, left},

@@ -1,5 +1,7 @@
 #include "world.h"
 
+#include <algorithm>
+
 #include "choices.h"
 
 namespace normgrid {
@@ -33,15 +35,10 @@ int StrategyCode(const StrategyBits& strategy, int dimSize) {
     return code;
 }
 
-void Repack(World& world) {
-    const auto cells = world.strategyGrid.Span();
-    const auto packed = world.packedStrategies.Span();
-    world.initialTables = true;
-    for (std::size_t at = 0; at < cells.size(); ++at) {
-        packed[at] = Pack(cells[at].strategy);
-        world.initialTables =
-            world.initialTables && cells[at].punishmentTable == kInitialPunishmentTable;
-    }
+void RecheckTables(World& world) {
+    world.initialTables =
+        std::all_of(world.punishmentTables.begin(), world.punishmentTables.end(),
+                    [](const PunishmentRows& table) { return table == kInitialPunishmentTable; });
 }
 
 void DefaultValues(World& world, common::RandomSource& random, const RunView& view) {
@@ -53,13 +50,13 @@ void DefaultValues(World& world, common::RandomSource& random, const RunView& vi
     const int side = world.Side();
     for (int row = 1; row <= side; ++row) {
         for (int column = 1; column <= side; ++column) {
-            AgentCell& cell = world.strategyGrid.at(row, column);
+            StrategyBits strategy;
             for (int position = 1; position <= kStrategyPositions; ++position)
-                cell.strategy[position] = random.Uniform() >= threshold ? 1 : 0;
-            world.packedStrategies.at(row, column) = Pack(cell.strategy);
-            cell.punishmentTable = kInitialPunishmentTable;
+                strategy[position] = random.Uniform() >= threshold ? 1 : 0;
+            SetPositions(world, row, column, strategy);
         }
     }
+    world.punishmentTables.Fill(kInitialPunishmentTable);
     world.scores.Fill(0);
     world.initialTables = true;
     world.dimSize = static_cast<std::uint8_t>(chosen.dimSize);

@@ -43,13 +43,6 @@ inline constexpr PunishmentRows kInitialPunishmentTable{{{0, 0}, {0, 1}, {1, 0}}
 /// bits, PackedStrategy >> (10 - DimSize).
 using PackedStrategy = std::uint16_t;
 
-/// What the window draws of an agent, and its PunishmentTable.
-struct AgentCell {
-    /// Only ever 0 or 1 in each position (the window draws from these).
-    StrategyBits strategy;
-    PunishmentRows punishmentTable = kInitialPunishmentTable;
-};
-
 /// Agents' values of one kind by (Row, Column), both 1..side, stored row by row and wrapping
 /// around at the edges.
 template <typename T>
@@ -61,23 +54,23 @@ using AgentGrid = common::SizedWrapGrid<T>;
 ///
 /// What a turn reads and books lies in dense grids of its own (the packed strategies, 5 KB, and
 /// the Scores, 10 KB) rather than in one record per agent, so that a turn touches a few cache
-/// lines that stay in the processor's nearest cache.
+/// lines that stay in the processor's nearest cache. A strategy is kept only packed: its
+/// positions are unpacked where they are shown (PositionsOf), so that a kept variation writes
+/// two bytes, which matters on large worlds, where each write goes to a random place in memory.
 struct World {
-    /// Agents by (Row, Column); every grid has the same side (50 until DefaultValues gives the
-    /// world the chosen one).
-    AgentGrid<AgentCell> strategyGrid{kSide};
-    /// Every agent's strategy packed, which is what the rules read. Every write of a strategy
-    /// in the model (DefaultValues, a kept variation, the background mutation) goes through
-    /// SetStrategy and keeps it in step with the positions in strategyGrid; whoever writes
-    /// Strategy's positions directly calls Repack after.
+    /// Every agent's strategy packed, by (Row, Column): what the rules read and the map draws.
+    /// Every grid has the same side (50 until DefaultValues gives the world the chosen one).
     AgentGrid<PackedStrategy> packedStrategies{kSide};
+    /// Every agent's PunishmentTable.
+    AgentGrid<PunishmentRows> punishmentTables{kSide};
     /// Sum of the payoffs booked for each agent in the current round.
     AgentGrid<std::int32_t> scores{kSide};
     /// Whom an agent plays against and compares with.
     Neighbourhood neighbourhood = Neighbourhood::Four;
     /// Set only when every PunishmentTable is the initial one, as a run always leaves them: a
     /// turn then takes the level of a distance as the distance instead of reading the tables.
-    /// DefaultValues and Repack set it; whoever writes a table directly calls Repack after.
+    /// DefaultValues and RecheckTables set it; whoever writes a table directly calls
+    /// RecheckTables after.
     bool initialTables = true;
     /// Strategy positions 1..dimSize take part in the rules: 10, 4 or 2 (0 before the first
     /// DefaultValues).
@@ -88,13 +81,16 @@ struct World {
     /// The reference strategies P1..P4 (positions 1..dimSize set by DefaultValues).
     common::OneBasedArray<StrategyBits, 4> prototypes;
 
-    int Side() const { return strategyGrid.Side(); }
-    int Agents() const { return strategyGrid.Cells(); }
+    int Side() const { return packedStrategies.Side(); }
+    int Agents() const { return packedStrategies.Cells(); }
     int Neighbours() const { return neighbourhood == Neighbourhood::Four ? 4 : 8; }
-    /// Makes every grid side x side (all values cleared).
+    World() { punishmentTables.Fill(kInitialPunishmentTable); }
+
+    /// Makes every grid side x side (strategies and scores cleared, tables the initial one).
     void Resize(int side) {
-        strategyGrid.Resize(side);
         packedStrategies.Resize(side);
+        punishmentTables.Resize(side);
+        punishmentTables.Fill(kInitialPunishmentTable);
         scores.Resize(side);
     }
 };
@@ -143,10 +139,22 @@ inline void WritePositions(StrategyBits& strategy, PackedStrategy packed) {
 }
 
 /// Writes the packed strategy `packed` (0..1023) to the agent at `offset` in the grids
-/// (AgentGrid::Offset): its positions and its packed copy.
+/// (AgentGrid::Offset).
 inline void SetStrategy(World& world, std::size_t offset, PackedStrategy packed) {
-    WritePositions(world.strategyGrid.Span()[offset].strategy, packed);
     world.packedStrategies.Span()[offset] = packed;
+}
+
+/// The strategy positions 1..10 of the agent at (row, column), each 0 or 1.
+inline StrategyBits PositionsOf(const World& world, int row, int column) {
+    StrategyBits strategy;
+    WritePositions(strategy, world.packedStrategies.at(row, column));
+    return strategy;
+}
+
+/// Gives the agent at (row, column) the strategy `strategy`, a position counting as 1 when it
+/// is nonzero.
+inline void SetPositions(World& world, int row, int column, const StrategyBits& strategy) {
+    world.packedStrategies.at(row, column) = Pack(strategy);
 }
 
 /// The flips of DrawFlips, for `dimSize` positions (a constant where the compiler unrolls).
@@ -175,9 +183,8 @@ inline PackedStrategy DrawFlips(int dimSize, double chance, common::RandomSource
     }
 }
 
-/// Brings every packed strategy in step with its positions, and initialTables with the
-/// tables, after they were written directly.
-void Repack(World& world);
+/// Brings initialTables in step with the tables after they were written directly.
+void RecheckTables(World& world);
 
 /// The cell of agent `agentNumber` (1..side x side): row = 1 + (n - 1) mod side,
 /// column = 1 + (n - 1) div side.

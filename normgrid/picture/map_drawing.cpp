@@ -65,7 +65,7 @@ common::Colour PrototypeColour(const World& world, const StrategyBits& strategy)
 }  // namespace
 
 common::Colour CellColour(const World& world, int row, int column) {
-    const StrategyBits& strategy = world.strategyGrid.at(row, column).strategy;
+    const StrategyBits strategy = PositionsOf(world, row, column);
     switch (world.dimSize) {
         case 2:
             return kPatternColours4[static_cast<std::size_t>(StrategyCode(strategy, 2))];

@@ -24,15 +24,16 @@ class ClearedWorld : public ::testing::Test {
 
     /// Positions 1.. of the strategy at (row, column), written as "0110".
     void Place(int row, int column, const std::string& bits) {
-        AgentCell& cell = world->strategyGrid.at(row, column);
+        StrategyBits strategy = PositionsOf(*world, row, column);
         for (std::size_t k = 0; k < bits.size(); ++k)
-            cell.strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
-        world->packedStrategies.at(row, column) = Pack(cell.strategy);
+            strategy[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(bits[k] - '0');
+        SetPositions(*world, row, column, strategy);
     }
     std::string Bits(int row, int column) const {
         std::string text;
+        const StrategyBits strategy = PositionsOf(*world, row, column);
         for (int position = 1; position <= world->dimSize; ++position)
-            text += static_cast<char>('0' + world->strategyGrid.at(row, column).strategy[position]);
+            text += static_cast<char>('0' + strategy[position]);
         return text;
     }
     int Score(int row, int column) const { return world->scores.at(row, column); }
@@ -98,9 +99,9 @@ TEST_F(ClearedWorld, CostReadsTheOwnTableAndPunTheNeighboursTable) {
     UseDimSize(2);
     Place(2, 1, "01");  // neighbours 1 and 2 of (2, 2) at distance 1
     Place(2, 3, "10");
-    world->strategyGrid.at(2, 2).punishmentTable[1] = {1, 1};  // own level 3 at distance 1
-    world->strategyGrid.at(2, 3).punishmentTable[1] = {1, 0};  // neighbour 2's level 2
-    Repack(*world);
+    world->punishmentTables.at(2, 2)[1] = {1, 1};  // own level 3 at distance 1
+    world->punishmentTables.at(2, 3)[1] = {1, 0};  // neighbour 2's level 2
+    RecheckTables(*world);
     const NeighbourComparison c = CompareWithNeighbours(*world, 2, 2);
     EXPECT_EQ(c.agreement, 6);
     EXPECT_EQ(c.cost, 3 + 3);
@@ -153,26 +154,28 @@ TEST_P(Comparison, AgreesWithAPositionByPositionCount) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
         ASSERT_EQ(world->Side(), view.size);
-        for (AgentCell& cell : world->strategyGrid)
-            for (auto& row : cell.punishmentTable)
+        for (PunishmentRows& table : world->punishmentTables)
+            for (auto& row : table)
                 for (auto& byte : row) byte = static_cast<std::uint8_t>(random.Random(2));
-        Repack(*world);
+        RecheckTables(*world);
         for (int row = 1; row <= world->Side(); ++row)
             for (int column = 1; column <= world->Side(); ++column) {
-                const AgentCell& agent = world->strategyGrid.at(row, column);
+                const StrategyBits agent = PositionsOf(*world, row, column);
+                const PunishmentRows& agentTable = world->punishmentTables.at(row, column);
                 NeighbourComparison expected;
                 const auto neighbours = Neighbours(*world, row, column);
                 for (int i = 1; i <= world->Neighbours(); ++i) {
                     const CellPosition at = neighbours[static_cast<std::size_t>(i - 1)];
-                    const AgentCell& neighbour = world->strategyGrid.at(at.row, at.column);
+                    const StrategyBits neighbour = PositionsOf(*world, at.row, at.column);
+                    const PunishmentRows& neighbourTable =
+                        world->punishmentTables.at(at.row, at.column);
                     int matches = 0;
                     for (int position = 1; position <= world->dimSize; ++position)
-                        matches += agent.strategy[position] == neighbour.strategy[position];
+                        matches += agent[position] == neighbour[position];
                     const int distance = world->dimSize - matches;
                     expected.agreement += matches;
-                    expected.cost += PunishmentLevel(agent.punishmentTable, distance);
-                    expected.neighbourLevel[i] =
-                        PunishmentLevel(neighbour.punishmentTable, distance);
+                    expected.cost += PunishmentLevel(agentTable, distance);
+                    expected.neighbourLevel[i] = PunishmentLevel(neighbourTable, distance);
                     expected.pun += 3 * expected.neighbourLevel[i];
                 }
                 const NeighbourComparison actual = CompareWithNeighbours(*world, row, column);

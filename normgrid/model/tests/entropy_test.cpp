@@ -16,11 +16,21 @@ std::string Formatted(double entropy) {
     return std::string(common::LogLine().AppendFixed4(entropy).Text());
 }
 
+/// Calls change(strategy) on each agent's strategy, agent by agent, and keeps what it made.
+template <typename Change>
+void ChangeEveryStrategy(World& world, Change change) {
+    for (int column = 1; column <= world.Side(); ++column)
+        for (int row = 1; row <= world.Side(); ++row) {
+            StrategyBits strategy = PositionsOf(world, row, column);
+            change(strategy);
+            SetPositions(world, row, column, strategy);
+        }
+}
+
 TEST(StrategyEntropy, IsZeroWhenAllAgentsHoldTheSameStrategy) {
     auto world = std::make_unique<World>();
     world->dimSize = 4;
-    for (AgentCell& cell : world->strategyGrid) cell.strategy[2] = 1;
-    Repack(*world);
+    ChangeEveryStrategy(*world, [](StrategyBits& strategy) { strategy[2] = 1; });
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "0.0000");
 }
@@ -29,8 +39,7 @@ TEST(StrategyEntropy, CountsOnlyPositionsOneToDimSize) {
     auto world = std::make_unique<World>();
     world->dimSize = 2;
     int agent = 0;
-    for (AgentCell& cell : world->strategyGrid) cell.strategy[3 + agent++ % 8] = 1;
-    Repack(*world);
+    ChangeEveryStrategy(*world, [&](StrategyBits& strategy) { strategy[3 + agent++ % 8] = 1; });
     EXPECT_EQ(StrategyEntropy(*world), 0.0);
 }
 
@@ -38,12 +47,11 @@ TEST(StrategyEntropy, ReachesItsBoundLnFourWhenTheFourCodesOfDimSizeTwoAreEqual)
     auto world = std::make_unique<World>();
     world->dimSize = 2;
     int agent = 0;
-    for (AgentCell& cell : world->strategyGrid) {
-        cell.strategy[1] = static_cast<std::uint8_t>(agent / 2 % 2);
-        cell.strategy[2] = static_cast<std::uint8_t>(agent % 2);
+    ChangeEveryStrategy(*world, [&](StrategyBits& strategy) {
+        strategy[1] = static_cast<std::uint8_t>(agent / 2 % 2);
+        strategy[2] = static_cast<std::uint8_t>(agent % 2);
         ++agent;
-    }
-    Repack(*world);
+    });
     EXPECT_NEAR(StrategyEntropy(*world), std::log(4.0), 1e-12);
     EXPECT_EQ(Formatted(StrategyEntropy(*world)), "1.3863");
 }
@@ -71,8 +79,10 @@ TEST(StrategyEntropy, IsThePlainSumOverTheCodesToTheBit) {
         view.dimSize = item.value;
         DefaultValues(*world, random, view);
         std::vector<int> counters(1 << world->dimSize);
-        for (const AgentCell& cell : world->strategyGrid)
-            ++counters[static_cast<std::size_t>(StrategyCode(cell.strategy, world->dimSize))];
+        for (int row = 1; row <= world->Side(); ++row)
+            for (int column = 1; column <= world->Side(); ++column)
+                ++counters[static_cast<std::size_t>(
+                    StrategyCode(PositionsOf(*world, row, column), world->dimSize))];
         double expected = 0.0;
         for (const int count : counters) {
             if (count == 0) continue;

@@ -20,15 +20,15 @@ std::unique_ptr<World> PaintedWorld(int dimSize, Code code) {
     world->dimSize = static_cast<std::uint8_t>(dimSize);
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
-            StrategyBits& strategy = world->strategyGrid.at(row, column).strategy;
+            StrategyBits strategy;
             const int value = code(row, column);
             for (int position = 1; position <= kStrategyPositions; ++position) {
                 strategy[position] = static_cast<std::uint8_t>(
                     position > dimSize ? 1 : value >> (dimSize - position) & 1);
             }
+            SetPositions(*world, row, column, strategy);
         }
     }
-    Repack(*world);
     return world;
 }
 
@@ -69,8 +69,7 @@ TEST_P(AgreementAsATurnCountsIt, OnADrawnWorld) {
     DefaultValues(*world, random, view);
     // Some agents share strategies with their neighbours, as after a few rounds.
     for (int row = 1; row <= kSide; row += 3)
-        world->strategyGrid.at(row, 7) = world->strategyGrid.at(row, 8);
-    Repack(*world);
+        world->packedStrategies.at(row, 7) = world->packedStrategies.at(row, 8);
 
     double sum = 0.0;
     for (int row = 1; row <= kSide; ++row)

@@ -135,7 +135,7 @@ TEST(BackgroundMutation, DrawsOncePerPositionOneToDimSizeAndFlipsBelowTheRate) {
     int flips = 0;
     for (int row = 1; row <= kSide; ++row)
         for (int column = 1; column <= kSide; ++column) {
-            const StrategyBits& strategy = world->strategyGrid.at(row, column).strategy;
+            const StrategyBits strategy = PositionsOf(*world, row, column);
             for (int position = 1; position <= 4; ++position) {
                 const int flipped = expected.Uniform() < kBackgroundMutationRate ? 1 : 0;
                 ASSERT_EQ(strategy[position], flipped);
@@ -149,8 +149,7 @@ TEST(BackgroundMutation, DrawsOncePerPositionOneToDimSizeAndFlipsBelowTheRate) {
 }
 
 // A view that checks the world at the moments the run reports: the round line's entropy is the
-// world's at that moment, every packed strategy is in step with its positions, and it remembers
-// the strategies at each round's start and report.
+// world's at that moment, and it remembers the strategies at each round's start and report.
 class WorldWatchingView : public FakeRunView {
   public:
     explicit WorldWatchingView(const World& world) : world_(world) {}
@@ -158,7 +157,6 @@ class WorldWatchingView : public FakeRunView {
     std::vector<std::vector<int>> atStart, atReport;
     std::vector<int> atEnd;
     int entropyMismatches = 0;
-    int packedMismatches = 0;
 
     void ShowRound(int round) override {
         FakeRunView::ShowRound(round);
@@ -180,11 +178,8 @@ class WorldWatchingView : public FakeRunView {
     std::vector<int> Codes() {
         std::vector<int> codes;
         for (int row = 1; row <= kSide; ++row)
-            for (int column = 1; column <= kSide; ++column) {
-                const AgentCell& cell = world_.strategyGrid.at(row, column);
-                codes.push_back(StrategyCode(cell.strategy, kStrategyPositions));
-                if (world_.packedStrategies.at(row, column) != codes.back()) ++packedMismatches;
-            }
+            for (int column = 1; column <= kSide; ++column)
+                codes.push_back(world_.packedStrategies.at(row, column));
         return codes;
     }
     const World& world_;
@@ -203,7 +198,6 @@ TEST_P(MutationBetweenRounds, ChangesStrategiesOnlyWhenChecked) {
 
     ASSERT_EQ(view.atReport.size(), 50u);
     EXPECT_EQ(view.entropyMismatches, 0);
-    EXPECT_EQ(view.packedMismatches, 0);
     for (std::size_t round = 1; round < 50; ++round)
         EXPECT_EQ(view.atStart[round] != view.atReport[round - 1], mutation) << round;
     // The last round is followed by a background mutation too.

@@ -38,7 +38,7 @@ TEST_P(DefaultValuesDraws, ReseedsThenDrawsEveryPositionInOrder) {
     int ones = 0;
     for (int row = 1; row <= kSide; ++row) {
         for (int column = 1; column <= kSide; ++column) {
-            const StrategyBits& strategy = world->strategyGrid.at(row, column).strategy;
+            const StrategyBits strategy = PositionsOf(*world, row, column);
             for (int position = 1; position <= kStrategyPositions; ++position) {
                 const int bit = expected.Uniform() >= threshold ? 1 : 0;
                 ASSERT_EQ(strategy[position], bit) << row << "," << column << "," << position;
@@ -56,17 +56,17 @@ INSTANTIATE_TEST_SUITE_P(InitialDistItems, DefaultValuesDraws, ::testing::Values
 TEST(DefaultValues, ResetsTablesAndScoresOfAnUsedWorld) {
     auto world = std::make_unique<World>();
     world->scores.Fill(-17);
-    for (AgentCell& cell : world->strategyGrid) cell.punishmentTable = {{{1, 1}, {1, 1}, {1, 1}}};
-    Repack(*world);
+    world->punishmentTables.Fill({{{1, 1}, {1, 1}, {1, 1}}});
+    RecheckTables(*world);
     ASSERT_FALSE(world->initialTables);
     FakeRunView view;
     common::RandomSource random(5);
     DefaultValues(*world, random, view);
     EXPECT_TRUE(world->initialTables);
     for (const std::int32_t score : world->scores) ASSERT_EQ(score, 0);
-    for (const AgentCell& cell : world->strategyGrid) {
+    for (const PunishmentRows& table : world->punishmentTables) {
         for (int distance = 0; distance <= 2; ++distance)
-            ASSERT_EQ(PunishmentLevel(cell.punishmentTable, distance), distance);
+            ASSERT_EQ(PunishmentLevel(table, distance), distance);
     }
 }
 

@@ -55,9 +55,10 @@ std::unique_ptr<World> WorldWithDimSize(int dimSize, int size = kSide) {
 
 /// Writes `bits` ("0110..."; position 1 first, all ten positions) into the cell's Strategy.
 void SetStrategy(World& world, int row, int column, std::string_view bits) {
-    StrategyBits& strategy = world.strategyGrid.at(row, column).strategy;
+    StrategyBits strategy;
     for (int position = 1; position <= kStrategyPositions; ++position)
         strategy[position] = bits[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0;
+    SetPositions(world, row, column, strategy);
 }
 
 struct ColourCase {
@@ -110,9 +111,10 @@ TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
     const auto world = WorldWithDimSize(10);
     std::map<std::tuple<int, int, int>, int> counts;
     for (int code = 0; code < 1024; ++code) {
-        StrategyBits& strategy = world->strategyGrid.at(1, 1).strategy;
+        StrategyBits strategy;
         for (int position = 1; position <= kStrategyPositions; ++position)
             strategy[position] = static_cast<std::uint8_t>((code >> (10 - position)) & 1);
+        SetPositions(*world, 1, 1, strategy);
         const Colour colour = CellColour(*world, 1, 1);
         ++counts[{colour.red, colour.green, colour.blue}];
     }
@@ -126,14 +128,16 @@ TEST(CellColour, DimSize10SplitsAllStrategiesInto400WhiteAnd156PerPrototype) {
 
 TEST(CellColour, APositionCountsAsOneWhenItIsNonzero) {
     const auto two = WorldWithDimSize(2);
-    SetStrategy(*two, 1, 1, "0000000000");
-    two->strategyGrid.at(1, 1).strategy[1] = 255;
+    StrategyBits strategy;
+    strategy[1] = 255;
+    SetPositions(*two, 1, 1, strategy);
     EXPECT_EQ(CellColour(*two, 1, 1), colours::kLime);  // 10
 
     const auto ten = WorldWithDimSize(10);
-    SetStrategy(*ten, 1, 1, "0000000000");
-    for (const int position : {1, 2, 3, 4, 5, 9}) ten->strategyGrid.at(1, 1).strategy[position] = 2;
-    ten->strategyGrid.at(1, 1).strategy[10] = 128;
+    strategy = StrategyBits{};
+    for (const int position : {1, 2, 3, 4, 5, 9}) strategy[position] = 2;
+    strategy[10] = 128;
+    SetPositions(*ten, 1, 1, strategy);
     EXPECT_EQ(CellColour(*ten, 1, 1), colours::kBlue);  // 1111100011: eight with P3
 }
 

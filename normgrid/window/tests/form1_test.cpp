@@ -36,12 +36,9 @@ bool SameWorld(const World& a, const World& b) {
     if (a.dimSize != b.dimSize || a.Side() != b.Side()) return false;
     for (int row = 1; row <= a.Side(); ++row) {
         for (int column = 1; column <= a.Side(); ++column) {
-            const AgentCell& x = a.strategyGrid.at(row, column);
-            const AgentCell& y = b.strategyGrid.at(row, column);
             if (a.scores.at(row, column) != b.scores.at(row, column)) return false;
-            for (int position = 1; position <= kStrategyPositions; ++position) {
-                if (x.strategy[position] != y.strategy[position]) return false;
-            }
+            if (a.packedStrategies.at(row, column) != b.packedStrategies.at(row, column))
+                return false;
         }
     }
     return true;
