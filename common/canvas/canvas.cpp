@@ -125,6 +125,13 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) return;
     const long long width = static_cast<long long>(x2) - x1;
     const long long height = static_cast<long long>(y2) - y1;
+    if (width == rememberedWidth_ && height == rememberedHeight_ && width <= kSpriteSide &&
+        height <= kSpriteSide && x1 >= 0 && y1 >= 0 && x2 <= width_ && y2 <= height_) {
+        // A walker's disc, nearly always: the shape of the last one, wholly inside the image.
+        DrawWholeSprite(SpriteOf(Pack(pen_), Pack(brush_)), x1, y1);
+        Damage(x1, y1, x2 - 1, y2 - 1);
+        return;
+    }
     const long long firstRow = std::max<long long>(0, -static_cast<long long>(y1));
     const long long lastRow =
         std::min<long long>(height - 1, static_cast<long long>(height_) - 1 - y1);
@@ -251,6 +258,18 @@ void CopyRun(std::uint32_t* to, const std::uint32_t* from, int count) {
 
 }  // namespace
 
+void Canvas::DrawWholeSprite(const Sprite& sprite, int x1, int y1) {
+    const std::int32_t* firsts = rememberedFirsts_.data() + 1;
+    const int boxWidth = static_cast<int>(rememberedWidth_);
+    const int rows = static_cast<int>(rememberedHeight_);
+    std::uint32_t* line = pixels_.data() + static_cast<std::ptrdiff_t>(y1) * width_ + x1;
+    const std::uint32_t* from = sprite.pixels.data();
+    for (int row = 0; row < rows; ++row, line += width_, from += kSpriteSide) {
+        const int first = firsts[row];
+        CopyRun(line + first, from + first, boxWidth - 2 * first);
+    }
+}
+
 void Canvas::DrawSprite(const Sprite& sprite, int x1, int y1, int firstRow, int lastRow) {
     const std::int32_t* firsts = rememberedFirsts_.data() + 1;
     const int boxWidth = static_cast<int>(rememberedWidth_);
@@ -302,9 +321,11 @@ void Canvas::LineTo(int x, int y) {
     if (px == endX) {  // vertical, like the corridor walls: the clipped column
         const long long top = std::max<long long>(py < endY ? py : endY + 1, 0);
         const long long bottom = std::min<long long>(py < endY ? endY - 1 : py, height_ - 1);
-        for (long long row = top; row <= bottom; ++row) {
-            Plot(static_cast<int>(px), static_cast<int>(row), pen);
-        }
+        if (top > bottom) return;
+        std::uint32_t* pixel = pixels_.data() + static_cast<std::size_t>(top) * width_ + px;
+        for (long long row = top; row <= bottom; ++row, pixel += width_) *pixel = pen;
+        Damage(static_cast<int>(px), static_cast<int>(top), static_cast<int>(px),
+               static_cast<int>(bottom));
         return;
     }
     // Any other line is walked pixel by pixel (Bresenham), so its cost grows with its length.

@@ -89,6 +89,8 @@ class Canvas {
     /// firstRow..lastRow (those inside the image) with its run of the shape, clipped to the
     /// image, copied in.
     void DrawSprite(const Sprite& sprite, int x1, int y1, int firstRow, int lastRow);
+    /// DrawSprite for a box wholly inside the image.
+    void DrawWholeSprite(const Sprite& sprite, int x1, int y1);
 
     /// Ellipses whose box is no wider and no taller than this keep their row table.
     static constexpr int kRememberedEllipseSide = 64;

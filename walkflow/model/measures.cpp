@@ -11,7 +11,7 @@ std::optional<double> LaneOrder(const World& world) {
         double x;
         int crowd;
     };
-    std::array<Inside, kCrowds * kMaxCrowdSize> inside{};
+    std::array<Inside, kCrowds * kMaxCrowdSize> inside;  // the first `count` are used
     std::size_t count = 0;
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
@@ -25,17 +25,24 @@ std::optional<double> LaneOrder(const World& world) {
 
     // In X order a walker's lane mates are a run of its neighbours: the difference of X (also
     // as rounded) grows with the distance in that order, so each side ends where it first
-    // exceeds the width.
+    // exceeds the width, and both ends only move on from one walker to the next. The run
+    // [first, end) holds the walker and its lane mates; inRun counts them by crowd.
     double sum = 0.0;
     int counted = 0;
+    std::array<int, kCrowds + 1> inRun{};
+    std::size_t first = 0;
+    std::size_t end = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::array<int, kCrowds + 1> byCrowd{};
-        for (std::size_t j = i + 1; j < count && walkers[j].x - walkers[i].x <= kLaneHalfWidth; ++j)
-            ++byCrowd[static_cast<std::size_t>(walkers[j].crowd)];
-        for (std::size_t j = i; j-- > 0 && walkers[i].x - walkers[j].x <= kLaneHalfWidth;)
-            ++byCrowd[static_cast<std::size_t>(walkers[j].crowd)];
-        const int own = byCrowd[static_cast<std::size_t>(walkers[i].crowd)];
-        const int other = byCrowd[static_cast<std::size_t>(3 - walkers[i].crowd)];
+        while (end <= i || (end < count && walkers[end].x - walkers[i].x <= kLaneHalfWidth)) {
+            ++inRun[static_cast<std::size_t>(walkers[end].crowd)];
+            ++end;
+        }
+        while (walkers[i].x - walkers[first].x > kLaneHalfWidth) {
+            --inRun[static_cast<std::size_t>(walkers[first].crowd)];
+            ++first;
+        }
+        const int own = inRun[static_cast<std::size_t>(walkers[i].crowd)] - 1;
+        const int other = inRun[static_cast<std::size_t>(3 - walkers[i].crowd)];
         if (own + other == 0) continue;
         const double balance = static_cast<double>(own - other) / (own + other);
         sum += balance * balance;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "walk_fixture.h"
 #include "walking_step.h"
@@ -80,6 +83,58 @@ INSTANTIATE_TEST_SUITE_P(
         LaneCase{"CorridorEnds", {{1, 200, 50}, {1, 201, 450}, {2, 202, 49.5}, {2, 200, 451}}, 1.0},
         LaneCase{"NobodyInside", {{1, 200, 20}, {2, 200, 480}}, std::nullopt}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The measure by its definition, pair by pair, summed in the same order (X order, by the same
+// sort), so the value must come out the same to the last bit.
+double LaneOrderByPairs(const World& world) {
+    struct Inside {
+        double x;
+        int crowd;
+    };
+    std::vector<Inside> inside;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            const Position& at = world.walkerTable[crowd][walker];
+            if (at.y >= kCorridorTop && at.y <= kCorridorBottom) inside.push_back({at.x, crowd});
+        }
+    }
+    std::sort(inside.begin(), inside.end(),
+              [](const Inside& a, const Inside& b) { return a.x < b.x; });
+    double sum = 0.0;
+    int counted = 0;
+    for (const Inside& one : inside) {
+        int own = -1;  // itself
+        int other = 0;
+        for (const Inside& mate : inside) {
+            if (std::abs(mate.x - one.x) <= kLaneHalfWidth) ++(mate.crowd == one.crowd ? own : other);
+        }
+        if (own + other == 0) continue;
+        const double balance = static_cast<double>(own - other) / (own + other);
+        sum += balance * balance;
+        ++counted;
+    }
+    return counted == 0 ? -1.0 : sum / counted;
+}
+
+// Crowded corridors: X on a grid of quarters, so that ties and mates exactly the lane's width
+// apart are common, and on arbitrary doubles.
+TEST_F(Measures, LaneOrderOfCrowdedCorridorsIsThePairwiseCount) {
+    for (const double grid : {0.25, 0.0}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            world.crowdSize = 200;
+            for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+                for (int walker = 1; walker <= world.crowdSize; ++walker) {
+                    double x = 100.0 + 200.0 * random.Uniform();
+                    if (grid > 0.0) x = std::round(x / grid) * grid;
+                    Place(crowd, walker, x, 40.0 + 420.0 * random.Uniform());
+                }
+            }
+            const double expected = LaneOrderByPairs(world);
+            const std::optional<double> found = LaneOrder(world);
+            ASSERT_EQ(found.value_or(-1.0), expected) << "grid " << grid << ", trial " << trial;
+        }
+    }
+}
 
 class StepsOf : public Measures, public ::testing::WithParamInterface<CrowdForm> {};
 
