@@ -36,7 +36,11 @@ check() {
     local said
     said=$("$program" --sweep "$@" --seed 5 --out "$tmp/$name-local.csv" 2>&1 >/dev/null) ||
         fail "$name: the sweep failed: $said"
-    grep -q "on $cores threads" <<<"$said" || fail "$name: not on all $cores cores: $said"
+    # A sweep takes a thread a core, but never more threads than it has runs.
+    local runs threads
+    runs=$(sed -n 's/.*: \([0-9]*\) of \1 runs .*/\1/p' <<<"$said")
+    threads=$((runs < cores ? runs : cores))
+    grep -q "on $threads threads" <<<"$said" || fail "$name: not on $threads threads: $said"
     local out=$tmp/$name-slurm.csv
     "$slurm_sweep" --shards 2 "$program" "$@" --seed 5 --out "$out" >/dev/null 2>&1 ||
         fail "$name: the submission failed"
