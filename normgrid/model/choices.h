@@ -74,13 +74,7 @@ inline constexpr common::NumberParameter<Choices, int, 6> kSize{
         "Side of the square wrap-around world, in cells (the watched agent and the score line's "
         "agents stay where they are)",
     .field = &Choices::size,
-    .window = {"Size",
-               {{{"50", "50", 50},
-                 {"100", "100", 100},
-                 {"200", "200", 200},
-                 {"500", "500", 500},
-                 {"1000", "1000", 1000},
-                 {"2000", "2000", 2000}}}},
+    .window = common::kSideChoices,
     .range = {3, 2000}};
 inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
     .option = "neighbourhood",
@@ -89,8 +83,7 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
         "Whom an agent plays against and compares with: the four side cells or the eight "
         "surrounding cells",
     .field = &Choices::neighbourhood,
-    .window = {"Neighbours",
-               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}}};
+    .window = common::kNeighbourhoodChoices};
 
 inline constexpr common::ParameterTable kParameters{kRounds,     kPmutation, kDimSize, kInitialDist,
                                                     kMutation,   kPunishment, kSize,   kNeighbourhood};

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "grid_world.h"
+
 namespace normgrid {
 
 /// Whom an agent plays against and compares with: the four side cells, or the eight
 /// surrounding cells.
-enum class Neighbourhood { Four, Eight };
+using Neighbourhood = common::Neighbourhood;
 
 }  // namespace normgrid

@@ -61,13 +61,7 @@ inline constexpr common::NumberParameter<Choices, int, 6> kSize{
     .column = "size",
     .help = "Side of the square wrap-around world, in cells",
     .field = &Choices::size,
-    .window = {"Size",
-               {{{"50", "50", 50},
-                 {"100", "100", 100},
-                 {"200", "200", 200},
-                 {"500", "500", 500},
-                 {"1000", "1000", 1000},
-                 {"2000", "2000", 2000}}}},
+    .window = common::kSideChoices,
     .range = {kSmallestSide, kLargestSide}};
 inline constexpr common::NumberParameter<Choices, double, 4> kVacancies{
     .option = "vacancies",
@@ -90,8 +84,7 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
     .column = "neighbourhood",
     .help = "Neighbours of a cell: the four side cells or the eight surrounding cells",
     .field = &Choices::neighbourhood,
-    .window = {"Neighbours",
-               {{{"4", "four", Neighbourhood::Four}, {"8", "eight", Neighbourhood::Eight}}}}};
+    .window = common::kNeighbourhoodChoices};
 inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
     .option = "like-share-of",
     .column = "like_share_of",

@@ -6,6 +6,7 @@
 
 #include "cell_set.h"
 #include "fetch_line.h"
+#include "grid_world.h"
 #include "one_based.h"
 #include "random_source.h"
 
@@ -28,7 +29,7 @@ inline constexpr int kLargestSide = 2000;
 inline constexpr int kMostNeighbours = 8;
 
 /// Which cells are a cell's neighbours: the four side cells, or the eight surrounding cells.
-enum class Neighbourhood { Four, Eight };
+using Neighbourhood = common::Neighbourhood;
 /// What a resident's share of like neighbours is counted over: all its neighbour cells (a
 /// vacant cell counts like one of the other group), or its occupied neighbour cells only (a
 /// resident without an occupied neighbour is content).
