@@ -6,22 +6,71 @@
 
 namespace walkflow {
 
+namespace {
+
+/// A walker inside the corridor, for the lane order: its X and its crowd.
+struct Inside {
+    double x;
+    int crowd;
+};
+
+/// Columns of one pixel across the view for the sort by X; X beyond the view falls into the
+/// first or the last column.
+constexpr int kSortColumns = kViewWidth;
+
+/// The column of `x`: never smaller for a larger X.
+int ColumnOf(double x) {
+    if (!(x >= 1.0)) return 0;
+    if (x >= kSortColumns - 1) return kSortColumns - 1;
+    return static_cast<int>(x);
+}
+
+/// `walkers` in X order, into `sorted` (as long): counted into their pixel columns, then the few
+/// out of order within a column moved into place. False when two walkers of different crowds
+/// stand at the same X; `sorted` then holds no particular order.
+bool SortedByColumns(std::span<const Inside> walkers, std::span<Inside> sorted) {
+    std::array<int, kSortColumns + 1> starts{};
+    for (const Inside& walker : walkers) ++starts[static_cast<std::size_t>(ColumnOf(walker.x)) + 1];
+    for (std::size_t column = 1; column < starts.size(); ++column) starts[column] += starts[column - 1];
+    for (const Inside& walker : walkers)
+        sorted[static_cast<std::size_t>(starts[static_cast<std::size_t>(ColumnOf(walker.x))]++)] = walker;
+    bool sharedX = false;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const Inside walker = sorted[i];
+        std::size_t to = i;
+        for (; to > 0 && walker.x < sorted[to - 1].x; --to) sorted[to] = sorted[to - 1];
+        sorted[to] = walker;
+        sharedX |= to > 0 && walker.x == sorted[to - 1].x && walker.crowd != sorted[to - 1].crowd;
+    }
+    return !sharedX;
+}
+
+}  // namespace
+
 std::optional<double> LaneOrder(const World& world) {
-    struct Inside {
-        double x;
-        int crowd;
-    };
     std::array<Inside, kCrowds * kMaxCrowdSize> inside;  // the first `count` are used
     std::size_t count = 0;
+    bool finite = true;
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
             const Position& at = world.walkerTable[crowd][walker];
-            if (at.y >= kCorridorTop && at.y <= kCorridorBottom) inside[count++] = {at.x, crowd};
+            // Without a branch: whether a walker is inside is as good as random.
+            inside[count] = {at.x, crowd};
+            count += static_cast<std::size_t>((at.y >= kCorridorTop) & (at.y <= kCorridorBottom));
+            finite &= std::isfinite(at.x);
         }
     }
-    const auto walkers = std::span(inside).first(count);
-    std::sort(walkers.begin(), walkers.end(),
-              [](const Inside& a, const Inside& b) { return a.x < b.x; });
+    // The sum below adds each walker's term in X order. Walkers of one crowd at one X add the
+    // same term, so every X order gives the same sum to the last bit but for walkers of
+    // different crowds at one X: for those the order is std::sort's of the walkers as gathered,
+    // as it has always been. The count into columns is the quicker sort of the two.
+    std::array<Inside, kCrowds * kMaxCrowdSize> sorted;
+    std::span<Inside> walkers = std::span(sorted).first(count);
+    if (!finite || !SortedByColumns(std::span(inside).first(count), walkers)) {
+        walkers = std::span(inside).first(count);
+        std::sort(walkers.begin(), walkers.end(),
+                  [](const Inside& a, const Inside& b) { return a.x < b.x; });
+    }
 
     // In X order a walker's lane mates are a run of its neighbours: the difference of X (also
     // as rounded) grows with the distance in that order, so each side ends where it first

@@ -116,22 +116,25 @@ double LaneOrderByPairs(const World& world) {
     return counted == 0 ? -1.0 : sum / counted;
 }
 
-// Crowded corridors: X on a grid of quarters, so that ties and mates exactly the lane's width
-// apart are common, and on arbitrary doubles.
+// Crowded corridors: X on a grid of quarters, so that ties (within a crowd and across the
+// crowds) and mates exactly the lane's width apart are common; crowd 1 alone on that grid, so
+// that walkers share an X only with their own crowd; and on arbitrary doubles.
 TEST_F(Measures, LaneOrderOfCrowdedCorridorsIsThePairwiseCount) {
-    for (const double grid : {0.25, 0.0}) {
+    for (const int griddedCrowds : {2, 1, 0}) {
+        const double grid = 0.25;
         for (int trial = 0; trial < 20; ++trial) {
             world.crowdSize = 200;
             for (int crowd = 1; crowd <= kCrowds; ++crowd) {
                 for (int walker = 1; walker <= world.crowdSize; ++walker) {
                     double x = 100.0 + 200.0 * random.Uniform();
-                    if (grid > 0.0) x = std::round(x / grid) * grid;
+                    if (crowd <= griddedCrowds) x = std::round(x / grid) * grid;
                     Place(crowd, walker, x, 40.0 + 420.0 * random.Uniform());
                 }
             }
             const double expected = LaneOrderByPairs(world);
             const std::optional<double> found = LaneOrder(world);
-            ASSERT_EQ(found.value_or(-1.0), expected) << "grid " << grid << ", trial " << trial;
+            ASSERT_EQ(found.value_or(-1.0), expected)
+                << "crowds on the grid " << griddedCrowds << ", trial " << trial;
         }
     }
 }
