@@ -1,11 +1,13 @@
 #pragma once
 // What the movie benchmarks (<program>_movie_bench) share: a whole seeded run without a window
-// with --movie, the same run without it (HeadlessRun) and the encoder alone writing the same
-// frames, drawn beforehand (EncoderFloor). The aim: MovieRun <= HeadlessRun + 1.5 x
-// EncoderFloor.
+// with --movie (MovieRun), the same run without it (HeadlessRun) and the encoder alone writing
+// the same frames, drawn beforehand (EncoderFloor). The aim: MovieRun <= HeadlessRun + 1.5 x
+// EncoderFloor. Each program file names only its own choices; RegisterMovieBenchmarks does
+// the rest.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -63,12 +65,65 @@ std::vector<std::uint32_t> FrameOf(const Canvas& canvas) {
     return {canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height()};
 }
 
-}  // namespace common::bench
+/// `Program`'s options, with --movie in `extension`'s format at the program's movie rate.
+template <typename Program>
+auto MovieOptions(const char* extension) {
+    auto options = Program::Options();
+    options.movie.path = MoviePath(extension);
+    options.movie.fps = Program::kFps;
+    return options;
+}
 
-#define MOVIE_BENCHMARKS(Program, extension)                        \
-    BENCHMARK_CAPTURE(Program##MovieRun, extension, #extension)     \
-        ->Unit(benchmark::kMillisecond)                             \
-        ->UseRealTime();                                            \
-    BENCHMARK_CAPTURE(Program##EncoderFloor, extension, #extension) \
-        ->Unit(benchmark::kMillisecond)                             \
-        ->UseRealTime()
+/// The frames of `Program`'s seeded run, drawn as its movie draws them (through the program's
+/// DrawRun), then encoded in `extension`'s format as TimeEncoder does.
+template <typename Program>
+void TimeEncoderFloor(benchmark::State& state, const char* extension) {
+    std::vector<std::vector<std::uint32_t>> frames;
+    int width = 0;
+    int height = 0;
+    std::ostringstream log;
+    common::RandomSource random;
+    random.Pin(kMovieSeed);
+    Program::DrawRun(Program::Options(), random, log, [&](const auto& canvas) {
+        frames.push_back(FrameOf(canvas));
+        width = canvas.Width();
+        height = canvas.Height();
+    });
+    TimeEncoder(state, frames, width, height, extension, Program::kFps);
+}
+
+/// Registers `Program`'s movie benchmarks, in this order and timed in milliseconds of real
+/// time: <kName>HeadlessRun, then <kName>MovieRun/<format> and <kName>EncoderFloor/<format> for
+/// gif, mp4 and webm. `Program` names the program's choices:
+/// - `kName`, the benchmarks' prefix, and `kFps`, its movies' frames a second;
+/// - `Options()`, its HeadlessOptions without --movie;
+/// - `RunHeadless`, its whole run without a window;
+/// - `DrawRun(options, random, log, keep)`, the run drawn on its picture through its
+///   DrawingView, `keep(canvas)` called with the picture's canvas whenever a frame is done.
+/// Returns true, to initialise a namespace-scope constant before main.
+template <typename Program>
+bool RegisterMovieBenchmarks() {
+    const std::string name = Program::kName;
+    benchmark::RegisterBenchmark(
+        (name + "HeadlessRun").c_str(),
+        [](benchmark::State& state) { TimeRuns(state, Program::Options(), Program::RunHeadless); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    for (const char* extension : {"gif", "mp4", "webm"}) {
+        benchmark::RegisterBenchmark((name + "MovieRun/" + extension).c_str(),
+                                     [extension](benchmark::State& state) {
+                                         TimeRuns(state, MovieOptions<Program>(extension),
+                                                  Program::RunHeadless);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(
+            (name + "EncoderFloor/" + extension).c_str(),
+            [extension](benchmark::State& state) { TimeEncoderFloor<Program>(state, extension); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}
+
+}  // namespace common::bench

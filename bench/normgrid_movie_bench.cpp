@@ -10,51 +10,26 @@
 
 namespace {
 
-using common::bench::FrameOf;
-using common::bench::kMovieSeed;
-using common::bench::MoviePath;
-using common::bench::TimeEncoder;
-using common::bench::TimeRuns;
+/// normgrid's window's initial choices: 51 frames of 400 x 400, one a round.
+struct Normgrid {
+    static constexpr const char* kName = "Normgrid";
+    static constexpr double kFps = normgrid::kMovieFps;
+    static constexpr auto RunHeadless = normgrid::RunHeadless;
 
-// normgrid: its window's initial choices: 51 frames of 400 x 400.
+    static normgrid::HeadlessOptions Options() { return {}; }
 
-normgrid::HeadlessOptions NormgridOptions(const char* extension) {
-    normgrid::HeadlessOptions options;
-    if (extension != nullptr) {
-        options.movie.path = MoviePath(extension);
-        options.movie.fps = normgrid::kMovieFps;
+    template <typename Keep>
+    static void DrawRun(const normgrid::HeadlessOptions& options, common::RandomSource& random,
+                        std::ostream& log, Keep keep) {
+        auto world = std::make_unique<normgrid::World>();
+        normgrid::MapPicture picture(*world, options.choices);
+        normgrid::DrawingView view(options.choices, log, picture);
+        view.OnRoundDone(
+            [&](const normgrid::RunState&, const normgrid::World&) { keep(picture.Canvas()); });
+        normgrid::RunSimulation(*world, random, view);
     }
-    return options;
-}
+};
 
-void NormgridHeadlessRun(benchmark::State& state) {
-    TimeRuns(state, NormgridOptions(nullptr), normgrid::RunHeadless);
-}
-BENCHMARK(NormgridHeadlessRun)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void NormgridMovieRun(benchmark::State& state, const char* extension) {
-    TimeRuns(state, NormgridOptions(extension), normgrid::RunHeadless);
-}
-
-void NormgridEncoderFloor(benchmark::State& state, const char* extension) {
-    const normgrid::HeadlessOptions options = NormgridOptions(nullptr);
-    auto world = std::make_unique<normgrid::World>();
-    normgrid::MapPicture picture(*world, options.choices);
-    std::vector<std::vector<std::uint32_t>> frames;
-    std::ostringstream log;
-    common::RandomSource random;
-    random.Pin(kMovieSeed);
-    normgrid::DrawingView view(options.choices, log, picture);
-    view.OnRoundDone([&](const normgrid::RunState&, const normgrid::World&) {
-        frames.push_back(FrameOf(picture.Canvas()));
-    });
-    normgrid::RunSimulation(*world, random, view);
-    TimeEncoder(state, frames, picture.Canvas().Width(), picture.Canvas().Height(), extension,
-                normgrid::kMovieFps);
-}
-
-MOVIE_BENCHMARKS(Normgrid, gif);
-MOVIE_BENCHMARKS(Normgrid, mp4);
-MOVIE_BENCHMARKS(Normgrid, webm);
+[[maybe_unused]] const bool kRegistered = common::bench::RegisterMovieBenchmarks<Normgrid>();
 
 }  // namespace

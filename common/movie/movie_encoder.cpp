@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "movie/av_error.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,12 +19,6 @@ extern "C" {
 namespace common {
 
 namespace {
-
-std::string AvError(int code) {
-    std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
-    av_strerror(code, text.data(), text.size());
-    return text.data();
-}
 
 /// The colours a GIF palette holds.
 constexpr int kPaletteSize = 256;
