@@ -19,7 +19,8 @@ mkdir "$tmp/bin"
 cat >"$tmp/bin/sbatch" <<'STANDIN'
 #!/usr/bin/env bash
 printf '%s\n' "$@" >>"$SBATCH_LOG"
-echo "$((1000 + $(grep -c -- '^--job-name' "$SBATCH_LOG")))"
+echo x >>"$SBATCH_LOG.count"
+echo "$((1000 + $(wc -l <"$SBATCH_LOG.count")))"
 STANDIN
 cat >"$tmp/bin/scontrol" <<'STANDIN'
 #!/usr/bin/env bash
@@ -44,6 +45,10 @@ check() {
     local out=$tmp/$name-slurm.csv
     "$slurm_sweep" --shards 2 "$program" "$@" --seed 5 --out "$out" >/dev/null 2>&1 ||
         fail "$name: the submission failed"
+    # The tasks' array was the submission before the merge's, and the merge waits for it.
+    local array=$((1000 + $(wc -l <"$SBATCH_LOG.count") - 1))
+    grep -qx -- "--dependency=afterany:$array" "$SBATCH_LOG" ||
+        fail "$name: the merge does not wait for the tasks' job $array"
     for k in 0 1; do
         SLURM_ARRAY_TASK_ID=$k SLURM_CPUS_PER_TASK=1 "$out.shards/task.sh" 2>/dev/null ||
             fail "$name: task $k failed"
