@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "canvas/canvas.h"
 #include "command_line.h"
 #include "movie/caption_strip.h"
+#include "movie/movie_copy.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
@@ -129,6 +131,56 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == '.') ch = '_';
         return name;
     });
+
+/// Writes a GIF recording of `frames` pictures of 63 x 47 to `path`, as the window's Record does.
+void RecordGif(const std::string& path, int frames) {
+    MovieWriter writer(path, MovieFormat::kGif, 10);
+    std::string error;
+    ASSERT_TRUE(writer.Open(error)) << error;
+    for (int i = 0; i < frames; ++i) {
+        const Canvas picture = TestPicture(63, 47, i);
+        writer.AddFrame(picture.Bits(), 63, 47, 63);
+    }
+    ASSERT_TRUE(writer.Finish(error)) << error;
+}
+
+// Save movie...: a recording saved as a GIF is the same file; as MP4 or WebM it is encoded again
+// with every frame.
+TEST(SaveMovieAs, CopiesAGifAndEncodesTheOtherFormats) {
+    TempFolder folder;
+    const std::string recording = folder / "recording.gif";
+    RecordGif(recording, 5);
+    for (const auto& [name, format, codec] :
+         {std::tuple{"copy.gif", MovieFormat::kGif, "gif"},
+          std::tuple{"again.mp4", MovieFormat::kMp4, "h264"},
+          std::tuple{"again.webm", MovieFormat::kWebm, "vp9"}}) {
+        std::string error;
+        ASSERT_TRUE(SaveMovieAs(recording, folder / name, format, 25, error)) << name << ": " << error;
+        const DecodedMovie movie = ReadMovie(folder / name);
+        EXPECT_EQ(movie.codec, codec) << name;
+        EXPECT_EQ(movie.frames.size(), 5u) << name;
+        if (format == MovieFormat::kGif) {
+            EXPECT_EQ(movie.frames, ReadMovie(recording).frames);
+        } else {
+            EXPECT_NEAR(movie.fps, 25, 1e-9) << name;
+        }
+    }
+}
+
+// A recording that is gone or is no movie: one reason, and nothing under the name.
+TEST(SaveMovieAs, SaysWhyARecordingCannotBeReadAndLeavesNothing) {
+    TempFolder folder;
+    std::ofstream(folder / "text.gif") << "not a movie\n";
+    for (const char* recording : {"missing.gif", "text.gif"}) {
+        std::string error;
+        EXPECT_FALSE(SaveMovieAs(folder / recording, folder / "saved.mp4", MovieFormat::kMp4, 25,
+                                 error))
+            << recording;
+        EXPECT_EQ(error.rfind("cannot read the recording: ", 0), 0u) << recording << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(folder / "saved.mp4")) << recording;
+        EXPECT_FALSE(std::filesystem::exists(folder / "saved.mp4.partial")) << recording;
+    }
+}
 
 TEST(MovieWriter, LeavesNoFileWhenItFails) {
     TempFolder folder;
