@@ -19,21 +19,22 @@ struct Inside {
 constexpr int kSortColumns = kViewWidth;
 
 /// The column of `x`: never smaller for a larger X.
-int ColumnOf(double x) {
+std::size_t ColumnOf(double x) {
     if (!(x >= 1.0)) return 0;
     if (x >= kSortColumns - 1) return kSortColumns - 1;
-    return static_cast<int>(x);
+    return static_cast<std::size_t>(x);
 }
 
 /// `walkers` in X order, into `sorted` (as long): counted into their pixel columns, then the few
 /// out of order within a column moved into place. False when two walkers of different crowds
 /// stand at the same X; `sorted` then holds no particular order.
 bool SortedByColumns(std::span<const Inside> walkers, std::span<Inside> sorted) {
-    std::array<int, kSortColumns + 1> starts{};
-    for (const Inside& walker : walkers) ++starts[static_cast<std::size_t>(ColumnOf(walker.x)) + 1];
-    for (std::size_t column = 1; column < starts.size(); ++column) starts[column] += starts[column - 1];
-    for (const Inside& walker : walkers)
-        sorted[static_cast<std::size_t>(starts[static_cast<std::size_t>(ColumnOf(walker.x))]++)] = walker;
+    // Counts by column, shifted by one, then where each column's walkers start in `sorted`.
+    std::array<std::size_t, kSortColumns + 1> starts{};
+    for (const Inside& walker : walkers) ++starts[ColumnOf(walker.x) + 1];
+    for (std::size_t column = 1; column < starts.size(); ++column)
+        starts[column] += starts[column - 1];
+    for (const Inside& walker : walkers) sorted[starts[ColumnOf(walker.x)]++] = walker;
     bool sharedX = false;
     for (std::size_t i = 1; i < sorted.size(); ++i) {
         const Inside walker = sorted[i];

@@ -155,7 +155,8 @@ TEST(SaveMovieAs, CopiesAGifAndEncodesTheOtherFormats) {
           std::tuple{"again.mp4", MovieFormat::kMp4, "h264"},
           std::tuple{"again.webm", MovieFormat::kWebm, "vp9"}}) {
         std::string error;
-        ASSERT_TRUE(SaveMovieAs(recording, folder / name, format, 25, error)) << name << ": " << error;
+        ASSERT_TRUE(SaveMovieAs(recording, folder / name, format, 25, error))
+            << name << ": " << error;
         const DecodedMovie movie = ReadMovie(folder / name);
         EXPECT_EQ(movie.codec, codec) << name;
         EXPECT_EQ(movie.frames.size(), 5u) << name;
