@@ -62,11 +62,17 @@ void AddRunOutputOptions(CommandLine& commandLine, RunOutputPaths& paths) {
                         "With --headless: write the world view after the run to FILE, in the "
                         "format its extension names (.png, .jpg, .bmp, ...; PNG without one)",
                         paths.picture);
+    commandLine.AddFlag("overwrite",
+                        "With --headless: replace the output files that exist (and their records "
+                        "FILE.json); without it an output that exists as a file is refused before "
+                        "the run. Devices and pipes (/dev/null, /dev/stdout) are written as they "
+                        "are; a symbolic link is written through to its target",
+                        paths.overwrite);
 }
 
-std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutputPaths& paths,
-                                         bool headless, std::ostream& err,
-                                         std::initializer_list<std::string_view> more) {
+std::optional<int> CheckRunOutputOptions(
+    std::string_view program, const RunOutputPaths& paths, bool headless, std::ostream& err,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> more) {
     for (const auto& [option, path] :
          {std::pair{"--stats", &paths.stats}, std::pair{"--picture", &paths.picture}}) {
         if (!path->empty() && !headless) {
@@ -75,27 +81,18 @@ std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutp
             return CommandLine::kUsageError;
         }
     }
-    // One file written twice would keep only what was written last.
-    const auto key = [](const std::filesystem::path& path) {
-        std::error_code error;
-        const auto absolute = std::filesystem::absolute(path, error).lexically_normal();
-        const auto canonical = std::filesystem::weakly_canonical(absolute, error);
-        return error ? absolute : canonical;
-    };
-    std::vector<std::filesystem::path> named;
-    for (const std::string_view path :
-         {std::string_view(paths.stats), std::string_view(paths.picture)})
-        if (!path.empty()) named.push_back(path);
-    for (const std::string_view path : more)
-        if (!path.empty()) named.push_back(path);
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        for (std::size_t j = i + 1; j < named.size(); ++j) {
-            if (key(named[i]) == key(named[j])) {
-                err << program << ": two outputs name the same file " << Quoted(named[j].string())
-                    << '\n';
-                return CommandLine::kUsageError;
-            }
-        }
+    if (paths.overwrite && !headless) {
+        err << program << ": --overwrite needs --headless (see " << program << " --help)\n";
+        return CommandLine::kUsageError;
+    }
+    // One file written twice, or written over another's record, would keep only what was
+    // written last.
+    std::vector<std::pair<std::string, std::string>> outputs = {{"--stats", paths.stats},
+                                                                {"--picture", paths.picture}};
+    for (const auto& [option, path] : more) outputs.emplace_back(option, path);
+    if (const std::string clash = OutputsClash(outputs); !clash.empty()) {
+        err << program << ": " << clash << '\n';
+        return CommandLine::kUsageError;
     }
     if (!paths.picture.empty()) {
         const std::string format = PictureFormat(paths.picture);
@@ -108,13 +105,20 @@ std::optional<int> CheckRunOutputOptions(std::string_view program, const RunOutp
             return CommandLine::kUsageError;
         }
     }
+    for (const auto& [option, path] : outputs) {
+        const std::string existing = ExistingOutput(option, path);
+        if (!paths.overwrite && !existing.empty()) {
+            err << program << ": " << existing << '\n';
+            return CommandLine::kUsageError;
+        }
+    }
     return std::nullopt;
 }
 
 RunOutputFiles::RunOutputFiles(std::string_view program, const RunOutputPaths& paths) {
-    if (!paths.stats.empty()) stats_.emplace(program, "measures", paths.stats);
+    if (!paths.stats.empty()) stats_.emplace(program, "measures", paths.stats, paths.overwrite);
     if (!paths.picture.empty()) {
-        picture_.emplace(program, "picture", paths.picture);
+        picture_.emplace(program, "picture", paths.picture, paths.overwrite);
         pictureFormat_ = PictureFormat(paths.picture);
     }
 }

@@ -95,9 +95,14 @@ void MovieWriter::Stop(bool abandon) {
 }
 
 bool MovieWriter::Finish(std::string& error) {
+    auto file = FinishWritten(error);
+    return file && file->Commit(error);
+}
+
+std::optional<OutputFile> MovieWriter::FinishWritten(std::string& error) {
     if (!thread_.joinable()) {
         error = "the movie was not started";
-        return false;
+        return std::nullopt;
     }
     Stop(false);
     bool done = failure_.empty();
@@ -112,11 +117,11 @@ bool MovieWriter::Finish(std::string& error) {
     encoder_.reset();
     if (!done) {
         file_.reset();
-        return false;
+        return std::nullopt;
     }
-    const bool committed = file_->Commit(error);
+    std::optional<OutputFile> written = std::move(file_);
     file_.reset();
-    return committed;
+    return written;
 }
 
 void MovieWriter::Abandon() {

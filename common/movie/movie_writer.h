@@ -43,6 +43,9 @@ class MovieWriter {
     /// Waits for the queued frames, ends the movie and gives it its name. On failure `error`
     /// says why and no file is left under the name.
     bool Finish(std::string& error);
+    /// Like Finish, but hands the complete movie over still under PATH.partial, for the caller
+    /// to put in place (with its record); nothing with `error` on failure.
+    std::optional<OutputFile> FinishWritten(std::string& error);
     /// Stops at once and removes what was written.
     void Abandon();
 

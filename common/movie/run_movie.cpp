@@ -162,10 +162,17 @@ int RunMovie::Finish(const Canvas& picture, std::ostream& err) {
     // Nothing is drawn after a run's last round, so the picture still shows it.
     if (lastRound_ >= 0 && !lastTaken_) Take(picture, lastRound_);
     std::string error;
-    if (!writer_.Finish(error)) {
+    auto file = writer_.FinishWritten(error);
+    if (!file) {
         err << program_ << ": writing the movie to " << Quoted(writer_.Path())
             << " failed: " << error << "; no movie was kept\n";
         return kOutputWriteError;
+    }
+    std::string rows = every_ == 1 ? std::string("all") : "every " + std::to_string(every_);
+    if (RunOutputsHeld()) {
+        // The program's entry puts it in place with the run's record, parameters and all.
+        HoldRunOutput(HeldOutput{std::move(*file), "movie", std::move(rows)});
+        return 0;
     }
     Record record;
     record.program = program_;
@@ -175,10 +182,10 @@ int RunMovie::Finish(const Canvas& picture, std::ostream& err) {
     record.started = started_;
     record.finished = UtcTimestamp(std::chrono::system_clock::now());
     record.host = HostName();
-    record.rows = every_ == 1 ? std::string("all") : "every " + std::to_string(every_);
-    if (!WriteRecord(writer_.Path(), record, error)) {
-        err << program_ << ": writing the record of the movie " << Quoted(writer_.Path())
-            << " failed: " << error << '\n';
+    record.rows = std::move(rows);
+    if (!CommitWithRecord(*file, record, error)) {
+        err << program_ << ": writing the movie to " << Quoted(writer_.Path())
+            << " failed: " << error << "; no movie was kept\n";
         return kOutputWriteError;
     }
     if (complete_) complete_(writer_.Path());

@@ -55,10 +55,12 @@ class RunMovie {
     /// Round (step) `round` has ended and `picture` shows it: a frame when it is one to take.
     void RoundDone(const Canvas& picture, std::int64_t round);
     /// After the run, `picture` showing its end: takes the last round when it was not taken,
-    /// ends the movie, gives it its name and writes its record beside it (FILE.json: program,
-    /// version, command line, seed, times, host). Returns 0, or kOutputWriteError after one line
-    /// on `err` (no movie is left under the name when the movie failed). Calls the completion
-    /// watcher on success.
+    /// ends the movie and puts it in place with its record as a pair (FILE.json: program,
+    /// version, command line, seed, times, host, the frames kept as "rows"). While
+    /// HoldRunOutputs holds a run's outputs, the complete movie is held instead, for the program's
+    /// entry to put in place with the run's whole record. Returns 0, or kOutputWriteError after
+    /// one line on `err` (no movie is left under the name when the movie failed). Calls the
+    /// completion watcher once the movie is under its name.
     int Finish(const Canvas& picture, std::ostream& err);
 
     /// Told the movie's path once it is complete under its name (a record of it can follow).

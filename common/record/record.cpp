@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "command_line.h"
 #include "output_file.h"
 #include "sha256.h"
 
@@ -150,9 +151,7 @@ std::string RecordJson(const Record& record) {
 }
 
 bool WriteRecord(const std::string& dataPath, Record& record, std::string& error) {
-    struct stat status {};
-    if (dataPath == "-" || (stat(dataPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode)))
-        return true;
+    if (dataPath == "-" || ResolveOutput(dataPath).asItIs) return true;
     const auto digest = FileSha256(dataPath, error);
     if (!digest) return false;
     record.sha256 = *digest;
@@ -166,6 +165,32 @@ bool WriteRecord(const std::string& dataPath, Record& record, std::string& error
         return false;
     }
     return true;
+}
+
+bool CommitWithRecord(OutputFile& file, Record& record, std::string& error) {
+    if (!file.WrittenWhole()) return file.Commit(error);
+    std::string why;
+    if (!file.Complete(why)) {
+        error = why;
+        file.Discard();
+        return false;
+    }
+    const auto digest = FileSha256(file.WritingPath(), why);
+    if (!digest) {
+        error = why;
+        file.Discard();
+        return false;
+    }
+    record.sha256 = *digest;
+    const std::string text = RecordJson(record);
+    const std::string path = RecordPath(file.Path());
+    auto recordFile = OutputFile::Replace(path, true, why);
+    if (!recordFile || !recordFile->Append(text, why)) {
+        error = "cannot write its record " + Quoted(path) + ": " + why;
+        file.Discard();
+        return false;
+    }
+    return OutputFile::CommitPair(file, *recordFile, error);
 }
 
 std::optional<Record> ReadRecord(const std::string& recordPath, std::string& error) {

@@ -10,6 +10,8 @@
 
 namespace common {
 
+class OutputFile;
+
 /// A parameter made an axis of a sweep: its CSV column and its values in order.
 struct RecordAxis {
     std::string column;
@@ -51,9 +53,17 @@ std::string RecordPath(const std::string& dataPath);
 
 /// Writes the record of the finished file `dataPath` (taking its SHA-256 first) to
 /// RecordPath(dataPath), through a temporary file renamed into place, so a reader never sees half
-/// a record. Standard output ("-") and files that are not regular files (devices, pipes) get no
+/// a record. Standard output ("-") and files written as they are (devices, pipes, /proc) get no
 /// record and succeed. Returns false with `error` holding one line when it cannot be written.
 bool WriteRecord(const std::string& dataPath, Record& record, std::string& error);
+
+/// Puts the complete file `file` (written whole, not yet in place) in place together with its
+/// record (taking its SHA-256 first): the record is written whole to NAME.json.partial, then
+/// both are put in place as a pair (OutputFile::CommitPair), so that neither a signal nor a
+/// full disk leaves the file beside another's record or a half record. A file written as it is
+/// (a device, a pipe) gets no record. On failure neither is put in place, the old pair stays,
+/// and `error` holds one line.
+bool CommitWithRecord(OutputFile& file, Record& record, std::string& error);
 
 /// The record's JSON text, two-space indented, with a final line end.
 std::string RecordJson(const Record& record);

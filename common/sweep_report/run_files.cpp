@@ -1,11 +1,10 @@
 #include "run_files.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "command_line.h"
+#include "output_file.h"
 #include "record.h"
 #include "run_record.h"
 #include "thinned_adapter.h"
@@ -37,60 +36,47 @@ std::string StatsFileNamed(const std::vector<std::string>& command) {
     return OptionValue(command, "stats");
 }
 
-bool ThinTableFile(const std::string& path, const RowThinning& thinning, std::string& error) {
-    struct stat status {};
-    if (thinning.KeepsAll() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return true;
-    std::ifstream in(path, std::ios::binary);
+bool ThinTable(OutputFile& table, const RowThinning& thinning, std::string& error) {
+    if (thinning.KeepsAll() || !table.WrittenWhole()) return true;
+    if (!table.Complete(error)) return false;
+    std::ifstream in(table.WritingPath(), std::ios::binary);
     std::stringstream whole;
     whole << in.rdbuf();
-    std::string text = whole.str();
-    const std::size_t headerEnd = text.find('\n');
     if (!in.good() && !in.eof()) {
-        error = "cannot read " + path;
+        error = "cannot read what was written";
         return false;
     }
+    const std::string text = whole.str();
+    const std::size_t headerEnd = text.find('\n');
     if (headerEnd == std::string::npos) return true;
     std::string rows = text.substr(headerEnd + 1);
     ThinRunRows(rows, thinning);
-    const std::string temporary = path + ".thinning";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.substr(0, headerEnd + 1) << rows;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return table.Rewrite(text.substr(0, headerEnd + 1) + rows, error);
 }
 
 int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::string>& command,
                    std::optional<std::uint64_t> seed, const std::string& started,
                    const RowThinning& thinning, std::ostream& err) {
     const std::string program(adapter.Program());
-    std::string error;
-    if (const std::string stats = StatsFileNamed(command);
-        !stats.empty() && !ThinTableFile(stats, thinning, error)) {
-        err << program << ": " << error << '\n';
-        return 1;
-    }
-    for (const auto& file : RunFilesNamed(command)) {
+    int status = 0;
+    for (HeldOutput& held : TakeHeldRunOutputs()) {
         Record record = SingleRunRecord(adapter, command, seed, started);
-        if (file == StatsFileNamed(command)) record.rows = RowsKeptText(thinning);
-        if (!WriteRecord(file, record, error)) {
-            err << program << ": " << error << '\n';
-            return 1;
+        record.rows = held.rows;
+        std::string error;
+        bool written = true;
+        if (held.what == "measures") {
+            record.rows = RowsKeptText(thinning);
+            written = ThinTable(held.file, thinning, error);
+        }
+        const std::string path = held.file.Path();
+        if (!written) held.file.Discard();
+        if (!written || !CommitWithRecord(held.file, record, error)) {
+            err << program << ": writing the " << held.what << " to " << Quoted(path)
+                << " failed: " << error << "; the file was not written\n";
+            status = 1;
         }
     }
-    return 0;
+    return status;
 }
 
 }  // namespace common

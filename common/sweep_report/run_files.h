@@ -11,6 +11,8 @@
 
 namespace common {
 
+class OutputFile;
+
 /// The files a single run without a window wrote, as its command line names them: --stats,
 /// --picture, --trajectory and --movie.
 std::vector<std::string> RunFilesNamed(const std::vector<std::string>& command);
@@ -18,12 +20,16 @@ std::vector<std::string> RunFilesNamed(const std::vector<std::string>& command);
 /// The value of `--stats` on `command`, or empty.
 std::string StatsFileNamed(const std::vector<std::string>& command);
 
-/// Thins the finished table `path` (a header, then one run's rows) as `thinning` asks, through a
-/// temporary renamed into place. Returns false with `error` holding one line.
-bool ThinTableFile(const std::string& path, const RowThinning& thinning, std::string& error);
+/// Thins the complete table `table` (a header, then one run's rows; still under NAME.partial)
+/// as `thinning` asks, before it is put in place. A table written as it is stays as it is.
+/// Returns false with `error` holding why.
+bool ThinTable(OutputFile& table, const RowThinning& thinning, std::string& error);
 
-/// After a single run that ended with status 0: thins its --stats table when asked, then writes
-/// the record of each file it wrote. Returns 0, or 1 after one line on `err`.
+/// After a single run without a window (whatever its status): puts each output that the run
+/// completed (held by HoldRunOutputs) in place with its record as a pair, the --stats table
+/// thinned first when asked; an output that failed was left as it was, so every file the run
+/// leaves under its name has its own record. Returns 0, or 1 after one line on `err` for each
+/// output that could not be put in place.
 int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::string>& command,
                    std::optional<std::uint64_t> seed, const std::string& started,
                    const RowThinning& thinning, std::ostream& err);

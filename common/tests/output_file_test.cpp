@@ -160,7 +160,7 @@ TEST_P(OutputOptions, NeedHeadlessAndFilesOfTheirOwn) {
         << err.str();
     const auto status = CheckRunOutputOptions(
         "sortgrid", paths, c.headless, err,
-        {c.more.empty() ? std::string_view() : std::string_view(c.more.front())});
+        {{"--trajectory", c.more.empty() ? std::string_view() : std::string_view(c.more.front())}});
     EXPECT_EQ(status, c.error.empty() ? std::nullopt : std::optional<int>(2));
     EXPECT_EQ(err.str(), c.error);
 }

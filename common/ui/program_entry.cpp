@@ -147,10 +147,14 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     const auto seed = commandLine.Seed();
     if (seed) random.Pin(*seed);
     if (commandLine.Headless()) {
+        // The run's files wait complete under NAME.partial until each is put in place with its
+        // record; one that failed leaves the others theirs.
+        HoldRunOutputs(static_cast<bool>(parts.makeAdapter));
         const int status = CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
-        if (status != 0 || !parts.makeAdapter) return status;
-        // The files are complete: thin the table when asked, then a record beside each.
-        return FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
+        if (!parts.makeAdapter) return status;
+        const int finished =
+            FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
+        return status != 0 ? status : finished;
     }
 
     if (!HasDisplay()) {

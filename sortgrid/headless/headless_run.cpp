@@ -19,7 +19,7 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
     return common::CheckRunOutputOptions("sortgrid", options.outputs, headless, err,
-                                         {options.movie.path});
+                                         {{"--movie", options.movie.path}});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,

@@ -91,8 +91,9 @@ class RunOutputs : public ::testing::Test {
                                                          std::vector<std::string> args,
                                                          std::string* log = nullptr) {
         const Result plain = Run(program, args);
+        // --overwrite: walkflow's plain run has written its trajectory already.
         args.insert(args.end(), {"--stats", (folder / "s.csv").string(), "--picture",
-                                 (folder / "s.png").string()});
+                                 (folder / "s.png").string(), "--overwrite"});
         const Result result = Run(program, args);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
@@ -261,7 +262,7 @@ int Shell(const std::filesystem::path& folder, const std::string& line,
 // opens: the table is the same as with both open.
 TEST_F(RunOutputs, ClosedStandardStreamsStayOutOfTheFiles) {
     for (const char* program : {NORMGRID_PROGRAM, SORTGRID_PROGRAM, WALKFLOW_PROGRAM}) {
-        const std::string run = Quote(program) + " --headless --seed 1 --stats ";
+        const std::string run = Quote(program) + " --headless --seed 1 --overwrite --stats ";
         ASSERT_EQ(Shell(folder, run + "open.csv >/dev/null 2>&1"), 0);
         for (const char* closing : {">&-", "2>&-", ">&- 2>&-"}) {
             EXPECT_EQ(Shell(folder, run + "closed.csv " + closing), 0) << program << closing;
@@ -282,7 +283,8 @@ TEST_F(RunOutputs, FailedWriteLeavesTheOldFile) {
                          Case{WALKFLOW_PROGRAM, "--trajectory"}}) {
         { std::ofstream(folder / "old") << "the last run's\n"; }
         const int status = Shell(
-            folder, Quote(c.program) + " --headless --seed 1 " + c.option + " old >/dev/null 2>err",
+            folder,
+            Quote(c.program) + " --headless --seed 1 --overwrite " + c.option + " old >/dev/null 2>err",
             "ulimit -f 1; ");
         EXPECT_EQ(status, 1) << c.program << ' ' << c.option;
         EXPECT_EQ(ReadFile(folder / "old"), "the last run's\n") << c.program << ' ' << c.option;

@@ -32,13 +32,15 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         return common::CommandLine::kUsageError;
     }
     return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
-                                         {options.trajectoryPath, options.movie.path});
+                                         {{"--trajectory", options.trajectoryPath},
+                                          {"--movie", options.movie.path}});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err) {
     // Open the file first, so that a path that cannot be written stops everything at once.
-    common::OutputFile trajectoryFile("walkflow", "trajectory", options.trajectoryPath);
+    common::OutputFile trajectoryFile("walkflow", "trajectory", options.trajectoryPath,
+                                      options.outputs.overwrite);
     const bool recording = !options.trajectoryPath.empty();
     if (recording && !trajectoryFile.Open(err)) return common::CommandLine::kUsageError;
     common::RunOutputFiles outputs("walkflow", options.outputs);
