@@ -231,7 +231,8 @@ OutputTarget ResolveOutput(const std::string& path) {
             return target;
         }
         to.resize(static_cast<std::size_t>(n));
-        target.path = to.starts_with('/') || folder == "." ? to : folder + "/" + to;
+        if (!to.starts_with('/') && folder != ".") to = (folder == "/" ? "" : folder) + "/" + to;
+        target.path = std::move(to);
     }
     target.error = ELOOP;
     return target;

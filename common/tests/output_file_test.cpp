@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_line.h"
@@ -135,6 +142,221 @@ TEST_F(OutputFileTest, SecondWriterIsRefused) {
     EXPECT_EQ(ReadAll(path), "whole\n");
     EXPECT_FALSE(OutputFile::Replace(path, false, error, &busy));
     EXPECT_NE(error.find("exists"), std::string::npos) << error;
+}
+
+// Where a name leads, the bytes go; the name itself stays what it was (a link stays a link),
+// and nothing is left beside it or its target.
+struct DestinationCase {
+    const char* name;
+    // Makes the name to write to inside `folder`, and says where the bytes should arrive.
+    std::function<std::filesystem::path(const std::filesystem::path& folder,
+                                        std::filesystem::path& arrives)>
+        make;
+    bool renamed;  // written whole and renamed onto the destination (else written as it is)
+};
+
+class OutputDestinations : public OutputFileTest,
+                           public ::testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(OutputDestinations, BytesArriveWhereTheNameLeads) {
+    const DestinationCase& c = GetParam();
+    std::filesystem::path arrives;
+    const std::filesystem::path name = c.make(folder_, arrives);
+    std::set<std::filesystem::path> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) before.insert(entry);
+    struct stat nameBefore {};
+    ASSERT_EQ(::lstat(name.c_str(), &nameBefore), 0) << name;
+
+    // A FIFO is read by a thread of its own, as a process substitution would be.
+    std::string fromFifo;
+    std::thread reader;
+    if (std::filesystem::is_fifo(arrives))
+        reader = std::thread([&] { fromFifo = ReadAll(arrives); });
+    std::string error;
+    auto file = OutputFile::Replace(name.string(), true, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->WrittenWhole(), c.renamed);
+    EXPECT_TRUE(file->Append("new bytes\n", error)) << error;
+    EXPECT_TRUE(file->Commit(error)) << error;
+    if (reader.joinable()) reader.join();
+
+    EXPECT_EQ(std::filesystem::is_fifo(arrives) ? fromFifo : ReadAll(arrives), "new bytes\n");
+    struct stat nameAfter {};
+    ASSERT_EQ(::lstat(name.c_str(), &nameAfter), 0);
+    EXPECT_EQ(nameAfter.st_mode & S_IFMT, nameBefore.st_mode & S_IFMT) << "the name changed kind";
+    std::set<std::filesystem::path> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) after.insert(entry);
+    if (!c.renamed || before.count(arrives) != 0) {
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(arrives.string() + ".partial"));
+    EXPECT_FALSE(std::filesystem::exists(name.string() + ".partial"));
+}
+
+std::filesystem::path Linked(const std::filesystem::path& folder, const std::string& to) {
+    std::filesystem::create_symlink(to, folder / "link.csv");
+    return folder / "link.csv";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OutputDestinations,
+    ::testing::Values(
+        DestinationCase{"LinkToAFile",
+                        [](const auto& folder, auto& arrives) {
+                            arrives = folder / "target.csv";
+                            std::ofstream(arrives) << "old\n";
+                            return Linked(folder, "target.csv");
+                        },
+                        true},
+        DestinationCase{"LinkToALinkInAnotherFolder",
+                        [](const auto& folder, auto& arrives) {
+                            std::filesystem::create_directories(folder / "data");
+                            arrives = folder / "data" / "target.csv";
+                            std::ofstream(arrives) << "old\n";
+                            std::filesystem::create_symlink("target.csv", folder / "data" / "l");
+                            return Linked(folder, "data/l");
+                        },
+                        true},
+        DestinationCase{"LinkToNothingYet",
+                        [](const auto& folder, auto& arrives) {
+                            arrives = folder / "made.csv";
+                            return Linked(folder, (folder / "made.csv").string());
+                        },
+                        true},
+        DestinationCase{"Fifo",
+                        [](const auto& folder, auto& arrives) {
+                            arrives = folder / "fifo";
+                            ::mkfifo(arrives.c_str(), 0600);
+                            return arrives;
+                        },
+                        false},
+        DestinationCase{"LinkToAFifo",
+                        [](const auto& folder, auto& arrives) {
+                            arrives = folder / "fifo";
+                            ::mkfifo(arrives.c_str(), 0600);
+                            return Linked(folder, "fifo");
+                        },
+                        false},
+        // As /dev/stdout does: a link to the kernel's link of an open descriptor (here one of a
+        // file of our own), which is written as it is, not replaced.
+        DestinationCase{"LinkToAnOpenDescriptor",
+                        [](const auto& folder, auto& arrives) {
+                            arrives = folder / "sink";
+                            const int fd = ::open(arrives.c_str(), O_WRONLY | O_CREAT, 0600);
+                            return Linked(folder, "/proc/self/fd/" + std::to_string(fd));
+                        },
+                        false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// /dev/null through a link of our own: written as it is, still a device, nothing beside either.
+TEST_F(OutputFileTest, ALinkToADeviceIsWrittenAsItIs) {
+    const auto link = folder_ / "null.csv";
+    std::filesystem::create_symlink("/dev/null", link);
+    std::string error;
+    auto file = OutputFile::Replace(link.string(), false, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_FALSE(file->WrittenWhole());
+    EXPECT_TRUE(file->Append("x\n", error));
+    EXPECT_TRUE(file->Commit(error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_FALSE(std::filesystem::exists(link.string() + ".partial"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.partial"));
+    EXPECT_TRUE(ResolveOutput("/dev/stdout").asItIs);
+    EXPECT_TRUE(ResolveOutput("/proc/version").asItIs);
+}
+
+struct ClashCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> outputs;  // a '@' path is made a link first
+    std::string clash;                                          // empty: none
+};
+
+class OutputClashes : public OutputFileTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(OutputClashes, EveryNameAnOutputMakesCounts) {
+    const ClashCase& c = GetParam();
+    std::filesystem::create_symlink("t.csv", folder_ / "l.csv");
+    std::filesystem::create_directories(folder_ / "sub");
+    std::vector<std::pair<std::string, std::string>> outputs;
+    for (const auto& [option, path] : c.outputs)
+        outputs.emplace_back(option, path.empty() || path == "-" ? path : (folder_ / path).string());
+    std::string clash = OutputsClash(outputs);
+    const std::string prefix = folder_.string() + "/";
+    for (std::size_t at; (at = clash.find(prefix)) != std::string::npos;)
+        clash.erase(at, prefix.size());
+    EXPECT_EQ(clash, c.clash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputClashes,
+    ::testing::Values(
+        ClashCase{"DifferentFiles", {{"--stats", "s.csv"}, {"--movie", "s.gif"}}, ""},
+        ClashCase{"EmptyAndStandardOutput", {{"--stats", ""}, {"--picture", "-"}, {"--movie", "-"}}, ""},
+        ClashCase{"SameFile", {{"--stats", "s.csv"}, {"--picture", "sub/../s.csv"}},
+                  "two outputs name the same file 'sub/../s.csv'"},
+        ClashCase{"ALinkAndItsTarget", {{"--stats", "l.csv"}, {"--picture", "t.csv"}},
+                  "two outputs name the same file 't.csv'"},
+        ClashCase{"TheRecordOfAnother", {{"--movie", "m.gif"}, {"--stats", "m.gif.json"}},
+                  "--stats 'm.gif.json' is the name of the record of --movie 'm.gif'; choose "
+                  "another name"},
+        ClashCase{"TheRecordOfAnotherAfter", {{"--stats", "m.gif.json"}, {"--movie", "m.gif"}},
+                  "--stats 'm.gif.json' is the name of the record of --movie 'm.gif'; choose "
+                  "another name"},
+        ClashCase{"TheTemporaryFileOfAnother", {{"--movie", "a.gif"}, {"--stats", "a.gif.partial"}},
+                  "--stats 'a.gif.partial' is the name of the temporary file of --movie 'a.gif'; "
+                  "choose another name"},
+        ClashCase{"TheTemporaryFileOfALinksTarget",
+                  {{"--trajectory", "l.csv"}, {"--stats", "t.csv.partial"}},
+                  "--stats 't.csv.partial' is the name of the temporary file of --trajectory "
+                  "'l.csv'; choose another name"},
+        ClashCase{"TheRecordsTemporaryFile",
+                  {{"--stats", "s.csv"}, {"--picture", "s.csv.json.partial"}},
+                  "--picture 's.csv.json.partial' is the name of the record's temporary file of "
+                  "--stats 's.csv'; choose another name"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Without --overwrite an output that exists as a file is refused; what is written as it is and
+// what does not exist yet are not.
+TEST_F(OutputFileTest, ExistingFilesAreNamed) {
+    std::ofstream(folder_ / "s.csv") << "old\n";
+    std::filesystem::create_symlink("s.csv", folder_ / "to-file");
+    std::filesystem::create_symlink("missing.csv", folder_ / "to-nothing");
+    std::filesystem::create_symlink("/dev/null", folder_ / "to-device");
+    ::mkfifo((folder_ / "fifo").c_str(), 0600);
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case c : {Case{"s.csv", true}, Case{"to-file", true}, Case{"to-nothing", false},
+                         Case{"to-device", false}, Case{"fifo", false}, Case{"new.csv", false}}) {
+        const std::string path = (folder_ / c.name).string();
+        EXPECT_EQ(ExistingOutput("--stats", path),
+                  c.refused ? "--stats '" + path +
+                                  "' exists; give --overwrite to replace it or choose another name"
+                            : "")
+            << c.name;
+    }
+}
+
+// A NAME.partial left by a process that was killed goes when the name is seen; one that a live
+// writer holds stays.
+TEST_F(OutputFileTest, StalePartialFilesAreRemoved) {
+    const std::string stale = (folder_ / "s.csv").string();
+    std::ofstream(stale + ".partial") << "left by a killed run";
+    std::ofstream(stale + ".json.partial") << "{";
+    const std::string live = (folder_ / "live.csv").string();
+    std::string error;
+    auto writing = OutputFile::Replace(live, true, error);
+    ASSERT_TRUE(writing) << error;
+    EXPECT_EQ(ExistingOutput("--stats", stale), "");
+    RemoveStalePartials(live);
+    EXPECT_FALSE(std::filesystem::exists(stale + ".partial"));
+    EXPECT_FALSE(std::filesystem::exists(stale + ".json.partial"));
+    EXPECT_TRUE(std::filesystem::exists(live + ".partial"));
+    ASSERT_TRUE(writing->Append("whole\n", error));
+    EXPECT_TRUE(writing->Commit(error)) << error;
+    EXPECT_EQ(ReadAll(live), "whole\n");
 }
 
 struct OutputOptionsCase {

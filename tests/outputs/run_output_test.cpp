@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <array>
 #include <cstdio>
@@ -293,6 +297,130 @@ TEST_F(RunOutputs, FailedWriteLeavesTheOldFile) {
                   std::string::npos)
             << ReadFile(folder / "err");
     }
+}
+
+std::string Sha256Of(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+QJsonObject RecordOf(const std::filesystem::path& path) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(path.string() + ".json")))
+        .object();
+}
+
+struct ExistingCase {
+    const char* program;
+    const char* option;
+    const char* name;
+};
+
+class ExistingOutputs : public RunOutputs, public ::testing::WithParamInterface<ExistingCase> {};
+
+// An output that exists is refused before anything runs, unless --overwrite replaces it.
+TEST_P(ExistingOutputs, RefusedWithoutOverwrite) {
+    const ExistingCase& c = GetParam();
+    const auto path = folder / c.name;
+    { std::ofstream(path) << "kept\n"; }
+    const std::vector<std::string> args = {"--headless", "--seed", "1", c.option, path.string()};
+    const Result refused = Run(c.program, args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, std::filesystem::path(c.program).filename().string() + ": " + c.option +
+                               " '" + path.string() +
+                               "' exists; give --overwrite to replace it or choose another name\n");
+    EXPECT_EQ(ReadFile(path), "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".json"));
+
+    std::vector<std::string> overwriting = args;
+    overwriting.push_back("--overwrite");
+    const Result replaced = Run(c.program, overwriting);
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(ReadFile(path), "kept\n");
+    EXPECT_EQ(RecordOf(path)["sha256"].toString().toStdString(), Sha256Of(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ExistingOutputs,
+    ::testing::Values(ExistingCase{NORMGRID_PROGRAM, "--stats", "s.csv"},
+                      ExistingCase{SORTGRID_PROGRAM, "--picture", "p.png"},
+                      ExistingCase{NORMGRID_PROGRAM, "--movie", "m.gif"},
+                      ExistingCase{WALKFLOW_PROGRAM, "--trajectory", "t.csv"}),
+    [](const auto& param) {
+        return std::filesystem::path(param.param.program).filename().string() + "_" +
+               (param.param.option + 2);
+    });
+
+// A link named as an output is written through: its target gets the new bytes, the link stays,
+// and the record beside the name given describes what the target holds.
+TEST_F(RunOutputs, ALinkIsWrittenThrough) {
+    { std::ofstream(folder / "t.csv") << "old\n"; }
+    std::filesystem::create_symlink("t.csv", folder / "l.csv");
+    std::filesystem::create_symlink("/dev/null", folder / "null.png");
+    const Result result = Run(NORMGRID_PROGRAM, {"--headless", "--seed", "1", "--rounds", "2",
+                                                 "--overwrite", "--stats", (folder / "l.csv").string(),
+                                                 "--picture", (folder / "null.png").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "l.csv"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "null.png"));
+    EXPECT_EQ(ReadFile(folder / "t.csv").rfind("round,", 0), 0u) << ReadFile(folder / "t.csv");
+    EXPECT_EQ(RecordOf(folder / "l.csv")["sha256"].toString().toStdString(),
+              Sha256Of(folder / "t.csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "null.png.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "t.csv.partial"));
+}
+
+// One output named as what another makes beside itself (its record, its temporary file), or
+// two names of one file: refused before anything runs, nothing written.
+TEST_F(RunOutputs, OutputsThatWouldDestroyEachOtherAreRefused) {
+    std::filesystem::create_symlink("t.csv", folder / "l.csv");
+    struct Case {
+        std::vector<std::string> outputs;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{{"--movie", "m.gif", "--stats", "m.gif.json"}, "is the name of the record of"},
+          Case{{"--movie", "a.gif", "--stats", "a.gif.partial"}, "is the name of the temporary file"},
+          Case{{"--stats", "l.csv", "--picture", "t.csv"}, "two outputs name the same file"}}) {
+        std::vector<std::string> args = {"--headless", "--seed", "1", "--rounds", "2"};
+        for (std::size_t i = 0; i < c.outputs.size(); i += 2)
+            args.insert(args.end(), {c.outputs[i], (folder / c.outputs[i + 1]).string()});
+        const Result result = Run(NORMGRID_PROGRAM, args);
+        EXPECT_EQ(result.status, 2) << c.outputs[1];
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(Split(result.err, '\n').size(), 1u) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  2)  // the link and the log of errors
+            << c.outputs[1];
+    }
+}
+
+// When one output cannot be written (here: past the file size limit), it is named and left as
+// it was, and every other file the run leaves has its own record.
+TEST_F(RunOutputs, AFailedOutputLeavesTheOthersWithTheirRecords) {
+    const int status =
+        Shell(folder,
+              Quote(WALKFLOW_PROGRAM) +
+                  " --headless --seed 1 --steps 300 --trajectory t.csv --stats s.csv --picture "
+                  "p.png --movie m.gif --movie-every 100 >/dev/null 2>err",
+              "ulimit -f 500; ");
+    EXPECT_EQ(status, 1);
+    const std::string err = ReadFile(folder / "err");
+    EXPECT_EQ(err, "walkflow: writing the trajectory to 't.csv' failed: File too large; the file "
+                   "was not written\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "t.csv"));
+    for (const char* kept : {"s.csv", "p.png", "m.gif"}) {
+        const QJsonObject record = RecordOf(folder / kept);
+        EXPECT_EQ(record["sha256"].toString().toStdString(), Sha256Of(folder / kept)) << kept;
+        // The run's one record: its parameters and, for the movie, the frames it keeps.
+        EXPECT_EQ(record["parameters"].toObject()["steps"].toInt(), 300) << kept;
+    }
+    EXPECT_EQ(RecordOf(folder / "m.gif")["rows"].toString(), "every 100");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
 }
 
 TEST_F(RunOutputs, OutputsNeedHeadless) {

@@ -1,7 +1,10 @@
 #include "record.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "output_file.h"
 #include "sha256.h"
 
 namespace {
@@ -144,6 +148,124 @@ TEST_F(RecordFile, ARecordInTheWayOfTheRenameFailsAndTheTemporaryGoes) {
     std::string error;
     EXPECT_FALSE(common::WriteRecord(data, record, error));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A file and its record are put in place together or not at all: whatever fails on the way
+// leaves the old file with its old record, and no temporary file.
+struct PairCase {
+    const char* name;
+    // Between writing the new file and putting it in place with its record; false: expected to
+    // fail.
+    bool (*meanwhile)(const fs::path& dir);
+};
+
+class RecordPair : public RecordFile, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(RecordPair, FileAndRecordGoTogether) {
+    const PairCase& c = GetParam();
+    const std::string data = Data("s.csv", "old table\n");
+    Data("s.csv.json", "old record\n");
+    std::string error;
+    auto file = common::OutputFile::Replace(data, true, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->Append("new table\n", error));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const bool succeeds = c.meanwhile(dir_);
+    common::Record record;
+    record.program = "sortgrid";
+    record.parameters = {{"rounds", "5"}};
+    const bool committed = common::CommitWithRecord(*file, record, error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(committed, succeeds) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    if (succeeds) {
+        EXPECT_EQ(Read(data), "new table\n");
+        const auto json = Json(data + ".json");
+        EXPECT_EQ(json["sha256"], common::FileSha256(data, error).value());
+        EXPECT_EQ(json["parameters"]["rounds"], 5);
+    } else {
+        EXPECT_EQ(Read(data), "old table\n");
+        EXPECT_EQ(Read(data + ".json"), "old record\n");
+    }
+    EXPECT_FALSE(fs::exists(data + ".partial"));
+    EXPECT_FALSE(fs::is_regular_file(data + ".json.partial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordPair,
+    ::testing::Values(PairCase{"Written", [](const fs::path&) { return true; }},
+                      // The disk fills up after the table: the record cannot be written whole.
+                      PairCase{"NoRoomForTheRecord",
+                               [](const fs::path&) {
+                                   rlimit limited{};
+                                   getrlimit(RLIMIT_FSIZE, &limited);
+                                   limited.rlim_cur = 64;
+                                   setrlimit(RLIMIT_FSIZE, &limited);
+                                   return false;
+                               }},
+                      // The record's temporary name is taken by a folder.
+                      PairCase{"RecordCannotBeMade",
+                               [](const fs::path& dir) {
+                                   fs::create_directories(dir / "s.csv.json.partial" / "x");
+                                   fs::remove(dir / "s.csv.json.partial" / "x");
+                                   return false;
+                               }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// SIGTERM once both are written and before they are put in place: the program ends as the
+// signal asks and the old pair stands, without the temporary files.
+TEST_F(RecordFile, ASignalBeforeThePairLeavesTheOldPair) {
+    const std::string data = Data("s.csv", "old table\n");
+    Data("s.csv.json", "old record\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto file = common::OutputFile::Replace(data, true, error);
+        auto record = common::OutputFile::Replace(data + ".json", true, error);
+        if (!file || !record || !file->Append("new\n", error) || !record->Append("{}\n", error))
+            _exit(3);
+        raise(SIGTERM);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(Read(data), "old table\n");
+    EXPECT_EQ(Read(data + ".json"), "old record\n");
+    EXPECT_FALSE(fs::exists(data + ".partial"));
+    EXPECT_FALSE(fs::exists(data + ".json.partial"));
+}
+
+// Through a link the file lands at the link's target and the record beside the name given; a
+// file of the kernel's or a device gets none.
+TEST_F(RecordFile, ARecordStandsBesideTheNameGivenAndNeverBesideADevice) {
+    Data("target.csv", "old\n");
+    fs::create_symlink("target.csv", dir_ / "link.csv");
+    fs::create_symlink("/dev/null", dir_ / "null.csv");
+    common::Record record;
+    std::string error;
+    for (const char* name : {"link.csv", "null.csv"}) {
+        auto file = common::OutputFile::Replace((dir_ / name).string(), true, error);
+        ASSERT_TRUE(file) << error;
+        ASSERT_TRUE(file->Append("new\n", error));
+        EXPECT_TRUE(common::CommitWithRecord(*file, record, error)) << error;
+        EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+    }
+    EXPECT_EQ(Read((dir_ / "target.csv").string()), "new\n");
+    EXPECT_EQ(Json((dir_ / "link.csv.json").string())["sha256"],
+              common::FileSha256((dir_ / "target.csv").string(), error).value());
+    EXPECT_FALSE(fs::exists(dir_ / "null.csv.json"));
+    EXPECT_TRUE(common::WriteRecord("/proc/version", record, error));
+    EXPECT_FALSE(fs::exists("/proc/version.json"));
 }
 
 TEST_F(RecordFile, BrokenRecordsAreOneLine) {
