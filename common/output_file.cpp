@@ -1,8 +1,8 @@
 #include "output_file.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <linux/magic.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -128,6 +128,25 @@ bool OnKernelFileSystem(const std::string& path) {
     }
 }
 
+// N of /proc/self/fd/N (or /proc/PID/fd/N of this process, /dev/fd/N): the descriptor the
+// kernel's link stands for; else -1.
+int DescriptorNamed(const std::string& path) {
+    for (const std::string& folder :
+         {std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"),
+          "/proc/" + std::to_string(::getpid()) + "/fd/", std::string("/dev/fd/")}) {
+        if (!path.starts_with(folder) || path.size() == folder.size() ||
+            path.size() > folder.size() + 9)
+            continue;
+        int fd = 0;
+        for (const char c : std::string_view(path).substr(folder.size())) {
+            if (c < '0' || c > '9') return -1;
+            fd = fd * 10 + (c - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
 std::string Folder(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -145,7 +164,8 @@ int OpenLockedPartial(const std::string& partial) {
             ::close(fd);
             return -2;
         }
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (::fstat(fd, &opened) == 0 && ::stat(partial.c_str(), &named) == 0 &&
             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
             return fd;
@@ -185,7 +205,15 @@ std::string SameFileKey(const std::string& path) {
     return (error ? absolute : canonical).string();
 }
 
-// Every holder of a HeldOutput, for the record of a run's files.
+// Opens an output written as it is. A descriptor of ours (/dev/stdout) is copied: the copy
+// shares the place it writes at, so the output follows what is written there already (a log
+// redirected to a file) instead of writing over it from the start.
+int OpenAsItIs(const OutputTarget& target) {
+    return target.descriptor >= 0 ? ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3)
+                                  : ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+// The run outputs waiting for their records (HoldRunOutputs).
 std::atomic<bool> holding{false};
 std::vector<HeldOutput>& Held() {
     static std::vector<HeldOutput> held;
@@ -221,6 +249,7 @@ OutputTarget ResolveOutput(const std::string& path) {
             struct stat reached {};
             target.exists = ::stat(path.c_str(), &reached) == 0;
             target.asItIs = true;
+            target.descriptor = DescriptorNamed(target.path);
             target.path = path;
             return target;
         }
@@ -358,7 +387,7 @@ std::optional<OutputFile> OutputFile::Replace(const std::string& path, bool over
         return std::nullopt;
     }
     if (target.asItIs) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = OpenAsItIs(target);
         if (fd < 0) {
             error = Reason(errno);
             return std::nullopt;
@@ -402,7 +431,7 @@ std::optional<OutputFile> OutputFile::Create(const std::string& path, std::strin
     const OutputTarget target = ResolveOutput(path);
     const bool special = target.asItIs;
     const std::string& where = target.path;  // through a link, its target
-    const int fd = special ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC)
+    const int fd = special ? OpenAsItIs(target)
                            : ::open(where.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {
         // Say so when another process writes it: --resume would be refused as well.
@@ -415,7 +444,7 @@ std::optional<OutputFile> OutputFile::Create(const std::string& path, std::strin
         return std::nullopt;
     }
     if (fd < 0) {
-        error = "cannot create " + Quoted(path) + ": " + Reason(target.error ? target.error : errno);
+        error = "cannot create " + Quoted(path) + ": " + Reason(errno);
         return std::nullopt;
     }
     if (special) return OutputFile(Kind::kAsItIs, fd, path);
@@ -559,7 +588,8 @@ bool OutputFile::Rewrite(std::string_view text, std::string& error) {
 int OutputFile::PutInPlace() {
     if (overwrite_) return ::rename(partial_.c_str(), target_.c_str());
     // Never over a file that appeared meanwhile.
-    int status = ::renameat2(AT_FDCWD, partial_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+    int status =
+        ::renameat2(AT_FDCWD, partial_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
     if (status != 0 && errno == EINVAL) {  // a file system without it
         status = ::link(partial_.c_str(), target_.c_str());
         if (status == 0) ::unlink(partial_.c_str());

@@ -55,10 +55,13 @@ std::optional<int> CheckRunOutputOptions(
 /// device, a pipe or a file of the kernel's (/proc, /sys, and /dev/stdout, which leads there)
 /// is written as it is: opened and written, never renamed, with no record beside it.
 struct OutputTarget {
-    std::string path;      // the file written whole; for one written as it is, the name given
-    bool asItIs = false;   // a device, a pipe or a kernel's file
-    bool exists = false;   // something stands there now
-    int error = 0;         // errno when the name leads nowhere (a loop of links, a folder)
+    std::string path;     // the file written whole; for one written as it is, the name given
+    bool asItIs = false;  // a device, a pipe or a kernel's file
+    bool exists = false;  // something stands there now
+    int error = 0;        // errno when the name leads nowhere (a loop of links, a folder)
+    /// This process's open descriptor that the name stands for (/dev/stdout, /proc/self/fd/N),
+    /// written through a copy of it so that what is written follows what it holds; else -1.
+    int descriptor = -1;
 };
 OutputTarget ResolveOutput(const std::string& path);
 

@@ -153,6 +153,7 @@ struct DestinationCase {
                                         std::filesystem::path& arrives)>
         make;
     bool renamed;  // written whole and renamed onto the destination (else written as it is)
+    const char* before = "";  // what the destination holds already and keeps before the bytes
 };
 
 class OutputDestinations : public OutputFileTest,
@@ -180,7 +181,8 @@ TEST_P(OutputDestinations, BytesArriveWhereTheNameLeads) {
     EXPECT_TRUE(file->Commit(error)) << error;
     if (reader.joinable()) reader.join();
 
-    EXPECT_EQ(std::filesystem::is_fifo(arrives) ? fromFifo : ReadAll(arrives), "new bytes\n");
+    EXPECT_EQ(std::filesystem::is_fifo(arrives) ? fromFifo : ReadAll(arrives),
+              std::string(c.before) + "new bytes\n");
     struct stat nameAfter {};
     ASSERT_EQ(::lstat(name.c_str(), &nameAfter), 0);
     EXPECT_EQ(nameAfter.st_mode & S_IFMT, nameBefore.st_mode & S_IFMT) << "the name changed kind";
@@ -238,14 +240,16 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         false},
         // As /dev/stdout does: a link to the kernel's link of an open descriptor (here one of a
-        // file of our own), which is written as it is, not replaced.
+        // file of our own, already written to, as a redirected log is), which is written as it
+        // is, after what the descriptor wrote, not replaced.
         DestinationCase{"LinkToAnOpenDescriptor",
                         [](const auto& folder, auto& arrives) {
                             arrives = folder / "sink";
                             const int fd = ::open(arrives.c_str(), O_WRONLY | O_CREAT, 0600);
+                            EXPECT_EQ(::write(fd, "log\n", 4), 4);
                             return Linked(folder, "/proc/self/fd/" + std::to_string(fd));
                         },
-                        false}),
+                        false, "log\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // /dev/null through a link of our own: written as it is, still a device, nothing beside either.
@@ -269,7 +273,7 @@ TEST_F(OutputFileTest, ALinkToADeviceIsWrittenAsItIs) {
 struct ClashCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> outputs;  // a '@' path is made a link first
-    std::string clash;                                          // empty: none
+    std::string clash;                                         // empty: none
 };
 
 class OutputClashes : public OutputFileTest, public ::testing::WithParamInterface<ClashCase> {};
@@ -280,7 +284,8 @@ TEST_P(OutputClashes, EveryNameAnOutputMakesCounts) {
     std::filesystem::create_directories(folder_ / "sub");
     std::vector<std::pair<std::string, std::string>> outputs;
     for (const auto& [option, path] : c.outputs)
-        outputs.emplace_back(option, path.empty() || path == "-" ? path : (folder_ / path).string());
+        outputs.emplace_back(option,
+                             path.empty() || path == "-" ? path : (folder_ / path).string());
     std::string clash = OutputsClash(outputs);
     const std::string prefix = folder_.string() + "/";
     for (std::size_t at; (at = clash.find(prefix)) != std::string::npos;)
@@ -292,18 +297,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OutputClashes,
     ::testing::Values(
         ClashCase{"DifferentFiles", {{"--stats", "s.csv"}, {"--movie", "s.gif"}}, ""},
-        ClashCase{"EmptyAndStandardOutput", {{"--stats", ""}, {"--picture", "-"}, {"--movie", "-"}}, ""},
-        ClashCase{"SameFile", {{"--stats", "s.csv"}, {"--picture", "sub/../s.csv"}},
+        ClashCase{
+            "EmptyAndStandardOutput", {{"--stats", ""}, {"--picture", "-"}, {"--movie", "-"}}, ""},
+        ClashCase{"SameFile",
+                  {{"--stats", "s.csv"}, {"--picture", "sub/../s.csv"}},
                   "two outputs name the same file 'sub/../s.csv'"},
-        ClashCase{"ALinkAndItsTarget", {{"--stats", "l.csv"}, {"--picture", "t.csv"}},
+        ClashCase{"ALinkAndItsTarget",
+                  {{"--stats", "l.csv"}, {"--picture", "t.csv"}},
                   "two outputs name the same file 't.csv'"},
-        ClashCase{"TheRecordOfAnother", {{"--movie", "m.gif"}, {"--stats", "m.gif.json"}},
+        ClashCase{"TheRecordOfAnother",
+                  {{"--movie", "m.gif"}, {"--stats", "m.gif.json"}},
                   "--stats 'm.gif.json' is the name of the record of --movie 'm.gif'; choose "
                   "another name"},
-        ClashCase{"TheRecordOfAnotherAfter", {{"--stats", "m.gif.json"}, {"--movie", "m.gif"}},
+        ClashCase{"TheRecordOfAnotherAfter",
+                  {{"--stats", "m.gif.json"}, {"--movie", "m.gif"}},
                   "--stats 'm.gif.json' is the name of the record of --movie 'm.gif'; choose "
                   "another name"},
-        ClashCase{"TheTemporaryFileOfAnother", {{"--movie", "a.gif"}, {"--stats", "a.gif.partial"}},
+        ClashCase{"TheTemporaryFileOfAnother",
+                  {{"--movie", "a.gif"}, {"--stats", "a.gif.partial"}},
                   "--stats 'a.gif.partial' is the name of the temporary file of --movie 'a.gif'; "
                   "choose another name"},
         ClashCase{"TheTemporaryFileOfALinksTarget",

@@ -286,10 +286,10 @@ TEST_F(RunOutputs, FailedWriteLeavesTheOldFile) {
     for (const Case c : {Case{NORMGRID_PROGRAM, "--stats"}, Case{SORTGRID_PROGRAM, "--picture"},
                          Case{WALKFLOW_PROGRAM, "--trajectory"}}) {
         { std::ofstream(folder / "old") << "the last run's\n"; }
-        const int status = Shell(
-            folder,
-            Quote(c.program) + " --headless --seed 1 --overwrite " + c.option + " old >/dev/null 2>err",
-            "ulimit -f 1; ");
+        const int status = Shell(folder,
+                                 Quote(c.program) + " --headless --seed 1 --overwrite " + c.option +
+                                     " old >/dev/null 2>err",
+                                 "ulimit -f 1; ");
         EXPECT_EQ(status, 1) << c.program << ' ' << c.option;
         EXPECT_EQ(ReadFile(folder / "old"), "the last run's\n") << c.program << ' ' << c.option;
         EXPECT_FALSE(std::filesystem::exists(folder / "old.partial"));
@@ -302,7 +302,9 @@ TEST_F(RunOutputs, FailedWriteLeavesTheOldFile) {
 std::string Sha256Of(const std::filesystem::path& path) {
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 QJsonObject RecordOf(const std::filesystem::path& path) {
@@ -341,16 +343,15 @@ TEST_P(ExistingOutputs, RefusedWithoutOverwrite) {
     EXPECT_EQ(RecordOf(path)["sha256"].toString().toStdString(), Sha256Of(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, ExistingOutputs,
-    ::testing::Values(ExistingCase{NORMGRID_PROGRAM, "--stats", "s.csv"},
-                      ExistingCase{SORTGRID_PROGRAM, "--picture", "p.png"},
-                      ExistingCase{NORMGRID_PROGRAM, "--movie", "m.gif"},
-                      ExistingCase{WALKFLOW_PROGRAM, "--trajectory", "t.csv"}),
-    [](const auto& param) {
-        return std::filesystem::path(param.param.program).filename().string() + "_" +
-               (param.param.option + 2);
-    });
+INSTANTIATE_TEST_SUITE_P(Outputs, ExistingOutputs,
+                         ::testing::Values(ExistingCase{NORMGRID_PROGRAM, "--stats", "s.csv"},
+                                           ExistingCase{SORTGRID_PROGRAM, "--picture", "p.png"},
+                                           ExistingCase{NORMGRID_PROGRAM, "--movie", "m.gif"},
+                                           ExistingCase{WALKFLOW_PROGRAM, "--trajectory", "t.csv"}),
+                         [](const auto& param) {
+                             return std::filesystem::path(param.param.program).filename().string() +
+                                    "_" + (param.param.option + 2);
+                         });
 
 // A link named as an output is written through: its target gets the new bytes, the link stays,
 // and the record beside the name given describes what the target holds.
@@ -358,9 +359,10 @@ TEST_F(RunOutputs, ALinkIsWrittenThrough) {
     { std::ofstream(folder / "t.csv") << "old\n"; }
     std::filesystem::create_symlink("t.csv", folder / "l.csv");
     std::filesystem::create_symlink("/dev/null", folder / "null.png");
-    const Result result = Run(NORMGRID_PROGRAM, {"--headless", "--seed", "1", "--rounds", "2",
-                                                 "--overwrite", "--stats", (folder / "l.csv").string(),
-                                                 "--picture", (folder / "null.png").string()});
+    const Result result =
+        Run(NORMGRID_PROGRAM,
+            {"--headless", "--seed", "1", "--rounds", "2", "--overwrite", "--stats",
+             (folder / "l.csv").string(), "--picture", (folder / "null.png").string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "l.csv"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "null.png"));
@@ -381,7 +383,8 @@ TEST_F(RunOutputs, OutputsThatWouldDestroyEachOtherAreRefused) {
     };
     for (const Case& c :
          {Case{{"--movie", "m.gif", "--stats", "m.gif.json"}, "is the name of the record of"},
-          Case{{"--movie", "a.gif", "--stats", "a.gif.partial"}, "is the name of the temporary file"},
+          Case{{"--movie", "a.gif", "--stats", "a.gif.partial"},
+               "is the name of the temporary file"},
           Case{{"--stats", "l.csv", "--picture", "t.csv"}, "two outputs name the same file"}}) {
         std::vector<std::string> args = {"--headless", "--seed", "1", "--rounds", "2"};
         for (std::size_t i = 0; i < c.outputs.size(); i += 2)
@@ -409,8 +412,9 @@ TEST_F(RunOutputs, AFailedOutputLeavesTheOthersWithTheirRecords) {
               "ulimit -f 500; ");
     EXPECT_EQ(status, 1);
     const std::string err = ReadFile(folder / "err");
-    EXPECT_EQ(err, "walkflow: writing the trajectory to 't.csv' failed: File too large; the file "
-                   "was not written\n");
+    EXPECT_EQ(err,
+              "walkflow: writing the trajectory to 't.csv' failed: File too large; the file "
+              "was not written\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "t.csv"));
     for (const char* kept : {"s.csv", "p.png", "m.gif"}) {
         const QJsonObject record = RecordOf(folder / kept);

@@ -31,9 +31,9 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         err << "walkflow: --trajectory needs --headless (see walkflow --help)\n";
         return common::CommandLine::kUsageError;
     }
-    return common::CheckRunOutputOptions("walkflow", options.outputs, headless, err,
-                                         {{"--trajectory", options.trajectoryPath},
-                                          {"--movie", options.movie.path}});
+    return common::CheckRunOutputOptions(
+        "walkflow", options.outputs, headless, err,
+        {{"--trajectory", options.trajectoryPath}, {"--movie", options.movie.path}});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
