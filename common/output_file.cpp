@@ -641,6 +641,13 @@ bool OutputFile::CommitPair(OutputFile& data, OutputFile& record, std::string& e
     }
     {
         const HeldStopSignals held;
+        if (!data.overwrite_ && ::access(data.target_.c_str(), F_OK) == 0) {
+            // Another's file appeared meanwhile: it keeps its record.
+            error = Quoted(data.path_) + " exists by now and is not overwritten";
+            data.Discard();
+            record.Discard();
+            return false;
+        }
         // The old record first: a kill from here on leaves the file without a record at worst.
         if (::unlink(record.target_.c_str()) != 0 && errno != ENOENT) {
             error = "cannot remove the old record " + Quoted(record.path_) + ": " + Reason(errno);

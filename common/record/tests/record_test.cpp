@@ -220,6 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A file not to be overwritten that another process puts under the name meanwhile keeps its
+// own record.
+TEST_F(RecordFile, AFileThatAppearedMeanwhileKeepsItsRecord) {
+    const std::string data = (dir_ / "s.csv").string();
+    std::string error;
+    auto file = common::OutputFile::Replace(data, false, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->Append("ours\n", error));
+    Data("s.csv", "theirs\n");
+    Data("s.csv.json", "their record\n");
+    common::Record record;
+    EXPECT_FALSE(common::CommitWithRecord(*file, record, error));
+    EXPECT_NE(error.find("exists"), std::string::npos) << error;
+    EXPECT_EQ(Read(data), "theirs\n");
+    EXPECT_EQ(Read(data + ".json"), "their record\n");
+    EXPECT_FALSE(fs::exists(data + ".partial"));
+    EXPECT_FALSE(fs::exists(data + ".json.partial"));
+}
+
 // SIGTERM once both are written and before they are put in place: the program ends as the
 // signal asks and the old pair stands, without the temporary files.
 TEST_F(RecordFile, ASignalBeforeThePairLeavesTheOldPair) {
