@@ -1,11 +1,5 @@
 #include "run_files.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include "record.h"
 #include "run_record.h"
 #include "thinned_adapter.h"
@@ -37,51 +31,11 @@ std::string StatsFileNamed(const std::vector<std::string>& command) {
     return OptionValue(command, "stats");
 }
 
-bool ThinTableFile(const std::string& path, const RowThinning& thinning, std::string& error) {
-    struct stat status {};
-    if (thinning.KeepsAll() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return true;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
-    const std::size_t headerEnd = text.find('\n');
-    if (!in.good() && !in.eof()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    if (headerEnd == std::string::npos) return true;
-    std::string rows = text.substr(headerEnd + 1);
-    ThinRunRows(rows, thinning);
-    const std::string temporary = path + ".thinning";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.substr(0, headerEnd + 1) << rows;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
 int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::string>& command,
                    std::optional<std::uint64_t> seed, const std::string& started,
                    const RowThinning& thinning, std::ostream& err) {
     const std::string program(adapter.Program());
     std::string error;
-    if (const std::string stats = StatsFileNamed(command);
-        !stats.empty() && !ThinTableFile(stats, thinning, error)) {
-        err << program << ": " << error << '\n';
-        return 1;
-    }
     for (const auto& file : RunFilesNamed(command)) {
         Record record = SingleRunRecord(adapter, command, seed, started);
         if (file == StatsFileNamed(command)) record.rows = RowsKeptText(thinning);

@@ -18,12 +18,9 @@ std::vector<std::string> RunFilesNamed(const std::vector<std::string>& command);
 /// The value of `--stats` on `command`, or empty.
 std::string StatsFileNamed(const std::vector<std::string>& command);
 
-/// Thins the finished table `path` (a header, then one run's rows) as `thinning` asks, through a
-/// temporary renamed into place. Returns false with `error` holding one line.
-bool ThinTableFile(const std::string& path, const RowThinning& thinning, std::string& error);
-
-/// After a single run that ended with status 0: thins its --stats table when asked, then writes
-/// the record of each file it wrote. Returns 0, or 1 after one line on `err`.
+/// After a single run that ended with status 0: writes the record of each file it wrote, the
+/// --stats table's saying which rows `thinning` kept (the run thinned it as it wrote it).
+/// Returns 0, or 1 after one line on `err`.
 int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::string>& command,
                    std::optional<std::uint64_t> seed, const std::string& started,
                    const RowThinning& thinning, std::ostream& err);

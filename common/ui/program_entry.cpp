@@ -11,6 +11,7 @@
 #include "output_file.h"
 #include "ui/display.h"
 #include "record.h"
+#include "row_thinning.h"
 #include "run_files.h"
 #include "sweep_options.h"
 #include "sweep_report.h"
@@ -147,9 +148,10 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     const auto seed = commandLine.Seed();
     if (seed) random.Pin(*seed);
     if (commandLine.Headless()) {
+        KeepRunThinning(thinning);  // the table is thinned as the run writes it
         const int status = CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
         if (status != 0 || !parts.makeAdapter) return status;
-        // The files are complete: thin the table when asked, then a record beside each.
+        // The files are complete: a record beside each.
         return FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
     }
 
