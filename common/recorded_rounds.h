@@ -20,8 +20,9 @@ namespace common {
 
 /// One whole run without a window, its log to `log`, that also writes the outputs of `files`
 /// (opened by the caller): the measures table that `makeStats(table)` gives, told of every
-/// round (`View`'s OnRoundDone) and thinned as it is written (RunThinning), the picture after the run, a `Picture` of `world` and
-/// `choices` (sized for the world they make) drawn by the program's `DrawingView`, and the
+/// round (`View`'s OnRoundDone) and thinned as it is written (RunThinning), the picture after
+/// the run, a `Picture` of `world` and `choices` (sized for the world they make) drawn by the
+/// program's `DrawingView`, and the
 /// `movie` of the run when there is one (opened by the caller), a frame of the picture as each
 /// round ends. `run(view)` runs the whole run on a `View`. Returns 0, or kOutputWriteError when an output could not be written.
 template <typename View, typename DrawingView, typename Picture, typename Choices, typename World,

@@ -347,14 +347,14 @@ TEST(StatsThinning, ASignalLeavesNoTableThatIsNotThinned) {
         ASSERT_EQ(::mkfifo(watchedPath.c_str(), 0600), 0);
         const int watched = ::open(watchedPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(watched, 0);
-        const auto [status, stopped] = RunStoppedWhenWritten(
-            Program(c.run.program), Command(c.run, "table.csv", true), run.Folder().Path(), watched);
+        const auto [status, stopped] =
+            RunStoppedWhenWritten(Program(c.run.program), Command(c.run, "table.csv", true),
+                                  run.Folder().Path(), watched);
         ::close(watched);
         EXPECT_EQ(stopped, c.signalled) << Named(c.run);
         if (c.signalled) {
             EXPECT_EQ(status, 128 + SIGTERM) << Named(c.run);
-            EXPECT_EQ(run.Folder().Entries(), std::vector<std::string>{c.watched})
-                << Named(c.run);
+            EXPECT_EQ(run.Folder().Entries(), std::vector<std::string>{c.watched}) << Named(c.run);
             continue;
         }
         EXPECT_EQ(status, 0) << Named(c.run);

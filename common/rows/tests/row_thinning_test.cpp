@@ -56,8 +56,8 @@ TEST(RowThinning, AThinnedTableWritesTheRowsKeptAndTheLastAtFinish) {
         common::ThinnedTable table(target, c.thinning);
         EXPECT_EQ(&table.Stream() == &target, c.thinning.KeepsAll());
         table.Stream() << "round,x" << '\n';
-        for (const auto& row : {c.rows.substr(0, c.rows.find('\n') + 1),
-                                c.rows.substr(c.rows.find('\n') + 1)})
+        for (const auto& row :
+             {c.rows.substr(0, c.rows.find('\n') + 1), c.rows.substr(c.rows.find('\n') + 1)})
             table.Stream() << row;
         table.Finish();
         EXPECT_EQ(target.str(), "round,x\n" + c.kept);
