@@ -14,13 +14,15 @@
 #include "movie/run_movie.h"
 #include "output_file.h"
 #include "random_source.h"
+#include "row_thinning.h"
 
 namespace common {
 
 /// One whole run without a window, its log to `log`, that also writes the outputs of `files`
 /// (opened by the caller): the measures table that `makeStats(table)` gives, told of every
-/// round (`View`'s OnRoundDone), the picture after the run, a `Picture` of `world` and
-/// `choices` (sized for the world they make) drawn by the program's `DrawingView`, and the
+/// round (`View`'s OnRoundDone) and thinned as it is written (RunThinning), the picture after
+/// the run, a `Picture` of `world` and `choices` (sized for the world they make) drawn by the
+/// program's `DrawingView`, and the
 /// `movie` of the run when there is one (opened by the caller), a frame of the picture as each
 /// round ends. `run(view)` runs the whole run on a `View`. Returns 0, or kOutputWriteError when an output could not be written.
 template <typename View, typename DrawingView, typename Picture, typename Choices, typename World,
@@ -28,8 +30,10 @@ template <typename View, typename DrawingView, typename Picture, typename Choice
 int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFiles& files,
                        RunMovie* movie, std::ostream& log, std::ostream& err, MakeStats makeStats,
                        Run run) {
+    std::optional<ThinnedTable> thinned;
     std::optional<std::invoke_result_t<MakeStats&, std::ostream&>> stats;
-    if (std::ostream* table = files.Stats()) stats.emplace(makeStats(*table));
+    if (std::ostream* table = files.Stats())
+        stats.emplace(makeStats(thinned.emplace(*table, RunThinning()).Stream()));
     std::optional<Picture> picture;
     const bool drawing = files.WantsPicture() || movie != nullptr;
     RunOnHeadlessView<View, DrawingView>(
@@ -47,6 +51,7 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
             }
             run(view);
         });
+    if (thinned) thinned->Finish();
     log.flush();
     int status = files.Finish(picture ? &picture->Canvas() : nullptr, err);
     if (movie != nullptr && movie->Finish(picture->Canvas(), err) != 0) status = kOutputWriteError;

@@ -1,9 +1,12 @@
 #include "row_thinning.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace common {
 namespace {
+
+RowThinning runThinning;  // KeepRunThinning's
 
 std::uint64_t Round(std::string_view row) {
     std::uint64_t round = 0;
@@ -59,9 +62,14 @@ ThinningBuffer::int_type ThinningBuffer::overflow(int_type c) {
 }
 
 std::streamsize ThinningBuffer::xsputn(const char* text, std::streamsize count) {
-    for (std::streamsize i = 0; i < count; ++i) {
-        line_ += text[i];
-        if (text[i] == '\n') Line();
+    const char* end = text + count;
+    while (text != end) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        const char* stop = newline != nullptr ? newline + 1 : end;
+        line_.append(text, stop);
+        text = stop;
+        if (newline != nullptr) Line();
     }
     return count;
 }
@@ -75,6 +83,24 @@ bool ThinningBuffer::Finish() {
     pending_.clear();
     line_.clear();
     return static_cast<bool>(target_.flush());
+}
+
+ThinnedTable::ThinnedTable(std::ostream& target, RowThinning thinning) : target_(target) {
+    if (thinning.KeepsAll()) return;
+    buffer_ = std::make_unique<ThinningBuffer>(target, thinning);
+    thinned_ = std::make_unique<std::ostream>(buffer_.get());
+}
+
+void ThinnedTable::Finish() {
+    if (buffer_) buffer_->Finish();
+}
+
+void KeepRunThinning(RowThinning thinning) {
+    runThinning = thinning;
+}
+
+const RowThinning& RunThinning() {
+    return runThinning;
 }
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -51,5 +52,31 @@ class ThinningBuffer : public std::streambuf {
     std::string line_;     // the line being written
     std::string pending_;  // the last row not written yet
 };
+
+/// A run's table on its way to `target`, thinned as it is written: the rows that `thinning`
+/// drops never reach the file, so there is no second pass over it and a pipe or a device gets
+/// the same rows as a file. Keeping every row, Stream() is `target` itself.
+class ThinnedTable {
+  public:
+    ThinnedTable(std::ostream& target, RowThinning thinning);
+    ThinnedTable(const ThinnedTable&) = delete;
+    ThinnedTable& operator=(const ThinnedTable&) = delete;
+
+    /// Where the table's header and rows go.
+    std::ostream& Stream() { return thinned_ ? *thinned_ : target_; }
+    /// Once the run's last row is written: writes it to `target` when it was held back (the last
+    /// row is always kept). A failed write shows on `target`.
+    void Finish();
+
+  private:
+    std::ostream& target_;
+    std::unique_ptr<ThinningBuffer> buffer_;
+    std::unique_ptr<std::ostream> thinned_;
+};
+
+/// The rows the single run of this process keeps in its --stats table (--every N, --final): the
+/// program's entry sets it once the command line is read, before the run; every row until then.
+void KeepRunThinning(RowThinning thinning);
+const RowThinning& RunThinning();
 
 }  // namespace common

@@ -1,8 +1,5 @@
 #include "run_files.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "command_line.h"
 #include "output_file.h"
 #include "record.h"
@@ -36,24 +33,6 @@ std::string StatsFileNamed(const std::vector<std::string>& command) {
     return OptionValue(command, "stats");
 }
 
-bool ThinTable(OutputFile& table, const RowThinning& thinning, std::string& error) {
-    if (thinning.KeepsAll() || !table.WrittenWhole()) return true;
-    if (!table.Complete(error)) return false;
-    std::ifstream in(table.WritingPath(), std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        error = "cannot read what was written";
-        return false;
-    }
-    const std::string text = whole.str();
-    const std::size_t headerEnd = text.find('\n');
-    if (headerEnd == std::string::npos) return true;
-    std::string rows = text.substr(headerEnd + 1);
-    ThinRunRows(rows, thinning);
-    return table.Rewrite(text.substr(0, headerEnd + 1) + rows, error);
-}
-
 int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::string>& command,
                    std::optional<std::uint64_t> seed, const std::string& started,
                    const RowThinning& thinning, std::ostream& err) {
@@ -63,14 +42,9 @@ int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::st
         Record record = SingleRunRecord(adapter, command, seed, started);
         record.rows = held.rows;
         std::string error;
-        bool written = true;
-        if (held.what == "measures") {
-            record.rows = RowsKeptText(thinning);
-            written = ThinTable(held.file, thinning, error);
-        }
+        if (held.what == "measures") record.rows = RowsKeptText(thinning);
         const std::string path = held.file.Path();
-        if (!written) held.file.Discard();
-        if (!written || !CommitWithRecord(held.file, record, error)) {
+        if (!CommitWithRecord(held.file, record, error)) {
             err << program << ": writing the " << held.what << " to " << Quoted(path)
                 << " failed: " << error << "; the file was not written\n";
             status = 1;

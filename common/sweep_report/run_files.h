@@ -20,14 +20,9 @@ std::vector<std::string> RunFilesNamed(const std::vector<std::string>& command);
 /// The value of `--stats` on `command`, or empty.
 std::string StatsFileNamed(const std::vector<std::string>& command);
 
-/// Thins the complete table `table` (a header, then one run's rows; still under NAME.partial)
-/// as `thinning` asks, before it is put in place. A table written as it is stays as it is.
-/// Returns false with `error` holding why.
-bool ThinTable(OutputFile& table, const RowThinning& thinning, std::string& error);
-
 /// After a single run without a window (whatever its status): puts each output that the run
-/// completed (held by HoldRunOutputs) in place with its record as a pair, the --stats table
-/// thinned first when asked; an output that failed was left as it was, so every file the run
+/// completed (held by HoldRunOutputs) in place with its record as a pair (the --stats table's saying which
+/// rows `thinning` kept: the run thinned it as it wrote it); an output that failed was left as it was, so every file the run
 /// leaves under its name has its own record. Returns 0, or 1 after one line on `err` for each
 /// output that could not be put in place.
 int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::string>& command,

@@ -11,6 +11,7 @@
 #include "output_file.h"
 #include "ui/display.h"
 #include "record.h"
+#include "row_thinning.h"
 #include "run_files.h"
 #include "sweep_options.h"
 #include "sweep_report.h"
@@ -149,6 +150,7 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     if (commandLine.Headless()) {
         // The run's files wait complete under NAME.partial until each is put in place with its
         // record; one that failed leaves the others theirs.
+        KeepRunThinning(thinning);  // the table is thinned as the run writes it
         HoldRunOutputs(static_cast<bool>(parts.makeAdapter));
         const int status = CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
         if (!parts.makeAdapter) return status;

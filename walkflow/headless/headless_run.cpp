@@ -9,6 +9,7 @@
 #include "movie/run_movie.h"
 #include "record.h"
 #include "recorded_run.h"
+#include "row_thinning.h"
 #include "run.h"
 #include "run_records.h"
 #include "run_state.h"
@@ -53,8 +54,11 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     }
 
     World world;
+    // The table is thinned as it is written (--every, --final).
+    std::optional<common::ThinnedTable> thinned;
     std::optional<StatsTable> stats;
-    if (std::ostream* table = outputs.Stats()) stats.emplace(*table);
+    if (std::ostream* table = outputs.Stats())
+        stats.emplace(thinned.emplace(*table, common::RunThinning()).Stream());
     std::optional<TrajectoryWriter> trajectory;
     if (recording) trajectory.emplace(trajectoryFile.Stream());
     std::optional<CorridorPicture> picture;
@@ -79,6 +83,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
             }
             RunSimulation(world, random, view);
         });
+    if (thinned) thinned->Finish();
     if (!recording && !outputs.Any() && !movie) return 0;
     log.flush();
 

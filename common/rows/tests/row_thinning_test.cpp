@@ -48,6 +48,22 @@ TEST(RowThinning, AStreamedTableKeepsTheHeaderAndTheSameRows) {
     }
 }
 
+// A run's table as the headless run writes it: each row whole, the header first. Keeping every
+// row, the table goes to its target as it is, without a buffer in between.
+TEST(RowThinning, AThinnedTableWritesTheRowsKeptAndTheLastAtFinish) {
+    for (const auto& c : kCases) {
+        std::ostringstream target;
+        common::ThinnedTable table(target, c.thinning);
+        EXPECT_EQ(&table.Stream() == &target, c.thinning.KeepsAll());
+        table.Stream() << "round,x" << '\n';
+        for (const auto& row :
+             {c.rows.substr(0, c.rows.find('\n') + 1), c.rows.substr(c.rows.find('\n') + 1)})
+            table.Stream() << row;
+        table.Finish();
+        EXPECT_EQ(target.str(), "round,x\n" + c.kept);
+    }
+}
+
 TEST(RowThinning, EveryIsAWholeNumberFromOne) {
     std::string error;
     EXPECT_EQ(common::ReadEvery("25", error)->every, 25u);
