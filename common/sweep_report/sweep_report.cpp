@@ -388,8 +388,8 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
                "_ci_high\nover the runs, each taken at the run's last row (sd with n - 1; the 95 % "
                "interval\nwith Student's t; sd and interval empty below two runs).\n"
             << "--plot draws --plot-measure (default " << DefaultPlotMeasure(adapter)
-            << ") against the first varied parameter, a curve per value of the second\n"
-               "(at most two varied parameters). An existing --out or --plot file is refused\n"
+            << ") against the first varied parameter,\na curve per value of the second (at "
+               "most two varied parameters). An existing --out or\n--plot file is refused "
                "unless --overwrite replaces it; a sweep's results are never replaced.\n";
         return 0;
     }

@@ -351,6 +351,7 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
         EXPECT_EQ(common::RunSweepWithReport(adapter, args, command, sweep, out, err), 2)
             << args[3];
         EXPECT_TRUE(seen.empty()) << "refused before the sweep runs: " << args[3];
+        EXPECT_FALSE(fs::exists(dir / "p.png") || fs::exists(summary)) << args[3];
         const std::string said = err.str();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
