@@ -254,7 +254,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const std::string& path,
-                                                std::string& error) {
+                                                std::string& error, bool shards) {
     const std::string program(adapter.Program());
     const std::string file = Quoted(path);
     const auto fail = [&](std::string why) {
@@ -319,7 +319,7 @@ std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const st
                     " (summarise it with " + record.program + " --summarize)");
     if (!record.sweep) return fail(says + file + " is a single run's file, not a sweep's");
     const SweepRecord& recorded = *record.sweep;
-    if (recorded.shard)
+    if (recorded.shard && !shards)
         return fail(says + file + " is shard " + std::to_string((*recorded.shard)[0]) + " of " +
                     std::to_string((*recorded.shard)[1]) +
                     "; merge the shards (--sweep --merge) and summarise the merged file");
@@ -355,14 +355,23 @@ std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const st
     }
     options.replicates = recorded.replicates;
     options.seed = recorded.seed;
+    if (recorded.shard) {
+        const auto [k, n] = *recorded.shard;
+        if (n == 0 || k >= n)
+            return fail(says + "it is shard " + std::to_string(k) + " of " + std::to_string(n));
+        options.shard = k;
+        options.shards = n;
+    }
     const auto runs = recorded.replicates == 0 ? std::nullopt : CountRuns(options);
     if (!runs || *runs != recorded.runs)
         return fail(says + "the sweep has " + std::to_string(recorded.runs) +
                     " runs, where its axes and replicates make " +
                     (runs ? std::to_string(*runs) : std::string("none")));
-    if (record.runs.value_or(recorded.runs) != recorded.runs)
-        return fail(says + file + " holds " + std::to_string(*record.runs) + " of the sweep's " +
-                    std::to_string(recorded.runs) + " runs");
+    const RunBlock block = ShardBlock(recorded.runs, options.shard, options.shards);
+    if (record.runs.value_or(block.end - block.first) != block.end - block.first)
+        return fail(says + file + " holds " + std::to_string(*record.runs) + " runs, where " +
+                    (recorded.shard ? "its shard has " : "the sweep has ") +
+                    std::to_string(block.end - block.first));
     if (record.version != Version())
         sweep.note = program + ": note: " + path + " was written by " + program + " " +
                      record.version + "; this is " + std::string(Version());
@@ -397,8 +406,9 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
     const std::size_t fields = CountFields(line);
     const std::string round = Fields(line)[kLead + adapter.Parameters().size()];
 
-    std::uint64_t next = 0;  // the run whose rows come next
-    std::string prefix, nextPrefix = plan.Prefix(0);
+    const RunBlock block = plan.Block();
+    std::uint64_t next = block.first;  // the run whose rows come next
+    std::string prefix, nextPrefix = plan.Prefix(next);
     bool inRun = false;
     std::string lastRow;
     std::uint64_t lastRowLine = 0, nextRound = 0, rowsOfRun = 0;
@@ -418,14 +428,14 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
         if (line.find('\r') != std::string::npos) return at("it holds a carriage return");
         if (!(inRun && line.starts_with(prefix))) {
             if (std::string why = endRun(); !why.empty()) return why;
-            if (next >= plan.Runs())
-                return at("a row after the sweep's last run, " + std::to_string(plan.Runs() - 1));
+            if (next >= block.end)
+                return at("a row after the last run, " + std::to_string(block.end - 1));
             if (!line.starts_with(nextPrefix)) {
                 const std::vector<std::string> got = Fields(line);
                 const std::vector<std::string> want = Fields(nextPrefix);  // ends in an empty field
                 const auto run = WholeNumber(got[0]);
                 if (!run) return at("'" + got[0] + "' is not a run number");
-                if (next > 0 && *run < next)
+                if (next > block.first && *run < next)
                     return at("run " + got[0] + " again after run " + std::to_string(next - 1) +
                               ": a run repeated");
                 if (*run != next)
@@ -445,7 +455,7 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
             }
             prefix = std::move(nextPrefix);
             ++next;
-            nextPrefix = next < plan.Runs() ? plan.Prefix(next) : std::string("\n");
+            nextPrefix = next < block.end ? plan.Prefix(next) : std::string("\n");
             inRun = true;
             nextRound = 0;
             rowsOfRun = 0;
@@ -479,10 +489,15 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
     }
     if (lines.Failed()) return "cannot read " + file + ": " + std::strerror(errno);
     if (std::string why = endRun(); !why.empty()) return why;
-    if (next < plan.Runs())
-        return file + " ends after run " + (next == 0 ? "none" : std::to_string(next - 1)) +
-               ", where the sweep has " + std::to_string(plan.Runs()) +
-               " runs: cut short since " + recordName + " was written";
+    if (next < block.end) {
+        const std::string ends = next == block.first ? std::string("before its first run")
+                                                     : "after run " + std::to_string(next - 1);
+        const std::string holds = sweep.options.shards > 1
+                                      ? "its shard ends with run " + std::to_string(block.end - 1)
+                                      : "the sweep has " + std::to_string(plan.Runs()) + " runs";
+        return file + " ends " + ends + ", where " + holds + ": cut short since " + recordName +
+               " was written";
+    }
     if (digest.HexDigest() != sweep.record.sha256)
         return file + " is not the file " + recordName +
                " was written for: its SHA-256 differs (the file changed since the sweep wrote it)";

@@ -44,10 +44,11 @@ struct FinishedSweep {
 /// Checks that `path` can be read as a finished sweep of `adapter`'s program, before a row of it
 /// is read: a regular file, not locked by a process still writing it, of text whose first line
 /// is the program's sweep header, with its record FILE.json beside it, of this program's sweep,
-/// complete (not interrupted, not a shard), whose axes and parameters are the program's. Returns
-/// nothing with `error` holding one line naming the file and the fault (bad input, status 2).
+/// complete (not interrupted; not a shard unless `shards`, for a merge that reads each whole
+/// shard), whose axes and parameters are the program's. Returns nothing with `error` holding one
+/// line naming the file and the fault (bad input, status 2).
 std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const std::string& path,
-                                                std::string& error);
+                                                std::string& error, bool shards = false);
 
 /// Called with each run's last row (its fields: run, replicate, seed, the parameters, then the
 /// stats) and its line number; returns why the row cannot be taken, or empty.
@@ -59,7 +60,7 @@ using RunEndSink =
 /// whole (a line end after it), of as many fields as the header, without a carriage return, of
 /// the run that comes next in the record's sweep (its number, replicate, seed and parameters),
 /// with the round (step) numbers of the record's rows ("all", "every N", "final"); the file must
-/// hold every run of the sweep and have the record's SHA-256. Calls `onRunEnd` with each run's
+/// hold every run of the sweep (or of its shard) and have the record's SHA-256. Calls `onRunEnd` with each run's
 /// last row as soon as the run's rows end, so memory does not grow with the file. Returns empty,
 /// or one line naming the file, the line and the fault.
 std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,

@@ -609,3 +609,43 @@ TEST_F(ThinnedSweep, AnExistingOutIsReplacedOnlyWithOverwrite) {
 }
 
 }  // namespace
+
+#include "sweep_check.h"
+
+namespace {
+
+// What sweeps, shards and merges write, with each of the row policies, reads back whole against
+// its record; a shard only when shards are asked for.
+TEST_F(ThinnedSweep, SweepsOfEveryRowPolicyReadBackAgainstTheirRecords) {
+    using common::experiment::CheckFinishedSweep;
+    using common::experiment::ReadFinishedSweep;
+    const auto runsRead = [&](const std::string& file, bool shards) -> std::string {
+        std::string error;
+        const auto sweep = CheckFinishedSweep(toy_, Path(file), error, shards);
+        if (!sweep) return error;
+        std::vector<std::uint64_t> runs;
+        error = ReadFinishedSweep(toy_, Path(file), *sweep,
+                                  [&](std::uint64_t run, const std::vector<std::string>& fields) {
+                                      EXPECT_EQ(fields[0], std::to_string(run));
+                                      runs.push_back(run);
+                                      return std::string();
+                                  });
+        if (!error.empty()) return error;
+        std::string text;
+        for (const auto run : runs) text += std::to_string(run) + " ";
+        return text;
+    };
+    for (const auto& rows : std::vector<std::vector<std::string>>{{}, {"--every", "3"}, {"--final"}}) {
+        ASSERT_EQ(Sweep(rows, "all.csv"), 0) << err_.str();
+        EXPECT_EQ(runsRead("all.csv", false), "0 1 2 3 ");
+        std::vector<std::string> shard = rows;
+        shard.insert(shard.end(), {"--shard", "1/2"});
+        ASSERT_EQ(Sweep(shard, "s1.csv"), 0) << err_.str();
+        EXPECT_NE(runsRead("s1.csv", false).find("is shard 1 of 2"), std::string::npos);
+        EXPECT_EQ(runsRead("s1.csv", true), "2 3 ");
+        for (const char* file : {"all.csv", "all.csv.json", "s1.csv", "s1.csv.json"})
+            fs::remove(Path(file));
+    }
+}
+
+}  // namespace
