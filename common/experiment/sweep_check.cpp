@@ -66,8 +66,7 @@ class LineReader {
                 }
             }
             const char* begin = buffer_.data() + at_;
-            const auto* end =
-                static_cast<const char*>(std::memchr(begin, '\n', size_ - at_));
+            const auto* end = static_cast<const char*>(std::memchr(begin, '\n', size_ - at_));
             if (end) {
                 line.append(begin, end);
                 at_ += static_cast<std::size_t>(end - begin) + 1;
@@ -248,7 +247,8 @@ std::vector<std::string> DerivedNames(const std::string& path) {
 
 bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    struct stat first {}, second {};
+    struct stat first {};
+    struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -294,11 +294,11 @@ std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const st
         return fail(file + " line 1: CRLF line ends (\\r\\n), where a sweep writes \\n");
     if (first != header) {
         if (!first.starts_with("run,replicate,seed,"))
-            return fail(file + " is not a sweep's file: its first line is not a sweep's header "
-                               "(run,replicate,seed,...)");
-        return fail(file + " is not a " + program +
-                    " sweep's file: its columns differ from " + program +
-                    "'s (another program's sweep?)");
+            return fail(file +
+                        " is not a sweep's file: its first line is not a sweep's header "
+                        "(run,replicate,seed,...)");
+        return fail(file + " is not a " + program + " sweep's file: its columns differ from " +
+                    program + "'s (another program's sweep?)");
     }
 
     // The record: the sweep it says the file holds, and that it holds all of it.
@@ -329,7 +329,8 @@ std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const st
                     std::to_string(recorded.runs) + " runs (--sweep --resume " + path +
                     " finishes it)");
     if (!RowStep(record.rows))
-        return fail(says + "the rows are '" + record.rows + "', which is none of all, every N, final");
+        return fail(says + "the rows are '" + record.rows +
+                    "', which is none of all, every N, final");
 
     // The sweep's options as the record gives them, so that every row can be checked.
     const auto& parameters = adapter.Parameters();
@@ -442,9 +443,9 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
                     return at("run " + got[0] + " where run " + std::to_string(next) +
                               " comes next: runs missing");
                 for (std::size_t i = 1; i + 1 < want.size(); ++i) {
-                    const std::string column =
-                        i < kLead ? std::string(i == 1 ? "replicate" : "seed")
-                                  : adapter.Parameters()[i - kLead].column;
+                    const std::string column = i < kLead
+                                                   ? std::string(i == 1 ? "replicate" : "seed")
+                                                   : adapter.Parameters()[i - kLead].column;
                     const std::string value = i < got.size() ? got[i] : std::string();
                     if (value != want[i])
                         return at("run " + got[0] + "'s " + column + " is " + value + " where " +
@@ -470,7 +471,8 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
         if (!number) return at("no " + round + " number where " + run + " has one");
         if (every == 0) {
             if (rowsOfRun > 0)
-                return at("a second row of " + run + ", whose record keeps only its last: a row "
+                return at("a second row of " + run +
+                          ", whose record keeps only its last: a row "
                           "repeated or added");
         } else if (*number == 0 && rowsOfRun > 0) {
             return at(run + " starts again: a run repeated");
@@ -484,7 +486,7 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
         lastOfRun = every > 0 && *number != nextRound;
         nextRound = *number + every;
         ++rowsOfRun;
-        lastRow = std::move(line);
+        lastRow.swap(line);
         lastRowLine = lineNumber;
     }
     if (lines.Failed()) return "cannot read " + file + ": " + std::strerror(errno);

@@ -50,8 +50,9 @@ struct FinishedSweep {
 std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const std::string& path,
                                                 std::string& error, bool shards = false);
 
-/// Called with each run's last row (its fields: run, replicate, seed, the parameters, then the
-/// stats) and its line number; returns why the row cannot be taken, or empty.
+/// Called with each run's number and its last row's fields (run, replicate, seed, the
+/// parameters, then the stats); returns why the row cannot be taken, or empty (the reader adds
+/// the file and the line).
 using RunEndSink =
     std::function<std::string(std::uint64_t run, const std::vector<std::string>& fields)>;
 
@@ -60,9 +61,9 @@ using RunEndSink =
 /// whole (a line end after it), of as many fields as the header, without a carriage return, of
 /// the run that comes next in the record's sweep (its number, replicate, seed and parameters),
 /// with the round (step) numbers of the record's rows ("all", "every N", "final"); the file must
-/// hold every run of the sweep (or of its shard) and have the record's SHA-256. Calls `onRunEnd` with each run's
-/// last row as soon as the run's rows end, so memory does not grow with the file. Returns empty,
-/// or one line naming the file, the line and the fault.
+/// hold every run of the sweep (or of its shard) and have the record's SHA-256. Calls `onRunEnd`
+/// with each run's last row as soon as the run's rows end, so memory does not grow with the file.
+/// Returns empty, or one line naming the file, the line and the fault.
 std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
                               const FinishedSweep& sweep, const RunEndSink& onRunEnd);
 
