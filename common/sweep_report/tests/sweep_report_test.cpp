@@ -288,6 +288,19 @@ TEST_F(Summarize, AFileIsReadAgainstItsRecordAndRefusedWhereTheyDiffer) {
     EXPECT_EQ(Run({Path("s.csv"), "--out", "-"}), 0) << err_.str();
 }
 
+// A file another build wrote is summarised as it reads (its columns and digest are checked),
+// with a line that names the two versions.
+TEST_F(Summarize, AnotherVersionIsNamed) {
+    WriteSweep(adapter_, Path("old.csv"), SweepText(adapter_, kRuns),
+               [](common::Record& r) { r.version = "0.0-old"; });
+    ASSERT_EQ(Run({Path("old.csv"), "--out", "-"}), 0) << err_.str();
+    EXPECT_NE(err_.str().find("was written by normgrid 0.0-old; this is "), std::string::npos)
+        << err_.str();
+    const std::string said = err_.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(out_.str().starts_with("pmutation,runs,"));
+}
+
 TEST(SweepReportOptions, AreTakenOutOfTheSweepsArguments) {
     std::vector<std::string> args = {"--vary", "x=1,2", "--summary", "s.csv", "--out", "o.csv",
                                      "--plot=p.svg"};
