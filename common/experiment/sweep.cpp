@@ -15,11 +15,13 @@
 #include <system_error>
 #include <thread>
 
+#include "command_line.h"
 #include "merge.h"
 #include "output_file.h"
 #include "progress.h"
 #include "run_rows.h"
 #include "stop_signal.h"
+#include "sweep_check.h"
 #include "sweep_file.h"
 #include "sweep_options.h"
 #include "sweep_plan.h"
@@ -182,6 +184,23 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         }
     } else if (options->out == "-") {
         file = OutputFile::StandardOutput();
+    } else if (std::string why = CheckNewOutput("--out", options->out, true); !why.empty()) {
+        err << program << ": " << why << '\n';
+        return kSweepBadInput;
+    } else if (struct stat info {}; ::stat(options->out.c_str(), &info) == 0 &&
+                                    S_ISREG(info.st_mode)) {
+        if (!options->overwrite) {
+            err << program << ": " << Quoted(options->out)
+                << " exists; continue it with --resume, replace it with --overwrite, or choose "
+                   "another --out\n";
+            return kSweepBadInput;
+        }
+        // Replaced in place, under the sweep's lock, so that a link keeps pointing at it.
+        file = OutputFile::Continue(options->out, error);
+        if (file && !file->CutTo(0, error)) {
+            err << program << ": cannot replace " << Quoted(options->out) << ": " << error << '\n';
+            return kSweepFailed;
+        }
     } else {
         file = OutputFile::Create(options->out, error);
     }

@@ -70,7 +70,8 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.SetHelp(SweepUsage(program, parameters), std::string(program) + " --sweep --help");
     line.SetUnknownOptionHint("; the parameters are " + Names(parameters) +
                               ", and the sweep's options --vary, --replicates, --seed, --jobs, "
-                              "--out, --shard, --resume, --merge, --shard-list, --dry-run");
+                              "--out, --overwrite, --shard, --resume, --merge, --shard-list, "
+                              "--dry-run");
 
     std::vector<std::string> given(parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -131,6 +132,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.AddFile("shard-list", "with --merge: the shards' files, one a line, in shard order",
                  shardList);
     line.AddFlag("resume", "continue FILE where it ends", options.resume);
+    line.AddFlag("overwrite", "replace --out when it exists", options.overwrite);
     line.AddFlag("merge", "join the shards' files into --out", options.merge);
     line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
     line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
@@ -175,6 +177,8 @@ std::optional<int> ParseSweepOptions(std::string_view program,
             options.shards = *ReadCount(shard.substr(slash + 1));
         }
         if (!CountRuns(options)) return "the sweep has more runs than a run number holds";
+        if (options.overwrite && options.resume)
+            return "--overwrite replaces --out and --resume continues it; give one of them";
         if (options.out.empty()) return "--out FILE is required (- for standard output)";
         if (!options.merge && !options.shardFiles.empty())
             return "unexpected argument " + Quoted(options.shardFiles.front());
@@ -241,7 +245,8 @@ const std::vector<std::string>& SweepOnlyOptions() {
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters) {
     std::string usage = std::string(program) +
                         " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
-                        "    [--seed S] [--jobs N] [--shard K/N] [--resume] --out FILE|-\n" +
+                        "    [--seed S] [--jobs N] [--shard K/N] [--resume | --overwrite] --out "
+                        "FILE|-\n" +
                         std::string(program) +
                         " --sweep [the sweep's options] --seed S --merge SHARD0 SHARD1 ... "
                         "--out FILE|-\n\n"
@@ -268,7 +273,9 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "  --merge FILES...       join the shards' files into --out, checking each is whole\n"
         "  --shard-list LIST      with --merge: the shards' files, one a line, instead of FILES\n"
         "  --dry-run              check the options, print the number of runs, run nothing\n"
-        "  --out FILE             the CSV; - for standard output\n";
+        "  --out FILE             the CSV; - for standard output; an existing FILE is refused\n"
+        "                         unless --resume continues it or --overwrite replaces it\n"
+        "  --overwrite            replace an existing --out (and --summary, --plot)\n";
     return usage;
 }
 

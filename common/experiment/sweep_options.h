@@ -28,6 +28,7 @@ struct SweepOptions {
     std::uint64_t shard = 0;
     std::uint64_t shards = 1;
     bool resume = false;
+    bool overwrite = false;  // --overwrite: an existing --out (and a merge's) is replaced
     bool merge = false;
     std::vector<std::string> shardFiles;  // with --merge: the shards' files in shard order
                                           // (given, or read from --shard-list FILE)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,56 @@ struct SweepSummary {
     std::vector<std::string> measures;  // the measures' columns
     std::uint64_t replicates = 0;       // the most runs of any combination
     std::vector<SummaryRow> rows;
+};
+
+/// A sweep's summary made a run at a time from each run's last row, in run order: what it keeps
+/// grows with the number of settings of the varied parameters, not with the runs.
+class SummaryBuilder {
+  public:
+    /// `parameterColumns` are the columns between "run,replicate,seed" and the stats, `measures`
+    /// the stats columns after the first (round or step), `varied` the varied parameters'
+    /// columns, outermost first. Returns nothing with `error` holding one line when a varied
+    /// column is not a parameter's.
+    static std::optional<SummaryBuilder> Make(std::vector<std::string> parameterColumns,
+                                              std::vector<std::string> measures,
+                                              const std::vector<std::string>& varied,
+                                              std::string& error);
+
+    /// Takes one run at its last row: `fields` the row's fields, run, replicate, seed, the
+    /// parameters, the round (step), the measures. An empty cell is a measure without a value.
+    /// Returns empty, or why the row cannot be taken: too few or many fields, a cell that is not
+    /// a number, or a number that is not finite ("'nan' in agreement is not a finite number").
+    std::string AddRun(const std::vector<std::string>& fields);
+
+    /// The summary of the runs taken, one row per setting in the order of their first runs.
+    SweepSummary Finish() const;
+
+    /// Running mean and spread of one measure over the runs of one setting.
+    struct Moments {
+        std::size_t n = 0;
+        double sum = 0;   // the mean is sum / n, as a plain average gives it
+        double mean = 0;  // the running mean of Welford's method, for m2
+        double m2 = 0;    // the sum of squared deviations from the mean
+        void Add(double value);
+        void Merge(const Moments& other);
+    };
+
+  private:
+    struct Group {
+        std::vector<std::string> values;
+        std::uint64_t runs = 0;
+        std::vector<Moments> measures;
+    };
+    friend std::optional<SweepSummary> SummarizeSweep(std::istream&,
+                                                      const std::vector<std::string>&,
+                                                      const std::vector<std::string>&,
+                                                      std::string&);
+
+    std::vector<std::string> parameters_;
+    std::vector<std::string> measures_;
+    std::vector<std::size_t> varied_;  // indices into parameters_
+    std::vector<Group> groups_;
+    std::map<std::vector<std::string>, std::size_t> byValues_;
 };
 
 /// Summarises a sweep's file (or a merged one): `parameterColumns` are the columns between

@@ -11,7 +11,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <algorithm>
@@ -22,6 +21,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+
+#include "output_file.h"
 
 namespace common {
 namespace {
@@ -75,7 +76,8 @@ bool SweepPlotFormatKnown(const std::string& path) {
 }
 
 bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
-                    const std::string& caption, const std::string& path, std::string& error) {
+                    const std::string& caption, const std::string& path, std::string& error,
+                    bool overwrite) {
     const auto fail = [&error](std::string message) {
         error = std::move(message);
         return false;
@@ -83,6 +85,9 @@ bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
     if (!SweepPlotFormatKnown(path))
         return fail("--plot " + path + ": the picture is written as .png or .svg");
     if (summary.varied.empty()) return fail("the sweep varies no parameter to plot against");
+    if (summary.varied.size() > 2)
+        return fail("the plot takes one or two varied parameters, and the sweep varies " +
+                    std::to_string(summary.varied.size()));
     const auto measureAt = std::find(summary.measures.begin(), summary.measures.end(), measure);
     if (measureAt == summary.measures.end())
         return fail("no measure named '" + measure + "' to plot");
@@ -206,12 +211,13 @@ bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
     auto* text = scene.addSimpleText(QString::fromStdString(caption));
     text->setPos((kWidth - text->boundingRect().width()) / 2, kHeight - kCaptionHeight + 8);
 
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail("cannot write " + path + ": " + file.errorString().toStdString());
+    // Drawn into memory, then written whole the one way every result is (OutputFile).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (EndsWith(path, ".svg")) {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(QSize(kWidth, kHeight));
         generator.setViewBox(QRect(0, 0, kWidth, kHeight));
         generator.setTitle(chart->title());
@@ -225,13 +231,16 @@ bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
             painter.setRenderHint(QPainter::Antialiasing);
             scene.render(&painter);
         }
-        if (!image.save(&file, "PNG")) {
-            file.cancelWriting();
-            return fail("cannot write " + path + ": " + file.errorString().toStdString());
-        }
+        if (!image.save(&buffer, "PNG")) return fail("cannot draw the plot as PNG");
     }
-    if (!file.commit())
-        return fail("cannot write " + path + ": " + file.errorString().toStdString());
+    buffer.close();
+    std::string why;
+    auto file = OutputFile::Replace(path, overwrite, why);
+    if (!file ||
+        !file->Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                      why) ||
+        !file->Commit(why))
+        return fail("cannot write " + path + ": " + why);
     return true;
 }
 

@@ -32,8 +32,8 @@ std::vector<Given> Options(const std::vector<std::string>& args, std::vector<std
             given = {arg.substr(0, equals), arg.substr(equals + 1), true};
         } else {
             given.name = arg;
-            static const char* const kSwitches[] = {"--merge", "--dry-run",
-                                                    "--final",  "--help"};
+            static const char* const kSwitches[] = {"--merge", "--dry-run", "--final",
+                                                    "--help",  "--overwrite"};
             const bool knownSwitch =
                 std::find(std::begin(kSwitches), std::end(kSwitches), arg) != std::end(kSwitches);
             if (!knownSwitch && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
@@ -114,7 +114,8 @@ std::vector<std::string> RecordedSweepArgs(const Record& record) {
     for (const auto& given : Options(recorded, loose)) {
         static const char* const kDropped[] = {"--out",    "--resume", "--merge",
                                                "--jobs",   "--seed",   "--dry-run",
-                                               "--summary", "--plot",  "--plot-measure"};
+                                               "--summary", "--plot",  "--plot-measure",
+                                               "--overwrite"};
         if (std::find(std::begin(kDropped), std::end(kDropped), given.name) != std::end(kDropped))
             continue;
         args.push_back(given.name);
@@ -191,7 +192,8 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         for (const auto& option : given) {
             if (&option == &*resume) continue;
             if (option.name == "--jobs" || option.name == "--summary" || option.name == "--plot" ||
-                option.name == "--plot-measure" || option.name == "--help") {
+                option.name == "--plot-measure" || option.name == "--help" ||
+                option.name == "--overwrite") {
                 extra.push_back(option.name);
                 if (option.hasValue) extra.push_back(option.value);
                 continue;

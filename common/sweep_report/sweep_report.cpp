@@ -2,16 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <iostream>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "command_line.h"
 #include "dry_run_plan.h"
 #include "output_file.h"
 #include "record.h"
 #include "resume_from_record.h"
+#include "sweep_check.h"
+#include "sweep_options.h"
 #include "sweep_plot.h"
 #include "sweep_summary.h"
 #include "thinned_adapter.h"
@@ -33,11 +37,28 @@ std::vector<std::string> ParameterColumns(const experiment::Adapter& adapter) {
     return columns;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    struct stat first {}, second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+using experiment::SameFile;
+
+/// A device or a pipe, which is written as it is.
+bool IsSpecial(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+/// Why the plot cannot be drawn from a sweep that varies `varied`, or empty.
+std::string PlotAxesProblem(const std::vector<std::string>& varied) {
+    if (varied.empty())
+        return "--plot draws a measure against a varied parameter, and the sweep varies none "
+               "(give --vary NAME=V1,V2,...)";
+    if (varied.size() > 2) {
+        std::string names;
+        for (const auto& name : varied) names += (names.empty() ? "" : ", ") + name;
+        return "--plot draws one varied parameter along its axis and a curve per value of a "
+               "second, and the sweep varies " +
+               std::to_string(varied.size()) + " (" + names +
+               "); use --summary for the whole table";
+    }
+    return {};
 }
 
 std::string Now() {
@@ -65,9 +86,10 @@ Record DerivedRecord(const experiment::Adapter& adapter, const std::optional<Rec
     return record;
 }
 
-/// Writes `text` whole to `path` (never half-written: OutputFile), or to `out` for "-".
-bool WriteWhole(const std::string& path, const std::string& text, std::ostream& out,
-                std::string& error) {
+/// Writes `text` whole to `path` (never half-written: OutputFile), or to `out` for "-". An
+/// existing file is replaced only with `overwrite`, even one that appeared since the check.
+bool WriteWhole(const std::string& path, const std::string& text, bool overwrite,
+                std::ostream& out, std::string& error) {
     if (path == "-") {
         out << text;
         if (out.flush()) return true;
@@ -75,7 +97,7 @@ bool WriteWhole(const std::string& path, const std::string& text, std::ostream& 
         return false;
     }
     std::string why;
-    auto file = OutputFile::Replace(path, true, why);
+    auto file = OutputFile::Replace(path, overwrite || IsSpecial(path), why);
     if (!file || !file->Append(text, why) || !file->Commit(why)) {
         error = "cannot write " + path + ": " + why;
         return false;
@@ -139,7 +161,8 @@ std::optional<SweepReportOptions> TakeSweepReportOptions(std::vector<std::string
 }
 
 std::string CheckSweepReportOptions(const experiment::Adapter& adapter,
-                                    SweepReportOptions& options, const std::string& data) {
+                                    SweepReportOptions& options, const std::string& data,
+                                    const std::vector<std::string>* varied) {
     const auto measures = Measures(adapter);
     if (!options.plotMeasure.empty() && options.plot.empty())
         return "--plot-measure goes with --plot FILE.png|FILE.svg";
@@ -153,75 +176,89 @@ std::string CheckSweepReportOptions(const experiment::Adapter& adapter,
             return "--plot-measure " + options.plotMeasure + ": the measures are " + list;
         }
     }
-    for (const std::string* path : {&options.summary, &options.plot})
-        if (!path->empty() && *path != "-" && SameFile(*path, data))
-            return "--summary and --plot need files of their own, not the sweep's " + data;
-    if (!options.summary.empty() && options.summary == options.plot)
-        return "--summary and --plot name the same file";
     if (options.plot == "-") return "--plot needs a file, FILE.png or FILE.svg";
+    const std::string dataRecord = RecordPath(data);
+    for (const std::string* path : {&options.summary, &options.plot}) {
+        if (path->empty() || *path == "-") continue;
+        for (const auto& name : experiment::DerivedNames(*path))
+            if (SameFile(name, data) || SameFile(name, dataRecord))
+                return "--summary and --plot need files of their own, not the sweep's " + data +
+                       " or its record";
+    }
+    if (!options.summary.empty() && options.summary != "-" && !options.plot.empty())
+        for (const auto& name : experiment::DerivedNames(options.summary))
+            for (const auto& other : experiment::DerivedNames(options.plot))
+                if (SameFile(name, other))
+                    return "--summary and --plot name the same file (or one the other's record)";
+    if (!options.plot.empty() && varied)
+        if (std::string problem = PlotAxesProblem(*varied); !problem.empty()) return problem;
+    const struct {
+        const char* option;
+        const std::string& path;
+    } kOutputs[] = {{"--summary", options.summary}, {"--plot", options.plot}};
+    for (const auto& output : kOutputs) {
+        if (output.path.empty() || output.path == "-") continue;
+        if (experiment::HoldsSweepResults(output.path))
+            return std::string(output.option) + " " + Quoted(output.path) +
+                   " holds a sweep's results, which a summary or a plot never replaces; "
+                   "choose another name";
+        if (std::string problem =
+                experiment::CheckNewOutput(output.option, output.path, options.overwrite);
+            !problem.empty())
+            return problem;
+    }
     return {};
 }
 
 int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOptions& options,
                      const std::string& data, const std::vector<std::string>& command,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, int badFile) {
     if (options.summary.empty() && options.plot.empty()) return 0;
     const std::string started = Now();
     const std::string program(adapter.Program());
+    const auto refuse = [&](const std::string& why, int status) {
+        err << program << ": " << why << '\n';
+        return status;
+    };
     std::string error;
-    std::optional<Record> sweepRecord;
-    if (std::ifstream(RecordPath(data))) {
-        sweepRecord = ReadRecord(RecordPath(data), error);
-        if (!sweepRecord) {
-            err << program << ": " << error << '\n';
-            return 1;
-        }
-    }
-    std::vector<std::string> varied;
-    if (sweepRecord && sweepRecord->sweep)
-        for (const auto& axis : sweepRecord->sweep->axes)
-            if (axis.values.size() > 1) varied.push_back(axis.column);
+    auto sweep = experiment::CheckFinishedSweep(adapter, data, error);
+    if (!sweep) return refuse(error, badFile);
+    if (!options.plot.empty())
+        if (std::string problem = PlotAxesProblem(sweep->varied); !problem.empty())
+            return refuse(problem, badFile);
+    if (!sweep->note.empty()) err << sweep->note << '\n';
 
-    std::ifstream in(data, std::ios::binary);
-    if (!in) {
-        err << program << ": cannot read " << data << '\n';
-        return 1;
-    }
-    const auto summary = SummarizeSweep(in, ParameterColumns(adapter), varied, error);
-    if (!summary) {
-        err << program << ": " << data << ": " << error << '\n';
-        return 1;
-    }
+    auto builder = SummaryBuilder::Make(ParameterColumns(adapter), Measures(adapter),
+                                        sweep->varied, error);
+    if (!builder) return refuse(Quoted(data) + ": " + error, badFile);
+    error = experiment::ReadFinishedSweep(
+        adapter, data, *sweep,
+        [&](std::uint64_t, const std::vector<std::string>& fields) {
+            return builder->AddRun(fields);
+        });
+    if (!error.empty()) return refuse(error, badFile);
+    const SweepSummary summary = builder->Finish();
+    const std::optional<Record> sweepRecord = sweep->record;
     std::uint64_t runs = 0;
-    for (const auto& row : summary->rows) runs += row.runs;
+    for (const auto& row : summary.rows) runs += row.runs;
 
     if (!options.summary.empty()) {
-        if (!WriteWhole(options.summary, SummaryCsv(*summary), out, error)) {
-            err << program << ": " << error << '\n';
-            return 1;
-        }
+        if (!WriteWhole(options.summary, SummaryCsv(summary), options.overwrite, out, error))
+            return refuse(error, 1);
         Record record = DerivedRecord(adapter, sweepRecord, command, started, runs);
-        if (!WriteRecord(options.summary, record, error)) {
-            err << program << ": " << error << '\n';
-            return 1;
-        }
+        if (!WriteRecord(options.summary, record, error)) return refuse(error, 1);
     }
     if (!options.plot.empty()) {
-        std::string caption = std::to_string(summary->replicates) +
-                              (summary->replicates == 1 ? " replicate" : " replicates") +
+        std::string caption = std::to_string(summary.replicates) +
+                              (summary.replicates == 1 ? " replicate" : " replicates") +
                               " per setting, " + std::to_string(runs) + " runs";
-        if (sweepRecord && sweepRecord->sweep)
-            caption = "seed " + std::to_string(sweepRecord->sweep->seed) + ", " + caption;
-        caption = program + " sweep: " + caption;
-        if (!WriteSweepPlot(*summary, options.plotMeasure, caption, options.plot, error)) {
-            err << program << ": " << error << '\n';
-            return 1;
-        }
+        caption = program + " sweep: seed " + std::to_string(sweepRecord->sweep->seed) + ", " +
+                  caption;
+        if (!WriteSweepPlot(summary, options.plotMeasure, caption, options.plot, error,
+                            options.overwrite || IsSpecial(options.plot)))
+            return refuse(error, 1);
         Record record = DerivedRecord(adapter, sweepRecord, command, started, runs);
-        if (!WriteRecord(options.plot, record, error)) {
-            err << program << ": " << error << '\n';
-            return 1;
-        }
+        if (!WriteRecord(options.plot, record, error)) return refuse(error, 1);
     }
     return 0;
 }
@@ -256,15 +293,6 @@ int RunSweepWithReport(
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
         return run(adapter, sweepArgs, out);
     };
-    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
-        std::find(args.begin(), args.end(), "--help") == args.end() &&
-        std::find(args.begin(), args.end(), "--merge") == args.end()) {
-        std::ostringstream count;  // the sweep checks the options and counts the runs
-        const int status = run(adapter, args, count);
-        if (status != 0) return status;
-        out << DryRunPlan(programAdapter, args, *thinning);
-        return out.flush() ? 0 : 1;
-    }
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         const int status = sweep(args);
         out << "\nFewer rows, a summary and a plot:\n"
@@ -281,33 +309,58 @@ int RunSweepWithReport(
                "                         parameter, a curve per value of the second\n"
                "  --plot-measure NAME    the measure --plot draws (default "
             << DefaultPlotMeasure(programAdapter) << ")\n"
-            << "Every file written gets a record beside it, FILE.json.\n";
+            << "An existing --summary or --plot file is refused unless --overwrite replaces it;\n"
+               "a sweep's results are never replaced by them. Every file written gets a record\n"
+               "beside it, FILE.json.\n";
         return status;
     }
-    if (options->summary.empty() && options->plot.empty() && options->plotMeasure.empty())
-        return sweep(args);
+    const bool report =
+        !options->summary.empty() || !options->plot.empty() || !options->plotMeasure.empty();
     std::string data;
-    bool shard = false, dryRun = false, help = false;
+    bool shard = false, dryRun = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out" && i + 1 < args.size()) data = args[i + 1];
         if (args[i].starts_with("--out=")) data = args[i].substr(6);
         shard = shard || args[i] == "--shard" || args[i].starts_with("--shard=");
         dryRun = dryRun || args[i] == "--dry-run";
-        help = help || args[i] == "--help";
+        options->overwrite = options->overwrite || args[i] == "--overwrite";
     }
-    if (help) return sweep(args);
-    std::string problem;
-    if (shard)
-        problem = "--summary and --plot take the whole sweep: give them to --merge, or use "
-                  "--summarize on the merged file";
-    else if (data == "-")
-        problem = "--summary and --plot read the sweep's file back: give --out FILE";
-    else if (!data.empty())
-        problem = CheckSweepReportOptions(adapter, *options, data);
-    if (!problem.empty()) {
-        err << program << ": " << problem << '\n';
-        return 2;
+    if (report) {
+        // Every check on the report's files before the first run (a dry run makes the same).
+        std::string problem;
+        if (shard)
+            problem = "--summary and --plot take the whole sweep: give them to --merge, or use "
+                      "--summarize on the merged file";
+        else if (data == "-")
+            problem = "--summary and --plot read the sweep's file back: give --out FILE";
+        if (problem.empty() && !data.empty()) {
+            experiment::SweepOptions parsed;
+            std::ostringstream quiet;  // the sweep itself reports bad options
+            std::optional<std::vector<std::string>> varied;
+            if (!experiment::ParseSweepOptions(program, adapter.Parameters(), args, parsed,
+                                               quiet, quiet)) {
+                varied.emplace();
+                for (const auto& axis : parsed.axes)
+                    if (axis.values.size() > 1)
+                        varied->push_back(adapter.Parameters()[axis.parameter].column);
+            }
+            problem = CheckSweepReportOptions(adapter, *options, data, varied ? &*varied : nullptr);
+        }
+        if (!problem.empty()) {
+            err << program << ": " << problem << '\n';
+            return 2;
+        }
     }
+    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
+        std::find(args.begin(), args.end(), "--help") == args.end() &&
+        std::find(args.begin(), args.end(), "--merge") == args.end()) {
+        std::ostringstream count;  // the sweep checks the options and counts the runs
+        const int status = run(adapter, args, count);
+        if (status != 0) return status;
+        out << DryRunPlan(programAdapter, args, *thinning);
+        return out.flush() ? 0 : 1;
+    }
+    if (!report) return sweep(args);
     const int status = sweep(args);
     if (status != 0 || dryRun || data.empty()) return status;
     return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
@@ -325,13 +378,19 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
     const bool help = std::find(rest.begin(), rest.end(), "--help") != rest.end();
     if (help) {
         out << program << " --summarize SWEEP.csv --out FILE|- [--plot FILE.png|FILE.svg]"
-            << " [--plot-measure NAME]\n\n"
+            << " [--plot-measure NAME] [--overwrite]\n\n"
+            << "Reads a finished sweep's (or merged) file against its record SWEEP.csv.json: the\n"
+               "program, the sweep's runs, parameters and rows, and the file's SHA-256. An\n"
+               "interrupted sweep, a shard, a file cut short, changed or still being written is\n"
+               "refused (status 2), naming the line at fault where there is one.\n\n"
             << "One row per combination of the sweep's varied parameters, in run order: the "
                "varied\nparameters, runs, then for every measure <measure>_mean, _sd, _ci_low and "
                "_ci_high\nover the runs, each taken at the run's last row (sd with n - 1; the 95 % "
                "interval\nwith Student's t; sd and interval empty below two runs).\n"
             << "--plot draws --plot-measure (default " << DefaultPlotMeasure(adapter)
-            << ") against the first varied parameter.\n";
+            << ") against the first varied parameter,\na curve per value of the second (at "
+               "most two varied parameters). An existing --out or\n--plot file is refused "
+               "unless --overwrite replaces it; a sweep's results are never replaced.\n";
         return 0;
     }
     std::string error;
@@ -351,9 +410,12 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
                 outPath = arg.substr(6);
                 if (outPath.empty()) return usage("--out needs a file name, or - for standard output");
             }
+        } else if (arg == "--overwrite") {
+            options->overwrite = true;
         } else if (arg.starts_with("-") && arg != "-") {
             return usage("unknown option " + arg +
-                         "; --summarize takes SWEEP.csv, --out, --plot and --plot-measure");
+                         "; --summarize takes SWEEP.csv, --out, --plot, --plot-measure and "
+                         "--overwrite");
         } else if (!data.empty()) {
             return usage("--summarize takes one sweep file; '" + arg + "' is a second");
         } else {
@@ -367,8 +429,8 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
     if (const std::string problem = CheckSweepReportOptions(adapter, *options, data);
         !problem.empty())
         return usage(problem);
-    if (!std::ifstream(data)) return usage("cannot read " + data);
-    return WriteSweepReport(adapter, *options, data, command, out, err);
+    // The file and its record refused before anything is written: status 2.
+    return WriteSweepReport(adapter, *options, data, command, out, err, 2);
 }
 
 }  // namespace common

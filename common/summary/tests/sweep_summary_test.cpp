@@ -79,6 +79,13 @@ TEST(SweepSummary, BadFilesAreOneLine) {
         {"run,replicate,seed,rounds,dimsize,pmutation,round,a\n", "header"},
         {"run,replicate,seed,rounds,pmutation,dimsize,round,a\n0,0,1,2,0.1,4,0\n", "line 2"},
         {"run,replicate,seed,rounds,pmutation,dimsize,round,a\n0,0,1,2,0.1,4,0,x\n", "'x'"},
+        {"run,replicate,seed,rounds,pmutation,dimsize,round,a\n0,0,1,2,0.1,4,0,nan\n",
+         "line 2: run 0: 'nan' in a is not a finite number"},
+        {"run,replicate,seed,rounds,pmutation,dimsize,round,a\n0,0,1,2,0.1,4,0,-inf\n",
+         "not a finite number"},
+        {"run,replicate,seed,rounds,pmutation,dimsize,round,a\n0,0,1,2,0.1,4,0,0.807600\n"
+         "1,0,1,2,0.1,4,0,0.80",
+         "line 3 is cut short"},
     };
     for (const auto& bad : kCases) {
         std::string error;
@@ -86,6 +93,23 @@ TEST(SweepSummary, BadFilesAreOneLine) {
         EXPECT_NE(error.find(bad.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+// Made a run at a time, the summary keeps a running sum and spread per setting, not the runs:
+// the same numbers as the whole file read at once.
+TEST(SweepSummary, ABuilderFedRunByRunGivesTheSameSummary) {
+    std::string error;
+    auto builder = common::SummaryBuilder::Make(kParameters, {"kept", "agreement"}, {"pmutation"},
+                                                error);
+    ASSERT_TRUE(builder) << error;
+    for (const char* row : {"0,0,11,2,0.1,4,2,2,0.5", "1,1,12,2,0.1,4,2,4,0.7",
+                            "2,2,13,2,0.1,4,0,,0.6", "3,0,14,2,0.2,4,2,,1", "4,1,15,2,0.2,4,2,,1",
+                            "5,2,16,2,0.2,4,2,3,1"})
+        ASSERT_EQ(builder->AddRun(common::SplitCsvLine(row)), "");
+    EXPECT_EQ(common::SummaryCsv(builder->Finish()), kExpected);
+    EXPECT_NE(builder->AddRun(common::SplitCsvLine("6,0,17,2,0.2,4,2,3")).find("fields"),
+              std::string::npos);
+    EXPECT_EQ(common::SummaryCsv(builder->Finish()), kExpected) << "a refused row counts nothing";
 }
 
 TEST(SweepSummary, QuotedFieldsSplitAndComeBackQuoted) {

@@ -72,6 +72,8 @@ TEST_F(SweepPlot, SvgOpensAndNamesAxesLegendAndCaption) {
 TEST_F(SweepPlot, RefusalsAreOneLineAndWriteNothing) {
     common::SweepSummary none = Summary();
     none.varied.clear();
+    common::SweepSummary three = Summary();
+    three.varied.push_back("punishment");
     const struct {
         common::SweepSummary summary;
         std::string measure, name, says;
@@ -79,6 +81,7 @@ TEST_F(SweepPlot, RefusalsAreOneLineAndWriteNothing) {
         {Summary(), "agreement", "plot.jpg", ".png or .svg"},
         {Summary(), "lane_order", "plot.png", "lane_order"},
         {none, "agreement", "plot.png", "varies no parameter"},
+        {three, "agreement", "plot.png", "one or two varied parameters, and the sweep varies 3"},
         {Summary(), "agreement", "missing/plot.png", "cannot write"},
     };
     for (const auto& bad : kCases) {
@@ -88,6 +91,23 @@ TEST_F(SweepPlot, RefusalsAreOneLineAndWriteNothing) {
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The plot is written as every result is: an existing file stays unless it may be replaced, and
+// a link is followed rather than replaced.
+TEST_F(SweepPlot, AnExistingFileIsReplacedOnlyWhenAllowed) {
+    std::ofstream(Path("old.png")) << "old";
+    std::string error;
+    EXPECT_FALSE(common::WriteSweepPlot(Summary(), "agreement", "", Path("old.png"), error,
+                                        /*overwrite=*/false));
+    std::ifstream in(Path("old.png"));
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "old");
+    EXPECT_FALSE(fs::exists(Path("old.png.partial")));
+    ASSERT_TRUE(common::WriteSweepPlot(Summary(), "agreement", "", Path("old.png"), error, true))
+        << error;
+    EXPECT_FALSE(QImage(QString::fromStdString(Path("old.png"))).isNull());
 }
 
 }  // namespace

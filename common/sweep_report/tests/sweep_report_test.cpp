@@ -1,13 +1,20 @@
 #include "sweep_report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "record.h"
+#include "sweep_plan.h"
+#include "sweep_record.h"
 
 namespace {
 
@@ -27,20 +34,61 @@ class TwoParameters : public common::experiment::Adapter {
                                           Parameter::Choice("dimsize", {"2", "4"}, "4")};
 };
 
-const char* const kSweep =
-    "run,replicate,seed,pmutation,dimsize,round,kept,agreement\n"
-    "0,0,5,0.1,2,0,,0.2\n"
-    "0,0,5,0.1,2,1,3,0.5\n"
-    "1,1,6,0.1,2,1,1,0.7\n"
-    "2,0,7,0.2,2,1,2,0.9\n"
-    "3,1,8,0.2,2,1,2,0.8\n";
+// Each run's stats rows, after the sweep's own columns: a sweep of pmutation 0.1, 0.2 with two
+// replicates (runs 0, 1 at 0.1; runs 2, 3 at 0.2), dimsize 2, seed 5.
+const std::vector<std::string> kRuns = {"0,,0.2\n1,3,0.5\n", "0,,0.3\n1,1,0.7\n",
+                                        "0,,0.1\n1,2,0.9\n", "0,,0.1\n1,2,0.8\n"};
+
+common::experiment::SweepOptions FixtureOptions(const common::experiment::Adapter& adapter) {
+    common::experiment::SweepOptions options;
+    for (const auto& parameter : adapter.Parameters()) options.values.push_back(parameter.initial);
+    options.values[1] = "2";
+    options.axes = {{0, {"0.1", "0.2"}}};
+    options.replicates = 2;
+    options.seed = 5;
+    return options;
+}
+
+/// The text a sweep writes of `runs` (each run's stats rows), as the plan of FixtureOptions says.
+std::string SweepText(const common::experiment::Adapter& adapter,
+                      const std::vector<std::string>& runs) {
+    const common::experiment::SweepPlan plan(adapter.Parameters(), adapter.StatsHeader(),
+                                             FixtureOptions(adapter), 5);
+    std::string text = plan.Header();
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        std::istringstream rows(runs[run]);
+        for (std::string row; std::getline(rows, row);) text += plan.Prefix(run) + row + "\n";
+    }
+    return text;
+}
+
+/// Writes `text` to `path` with the record a finished sweep of FixtureOptions gives it, changed
+/// by `edit` (its SHA-256 is the file's).
+void WriteSweep(const common::experiment::Adapter& adapter, const std::string& path,
+                const std::string& text,
+                const std::function<void(common::Record&)>& edit = nullptr) {
+    std::ofstream(path, std::ios::binary) << text;
+    common::Record record = common::experiment::SweepRecordOf(
+        adapter, FixtureOptions(adapter), 5, 4, false, {"2026-12-16T16:00:00Z", true, 4});
+    if (edit) edit(record);
+    std::string error;
+    ASSERT_TRUE(common::WriteRecord(path, record, error)) << error;
+}
+
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class Summarize : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("sweep_report_test_" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        std::ofstream(Path("s.csv"), std::ios::binary) << kSweep;
+        WriteSweep(adapter_, Path("s.csv"), SweepText(adapter_, kRuns));
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -51,6 +99,10 @@ class Summarize : public ::testing::Test {
         command.insert(command.end(), args.begin(), args.end());
         return common::RunSummarizeCommand(adapter_, args, command, out_, err_);
     }
+    std::size_t Files() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
     fs::path dir_;
     TwoParameters adapter_;
     std::ostringstream out_, err_;
@@ -59,10 +111,7 @@ class Summarize : public ::testing::Test {
 TEST_F(Summarize, WritesTheSummaryWithItsRecordAndThePlot) {
     ASSERT_EQ(Run({Path("s.csv"), "--out", Path("sum.csv"), "--plot", Path("p.png")}), 0)
         << err_.str();
-    std::ifstream in(Path("sum.csv"));
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(Slurp(Path("sum.csv")),
               "pmutation,runs,kept_mean,kept_sd,kept_ci_low,kept_ci_high,agreement_mean,"
               "agreement_sd,agreement_ci_low,agreement_ci_high\n"
               "0.1,2,2.000000,1.414214,-10.706205,14.706205,0.600000,0.141421,-0.670620,1.870620\n"
@@ -86,6 +135,7 @@ TEST_F(Summarize, ToStandardOutputWithoutARecord) {
 }
 
 TEST_F(Summarize, BadInputIsOneLineStatus2AndWritesNothing) {
+    std::ofstream(Path("other.csv")) << "x\n";  // a file of someone else's, under its name
     const struct {
         std::vector<std::string> args;
         const char* says;
@@ -98,14 +148,19 @@ TEST_F(Summarize, BadInputIsOneLineStatus2AndWritesNothing) {
          "the measures are kept, agreement"},
         {{"s.csv", "--out", "x.csv", "--plot-measure", "kept"}, "goes with --plot"},
         {{"s.csv", "--out", "s.csv"}, "not the sweep's"},
+        {{"s.csv", "--out", "s.csv.json"}, "or its record"},
+        {{"s.csv", "--out", "p.png.json", "--plot", "p.png"}, "name the same file"},
         {{"s.csv", "--out", "x.csv", "--out", "y.csv"}, "given twice"},
         {{"s.csv", "--out", "x.csv", "--seed", "1"}, "unknown option --seed"},
         {{"s.csv", "t.csv", "--out", "x.csv"}, "one sweep file"},
+        {{"s.csv", "--out", "other.csv"}, "exists; give --overwrite"},
+        {{"s.csv", "--out", "x.csv", "--plot", "none/p.png"}, "does not exist"},
     };
     for (const auto& bad : kCases) {
         std::vector<std::string> args;
         for (const auto& arg : bad.args)
-            args.push_back(arg.ends_with(".csv") || arg.ends_with(".png") || arg.ends_with(".jpg")
+            args.push_back(arg.ends_with(".csv") || arg.ends_with(".png") ||
+                                   arg.ends_with(".jpg") || arg.ends_with(".json")
                                ? Path(arg)
                                : arg);
         EXPECT_EQ(Run(args), 2) << bad.says;
@@ -113,14 +168,137 @@ TEST_F(Summarize, BadInputIsOneLineStatus2AndWritesNothing) {
         const std::string said = err_.str();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(Files(), 3u) << "s.csv, its record and other.csv";
 }
 
-TEST_F(Summarize, AFileThatIsNotThisProgramsSweepFailsWithStatus1) {
-    std::ofstream(Path("other.csv")) << "run,replicate,seed,minimum,round,similar\n";
-    EXPECT_EQ(Run({Path("other.csv"), "--out", Path("x.csv")}), 1);
-    EXPECT_NE(err_.str().find("header"), std::string::npos) << err_.str();
-    EXPECT_FALSE(fs::exists(Path("x.csv")));
+TEST_F(Summarize, AnExistingOutputIsReplacedOnlyWithOverwriteAndNeverASweepsResults) {
+    std::ofstream(Path("old.csv")) << "old\n";
+    fs::create_symlink(Path("old.csv"), Path("link.csv"));
+    for (const char* name : {"old.csv", "link.csv"}) {
+        EXPECT_EQ(Run({Path("s.csv"), "--out", Path(name)}), 2) << name;
+        EXPECT_NE(err_.str().find("exists; give --overwrite to replace it, or choose another name"),
+                  std::string::npos)
+            << err_.str();
+    }
+    EXPECT_EQ(Slurp(Path("old.csv")), "old\n");
+    ASSERT_EQ(Run({Path("s.csv"), "--out", Path("old.csv"), "--overwrite"}), 0) << err_.str();
+    EXPECT_TRUE(Slurp(Path("old.csv")).starts_with("pmutation,runs,"));
+    // Another sweep's results stay, with --overwrite too, and so does their record.
+    WriteSweep(adapter_, Path("t.csv"), SweepText(adapter_, kRuns));
+    const std::string results = Slurp(Path("t.csv")), record = Slurp(Path("t.csv.json"));
+    for (const auto& more : {std::vector<std::string>{}, std::vector<std::string>{"--overwrite"}}) {
+        std::vector<std::string> args = {Path("s.csv"), "--out", Path("t.csv")};
+        args.insert(args.end(), more.begin(), more.end());
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_NE(err_.str().find("holds a sweep's results"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(Slurp(Path("t.csv")), results);
+    EXPECT_EQ(Slurp(Path("t.csv.json")), record);
+    // A device is written as it is.
+    EXPECT_EQ(Run({Path("s.csv"), "--out", "/dev/null"}), 0) << err_.str();
+}
+
+// Files that are not a finished sweep of this program, as its record describes it: each refused
+// with one line naming the fault, status 2, and nothing written.
+TEST_F(Summarize, AFileIsReadAgainstItsRecordAndRefusedWhereTheyDiffer) {
+    const std::string whole = SweepText(adapter_, kRuns);
+    const std::size_t lastLine = whole.rfind('\n', whole.size() - 2) + 1;
+    const std::size_t lastRun = whole.find("\n3,") + 1;
+    std::string edited = whole;
+    edited.replace(edited.find(",0.5\n"), 5, ",0.6\n");
+    std::vector<std::string> duplicated = kRuns;
+    duplicated[1] += duplicated[1];
+    std::vector<std::string> nan = kRuns, malformed = kRuns;
+    nan[3] = "0,,0.1\n1,2,nan\n";
+    malformed[3] = "0,,0.1\n1,2,0.8x\n";
+    const auto interrupted = [](common::Record& r) {
+        r.complete = false;
+        r.runs = 2;
+    };
+    const auto otherSeed = [](common::Record& r) { r.sweep->seed = 6; };
+    const auto otherProgram = [](common::Record& r) { r.program = "sortgrid"; };
+    const auto shard = [](common::Record& r) {
+        r.sweep->shard = {{0, 2}};
+    };
+    const auto onePoint = [](common::Record& r) { r.sweep->axes[0].values = {"0.1"}; };
+    const auto keepRecord = [](common::Record&) {};
+    const struct {
+        const char* name;
+        std::string text;
+        std::function<void(common::Record&)> record;  // nullptr: the file alone, no record
+        bool recordOfWhole;  // the record written for the whole file, before it was changed
+        const char* says;
+    } kCases[] = {
+        {"cut mid-line", whole.substr(0, whole.size() - 3), keepRecord, true,
+         "line 9: cut short"},
+        {"cut at a line", whole.substr(0, lastLine), keepRecord, true, "SHA-256 differs"},
+        {"last run missing", whole.substr(0, lastRun), keepRecord, true,
+         "ends after run 2, where the sweep has 4 runs"},
+        {"edited", edited, keepRecord, true, "SHA-256 differs"},
+        {"interrupted", whole, interrupted, false, "the sweep was interrupted"},
+        {"another sweep's record", whole, otherSeed, false, "line 2: run 0's seed is"},
+        {"another sweep's axes", whole, onePoint, false, "the sweep has 4 runs, where its axes"},
+        {"another program's record", whole, otherProgram, false, "is a sortgrid file"},
+        {"a shard", whole, shard, false, "is shard 0 of 2"},
+        {"a run twice", SweepText(adapter_, duplicated), keepRecord, false,
+         "line 6: run 1 starts again"},
+        {"nan", SweepText(adapter_, nan), keepRecord, false,
+         "line 9: run 3: 'nan' in agreement is not a finite number"},
+        {"malformed", SweepText(adapter_, malformed), keepRecord, false,
+         "line 9: run 3: '0.8x' in agreement is not a number"},
+        {"no record", whole, nullptr, false, "has no record"},
+        {"empty", "", keepRecord, false, "is empty"},
+        {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), keepRecord, false,
+         "is not a text file"},
+        {"another program's file", "run,replicate,seed,minimum,round,similar\n0,0,1,2,0,0.5\n",
+         keepRecord, false, "its columns differ from normgrid's"},
+        {"not a sweep", "a,b\n1,2\n", keepRecord, false, "not a sweep's file"},
+        {"CRLF", whole.substr(0, whole.find('\n')) + "\r\n", keepRecord, false,
+         "CRLF line ends"},
+    };
+    for (const auto& bad : kCases) {
+        const std::string data = Path("bad.csv");
+        fs::remove(data);
+        fs::remove(data + ".json");
+        if (bad.recordOfWhole) {
+            WriteSweep(adapter_, data, whole);
+            std::ofstream(data, std::ios::binary | std::ios::trunc) << bad.text;
+        } else if (bad.record) {
+            WriteSweep(adapter_, data, bad.text, bad.record);
+        } else {
+            std::ofstream(data, std::ios::binary) << bad.text;
+        }
+        EXPECT_EQ(Run({data, "--out", Path("x.csv"), "--plot", Path("x.png")}), 2) << bad.name;
+        const std::string said = err_.str();
+        EXPECT_NE(said.find(bad.says), std::string::npos) << bad.name << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_FALSE(fs::exists(Path("x.csv")) || fs::exists(Path("x.png"))) << bad.name;
+    }
+    // A directory, and a file that a sweep still writes (under its lock).
+    fs::create_directory(Path("dir.csv"));
+    EXPECT_EQ(Run({Path("dir.csv"), "--out", "-"}), 2);
+    EXPECT_NE(err_.str().find("is a directory"), std::string::npos) << err_.str();
+    const int writer = ::open(Path("s.csv").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Run({Path("s.csv"), "--out", "-"}), 2);
+    EXPECT_NE(err_.str().find("is being written by another process"), std::string::npos)
+        << err_.str();
+    ::close(writer);
+    EXPECT_EQ(Run({Path("s.csv"), "--out", "-"}), 0) << err_.str();
+}
+
+// A file another build wrote is summarised as it reads (its columns and digest are checked),
+// with a line that names the two versions.
+TEST_F(Summarize, AnotherVersionIsNamed) {
+    WriteSweep(adapter_, Path("old.csv"), SweepText(adapter_, kRuns),
+               [](common::Record& r) { r.version = "0.0-old"; });
+    ASSERT_EQ(Run({Path("old.csv"), "--out", "-"}), 0) << err_.str();
+    EXPECT_NE(err_.str().find("was written by normgrid 0.0-old; this is "), std::string::npos)
+        << err_.str();
+    const std::string said = err_.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(out_.str().starts_with("pmutation,runs,"));
 }
 
 TEST(SweepReportOptions, AreTakenOutOfTheSweepsArguments) {
@@ -153,7 +331,7 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
     const auto sweep = [&](const common::experiment::Adapter&, const std::vector<std::string>& args,
                            std::ostream&) {
         seen = args;
-        std::ofstream(data) << kSweep;
+        WriteSweep(adapter, data, SweepText(adapter, kRuns));
         return status;
     };
     const std::vector<std::string> command = {"normgrid", "--sweep"};
@@ -170,17 +348,33 @@ TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
                                          sweep, out, err),
               130);
     EXPECT_FALSE(fs::exists(summary));
+    std::ofstream((dir / "old.csv").string()) << "old\n";
+    // Refused before the sweep runs: the report's files and what it could draw.
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--out", "-", "--summary", summary},
              {"--out", data, "--shard", "0/2", "--summary", summary},
-             {"--out", data, "--plot", (dir / "p.gif").string()}}) {
+             {"--out", data, "--plot", (dir / "p.gif").string()},
+             {"--out", data, "--summary", "/nonexistent/s.csv"},
+             {"--out", data, "--summary", (dir / "old.csv").string()},
+             {"--out", data, "--summary", data + ".json"},
+             {"--out", data, "--plot", (dir / "p.png").string()},  // nothing varied
+             {"--out", data, "--plot", (dir / "p.png").string(), "--dry-run"}}) {
         seen.clear();
         err.str("");
-        EXPECT_EQ(common::RunSweepWithReport(adapter, args, command, sweep, out, err), 2);
-        EXPECT_TRUE(seen.empty()) << "refused before the sweep runs";
+        EXPECT_EQ(common::RunSweepWithReport(adapter, args, command, sweep, out, err), 2)
+            << args[3];
+        EXPECT_TRUE(seen.empty()) << "refused before the sweep runs: " << args[3];
+        EXPECT_FALSE(fs::exists(dir / "p.png") || fs::exists(summary)) << args[3];
         const std::string said = err.str();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+    status = 0;
+    EXPECT_EQ(common::RunSweepWithReport(
+                  adapter, {"--out", data, "--summary", (dir / "old.csv").string(), "--overwrite"},
+                  command, sweep, out, err),
+              0)
+        << err.str();
+    EXPECT_TRUE(Slurp((dir / "old.csv").string()).starts_with("pmutation,runs,"));
     fs::remove_all(dir);
 }
 
@@ -213,12 +407,6 @@ TEST(RunRecord, EveryParameterWithTheValueGivenOrItsDefault) {
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Each run's rows after "run,replicate,seed,shape,noisy,steps,rate,": the step is field 8.
 std::vector<std::string> Steps(const std::string& file) {
@@ -381,6 +569,96 @@ TEST_F(ThinnedSweep, DryRunPrintsThePlanOfTheShard) {
                              "  runs in shard 1/4: 3 (runs 3 to 5)\n", "  rows: about 12 (4 a run"})
         EXPECT_NE(plan.find(line), std::string::npos) << line << " in\n" << plan;
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace
+
+namespace {
+
+// A plot shows one varied parameter along its axis and a curve per value of a second: a third
+// would mix into the curves, so it is refused before the sweep runs, and in --summarize before
+// anything is written.
+TEST_F(ThinnedSweep, APlotOfThreeVariedParametersIsRefused) {
+    const std::vector<std::string> three = {"--vary", "shape=hex,ring", "--vary", "noisy=off,on",
+                                            "--vary", "steps=2,3", "--seed", "1"};
+    std::vector<std::string> args = three;
+    args.insert(args.end(), {"--plot", Path("p.png"), "--plot-measure", "value", "--out",
+                             Path("s.csv")});
+    EXPECT_EQ(Report(args), 2);
+    EXPECT_NE(err_.str().find("the sweep varies 3 (shape, noisy, steps)"), std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(fs::is_empty(dir_)) << "no run, no file";
+
+    args = three;
+    args.insert(args.end(), {"--out", Path("s.csv")});
+    ASSERT_EQ(Report(args), 0) << err_.str();
+    std::ostringstream out, err;
+    EXPECT_EQ(common::RunSummarizeCommand(
+                  toy_, {Path("s.csv"), "--plot", Path("p.png"), "--plot-measure", "value"},
+                  {"toy", "--summarize"}, out, err),
+              2);
+    EXPECT_NE(err.str().find("varies 3"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(Path("p.png")));
+}
+
+// A sweep's --out that exists is refused before anything runs unless --overwrite replaces it
+// (or --resume continues it, not both).
+TEST_F(ThinnedSweep, AnExistingOutIsReplacedOnlyWithOverwrite) {
+    ASSERT_EQ(Sweep({}, "fresh.csv"), 0) << err_.str();
+    std::ofstream(Path("old.csv")) << "old results\n";
+    EXPECT_EQ(Sweep({}, "old.csv"), 2);
+    EXPECT_NE(err_.str().find("exists; continue it with --resume, replace it with --overwrite"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Slurp(Path("old.csv")), "old results\n");
+    EXPECT_EQ(Sweep({"--overwrite", "--resume"}, "old.csv"), 2);
+    EXPECT_NE(err_.str().find("give one of them"), std::string::npos) << err_.str();
+    ASSERT_EQ(Sweep({"--overwrite"}, "old.csv"), 0) << err_.str();
+    EXPECT_EQ(Slurp(Path("old.csv")), Slurp(Path("fresh.csv")));
+    std::string error;
+    const auto record = common::ReadRecord(Path("old.csv.json"), error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_TRUE(record->complete);
+}
+
+}  // namespace
+
+#include "sweep_check.h"
+
+namespace {
+
+// What sweeps, shards and merges write, with each of the row policies, reads back whole against
+// its record; a shard only when shards are asked for.
+TEST_F(ThinnedSweep, SweepsOfEveryRowPolicyReadBackAgainstTheirRecords) {
+    using common::experiment::CheckFinishedSweep;
+    using common::experiment::ReadFinishedSweep;
+    const auto runsRead = [&](const std::string& file, bool shards) -> std::string {
+        std::string error;
+        const auto sweep = CheckFinishedSweep(toy_, Path(file), error, shards);
+        if (!sweep) return error;
+        std::vector<std::uint64_t> runs;
+        error = ReadFinishedSweep(toy_, Path(file), *sweep,
+                                  [&](std::uint64_t run, const std::vector<std::string>& fields) {
+                                      EXPECT_EQ(fields[0], std::to_string(run));
+                                      runs.push_back(run);
+                                      return std::string();
+                                  });
+        if (!error.empty()) return error;
+        std::string text;
+        for (const auto run : runs) text += std::to_string(run) + " ";
+        return text;
+    };
+    for (const auto& rows : std::vector<std::vector<std::string>>{{}, {"--every", "3"}, {"--final"}}) {
+        ASSERT_EQ(Sweep(rows, "all.csv"), 0) << err_.str();
+        EXPECT_EQ(runsRead("all.csv", false), "0 1 2 3 ");
+        std::vector<std::string> shard = rows;
+        shard.insert(shard.end(), {"--shard", "1/2"});
+        ASSERT_EQ(Sweep(shard, "s1.csv"), 0) << err_.str();
+        EXPECT_NE(runsRead("s1.csv", false).find("is shard 1 of 2"), std::string::npos);
+        EXPECT_EQ(runsRead("s1.csv", true), "2 3 ");
+        for (const char* file : {"all.csv", "all.csv.json", "s1.csv", "s1.csv.json"})
+            fs::remove(Path(file));
+    }
 }
 
 }  // namespace
