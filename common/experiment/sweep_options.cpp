@@ -27,7 +27,14 @@ const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view
     return nullptr;
 }
 
-/// Reads the shards' files from a list, one a line; empty when all is well, else why not.
+std::string Names(const std::vector<Parameter>& parameters) {
+    std::string names;
+    for (const auto& parameter : parameters) names += (names.empty() ? "" : ", ") + parameter.name;
+    return names;
+}
+
+}  // namespace
+
 std::string ReadShardList(const std::string& path, std::vector<std::string>& files) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "--shard-list: cannot read " + Quoted(path);
@@ -42,14 +49,6 @@ std::string ReadShardList(const std::string& path, std::vector<std::string>& fil
     if (in.bad()) return "--shard-list: cannot read " + Quoted(path);
     return {};
 }
-
-std::string Names(const std::vector<Parameter>& parameters) {
-    std::string names;
-    for (const auto& parameter : parameters) names += (names.empty() ? "" : ", ") + parameter.name;
-    return names;
-}
-
-}  // namespace
 
 std::optional<std::uint64_t> CountRuns(const SweepOptions& options) {
     std::uint64_t runs = options.replicates;
@@ -132,6 +131,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
                  shardList);
     line.AddFlag("resume", "continue FILE where it ends", options.resume);
     line.AddFlag("merge", "join the shards' files into --out", options.merge);
+    line.AddFlag("overwrite", "with --merge: replace an existing --out", options.overwrite);
     line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
     line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
 
