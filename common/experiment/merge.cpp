@@ -236,7 +236,9 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
         const std::string name = ShardName(k, shards, files[k]);
         const FileScan& scan = scans[k];
         const RunBlock block = ShardBlock(plan.Runs(), k, shards);
-        const std::string runs = "; its runs are " + RunsText(block);
+        std::string runs = "; the shard's block is " + RunsText(block);
+        if (records[k] && !records[k]->complete)
+            runs += " (its record says interrupted; --resume " + files[k] + " finishes it)";
         if (!scan.header) return refuse(name + " is short: it ends inside its header");
         if (scan.wholeBytes != scan.size) return refuse(name + " is short: its last line is cut");
         if (block.first == block.end && !scan.any) continue;

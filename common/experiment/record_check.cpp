@@ -59,6 +59,9 @@ std::string CheckRecordSource(const Record& record, std::string_view program,
     if (record.program != program || !record.sweep)
         return name + ": its record " + path + " is not the record of a " + std::string(program) +
                " sweep" + (record.program.empty() ? "" : " (it is " + record.program + "'s)");
+    if (const auto& shard = record.sweep->shard; shard && (*shard)[0] >= (*shard)[1])
+        return name + ": its record " + path + " names shard " + std::to_string((*shard)[0]) +
+               " of " + std::to_string((*shard)[1]) + ", which no sweep has";
     if (record.version != Version())
         return name + " was written by " + record.program + " " + record.version + " (its record " +
                path + "), this is " + std::string(program) + " " + std::string(Version()) +

@@ -69,7 +69,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.SetHelp(SweepUsage(program, parameters), std::string(program) + " --sweep --help");
     line.SetUnknownOptionHint("; the parameters are " + Names(parameters) +
                               ", and the sweep's options --vary, --replicates, --seed, --jobs, "
-                              "--out, --shard, --resume, --merge, --shard-list, --dry-run");
+                              "--out, --shard, --resume, --merge, --shard-list, --overwrite, --dry-run");
 
     std::vector<std::string> given(parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -242,9 +242,13 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
     std::string usage = std::string(program) +
                         " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
                         "    [--seed S] [--jobs N] [--shard K/N] [--resume] --out FILE|-\n" +
+                        std::string(program) + " --sweep --resume FILE [--jobs N]\n" +
                         std::string(program) +
-                        " --sweep [the sweep's options] --seed S --merge SHARD0 SHARD1 ... "
-                        "--out FILE|-\n\n"
+                        " --sweep --merge SHARD0 SHARD1 ... --out FILE|- [--overwrite]\n" +
+                        std::string(program) +
+                        " --sweep --merge --shard-list LIST --out FILE|- [--overwrite]\n\n"
+                        "--resume and --merge take the sweep's options from the records beside "
+                        "the files\n(FILE.json): options given too must agree with them.\n\n"
                         "Runs every combination of the --vary values (the first outermost) times "
                         "--replicates,\nnumbered from 0, and writes one CSV: "
                         "run,replicate,seed,<parameters>,<stats>.\n\nParameters:\n";
@@ -264,9 +268,13 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "standard error\n"
         "  --jobs N               threads (default: every core the process may use)\n"
         "  --shard K/N            only the K-th (from 0) of N contiguous blocks of runs\n"
-        "  --resume               continue FILE where it ends (redoing its last run)\n"
-        "  --merge FILES...       join the shards' files into --out, checking each is whole\n"
+        "  --resume [FILE]        continue FILE (or --out FILE) where it ends, redoing its last "
+        "run\n"
+        "  --merge FILES...       join the shards' files into --out, checking each is whole and\n"
+        "                         is the file its record describes\n"
         "  --shard-list LIST      with --merge: the shards' files, one a line, instead of FILES\n"
+        "  --overwrite            with --merge: replace an existing --out (a device or a pipe is\n"
+        "                         written as it is)\n"
         "  --dry-run              check the options, print the number of runs, run nothing\n"
         "  --out FILE             the CSV; - for standard output\n";
     return usage;
