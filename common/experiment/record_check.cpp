@@ -78,7 +78,7 @@ std::string CheckRecordSweep(const Record& record, const Record& expected, bool 
     const SweepRecord& wanted = *expected.sweep;
     const auto differs = [&](const std::string& what, const std::string& has,
                              const std::string& want) {
-        return another + "its " + what + " is " + has + " where this sweep's is " + want;
+        return another + "its " + what + ": " + has + ", where this sweep has " + want;
     };
     if (found.seed != wanted.seed)
         return differs("--seed", std::to_string(found.seed), std::to_string(wanted.seed));
