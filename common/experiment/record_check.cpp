@@ -105,12 +105,9 @@ std::string CheckRecordSweep(const Record& record, const Record& expected, bool 
 std::string CheckRecordComplete(const Record& record, std::uint64_t runs, const std::string& data,
                                 const std::string& name) {
     const std::string path = Quoted(RecordPath(data));
-    if (!record.complete)
-        return name + " is short: its record " + path + " says interrupted" +
-               (record.runs ? ", with " + std::to_string(*record.runs) + " of " +
-                                  std::to_string(runs) + " runs"
-                            : std::string()) +
-               " (--resume " + data + " finishes it)";
+    // A task killed after its last run and before its record leaves "interrupted": its rows,
+    // which the reader has checked, are all there is to go by.
+    if (!record.complete) return {};
     if (record.runs && *record.runs != runs)
         return name + " holds " + std::to_string(runs) + " runs where its record " + path +
                " says " + std::to_string(*record.runs);

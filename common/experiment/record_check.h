@@ -30,8 +30,9 @@ std::string CheckRecordSource(const Record& record, std::string_view program,
 std::string CheckRecordSweep(const Record& record, const Record& expected, bool withShard,
                              const std::string& data, const std::string& name);
 
-/// The file is the one its record vouches for: the record says "complete", with `runs` whole
-/// runs, and the file's SHA-256 is the record's.
+/// The file is the one its record vouches for: a record that says "complete" has `runs` whole
+/// runs and the file's SHA-256. One that says "interrupted" vouches for nothing more than the
+/// sweep (its SHA-256 is of the file when it was written, before the runs after it).
 std::string CheckRecordComplete(const Record& record, std::uint64_t runs, const std::string& data,
                                 const std::string& name);
 

@@ -745,12 +745,12 @@ struct ShortShardCase {
     const char* name;
     std::vector<bool> cut;  // per shard of 2: cut to its first run
     bool records;           // the shards keep their records
-    const char* says;
+    std::string_view says;
 };
 
-constexpr const char* kFirstShort =
+constexpr std::string_view kFirstShort =
     "is short: it ends with run 0; the shard's block is runs 0 to 11";
-constexpr const char* kSecondShort =
+constexpr std::string_view kSecondShort =
     "is short: it ends with run 12; the shard's block is runs 12 to 23";
 
 class SweepShortShard : public Sweep, public ::testing::WithParamInterface<ShortShardCase> {};
@@ -844,8 +844,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "its rows kept: every 5, where this sweep has all"},
         RecordFault{"AnotherParameter", [](Record& r) { r.parameters.back().second = "0.3"; },
                     "its rate: 0.3, where this sweep has 0.25"},
-        RecordFault{"ShardInterrupted", [](Record& r) { r.complete = false; },
-                    "says interrupted"},
         RecordFault{"ShardOtherBytes", [](Record& r) { r.sha256[0] = r.sha256[0] == 'a' ? 'b' : 'a'; },
                     "its SHA-256 differs"},
         RecordFault{"ShardOfAnotherCount", [](Record& r) { r.sweep->shard = {{1, 4}}; },
@@ -855,6 +853,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RecordFault>& param) {
         return std::string(param.param.name);
     });
+
+// A shard whose task was killed after its last run keeps the record "interrupted" it started
+// with: its rows, each checked and its last run done again, are merged; cut short, it is named
+// with the way to finish it.
+TEST_F(Sweep, AShardInterruptedAfterItsLastRunIsMerged) {
+    const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
+    Record record = RecordOf(shards[1]);
+    record.complete = false;
+    record.runs = 0;
+    record.sha256 = std::string(64, '0');
+    WriteAsItIs(shards[1], record);
+    const Args merge = Join(kSweep, {"--merge", shards[0], shards[1], "--out"});
+    ASSERT_EQ(Run(Join(merge, {File("m.csv")})), 0) << err_.str();
+    EXPECT_EQ(Read(File("m.csv")), Reference());
+    const std::string text = Read(shards[1]);
+    Write(shards[1], text.substr(0, RunStarts(text)[2]));
+    EXPECT_EQ(Run(Join(merge, {File("m2.csv")})), 2);
+    EXPECT_NE(err_.str().find("is short: it ends with run 13; the shard's block is runs 12 to 23 "
+                              "(its record says interrupted; --resume " + shards[1]),
+              std::string::npos)
+        << err_.str();
+}
 
 // A resume says where it resumes once every check has passed, and only when the file has runs.
 TEST_F(Sweep, ResumeSaysWhereAfterItsChecks) {
