@@ -1,6 +1,8 @@
 #include "sweep_report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -501,6 +503,14 @@ TEST_F(RecordForms, ContradictionsAndDamageAreOneLineBeforeAnything) {
             after[entry.path().string()] = Slurp(entry.path().string());
         EXPECT_EQ(after, before) << bad.says;
     }
+    // A file that another process writes (its lock held) is refused as such, not resumed first.
+    const std::string locked = Make("locked.csv", head);
+    const int held = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Invoke({"--resume", locked}), 2);
+    ::close(held);
+    EXPECT_EQ(err_.str(), "toy: '" + locked + "' is being written by another process\n");
+    EXPECT_EQ(Slurp(locked), head);
 }
 
 }  // namespace
