@@ -183,8 +183,8 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
                                         " are both " + placeText(k) + " by their records"
                                   : Quoted(files[k]) + " (" + placeText(k) +
                                         " by its record) is given after " +
-                                        Quoted(files[*previous]) + " (" +
-                                        placeText(*previous) + ")" + inOrder);
+                                        Quoted(files[*previous]) + " (" + placeText(*previous) +
+                                        ")" + inOrder);
             held[*place[k]] = true;
             previous = k;
         }
@@ -198,12 +198,12 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
         if (absent > 3) missing += " and " + std::to_string(absent - 3) + " more";
         const std::string of = " of " + std::to_string(shards);
         if (absent == 0)
-            return refuse(std::to_string(count) + " files given for the " +
-                          std::to_string(shards) + " shards of the sweep" + inOrder);
-        return refuse((absent == 1 ? "shard " + missing + of + " (" +
-                                         RunsText(ShardBlock(plan.Runs(), last, shards)) +
-                                         ") is missing"
-                                   : "shards " + missing + of + " are missing") +
+            return refuse(std::to_string(count) + " files given for the " + std::to_string(shards) +
+                          " shards of the sweep" + inOrder);
+        return refuse((absent == 1
+                           ? "shard " + missing + of + " (" +
+                                 RunsText(ShardBlock(plan.Runs(), last, shards)) + ") is missing"
+                           : "shards " + missing + of + " are missing") +
                       inOrder);
     }
     for (std::uint64_t k = 0; k < count; ++k)

@@ -5,9 +5,9 @@
 namespace common::experiment {
 
 /// Ctrl-C, SIGTERM (what Slurm sends at a job's time limit) and SIGHUP (a terminal or SSH
-/// session closed) ask a sweep to stop after the runs in hand. While a StopSignals lives, the first only records the request; a second one ends
-/// the program at once, as it would without the sweep, after writing the message set by
-/// SetSecondSignalMessage to standard error.
+/// session closed) ask a sweep to stop after the runs in hand. While a StopSignals lives, the first
+/// only records the request; a second one ends the program at once, as it would without the sweep,
+/// after writing the message set by SetSecondSignalMessage to standard error.
 class StopSignals {
   public:
     StopSignals();

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <thread>
 
-#include "merge.h"
 #include "command_line.h"
+#include "merge.h"
 #include "output_file.h"
 #include "progress.h"
 #include "record_check.h"
@@ -173,16 +173,17 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
             std::string why;
             const std::string name = Quoted(options->out);
             if (!ReadRecordBeside(options->out, record, why)) why = name + ": " + why;
-            if (why.empty() && record) why = CheckRecordSource(*record, program, options->out, name);
+            if (why.empty() && record)
+                why = CheckRecordSource(*record, program, options->out, name);
             const auto point = why.empty()
                                    ? FindResumePoint(options->out, plan, error, adapter.RowsKept())
                                    : std::nullopt;
             if (why.empty() && !point) why = error;
             if (why.empty() && record)
-                why = CheckRecordSweep(*record,
-                                       SweepRecordOf(adapter, *options, seed, plan.Runs(), false,
-                                                     {started, false, 0}),
-                                       true, options->out, name);
+                why = CheckRecordSweep(
+                    *record,
+                    SweepRecordOf(adapter, *options, seed, plan.Runs(), false, {started, false, 0}),
+                    true, options->out, name);
             if (!why.empty()) {
                 if (!why.ends_with("; it is left as it is")) why += "; it is left as it is";
                 err << program << ": " << why << '\n';

@@ -67,9 +67,10 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     for (const auto& parameter : parameters) options.values.push_back(parameter.initial);
     CommandLine line(std::string(program), "", false);
     line.SetHelp(SweepUsage(program, parameters), std::string(program) + " --sweep --help");
-    line.SetUnknownOptionHint("; the parameters are " + Names(parameters) +
-                              ", and the sweep's options --vary, --replicates, --seed, --jobs, "
-                              "--out, --shard, --resume, --merge, --shard-list, --overwrite, --dry-run");
+    line.SetUnknownOptionHint(
+        "; the parameters are " + Names(parameters) +
+        ", and the sweep's options --vary, --replicates, --seed, --jobs, "
+        "--out, --shard, --resume, --merge, --shard-list, --overwrite, --dry-run");
 
     std::vector<std::string> given(parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -239,19 +240,18 @@ const std::vector<std::string>& SweepOnlyOptions() {
 }
 
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters) {
-    std::string usage = std::string(program) +
-                        " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
-                        "    [--seed S] [--jobs N] [--shard K/N] [--resume] --out FILE|-\n" +
-                        std::string(program) + " --sweep --resume FILE [--jobs N]\n" +
-                        std::string(program) +
-                        " --sweep --merge SHARD0 SHARD1 ... --out FILE|- [--overwrite]\n" +
-                        std::string(program) +
-                        " --sweep --merge --shard-list LIST --out FILE|- [--overwrite]\n\n"
-                        "--resume and --merge take the sweep's options from the records beside "
-                        "the files\n(FILE.json): options given too must agree with them.\n\n"
-                        "Runs every combination of the --vary values (the first outermost) times "
-                        "--replicates,\nnumbered from 0, and writes one CSV: "
-                        "run,replicate,seed,<parameters>,<stats>.\n\nParameters:\n";
+    std::string usage =
+        std::string(program) +
+        " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
+        "    [--seed S] [--jobs N] [--shard K/N] [--resume] --out FILE|-\n" +
+        std::string(program) + " --sweep --resume FILE [--jobs N]\n" + std::string(program) +
+        " --sweep --merge SHARD0 SHARD1 ... --out FILE|- [--overwrite]\n" + std::string(program) +
+        " --sweep --merge --shard-list LIST --out FILE|- [--overwrite]\n\n"
+        "--resume and --merge take the sweep's options from the records beside "
+        "the files\n(FILE.json): options given too must agree with them.\n\n"
+        "Runs every combination of the --vary values (the first outermost) times "
+        "--replicates,\nnumbered from 0, and writes one CSV: "
+        "run,replicate,seed,<parameters>,<stats>.\n\nParameters:\n";
     std::size_t width = 0;
     for (const auto& parameter : parameters) width = std::max(width, parameter.name.size());
     for (const auto& parameter : parameters)

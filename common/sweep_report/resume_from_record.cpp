@@ -148,8 +148,8 @@ bool Exists(const std::string& path) {
 
 /// The record beside `data`, of this program's sweep: nothing with `error` empty when there is
 /// none, or with `error` holding one line when it cannot be read or is another program's.
-std::optional<Record> SweepRecordBeside(const experiment::Adapter& adapter,
-                                        const std::string& data, std::string& error) {
+std::optional<Record> SweepRecordBeside(const experiment::Adapter& adapter, const std::string& data,
+                                        std::string& error) {
     std::optional<Record> record;
     if (!experiment::ReadRecordBeside(data, record, error)) {
         error = data + ": " + error;
@@ -218,17 +218,18 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         }
         if (!Exists(RecordPath(data))) {
             if (resumeOut && seeded) return std::nullopt;  // the options give the sweep
-            error = (resumeOut ? "--resume --out " : "--resume ") + data + " takes the sweep from " +
-                    RecordPath(data) + ", which is missing; give the sweep's options with its --seed";
+            error = (resumeOut ? "--resume --out " : "--resume ") + data +
+                    " takes the sweep from " + RecordPath(data) +
+                    ", which is missing; give the sweep's options with its --seed";
             return std::nullopt;
         }
         auto record = SweepRecordBeside(adapter, data, error);
         if (!record) return std::nullopt;
         std::vector<std::string> extra;
-        if (!takeOptions(*record, data,
-                         {"--jobs", "--summary", "--plot", "--plot-measure", "--dry-run",
-                          "--overwrite"},
-                         extra))
+        if (!takeOptions(
+                *record, data,
+                {"--jobs", "--summary", "--plot", "--plot-measure", "--dry-run", "--overwrite"},
+                extra))
             return std::nullopt;
         rebuilt.args = SweepArgsOf(adapter, *record, true);
         rebuilt.args.insert(rebuilt.args.end(), extra.begin(), extra.end());
@@ -274,8 +275,9 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         }
         if (!first) {
             if (seeded || files.empty()) return std::nullopt;  // the options give the sweep
-            error = "--merge takes the sweep from the shards' records (FILE.json), and none of "
-                    "the files given has one; give the sweep's options with its --seed";
+            error =
+                "--merge takes the sweep from the shards' records (FILE.json), and none of "
+                "the files given has one; give the sweep's options with its --seed";
             return std::nullopt;
         }
         std::vector<std::string> extra;

@@ -719,13 +719,12 @@ TEST_F(Sweep, MergeNamesStandardOutput) {
     EXPECT_EQ(Read(messages), "toy: writing standard output failed: No space left on device\n");
 }
 
-
 // A real SIGHUP (a terminal or SSH session closed) ends a sweep as SIGTERM does: after the run in
 // hand, status 129, the file at its last whole run, its record "interrupted"; --resume finishes it.
 TEST_F(Sweep, EndsOnSighupAsOnSigterm) {
     const fs::path file = File("hung-up.csv"), messages = File("messages");
-    const pid_t pid = StartToy(Join(kSweep, {"--jobs", "1", "--out", file}), {"TOY_PAUSE_AT=2"},
-                               {}, {.file = messages.string()});
+    const pid_t pid = StartToy(Join(kSweep, {"--jobs", "1", "--out", file}), {"TOY_PAUSE_AT=2"}, {},
+                               {.file = messages.string()});
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(WaitForSize(file, RunStarts(Reference())[2]));
     ::kill(pid, SIGHUP);
@@ -773,13 +772,13 @@ TEST_P(SweepShortShard, IsNamedAsShort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SweepShortShard,
-    ::testing::Values(
-        ShortShardCase{"BothCut", {true, true}, true, kFirstShort},
-        ShortShardCase{"BothCutWithoutRecords", {true, true}, false, kFirstShort},
-        ShortShardCase{"FirstCut", {true, false}, true, kFirstShort},
-        ShortShardCase{"FirstCutWithoutRecords", {true, false}, false, kFirstShort},
-        ShortShardCase{"SecondCut", {false, true}, true, kSecondShort},
-        ShortShardCase{"SecondCutWithoutRecords", {false, true}, false, kSecondShort}),
+    ::testing::Values(ShortShardCase{"BothCut", {true, true}, true, kFirstShort},
+                      ShortShardCase{"BothCutWithoutRecords", {true, true}, false, kFirstShort},
+                      ShortShardCase{"FirstCut", {true, false}, true, kFirstShort},
+                      ShortShardCase{"FirstCutWithoutRecords", {true, false}, false, kFirstShort},
+                      ShortShardCase{"SecondCut", {false, true}, true, kSecondShort},
+                      ShortShardCase{
+                          "SecondCutWithoutRecords", {false, true}, false, kSecondShort}),
     [](const ::testing::TestParamInfo<ShortShardCase>& param) {
         return std::string(param.param.name);
     });
@@ -812,8 +811,8 @@ TEST_P(SweepRecordFault, IsRefusedByMergeAndResume) {
     Record record = RecordOf(shards[1]);
     GetParam().edit(record);
     WriteAsItIs(shards[1], record);
-    EXPECT_EQ(Run(Join(Join(kSweep, {"--merge"}), {shards[0], shards[1], shards[2], "--out",
-                                                   File("merged.csv")})),
+    EXPECT_EQ(Run(Join(Join(kSweep, {"--merge"}),
+                       {shards[0], shards[1], shards[2], "--out", File("merged.csv")})),
               2);
     EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
     EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
@@ -833,23 +832,30 @@ TEST_P(SweepRecordFault, IsRefusedByMergeAndResume) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SweepRecordFault,
-    ::testing::Values(
-        RecordFault{"AnotherVersion", [](Record& r) { r.version = "v0.0-old"; },
-                    "was written by toy v0.0-old"},
-        RecordFault{"AnotherProgram", [](Record& r) { r.program = "sortgrid"; },
-                    "is not the record of a toy sweep"},
-        RecordFault{"AnotherSeed", [](Record& r) { r.sweep->seed = 7; },
-                    "holds another sweep by its record"},
-        RecordFault{"AnotherRowPolicy", [](Record& r) { r.rows = "every 5"; },
-                    "its rows kept: every 5, where this sweep has all"},
-        RecordFault{"AnotherParameter", [](Record& r) { r.parameters.back().second = "0.3"; },
-                    "its rate: 0.3, where this sweep has 0.25"},
-        RecordFault{"ShardOtherBytes", [](Record& r) { r.sha256[0] = r.sha256[0] == 'a' ? 'b' : 'a'; },
-                    "its SHA-256 differs"},
-        RecordFault{"ShardOfAnotherCount", [](Record& r) { r.sweep->shard = {{1, 4}}; },
-                    "not the shards of one sweep"},
-        RecordFault{"ShardOfNoSweep", [](Record& r) { r.sweep->shard = {{3, 3}}; },
-                    "names shard 3 of 3, which no sweep has"}),
+    ::testing::Values(RecordFault{"AnotherVersion", [](Record& r) { r.version = "v0.0-old"; },
+                                  "was written by toy v0.0-old"},
+                      RecordFault{"AnotherProgram", [](Record& r) { r.program = "sortgrid"; },
+                                  "is not the record of a toy sweep"},
+                      RecordFault{"AnotherSeed", [](Record& r) { r.sweep->seed = 7; },
+                                  "holds another sweep by its record"},
+                      RecordFault{"AnotherRowPolicy", [](Record& r) { r.rows = "every 5"; },
+                                  "its rows kept: every 5, where this sweep has all"},
+                      RecordFault{"AnotherParameter",
+                                  [](Record& r) { r.parameters.back().second = "0.3"; },
+                                  "its rate: 0.3, where this sweep has 0.25"},
+                      RecordFault{"ShardOtherBytes",
+                                  [](Record& r) { r.sha256[0] = r.sha256[0] == 'a' ? 'b' : 'a'; },
+                                  "its SHA-256 differs"},
+                      RecordFault{"ShardOfAnotherCount",
+                                  [](Record& r) {
+                                      r.sweep->shard = {{1, 4}};
+                                  },
+                                  "not the shards of one sweep"},
+                      RecordFault{"ShardOfNoSweep",
+                                  [](Record& r) {
+                                      r.sweep->shard = {{3, 3}};
+                                  },
+                                  "names shard 3 of 3, which no sweep has"}),
     [](const ::testing::TestParamInfo<RecordFault>& param) {
         return std::string(param.param.name);
     });
@@ -871,7 +877,8 @@ TEST_F(Sweep, AShardInterruptedAfterItsLastRunIsMerged) {
     Write(shards[1], text.substr(0, RunStarts(text)[2]));
     EXPECT_EQ(Run(Join(merge, {File("m2.csv")})), 2);
     EXPECT_NE(err_.str().find("is short: it ends with run 13; the shard's block is runs 12 to 23 "
-                              "(its record says interrupted; --resume " + shards[1]),
+                              "(its record says interrupted; --resume " +
+                              shards[1]),
               std::string::npos)
         << err_.str();
 }
@@ -883,8 +890,8 @@ TEST_F(Sweep, ResumeSaysWhereAfterItsChecks) {
     const std::string whole = Read(File("fresh.csv"));
     Write(File("fresh.csv"), whole.substr(0, whole.find('\n', RunStarts(whole)[5]) + 3));
     ASSERT_EQ(Run(Join(kSweep, {"--resume", "--out", File("fresh.csv")})), 0) << err_.str();
-    EXPECT_TRUE(err_.str().starts_with("toy: resuming " + File("fresh.csv").string() +
-                                       " at run 5 of 24\n"))
+    EXPECT_TRUE(
+        err_.str().starts_with("toy: resuming " + File("fresh.csv").string() + " at run 5 of 24\n"))
         << err_.str();
     EXPECT_EQ(Read(File("fresh.csv")), whole);
 }
@@ -898,8 +905,7 @@ TEST_F(Sweep, MergeOutFollowsTheOutputRules) {
     EXPECT_FALSE(fs::exists("/dev/null.json"));
     Write(File("old.csv"), "old\n");
     EXPECT_EQ(Run(Join(merge, {"--out", File("old.csv")})), 2);
-    EXPECT_NE(err_.str().find("exists and is not overwritten; give --overwrite"),
-              std::string::npos)
+    EXPECT_NE(err_.str().find("exists and is not overwritten; give --overwrite"), std::string::npos)
         << err_.str();
     EXPECT_EQ(Read(File("old.csv")), "old\n");
     EXPECT_EQ(Run(Join(merge, {"--out", File("old.csv"), "--overwrite"})), 0) << err_.str();

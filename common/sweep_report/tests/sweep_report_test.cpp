@@ -426,8 +426,8 @@ class RecordForms : public ThinnedSweep {
 // Every form of --resume and --merge reads the sweep from the records, --every included: none
 // needs the sweep's options, and options given without --every still keep its rows.
 TEST_F(RecordForms, TakeTheWholeSweepFromTheRecords) {
-    const std::vector<std::string> sweep = {"--vary", "steps=5,7", "--replicates", "2",
-                                            "--seed", "9"};
+    const std::vector<std::string> sweep = {"--vary", "steps=5,7", "--replicates",
+                                            "2",      "--seed",    "9"};
     const std::size_t half = whole_.find("\n2,") + 1;  // runs 0 and 1
     const struct {
         std::vector<std::string> args;
