@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "command_line.h"
 #include "record.h"
 #include "record_check.h"
 #include "sweep_options.h"
+#include "thinned_adapter.h"
 
 namespace common {
 namespace {
@@ -76,13 +78,21 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
         }
         return typed + " is not an axis of the sweep";
     }
+    // Numbers as numbers: "--seed 09" is the sweep's --seed 9.
+    const auto number = [&]() -> std::optional<std::uint64_t> {
+        std::uint64_t value = 0;
+        const char* end = given.value.data() + given.value.size();
+        const auto [stop, failed] = std::from_chars(given.value.data(), end, value);
+        if (given.value.empty() || failed != std::errc() || stop != end) return std::nullopt;
+        return value;
+    };
     if (given.name == "--replicates")
-        return given.value == std::to_string(sweep.replicates)
+        return number() == sweep.replicates
                    ? std::string()
                    : typed + " differs from the sweep's --replicates " +
                          std::to_string(sweep.replicates);
     if (given.name == "--seed")
-        return given.value == std::to_string(sweep.seed)
+        return number() == sweep.seed
                    ? std::string()
                    : typed + " differs from the sweep's --seed " + std::to_string(sweep.seed);
     if (given.name == "--shard") {
@@ -93,9 +103,12 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
                                     : typed + " differs from the sweep's shard " + shard;
     }
     if (given.name == "--final" || given.name == "--every") {
-        const std::string rows = given.name == "--final" ? "final" : "every " + given.value;
-        return rows == record.rows ? std::string()
-                                   : typed + " differs from the sweep's rows, " + record.rows;
+        const auto every = given.name == "--every" ? ReadEvery(given.value, error)
+                                                   : std::optional(RowThinning{.finalOnly = true});
+        const std::string recorded = experiment::RowsOf(record);
+        return every && RowsKeptText(*every) == recorded
+                   ? std::string()
+                   : typed + " differs from the sweep's rows, " + recorded;
     }
     for (const auto& parameter : adapter.Parameters()) {
         if ("--" + parameter.name != given.name) continue;
