@@ -15,6 +15,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
+struct sigaction previousHangUp {};
 
 // What a second signal says before it ends the program, kept where the handler can write it
 // without allocating.
@@ -42,11 +43,14 @@ StopSignals::StopSignals() {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, &previousInterrupt);
     sigaction(SIGTERM, &action, &previousTerminate);
+    // A closed terminal or SSH session hangs up: the runs in hand are kept as for SIGTERM.
+    sigaction(SIGHUP, &action, &previousHangUp);
 }
 
 StopSignals::~StopSignals() {
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGTERM, &previousTerminate, nullptr);
+    sigaction(SIGHUP, &previousHangUp, nullptr);
 }
 
 void SetSecondSignalMessage(std::string_view message) {
@@ -56,6 +60,9 @@ void SetSecondSignalMessage(std::string_view message) {
 
 void RequestStop(int signal) {
     requested.store(signal);
+}
+const char* StopSignalName(int signal) {
+    return signal == SIGINT ? "Ctrl-C" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
 }
 int StopRequested() {
     return requested.load();

@@ -19,6 +19,7 @@
 #include "merge.h"
 #include "output_file.h"
 #include "progress.h"
+#include "record_check.h"
 #include "run_rows.h"
 #include "stop_signal.h"
 #include "sweep_check.h"
@@ -125,10 +126,6 @@ std::uint64_t ClockSeed() {
     return RunSeed(ticks, (std::uint64_t{device()} << 32) | device());  // below 2^53
 }
 
-const char* SignalName(int signal) {
-    return signal == SIGINT ? "Ctrl-C" : "SIGTERM";
-}
-
 }  // namespace
 
 unsigned AvailableCores() {
@@ -170,9 +167,27 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
         }
         file = OutputFile::Continue(options->out, error);
         if (file) {
-            const auto point = FindResumePoint(options->out, plan, error, adapter.RowsKept());
-            if (!point) {
-                err << program << ": " << error << '\n';
+            // The file's record, where it has one, must be of this program's version; its rows
+            // first, then the record, must be this sweep's. Every refusal comes before the file
+            // is touched and before "resuming".
+            std::optional<Record> record;
+            std::string why;
+            const std::string name = Quoted(options->out);
+            if (!ReadRecordBeside(options->out, record, why)) why = name + ": " + why;
+            if (why.empty() && record)
+                why = CheckRecordSource(*record, program, options->out, name);
+            const auto point = why.empty()
+                                   ? FindResumePoint(options->out, plan, error, adapter.RowsKept())
+                                   : std::nullopt;
+            if (why.empty() && !point) why = error;
+            if (why.empty() && record)
+                why = CheckRecordSweep(
+                    *record,
+                    SweepRecordOf(adapter, *options, seed, plan.Runs(), false, {started, false, 0}),
+                    true, options->out, name);
+            if (!why.empty()) {
+                if (!why.ends_with("; it is left as it is")) why += "; it is left as it is";
+                err << program << ": " << why << '\n';
                 return kSweepBadInput;
             }
             first = point->next;
@@ -181,6 +196,9 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
                 err << program << ": " << error << '\n';
                 return kSweepFailed;
             }
+            if (point->keep > 0)
+                err << program << ": resuming " << options->out << " at run " << first << " of "
+                    << plan.Runs() << '\n';
         }
     } else if (options->out == "-") {
         file = OutputFile::StandardOutput();
@@ -297,7 +315,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     }
     if (const int signal = StopRequested(); signal != 0 && queue.written < block.end) {
         progress.Finish(done,
-                        "; stopped by " + std::string(SignalName(signal)) + ", " + where +
+                        "; stopped by " + std::string(StopSignalName(signal)) + ", " + where +
                             (options->out == "-" ? " holds whole runs"
                                                  : " holds whole runs (--resume continues it)"));
         return 128 + signal;

@@ -12,8 +12,8 @@ namespace common::experiment {
 /// `<program> --sweep ARGS...`: runs a sweep of `adapter`'s runs, or with `--merge` joins its
 /// shards' files. `out` gets `--help`; `err` gets messages (one line each) and the progress. The
 /// CSV goes to the `--out` file or, with `--out -`, to the standard output's file descriptor.
-/// Returns the program's exit status: 0, kSweepFailed, kSweepBadInput, or 130 / 143 after Ctrl-C
-/// or SIGTERM (the file then holds whole runs only).
+/// Returns the program's exit status: 0, kSweepFailed, kSweepBadInput, or 130 / 143 / 129 after
+/// Ctrl-C, SIGTERM or SIGHUP (the file then holds whole runs only, its record "interrupted").
 int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
 

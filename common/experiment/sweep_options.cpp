@@ -27,7 +27,14 @@ const Parameter* Find(const std::vector<Parameter>& parameters, std::string_view
     return nullptr;
 }
 
-/// Reads the shards' files from a list, one a line; empty when all is well, else why not.
+std::string Names(const std::vector<Parameter>& parameters) {
+    std::string names;
+    for (const auto& parameter : parameters) names += (names.empty() ? "" : ", ") + parameter.name;
+    return names;
+}
+
+}  // namespace
+
 std::string ReadShardList(const std::string& path, std::vector<std::string>& files) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "--shard-list: cannot read " + Quoted(path);
@@ -42,14 +49,6 @@ std::string ReadShardList(const std::string& path, std::vector<std::string>& fil
     if (in.bad()) return "--shard-list: cannot read " + Quoted(path);
     return {};
 }
-
-std::string Names(const std::vector<Parameter>& parameters) {
-    std::string names;
-    for (const auto& parameter : parameters) names += (names.empty() ? "" : ", ") + parameter.name;
-    return names;
-}
-
-}  // namespace
 
 std::optional<std::uint64_t> CountRuns(const SweepOptions& options) {
     std::uint64_t runs = options.replicates;
@@ -68,10 +67,10 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     for (const auto& parameter : parameters) options.values.push_back(parameter.initial);
     CommandLine line(std::string(program), "", false);
     line.SetHelp(SweepUsage(program, parameters), std::string(program) + " --sweep --help");
-    line.SetUnknownOptionHint("; the parameters are " + Names(parameters) +
-                              ", and the sweep's options --vary, --replicates, --seed, --jobs, "
-                              "--out, --overwrite, --shard, --resume, --merge, --shard-list, "
-                              "--dry-run");
+    line.SetUnknownOptionHint(
+        "; the parameters are " + Names(parameters) +
+        ", and the sweep's options --vary, --replicates, --seed, --jobs, "
+        "--out, --shard, --resume, --merge, --shard-list, --overwrite, --dry-run");
 
     std::vector<std::string> given(parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -243,16 +242,18 @@ const std::vector<std::string>& SweepOnlyOptions() {
 }
 
 std::string SweepUsage(std::string_view program, const std::vector<Parameter>& parameters) {
-    std::string usage = std::string(program) +
-                        " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
-                        "    [--seed S] [--jobs N] [--shard K/N] [--resume | --overwrite] --out "
-                        "FILE|-\n" +
-                        std::string(program) +
-                        " --sweep [the sweep's options] --seed S --merge SHARD0 SHARD1 ... "
-                        "--out FILE|-\n\n"
-                        "Runs every combination of the --vary values (the first outermost) times "
-                        "--replicates,\nnumbered from 0, and writes one CSV: "
-                        "run,replicate,seed,<parameters>,<stats>.\n\nParameters:\n";
+    std::string usage =
+        std::string(program) +
+        " --sweep [--vary NAME=V1,V2,...]... [--NAME VALUE]... [--replicates R]\n"
+        "    [--seed S] [--jobs N] [--shard K/N] [--resume | --overwrite] --out FILE|-\n" +
+        std::string(program) + " --sweep --resume FILE [--jobs N]\n" + std::string(program) +
+        " --sweep --merge SHARD0 SHARD1 ... --out FILE|- [--overwrite]\n" + std::string(program) +
+        " --sweep --merge --shard-list LIST --out FILE|- [--overwrite]\n\n"
+        "--resume and --merge take the sweep's options from the records beside "
+        "the files\n(FILE.json): options given too must agree with them.\n\n"
+        "Runs every combination of the --vary values (the first outermost) times "
+        "--replicates,\nnumbered from 0, and writes one CSV: "
+        "run,replicate,seed,<parameters>,<stats>.\n\nParameters:\n";
     std::size_t width = 0;
     for (const auto& parameter : parameters) width = std::max(width, parameter.name.size());
     for (const auto& parameter : parameters)
@@ -269,13 +270,16 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "standard error\n"
         "  --jobs N               threads (default: every core the process may use)\n"
         "  --shard K/N            only the K-th (from 0) of N contiguous blocks of runs\n"
-        "  --resume               continue FILE where it ends (redoing its last run)\n"
-        "  --merge FILES...       join the shards' files into --out, checking each is whole\n"
+        "  --resume [FILE]        continue FILE (or --out FILE) where it ends, redoing its last "
+        "run\n"
+        "  --merge FILES...       join the shards' files into --out, checking each is whole and\n"
+        "                         is the file its record describes\n"
         "  --shard-list LIST      with --merge: the shards' files, one a line, instead of FILES\n"
         "  --dry-run              check the options, print the number of runs, run nothing\n"
         "  --out FILE             the CSV; - for standard output; an existing FILE is refused\n"
         "                         unless --resume continues it or --overwrite replaces it\n"
-        "  --overwrite            replace an existing --out (and --summary, --plot)\n";
+        "  --overwrite            replace an existing --out (and --summary, --plot; a device\n"
+        "                         or a pipe is written as it is)\n";
     return usage;
 }
 

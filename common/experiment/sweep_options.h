@@ -32,6 +32,7 @@ struct SweepOptions {
     bool merge = false;
     std::vector<std::string> shardFiles;  // with --merge: the shards' files in shard order
                                           // (given, or read from --shard-list FILE)
+    bool overwrite = false;               // --overwrite: an existing --out may be replaced
     bool dryRun = false;                  // check the options and say how many runs, run nothing
     bool help = false;
 };
@@ -45,6 +46,10 @@ std::optional<int> ParseSweepOptions(std::string_view program,
                                      const std::vector<Parameter>& parameters,
                                      const std::vector<std::string>& args, SweepOptions& options,
                                      std::ostream& out, std::ostream& err);
+
+/// Reads the shards' files of `--shard-list LIST`, one a line, onto `files`. Returns one line
+/// when the list cannot be read or has an empty line or a carriage return; else empty.
+std::string ReadShardList(const std::string& path, std::vector<std::string>& files);
 
 /// The number of runs the options describe: the product of the axes' sizes and the replicates,
 /// or nothing when it exceeds what a run number holds.

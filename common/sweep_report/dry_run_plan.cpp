@@ -1,6 +1,7 @@
 #include "dry_run_plan.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -19,6 +20,13 @@ std::string Human(double bytes) {
     char text[48];
     std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
     return text;
+}
+
+/// A whole number as the sweep read it, or `otherwise` (never an exception).
+std::uint64_t Count(std::string_view text, std::uint64_t otherwise) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : otherwise;
 }
 
 }  // namespace
@@ -41,10 +49,11 @@ std::string DryRunPlan(const experiment::Adapter& adapter, const std::vector<std
         } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
             value = args[i + 1];
         }
-        if (name == "--replicates") replicates = std::stoull(value);
-        if (name == "--shard") {
-            shard = std::stoull(value.substr(0, value.find('/')));
-            shards = std::stoull(value.substr(value.find('/') + 1));
+        if (name == "--replicates") replicates = Count(value, 1);
+        if (name == "--shard" && value.find('/') != std::string::npos) {
+            shard = Count(value.substr(0, value.find('/')), 0);
+            shards = std::max<std::uint64_t>(1, Count(value.substr(value.find('/') + 1), 1));
+            if (shard >= shards) shard = 0;
         }
         for (std::size_t p = 0; p < parameters.size(); ++p) {
             const std::size_t equals = value.find('=');

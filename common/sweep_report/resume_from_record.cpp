@@ -1,11 +1,15 @@
 #include "resume_from_record.h"
 
-#include <algorithm>
-#include <fstream>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
+
+#include "command_line.h"
 #include "record.h"
-#include "sweep_plan.h"
-#include "sweep_summary.h"
+#include "record_check.h"
+#include "sweep_options.h"
+#include "thinned_adapter.h"
 
 namespace common {
 namespace {
@@ -18,8 +22,10 @@ struct Given {
 };
 
 /// The options among `args`, a value taken from "--name=value" or from the next argument when
-/// that is not an option. Loose arguments (shard files) land in `loose`.
-std::vector<Given> Options(const std::vector<std::string>& args, std::vector<std::string>& loose) {
+/// that is not an option and the option is no switch (the sweep's own, or a switch parameter,
+/// which alone means on). Loose arguments (shard files) land in `loose`.
+std::vector<Given> Options(const experiment::Adapter& adapter, const std::vector<std::string>& args,
+                           std::vector<std::string>& loose) {
     std::vector<Given> options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -32,11 +38,14 @@ std::vector<Given> Options(const std::vector<std::string>& args, std::vector<std
             given = {arg.substr(0, equals), arg.substr(equals + 1), true};
         } else {
             given.name = arg;
-            static const char* const kSwitches[] = {"--merge", "--dry-run", "--final",
-                                                    "--help",  "--overwrite"};
-            const bool knownSwitch =
+            static const char* const kSwitches[] = {"--merge", "--dry-run", "--final", "--help",
+                                                    "--overwrite"};
+            bool isSwitch =
                 std::find(std::begin(kSwitches), std::end(kSwitches), arg) != std::end(kSwitches);
-            if (!knownSwitch && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            for (const auto& parameter : adapter.Parameters())
+                isSwitch = isSwitch || (parameter.kind == experiment::Parameter::Kind::kSwitch &&
+                                        arg == "--" + parameter.name);
+            if (!isSwitch && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
                 given.value = args[++i];
                 given.hasValue = true;
             }
@@ -69,13 +78,21 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
         }
         return typed + " is not an axis of the sweep";
     }
+    // Numbers as numbers: "--seed 09" is the sweep's --seed 9.
+    const auto number = [&]() -> std::optional<std::uint64_t> {
+        std::uint64_t value = 0;
+        const char* end = given.value.data() + given.value.size();
+        const auto [stop, failed] = std::from_chars(given.value.data(), end, value);
+        if (given.value.empty() || failed != std::errc() || stop != end) return std::nullopt;
+        return value;
+    };
     if (given.name == "--replicates")
-        return given.value == std::to_string(sweep.replicates)
+        return number() == sweep.replicates
                    ? std::string()
                    : typed + " differs from the sweep's --replicates " +
                          std::to_string(sweep.replicates);
     if (given.name == "--seed")
-        return given.value == std::to_string(sweep.seed)
+        return number() == sweep.seed
                    ? std::string()
                    : typed + " differs from the sweep's --seed " + std::to_string(sweep.seed);
     if (given.name == "--shard") {
@@ -86,9 +103,12 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
                                     : typed + " differs from the sweep's shard " + shard;
     }
     if (given.name == "--final" || given.name == "--every") {
-        const std::string rows = given.name == "--final" ? "final" : "every " + given.value;
-        return rows == record.rows ? std::string()
-                                   : typed + " differs from the sweep's rows, " + record.rows;
+        const auto every = given.name == "--every" ? ReadEvery(given.value, error)
+                                                   : std::optional(RowThinning{.finalOnly = true});
+        const std::string recorded = experiment::RowsOf(record);
+        return every && RowsKeptText(*every) == recorded
+                   ? std::string()
+                   : typed + " differs from the sweep's rows, " + recorded;
     }
     for (const auto& parameter : adapter.Parameters()) {
         if ("--" + parameter.name != given.name) continue;
@@ -104,63 +124,53 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
     return typed + " is not an option of the sweep";
 }
 
-/// The sweep's arguments in a record's command, without what each invocation chooses anew.
-std::vector<std::string> RecordedSweepArgs(const Record& record) {
-    const auto sweep = std::find(record.command.begin(), record.command.end(), "--sweep");
-    std::vector<std::string> recorded(sweep == record.command.end() ? sweep : sweep + 1,
-                                      record.command.end());
-    std::vector<std::string> loose;
+/// The sweep's arguments, as the record gives them: its axes, every parameter that is not at
+/// its default, the replicates, the seed, the rows kept and, with `withShard`, the shard. Taken
+/// from the record's fields rather than its command, so that nothing typed is needed again.
+std::vector<std::string> SweepArgsOf(const experiment::Adapter& adapter, const Record& record,
+                                     bool withShard) {
+    const SweepRecord& sweep = *record.sweep;
     std::vector<std::string> args;
-    for (const auto& given : Options(recorded, loose)) {
-        static const char* const kDropped[] = {"--out",    "--resume", "--merge",
-                                               "--jobs",   "--seed",   "--dry-run",
-                                               "--summary", "--plot",  "--plot-measure",
-                                               "--overwrite"};
-        if (std::find(std::begin(kDropped), std::end(kDropped), given.name) != std::end(kDropped))
-            continue;
-        args.push_back(given.name);
-        if (given.hasValue) args.push_back(given.value);
+    for (const auto& axis : sweep.axes) {
+        std::string values;
+        for (const auto& value : axis.values) values += (values.empty() ? "" : ",") + value;
+        args.insert(args.end(), {"--vary", axis.column + "=" + values});
     }
-    args.insert(args.end(), {"--seed", std::to_string(record.sweep->seed)});
+    for (const auto& parameter : adapter.Parameters()) {
+        bool varied = false;
+        for (const auto& axis : sweep.axes) varied = varied || parameter.Named(axis.column);
+        const std::string* value = RecordedValue(record, parameter);
+        if (!varied && value && *value != parameter.initial)
+            args.push_back("--" + parameter.name + "=" + *value);
+    }
+    args.insert(args.end(), {"--replicates", std::to_string(sweep.replicates), "--seed",
+                             std::to_string(sweep.seed)});
+    if (withShard && sweep.shard)
+        args.insert(args.end(), {"--shard", std::to_string((*sweep.shard)[0]) + "/" +
+                                                std::to_string((*sweep.shard)[1])});
+    const std::string rows = experiment::RowsOf(record);
+    if (rows == "final") args.push_back("--final");
+    if (rows.starts_with("every ")) args.insert(args.end(), {"--every", rows.substr(6)});
     return args;
 }
 
-std::vector<std::string> WithoutShard(std::vector<std::string> args) {
-    const auto shard = std::find(args.begin(), args.end(), "--shard");
-    if (shard != args.end() && shard + 1 != args.end()) args.erase(shard, shard + 2);
-    return args;
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
-/// The run a resume of `path` starts at: the run of its last whole line (done again), or the
-/// block's first run when it has none.
-std::uint64_t ResumeRun(const std::string& path, const SweepRecord& sweep) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line, last;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (in.eof()) break;  // a line cut short
-        if (!header) last = line;
-        header = false;
-    }
-    if (!last.empty()) return std::stoull(last.substr(0, last.find(',')));
-    if (!sweep.shard) return 0;
-    return experiment::ShardBlock(sweep.runs, (*sweep.shard)[0], (*sweep.shard)[1]).first;
-}
-
-std::optional<Record> ReadSweepRecord(const experiment::Adapter& adapter, const std::string& data,
-                                      const std::string& use, std::string& error) {
-    if (!std::ifstream(RecordPath(data))) {
-        error = use + " " + data + " takes the sweep from " + RecordPath(data) +
-                ", which is missing; give the sweep's options";
+/// The record beside `data`, of this program's sweep: nothing with `error` empty when there is
+/// none, or with `error` holding one line when it cannot be read or is another program's.
+std::optional<Record> SweepRecordBeside(const experiment::Adapter& adapter, const std::string& data,
+                                        std::string& error) {
+    std::optional<Record> record;
+    if (!experiment::ReadRecordBeside(data, record, error)) {
+        error = data + ": " + error;
         return std::nullopt;
     }
-    auto record = ReadRecord(RecordPath(data), error);
-    if (!record) return std::nullopt;
-    if (record->program != adapter.Program() || !record->sweep) {
-        error = RecordPath(data) + " is not the record of a " + std::string(adapter.Program()) +
-                " sweep";
-        return std::nullopt;
-    }
+    if (record)
+        error = experiment::CheckRecordSource(*record, adapter.Program(), data, Quoted(data));
+    if (!error.empty()) return std::nullopt;
     return record;
 }
 
@@ -171,81 +181,126 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
                                               const std::vector<std::string>& command,
                                               std::string& error) {
     std::vector<std::string> loose;
-    const std::vector<Given> given = Options(args, loose);
+    const std::vector<Given> given = Options(adapter, args, loose);
     const auto find = [&](const std::string& name) {
         return std::find_if(given.begin(), given.end(),
                             [&](const Given& g) { return g.name == name; });
     };
     const auto resume = find("--resume");
-    const bool resumeFile = resume != given.end() && resume->hasValue;
+    const auto out = find("--out");
     const bool merge = find("--merge") != given.end();
-    const bool defined = find("--vary") != given.end() || find("--seed") != given.end() ||
-                         find("--replicates") != given.end();
-    if (!resumeFile && !(merge && !defined && !loose.empty())) return std::nullopt;
+    const bool seeded = find("--seed") != given.end();
+    // --help shows the options whatever else is given; --resume with --merge is refused as typed.
+    if (find("--help") != given.end() || (merge && resume != given.end())) return std::nullopt;
+    const bool resumeFile = resume != given.end() && resume->hasValue;
+    const bool resumeOut = resume != given.end() && !resume->hasValue && out != given.end() &&
+                           out->hasValue && out->value != "-";
+    if (!resumeFile && !resumeOut && !merge) return std::nullopt;
 
-    RebuiltSweep rebuilt;
-    std::vector<std::string> extra;  // options that each invocation chooses anew
-    if (resumeFile) {
-        const std::string data = resume->value;
-        auto record = ReadSweepRecord(adapter, data, "--resume", error);
-        if (!record) return std::nullopt;
+    // The options given beside the record's: what each invocation chooses anew is passed on;
+    // anything else must say what the record says.
+    const auto takeOptions = [&](const Record& record, const std::string& data,
+                                 const std::vector<std::string>& own,
+                                 std::vector<std::string>& extra) {
         for (const auto& option : given) {
-            if (&option == &*resume) continue;
-            if (option.name == "--jobs" || option.name == "--summary" || option.name == "--plot" ||
-                option.name == "--plot-measure" || option.name == "--help" ||
-                option.name == "--overwrite") {
+            // The form's own options, which the rebuilt arguments give again.
+            if (option.name == "--merge" || option.name == "--resume" ||
+                (!merge && option.name == "--out"))
+                continue;
+            if (std::find(own.begin(), own.end(), option.name) != own.end()) {
                 extra.push_back(option.name);
                 if (option.hasValue) extra.push_back(option.value);
                 continue;
             }
-            if (option.name == "--out") {
-                error = "--resume " + data + " continues " + data + "; it takes no --out";
-                return std::nullopt;
-            }
-            if (const std::string differs = Disagreement(adapter, *record, option);
+            if (const std::string differs = Disagreement(adapter, record, option);
                 !differs.empty()) {
-                error = "--resume " + data + ": " + differs + " (" + RecordPath(data) + ")";
-                return std::nullopt;
+                error = (merge ? "--merge: " : "--resume " + data + ": ") + differs + " (" +
+                        RecordPath(data) + ")";
+                return false;
             }
         }
-        rebuilt.args = RecordedSweepArgs(*record);
+        return true;
+    };
+
+    RebuiltSweep rebuilt;
+    if (!merge) {
+        const std::string data = resumeFile ? resume->value : out->value;
+        if (resumeFile && out != given.end()) {
+            error = "--resume " + data + " continues " + data + "; it takes no --out";
+            return std::nullopt;
+        }
+        if (!Exists(RecordPath(data))) {
+            if (resumeOut && seeded) return std::nullopt;  // the options give the sweep
+            error = (resumeOut ? "--resume --out " : "--resume ") + data +
+                    " takes the sweep from " + RecordPath(data) +
+                    ", which is missing; give the sweep's options with its --seed";
+            return std::nullopt;
+        }
+        auto record = SweepRecordBeside(adapter, data, error);
+        if (!record) return std::nullopt;
+        std::vector<std::string> extra;
+        if (!takeOptions(
+                *record, data,
+                {"--jobs", "--summary", "--plot", "--plot-measure", "--dry-run", "--overwrite"},
+                extra))
+            return std::nullopt;
+        rebuilt.args = SweepArgsOf(adapter, *record, true);
         rebuilt.args.insert(rebuilt.args.end(), extra.begin(), extra.end());
         rebuilt.args.insert(rebuilt.args.end(), {"--resume", "--out", data});
-        rebuilt.note = std::string(adapter.Program()) + ": resuming " + data + " at run " +
-                       std::to_string(ResumeRun(data, *record->sweep)) + " of " +
-                       std::to_string(record->sweep->runs);
     } else {
-        // --merge SHARD...: each shard's record names its place; all belong to one sweep.
+        // --merge SHARD... or --shard-list LIST: the shards' records give the sweep, and all
+        // of them must give the same one; where none has a record, the options must.
+        std::vector<std::string> files = loose;
+        const auto list = find("--shard-list");
+        if (list != given.end() && list->hasValue && loose.empty()) {
+            if (std::string why = experiment::ReadShardList(list->value, files); !why.empty()) {
+                error = why;
+                return std::nullopt;
+            }
+        }
         std::optional<Record> first;
-        for (std::size_t i = 0; i < loose.size(); ++i) {
-            auto record = ReadSweepRecord(adapter, loose[i], "--merge", error);
+        std::size_t firstAt = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!Exists(files[i]) || !Exists(RecordPath(files[i]))) continue;
+            auto record = SweepRecordBeside(adapter, files[i], error);
             if (!record) return std::nullopt;
-            if (!record->sweep->shard) {
-                error = loose[i] + " is a whole sweep, not a shard (" + RecordPath(loose[i]) + ")";
-                return std::nullopt;
+            if (record->sweep->shard) {
+                const auto [k, n] = *record->sweep->shard;
+                if (n == files.size() && k != i) {
+                    error = files[i] + " is shard " + std::to_string(k) + " of " +
+                            std::to_string(n) + " but is given as shard " + std::to_string(i) +
+                            " of " + std::to_string(files.size()) +
+                            "; give the shards in order, 0 first";
+                    return std::nullopt;
+                }
             }
-            const auto [k, n] = *record->sweep->shard;
-            if (k != i || n != loose.size()) {
-                error = loose[i] + " is shard " + std::to_string(k) + " of " + std::to_string(n) +
-                        " but is given as shard " + std::to_string(i) + " of " +
-                        std::to_string(loose.size()) + "; give the shards in order, 0 first";
-                return std::nullopt;
+            if (first) {
+                error = experiment::CheckRecordSweep(*record, *first, false, files[i],
+                                                     Quoted(files[i]));
+                if (!error.empty()) {
+                    error += " (the sweep of " + files[firstAt] + ")";
+                    return std::nullopt;
+                }
+            } else {
+                first = std::move(record);
+                firstAt = i;
             }
-            if (first && (record->sweep->seed != first->sweep->seed ||
-                          WithoutShard(RecordedSweepArgs(*record)) !=
-                              WithoutShard(RecordedSweepArgs(*first)))) {
-                error = loose[i] + " belongs to another sweep than " + loose[0] + " (" +
-                        RecordPath(loose[i]) + ")";
-                return std::nullopt;
-            }
-            if (!first) first = std::move(record);
         }
-        rebuilt.args = WithoutShard(RecordedSweepArgs(*first));
-        for (const auto& option : given) {
-            if (option.name == "--merge") continue;
-            rebuilt.args.push_back(option.name);
-            if (option.hasValue) rebuilt.args.push_back(option.value);
+        if (!first) {
+            if (seeded || files.empty()) return std::nullopt;  // the options give the sweep
+            error =
+                "--merge takes the sweep from the shards' records (FILE.json), and none of "
+                "the files given has one; give the sweep's options with its --seed";
+            return std::nullopt;
         }
+        std::vector<std::string> extra;
+        if (!takeOptions(*first, files[firstAt],
+                         {"--out", "--overwrite", "--jobs", "--shard-list", "--shard", "--summary",
+                          "--plot", "--plot-measure", "--dry-run"},
+                         extra))
+            return std::nullopt;
+        rebuilt.args = SweepArgsOf(adapter, *first, false);
+        rebuilt.args.insert(rebuilt.args.end(), extra.begin(), extra.end());
         rebuilt.args.push_back("--merge");
         rebuilt.args.insert(rebuilt.args.end(), loose.begin(), loose.end());
     }

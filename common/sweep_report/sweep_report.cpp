@@ -276,7 +276,6 @@ int RunSweepWithReport(
         args = std::move(rebuilt->args);
         fullCommand = std::move(rebuilt->command);
         KeepProgramCommand(fullCommand);  // the new record holds the whole sweep again
-        if (!rebuilt->note.empty()) err << rebuilt->note << '\n';
     } else if (!error.empty()) {
         err << program << ": " << error << '\n';
         return 2;

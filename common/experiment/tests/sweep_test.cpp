@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "command_line.h"
+#include "record.h"
 #include "stop_signal.h"
 #include "sweep_plan.h"
 #include "toy_adapter.h"
@@ -716,6 +717,205 @@ TEST_F(Sweep, MergeNamesStandardOutput) {
                  {.file = "/dev/full"}, {.file = messages.string()});
     EXPECT_EQ(WaitFor(pid), 1);
     EXPECT_EQ(Read(messages), "toy: writing standard output failed: No space left on device\n");
+}
+
+// A real SIGHUP (a terminal or SSH session closed) ends a sweep as SIGTERM does: after the run in
+// hand, status 129, the file at its last whole run, its record "interrupted"; --resume finishes it.
+TEST_F(Sweep, EndsOnSighupAsOnSigterm) {
+    const fs::path file = File("hung-up.csv"), messages = File("messages");
+    const pid_t pid = StartToy(Join(kSweep, {"--jobs", "1", "--out", file}), {"TOY_PAUSE_AT=2"}, {},
+                               {.file = messages.string()});
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitForSize(file, RunStarts(Reference())[2]));
+    ::kill(pid, SIGHUP);
+    EXPECT_EQ(WaitFor(pid), 128 + SIGHUP) << Read(messages);
+    EXPECT_EQ(Read(file), Reference().substr(0, RunStarts(Reference())[3]));
+    EXPECT_NE(Read(messages).find("stopped by SIGHUP"), std::string::npos) << Read(messages);
+    std::string error;
+    const auto record = ReadRecord(file.string() + ".json", error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_FALSE(record->complete);
+    EXPECT_EQ(record->runs, 3u);
+    ASSERT_EQ(Run(Join(kSweep, {"--resume", "--out", file})), 0) << err_.str();
+    EXPECT_EQ(Read(file), Reference());
+}
+
+struct ShortShardCase {
+    const char* name;
+    std::vector<bool> cut;  // per shard of 2: cut to its first run
+    bool records;           // the shards keep their records
+    std::string_view says;
+};
+
+constexpr std::string_view kFirstShort =
+    "is short: it ends with run 0; the shard's block is runs 0 to 11";
+constexpr std::string_view kSecondShort =
+    "is short: it ends with run 12; the shard's block is runs 12 to 23";
+
+class SweepShortShard : public Sweep, public ::testing::WithParamInterface<ShortShardCase> {};
+
+// A shard cut short is named as the short shard it is, with or without its record: not taken
+// for a whole shard of a sweep cut into more shards than files.
+TEST_P(SweepShortShard, IsNamedAsShort) {
+    const ShortShardCase& c = GetParam();
+    const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
+    for (std::size_t k = 0; k < shards.size(); ++k) {
+        const std::string text = Read(shards[k]);
+        if (c.cut[k]) Write(shards[k], text.substr(0, RunStarts(text)[1]));
+        if (!c.records) fs::remove(shards[k] + ".json");
+    }
+    EXPECT_EQ(Run(Join(kSweep, {"--merge", shards[0], shards[1], "--out", File("m.csv")})), 2);
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_FALSE(fs::exists(File("m.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepShortShard,
+    ::testing::Values(ShortShardCase{"BothCut", {true, true}, true, kFirstShort},
+                      ShortShardCase{"BothCutWithoutRecords", {true, true}, false, kFirstShort},
+                      ShortShardCase{"FirstCut", {true, false}, true, kFirstShort},
+                      ShortShardCase{"FirstCutWithoutRecords", {true, false}, false, kFirstShort},
+                      ShortShardCase{"SecondCut", {false, true}, true, kSecondShort},
+                      ShortShardCase{
+                          "SecondCutWithoutRecords", {false, true}, false, kSecondShort}),
+    [](const ::testing::TestParamInfo<ShortShardCase>& param) {
+        return std::string(param.param.name);
+    });
+
+struct RecordFault {
+    const char* name;
+    std::function<void(Record&)> edit;  // the record's fields, written back as they are
+    const char* says;
+};
+
+/// Writes `record` beside `data` as it is, its SHA-256 too.
+void WriteAsItIs(const std::string& data, const Record& record) {
+    Write(data + ".json", RecordJson(record));
+}
+
+Record RecordOf(const std::string& data) {
+    std::string error;
+    auto record = ReadRecord(data + ".json", error);
+    EXPECT_TRUE(record) << error;
+    return record ? *record : Record{};
+}
+
+class SweepRecordFault : public Sweep, public ::testing::WithParamInterface<RecordFault> {};
+
+// A merge holds every shard against its record, and a resume its file: a record of another
+// program, version or sweep, or that does not vouch for its shard, is one line and status 2,
+// with nothing merged and the file to resume left as it is (and no "resuming" said).
+TEST_P(SweepRecordFault, IsRefusedByMergeAndResume) {
+    const auto shards = MakeShards(*this, dir_, 3, [this](const Args& args) { return Run(args); });
+    Record record = RecordOf(shards[1]);
+    GetParam().edit(record);
+    WriteAsItIs(shards[1], record);
+    EXPECT_EQ(Run(Join(Join(kSweep, {"--merge"}),
+                       {shards[0], shards[1], shards[2], "--out", File("merged.csv")})),
+              2);
+    EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_FALSE(fs::exists(File("merged.csv")));
+
+    if (std::string_view(GetParam().name).starts_with("Shard")) return;  // a merge's concern
+    const std::string cut = Reference().substr(0, RunStarts(Reference())[5]);
+    Write(File("cut.csv"), cut);
+    record.sweep->shard.reset();
+    record.sweep->runs = kRuns;
+    WriteAsItIs(File("cut.csv"), record);
+    EXPECT_EQ(Run(Join(kSweep, {"--resume", "--out", File("cut.csv")})), 2);
+    EXPECT_NE(err_.str().find(GetParam().says), std::string::npos) << err_.str();
+    EXPECT_EQ(Lines(err_.str()), 1) << err_.str();
+    EXPECT_EQ(Read(File("cut.csv")), cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepRecordFault,
+    ::testing::Values(RecordFault{"AnotherVersion", [](Record& r) { r.version = "v0.0-old"; },
+                                  "was written by toy v0.0-old"},
+                      RecordFault{"AnotherProgram", [](Record& r) { r.program = "sortgrid"; },
+                                  "is not the record of a toy sweep"},
+                      RecordFault{"AnotherSeed", [](Record& r) { r.sweep->seed = 7; },
+                                  "holds another sweep by its record"},
+                      RecordFault{"AnotherRowPolicy", [](Record& r) { r.rows = "every 5"; },
+                                  "its rows kept: every 5, where this sweep has all"},
+                      RecordFault{"AnotherParameter",
+                                  [](Record& r) { r.parameters.back().second = "0.3"; },
+                                  "its rate: 0.3, where this sweep has 0.25"},
+                      RecordFault{"ShardOtherBytes",
+                                  [](Record& r) { r.sha256[0] = r.sha256[0] == 'a' ? 'b' : 'a'; },
+                                  "its SHA-256 differs"},
+                      RecordFault{"ShardOfAnotherCount",
+                                  [](Record& r) {
+                                      r.sweep->shard = {{1, 4}};
+                                  },
+                                  "not the shards of one sweep"},
+                      RecordFault{"ShardOfNoSweep",
+                                  [](Record& r) {
+                                      r.sweep->shard = {{3, 3}};
+                                  },
+                                  "names shard 3 of 3, which no sweep has"}),
+    [](const ::testing::TestParamInfo<RecordFault>& param) {
+        return std::string(param.param.name);
+    });
+
+// A shard whose task was killed after its last run keeps the record "interrupted" it started
+// with: its rows, each checked and its last run done again, are merged; cut short, it is named
+// with the way to finish it.
+TEST_F(Sweep, AShardInterruptedAfterItsLastRunIsMerged) {
+    const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
+    Record record = RecordOf(shards[1]);
+    record.complete = false;
+    record.runs = 0;
+    record.sha256 = std::string(64, '0');
+    WriteAsItIs(shards[1], record);
+    const Args merge = Join(kSweep, {"--merge", shards[0], shards[1], "--out"});
+    ASSERT_EQ(Run(Join(merge, {File("m.csv")})), 0) << err_.str();
+    EXPECT_EQ(Read(File("m.csv")), Reference());
+    const std::string text = Read(shards[1]);
+    Write(shards[1], text.substr(0, RunStarts(text)[2]));
+    EXPECT_EQ(Run(Join(merge, {File("m2.csv")})), 2);
+    EXPECT_NE(err_.str().find("is short: it ends with run 13; the shard's block is runs 12 to 23 "
+                              "(its record says interrupted; --resume " +
+                              shards[1]),
+              std::string::npos)
+        << err_.str();
+}
+
+// A resume says where it resumes once every check has passed, and only when the file has runs.
+TEST_F(Sweep, ResumeSaysWhereAfterItsChecks) {
+    ASSERT_EQ(Run(Join(kSweep, {"--resume", "--out", File("fresh.csv")})), 0) << err_.str();
+    EXPECT_EQ(err_.str().find("resuming"), std::string::npos) << err_.str();
+    const std::string whole = Read(File("fresh.csv"));
+    Write(File("fresh.csv"), whole.substr(0, whole.find('\n', RunStarts(whole)[5]) + 3));
+    ASSERT_EQ(Run(Join(kSweep, {"--resume", "--out", File("fresh.csv")})), 0) << err_.str();
+    EXPECT_TRUE(
+        err_.str().starts_with("toy: resuming " + File("fresh.csv").string() + " at run 5 of 24\n"))
+        << err_.str();
+    EXPECT_EQ(Read(File("fresh.csv")), whole);
+}
+
+// --out of a merge: a device is written as it is; an existing file is refused before anything is
+// read, and replaced with --overwrite; a shard's file or record is never written over.
+TEST_F(Sweep, MergeOutFollowsTheOutputRules) {
+    const auto shards = MakeShards(*this, dir_, 2, [this](const Args& args) { return Run(args); });
+    const Args merge = Join(kSweep, {"--merge", shards[0], shards[1]});
+    EXPECT_EQ(Run(Join(merge, {"--out", "/dev/null"})), 0) << err_.str();
+    EXPECT_FALSE(fs::exists("/dev/null.json"));
+    Write(File("old.csv"), "old\n");
+    EXPECT_EQ(Run(Join(merge, {"--out", File("old.csv")})), 2);
+    EXPECT_NE(err_.str().find("exists and is not overwritten; give --overwrite"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Read(File("old.csv")), "old\n");
+    EXPECT_EQ(Run(Join(merge, {"--out", File("old.csv"), "--overwrite"})), 0) << err_.str();
+    EXPECT_EQ(Read(File("old.csv")), Reference());
+    for (const std::string& ours : {shards[1], shards[1] + ".json", shards[0].substr(0)}) {
+        const std::string before = Read(ours);
+        EXPECT_EQ(Run(Join(merge, {"--out", ours, "--overwrite"})), 2) << ours;
+        EXPECT_NE(err_.str().find("would write over"), std::string::npos) << err_.str();
+        EXPECT_EQ(Read(ours), before);
+    }
 }
 
 }  // namespace

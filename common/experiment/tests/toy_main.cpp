@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
         std::uint64_t used = 0;
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
-            if (line.starts_with("VmSize:")) used = std::stoull(line.substr(7)) * 1024;
-        const std::uint64_t limit = used + std::stoull(room);
+            if (line.starts_with("VmSize:"))
+                used = std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+        const std::uint64_t limit = used + std::strtoull(room, nullptr, 10);
         const rlimit address{limit, limit};
         if (used == 0 || ::setrlimit(RLIMIT_AS, &address) != 0) return 3;
     }

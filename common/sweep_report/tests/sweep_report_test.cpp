@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -659,6 +660,129 @@ TEST_F(ThinnedSweep, SweepsOfEveryRowPolicyReadBackAgainstTheirRecords) {
         for (const char* file : {"all.csv", "all.csv.json", "s1.csv", "s1.csv.json"})
             fs::remove(Path(file));
     }
+}
+
+// The sweep of ThinnedSweep with every second step, whole and in two shards, and files made of
+// it, each with the record of the file it comes from.
+class RecordForms : public ThinnedSweep {
+  protected:
+    void SetUp() override {
+        ThinnedSweep::SetUp();
+        ASSERT_EQ(Sweep({"--every", "2"}, "whole.csv"), 0) << err_.str();
+        ASSERT_EQ(Sweep({"--every", "2", "--shard", "0/2"}, "s0.csv"), 0) << err_.str();
+        ASSERT_EQ(Sweep({"--every", "2", "--shard", "1/2"}, "s1.csv"), 0) << err_.str();
+        whole_ = Slurp(Path("whole.csv"));
+        std::ofstream(Path("list"), std::ios::binary) << Path("s0.csv") << '\n'
+                                                      << Path("s1.csv") << '\n';
+    }
+    /// `text` as FILE with the whole sweep's record beside it.
+    std::string Make(const std::string& name, const std::string& text) {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        fs::copy_file(Path("whole.csv.json"), Path(name + ".json"),
+                      fs::copy_options::overwrite_existing);
+        return Path(name);
+    }
+    /// The arguments with each "@NAME" made Path(NAME).
+    std::vector<std::string> Paths(std::vector<std::string> args) const {
+        for (auto& arg : args)
+            if (arg.starts_with("@")) arg = Path(arg.substr(1));
+        return args;
+    }
+    int Invoke(const std::vector<std::string>& args) {
+        common::KeepProgramCommand({"toy", "--sweep"});
+        return Report(Paths(args));
+    }
+    std::string whole_;
+};
+
+// Every form of --resume and --merge reads the sweep from the records, --every included: none
+// needs the sweep's options, and options given without --every still keep its rows.
+TEST_F(RecordForms, TakeTheWholeSweepFromTheRecords) {
+    const std::vector<std::string> sweep = {"--vary", "steps=5,7", "--replicates",
+                                            "2",      "--seed",    "9"};
+    const std::size_t half = whole_.find("\n2,") + 1;  // runs 0 and 1
+    const struct {
+        std::vector<std::string> args;
+        bool resume;
+    } kForms[] = {
+        {{"--resume", "@cut.csv"}, true},
+        {{"--resume", "--out", "@cut.csv"}, true},
+        {{"--resume", "--out", "@cut.csv", "--jobs", "1"}, true},
+        {{"--merge", "@s0.csv", "@s1.csv", "--out", "@m.csv"}, false},
+        {{"--merge", "--shard-list", "@list", "--out", "@m.csv"}, false},
+        {{"--seed", "9", "--merge", "--shard-list", "@list", "--out", "@m.csv"}, false},
+    };
+    for (const auto& form : kForms) {
+        for (const bool withOptions : {false, true}) {
+            fs::remove(Path("m.csv"));
+            const std::string cut = Make("cut.csv", whole_.substr(0, half));
+            std::vector<std::string> args = form.args;
+            if (withOptions) args.insert(args.begin(), sweep.begin(), sweep.end());
+            if (withOptions && args[6] == "--seed") args.erase(args.begin() + 6, args.begin() + 8);
+            ASSERT_EQ(Invoke(args), 0) << args[0] << " " << args[1] << ": " << err_.str();
+            const std::string made = form.resume ? cut : Path("m.csv");
+            EXPECT_EQ(Slurp(made), whole_) << args[0] << " " << args[1];
+            std::string error;
+            const auto record = common::ReadRecord(made + ".json", error);
+            ASSERT_TRUE(record) << error;
+            EXPECT_EQ(record->rows, "every 2");
+            EXPECT_TRUE(record->complete);
+        }
+    }
+}
+
+// What contradicts a record, and a file that is not what its record says, is one line and
+// status 2, said before anything is done: no "resuming", nothing written or changed.
+TEST_F(RecordForms, ContradictionsAndDamageAreOneLineBeforeAnything) {
+    const std::size_t lastLine = whole_.rfind('\n', whole_.size() - 2) + 1;
+    const std::string head = whole_.substr(0, lastLine);
+    const std::string lastRest = whole_.substr(whole_.find(',', lastLine));
+    Make("letters.csv", head + "x" + lastRest);
+    Make("huge.csv", head + "99999999999999999999999" + lastRest);
+    Make("beyond.csv", head + "5" + lastRest);
+    std::string crlf;
+    for (const char c : head) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Make("crlf.csv", crlf);
+    std::ofstream(Path("bare.csv"), std::ios::binary) << whole_;
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } kRefused[] = {
+        {{"--merge", "@s0.csv", "@s1.csv", "--out", "@m.csv", "--every", "3"},
+         "--every 3 differs from the sweep's rows, every 2"},
+        {{"--merge", "--shard-list", "@list", "--seed", "10", "--out", "@m.csv"},
+         "--seed 10 differs from the sweep's --seed 9"},
+        {{"--merge", "@s0.csv", "@whole.csv", "--out", "@m.csv"}, "not the shards of one sweep"},
+        {{"--resume", "--out", "@letters.csv", "--final"}, "differs from the sweep's rows"},
+        {{"--resume", "@letters.csv"}, "holds another sweep (line"},
+        {{"--resume", "@huge.csv"}, "holds another sweep (line"},
+        {{"--resume", "@beyond.csv"}, "holds another sweep (line"},
+        {{"--resume", "@crlf.csv"}, "CRLF line ends"},
+        {{"--resume", "--out", "@bare.csv"}, "which is missing; give the sweep's options"},
+        {{"--merge", "@bare.csv", "--out", "@m.csv"}, "none of the files given has one"},
+    };
+    for (const auto& bad : kRefused) {
+        std::map<std::string, std::string> before;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            before[entry.path().string()] = Slurp(entry.path().string());
+        EXPECT_EQ(Invoke(bad.args), 2) << bad.says;
+        const std::string said = err_.str();
+        EXPECT_NE(said.find(bad.says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.find("resuming"), std::string::npos) << said;
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            after[entry.path().string()] = Slurp(entry.path().string());
+        EXPECT_EQ(after, before) << bad.says;
+    }
+    // A file that another process writes (its lock held) is refused as such, not resumed first.
+    const std::string locked = Make("locked.csv", head);
+    const int held = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Invoke({"--resume", locked}), 2);
+    ::close(held);
+    EXPECT_EQ(err_.str(), "toy: '" + locked + "' is being written by another process\n");
+    EXPECT_EQ(Slurp(locked), head);
 }
 
 }  // namespace
