@@ -32,7 +32,6 @@ struct SweepOptions {
     bool merge = false;
     std::vector<std::string> shardFiles;  // with --merge: the shards' files in shard order
                                           // (given, or read from --shard-list FILE)
-    bool overwrite = false;               // --overwrite: an existing --out may be replaced
     bool dryRun = false;                  // check the options and say how many runs, run nothing
     bool help = false;
 };
