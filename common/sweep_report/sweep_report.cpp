@@ -253,18 +253,19 @@ int RunSweepWithReport(
     const ThinnedAdapter thinned(programAdapter, *thinning);
     const experiment::Adapter& adapter =
         thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
+    // A dry run makes the same checks as the sweep (the report's options too), then prints the
+    // plan instead of running.
+    const bool plan = std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
+                      std::find(args.begin(), args.end(), "--help") == args.end() &&
+                      std::find(args.begin(), args.end(), "--merge") == args.end();
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
-        return run(adapter, sweepArgs, out);
-    };
-    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
-        std::find(args.begin(), args.end(), "--help") == args.end() &&
-        std::find(args.begin(), args.end(), "--merge") == args.end()) {
+        if (!plan) return run(adapter, sweepArgs, out);
         std::ostringstream count;  // the sweep checks the options and counts the runs
-        const int status = run(adapter, args, count);
+        const int status = run(adapter, sweepArgs, count);
         if (status != 0) return status;
-        out << DryRunPlan(programAdapter, args, *thinning);
+        out << DryRunPlan(programAdapter, sweepArgs, *thinning);
         return out.flush() ? 0 : 1;
-    }
+    };
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         const int status = sweep(args);
         out << "\nFewer rows, a summary and a plot:\n"

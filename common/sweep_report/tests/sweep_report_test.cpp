@@ -459,9 +459,10 @@ TEST_F(ThinnedSweep, DryRunSamplesOneStepAndReckonsTheRows) {
     EXPECT_NEAR(estimate * 1000, bytes, bytes * 0.1) << said;
 }
 
-// What a dry run can tell of --out without opening it, it says as the sweep would, with status 2:
-// a folder that is missing or no folder, and --resume of a file that is not a regular file.
-TEST_F(ThinnedSweep, DryRunRefusesAnOutTheSweepCannotWrite) {
+// A dry run refuses what the sweep would refuse before its first run, in the same line and with
+// status 2: what it can tell of --out without opening it (a folder that is missing or no folder,
+// --resume of a file that is not a regular file) and the summary's and plot's options.
+TEST_F(ThinnedSweep, DryRunRefusesWhatTheSweepWouldRefuse) {
     std::ofstream(Path("plain")) << "x\n";
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     const struct {
@@ -475,6 +476,10 @@ TEST_F(ThinnedSweep, DryRunRefusesAnOutTheSweepCannotWrite) {
         {{"--resume", "--out", Path("missing/s.csv")}, "cannot continue '" +
                                                            Path("missing/s.csv") + "'"},
         {{"--resume", "--out", Path("fifo")}, "is not a regular file (a FIFO)"},
+        {{"--out", Path("s.csv"), "--plot", Path("p.gif")}, "the picture is written as .png"},
+        {{"--out", "-", "--summary", Path("sum.csv")}, "read the sweep's file back"},
+        {{"--out", Path("s.csv"), "--shard", "0/2", "--summary", Path("sum.csv")},
+         "--summary and --plot take the whole sweep"},
     };
     for (const auto& bad : kCases) {
         std::vector<std::string> args = {"--seed", "1", "--dry-run"};
