@@ -267,7 +267,7 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "  --resume               continue FILE where it ends (redoing its last run)\n"
         "  --merge FILES...       join the shards' files into --out, checking each is whole\n"
         "  --shard-list LIST      with --merge: the shards' files, one a line, instead of FILES\n"
-        "  --dry-run              check the options, print the number of runs, run nothing\n"
+        "  --dry-run              check the options, print the plan: runs, rows and size\n"
         "  --out FILE             the CSV; - for standard output\n";
     return usage;
 }
