@@ -28,10 +28,14 @@ class TableAdapter final : public experiment::Adapter {
     /// that `--headless --seed SEED --stats` makes with these choices.
     using AppendRows = void (*)(const Choices&, std::uint64_t seed, std::string& rows);
 
+    /// `lengthParameter`: the option of the parameter that sets a run's rounds (steps).
     template <typename... Entries>
     TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
-                 std::string statsHeader, AppendRows append)
-        : program_(program), statsHeader_(std::move(statsHeader)), append_(append) {
+                 std::string statsHeader, AppendRows append, std::string_view lengthParameter = {})
+        : program_(program),
+          statsHeader_(std::move(statsHeader)),
+          append_(append),
+          lengthParameter_(lengthParameter) {
         table.ForEach([this](const auto& parameter) {
             Add(parameter);
             parameters_.back().column = std::string(parameter.column);
@@ -44,6 +48,7 @@ class TableAdapter final : public experiment::Adapter {
     std::unique_ptr<experiment::Runner> NewRunner() const override {
         return std::make_unique<ChoicesRunner>(*this);
     }
+    std::string_view LengthParameter() const override { return lengthParameter_; }
 
   private:
     using Settings = experiment::Settings;
@@ -105,6 +110,7 @@ class TableAdapter final : public experiment::Adapter {
     std::string_view program_;
     std::string statsHeader_;
     AppendRows append_;
+    std::string_view lengthParameter_;
     std::vector<experiment::Parameter> parameters_;
     std::vector<Setter> setters_;
 };

@@ -36,6 +36,10 @@ class Adapter {
     virtual std::unique_ptr<Runner> NewRunner() const = 0;
     /// Which rows of each run the file keeps, as its record says it: "all", "every N", "final".
     virtual std::string RowsKept() const { return "all"; }
+    /// The integer parameter that sets a run's rounds (steps): a run's table has a row for round
+    /// 0 and one for each round, fewer when the run ends early. Empty when the program has none.
+    /// A dry run reckons the file's rows from it, without running the model.
+    virtual std::string_view LengthParameter() const { return {}; }
 };
 
 }  // namespace common::experiment

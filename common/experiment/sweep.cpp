@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -126,6 +128,32 @@ std::uint64_t ClockSeed() {
     return RunSeed(ticks, (std::uint64_t{device()} << 32) | device());  // below 2^53
 }
 
+/// What a dry run can tell of --out without opening it, as the sweep would say it: a file that
+/// does not exist yet needs a folder that exists and takes files; --resume continues a regular
+/// file.
+std::string DryRunOutProblem(const SweepOptions& options) {
+    const std::string& path = options.out;
+    if (path == "-") return {};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return options.resume && !S_ISREG(info.st_mode)
+                   ? NotARegularFile(path) + "; --resume continues a regular file"
+                   : std::string();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int problem = 0;
+    if (::stat(folder.c_str(), &info) != 0)
+        problem = errno;
+    else if (!S_ISDIR(info.st_mode))
+        problem = ENOTDIR;
+    else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        problem = errno;
+    if (problem == 0) return {};
+    return std::string(options.resume ? "cannot continue " : "cannot create ") + Quoted(path) +
+           ": " + std::strerror(problem);
+}
+
 }  // namespace
 
 unsigned AvailableCores() {
@@ -150,6 +178,10 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
     const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
     if (options->dryRun) {
+        if (const std::string why = DryRunOutProblem(*options); !why.empty()) {
+            err << program << ": " << why << '\n';
+            return kSweepBadInput;
+        }
         out << plan.Runs() << '\n';
         return 0;
     }

@@ -275,7 +275,7 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "  --merge FILES...       join the shards' files into --out, checking each is whole and\n"
         "                         is the file its record describes\n"
         "  --shard-list LIST      with --merge: the shards' files, one a line, instead of FILES\n"
-        "  --dry-run              check the options, print the number of runs, run nothing\n"
+        "  --dry-run              check the options, print the plan: runs, rows and size\n"
         "  --out FILE             the CSV; - for standard output; an existing FILE is refused\n"
         "                         unless --resume continues it or --overwrite replaces it\n"
         "  --overwrite            replace an existing --out (and --summary, --plot; a device\n"

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "command_line.h"
+
 namespace common {
 namespace {
 
@@ -20,8 +22,9 @@ std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error) 
     std::uint64_t every = 0;
     const auto [stop, problem] = std::from_chars(text.data(), text.data() + text.size(), every);
     if (text.empty() || problem != std::errc() || stop != text.data() + text.size() ||
-        every == 0) {
-        error = "--every '" + std::string(text) + "' is not a whole number from 1";
+        every == 0 || every > kLongestEvery) {
+        error = Quoted(text) + " is not allowed; choose a whole number from 1 to " +
+                std::to_string(kLongestEvery);
         return std::nullopt;
     }
     return RowThinning{every, false};

@@ -21,9 +21,17 @@ struct RowThinning {
     bool Keeps(std::uint64_t round) const { return !finalOnly && round % every == 0; }
 };
 
-/// Reads `--every N` (N a whole number from 1) as RowThinning, or nothing with `error` holding
-/// why.
+/// The most rounds (steps) `--every` takes between kept rows.
+inline constexpr std::uint64_t kLongestEvery = 1'000'000'000'000;
+
+/// Reads `--every N` (N a whole number from 1 to kLongestEvery) as RowThinning, or nothing with
+/// `error` saying why the value is not allowed ("'0' is not allowed; choose ..."), without the
+/// option's name. The one reading of --every: the single run and the sweep both use it.
 std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error);
+
+/// Why `--every` and `--final` cannot be given together, in the single run and the sweep alike.
+inline constexpr std::string_view kEveryWithFinal =
+    "--every and --final exclude each other: --final keeps only a run's last row";
 
 /// Thins one whole run's rows (lines ending in '\n', no header) in place.
 void ThinRunRows(std::string& rows, const RowThinning& thinning);

@@ -289,8 +289,18 @@ int RunSweepWithReport(
     const ThinnedAdapter thinned(programAdapter, *thinning);
     const experiment::Adapter& adapter =
         thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
+    // A dry run makes the same checks as the sweep (the report's options too), then prints the
+    // plan instead of running.
+    const bool plan = std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
+                      std::find(args.begin(), args.end(), "--help") == args.end() &&
+                      std::find(args.begin(), args.end(), "--merge") == args.end();
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
-        return run(adapter, sweepArgs, out);
+        if (!plan) return run(adapter, sweepArgs, out);
+        std::ostringstream count;  // the sweep checks the options and counts the runs
+        const int status = run(adapter, sweepArgs, count);
+        if (status != 0) return status;
+        out << DryRunPlan(programAdapter, sweepArgs, *thinning);
+        return out.flush() ? 0 : 1;
     };
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         const int status = sweep(args);
@@ -349,15 +359,6 @@ int RunSweepWithReport(
             err << program << ": " << problem << '\n';
             return 2;
         }
-    }
-    if (std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
-        std::find(args.begin(), args.end(), "--help") == args.end() &&
-        std::find(args.begin(), args.end(), "--merge") == args.end()) {
-        std::ostringstream count;  // the sweep checks the options and counts the runs
-        const int status = run(adapter, args, count);
-        if (status != 0) return status;
-        out << DryRunPlan(programAdapter, args, *thinning);
-        return out.flush() ? 0 : 1;
     }
     if (!report) return sweep(args);
     const int status = sweep(args);

@@ -1,5 +1,7 @@
 #include "thinned_adapter.h"
 
+#include "command_line.h"
+
 namespace common {
 namespace {
 
@@ -58,25 +60,33 @@ std::optional<RowThinning> TakeRowThinning(std::vector<std::string>& args, std::
             std::string text;
             if (arg == "--every") {
                 if (i + 1 >= args.size()) {
-                    error = "--every needs a number of rounds (steps)";
+                    error = "--every needs a value: --every NUMBER";
                     return std::nullopt;
                 }
                 text = args[++i];
             } else {
                 text = arg.substr(8);
+                if (text.empty()) {
+                    error = "--every needs a value: --every NUMBER";
+                    return std::nullopt;
+                }
             }
             const auto read = ReadEvery(text, error);
-            if (!read) return std::nullopt;
+            if (!read) {
+                error = "--every: " + error;
+                return std::nullopt;
+            }
             thinning.every = read->every;
         } else if (arg.starts_with("--final=")) {
-            error = "--final is a switch; it takes no value";
+            error = "--final is a switch and takes no value, so " + Quoted(arg) +
+                    " is not allowed";
             return std::nullopt;
         } else {
             rest.push_back(arg);
         }
     }
     if (every && thinning.finalOnly) {
-        error = "--every and --final exclude each other: --final keeps only each run's last row";
+        error = std::string(kEveryWithFinal);
         return std::nullopt;
     }
     args = std::move(rest);

@@ -24,6 +24,7 @@ class ThinnedAdapter final : public experiment::Adapter {
     std::string_view StatsHeader() const override { return inner_.StatsHeader(); }
     std::unique_ptr<experiment::Runner> NewRunner() const override;
     std::string RowsKept() const override;
+    std::string_view LengthParameter() const override { return inner_.LengthParameter(); }
 
   private:
     const experiment::Adapter& inner_;
@@ -34,7 +35,7 @@ class ThinnedAdapter final : public experiment::Adapter {
 std::string RowsKeptText(const RowThinning& thinning);
 
 /// Takes `--every N` and `--final` out of `args`. Returns nothing with `error` holding one line
-/// when N is not a whole number from 1, an option is given twice, or both are given.
+/// when N is not a value ReadEvery takes, an option is given twice, or both are given.
 std::optional<RowThinning> TakeRowThinning(std::vector<std::string>& args, std::string& error);
 
 }  // namespace common

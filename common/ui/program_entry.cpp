@@ -87,14 +87,24 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     CommandLine commandLine{std::string(info.name), std::string(info.description)};
     parts.addOptions(commandLine);
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
-    double every = 1;
+    // --every and --final are read as the sweep reads them (ReadEvery, kEveryWithFinal), so
+    // that a value is refused or taken alike in both.
+    std::string everyText;
     bool finalOnly = false;
     if (parts.makeAdapter) {
-        commandLine.AddNumber("every",
-                              "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and "
-                              "the last",
-                              1, 1e12, true, every);
+        commandLine.AddValue(
+            "every", "NUMBER",
+            "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and the last (a whole "
+            "number from 1 to " + std::to_string(kLongestEvery) + ")",
+            [](const std::string& text) {
+                std::string error;
+                return ReadEvery(text, error) ? std::string() : error;
+            },
+            everyText);
         commandLine.AddFlag("final", "With --stats: keep only the run's last row", finalOnly);
+        commandLine.AddCheck([&everyText, &finalOnly](bool) {
+            return !everyText.empty() && finalOnly ? std::string(kEveryWithFinal) : std::string();
+        });
     }
     bool version = false;
     commandLine.AddFlag("version", "Print the program's name and version and exit", version);
@@ -130,16 +140,13 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         if (const auto status = parts.checkOptions(commandLine.Headless(), err)) return *status;
     }
 
-    const RowThinning thinning{static_cast<std::uint64_t>(every), finalOnly};
+    std::string everyError;
+    const RowThinning thinning{
+        everyText.empty() ? 1 : ReadEvery(everyText, everyError)->every, finalOnly};
     const std::vector<std::string> command(argv, argv + argc);
     if (!thinning.KeepsAll() && StatsFileNamed(command).empty()) {
         err << info.name << ": " << (finalOnly ? "--final" : "--every")
             << " thins the --stats table; give --headless --stats FILE\n";
-        return CommandLine::kUsageError;
-    }
-    if (every > 1 && finalOnly) {
-        err << info.name << ": --every and --final exclude each other: --final keeps only the "
-                            "last row\n";
         return CommandLine::kUsageError;
     }
 

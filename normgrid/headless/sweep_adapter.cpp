@@ -9,7 +9,8 @@ namespace normgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<common::TableAdapter<Choices>>("normgrid", kParameters,
-                                                           kMeasures.Header(), AppendRunMeasures);
+                                                           kMeasures.Header(), AppendRunMeasures,
+                                                           kRounds.option);
 }
 
 }  // namespace normgrid

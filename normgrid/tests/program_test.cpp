@@ -112,4 +112,20 @@ TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
               swept.rows);
 }
 
+// A dry run of a large world does not run it: the rows come from the rounds, a row's bytes from
+// one round of the first run.
+TEST_F(NormgridProgram, ADryRunOfALargeWorldSamplesOneRound) {
+    const auto result = run_({"--sweep", "--size", "2000", "--rounds", "350", "--seed", "1",
+                              "--dry-run", "--out", "x.csv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("\n  rows: at most 351 (351 a run, every row)\n"), std::string::npos)
+        << result.out;
+    EXPECT_TRUE(std::regex_search(
+        result.out, std::regex(R"(\n  size: about [0-9.]+ kB \(a row's bytes from a 1-round )"
+                               R"(sample of run 0; the model ran no further\)\n$)")))
+        << result.out;
+    EXPECT_TRUE(run_.Folder().Entries().empty());
+}
+
 }  // namespace

@@ -165,6 +165,68 @@ TEST_P(CommandLines, HelpStatesEveryParametersDefaultAlike) {
     }
 }
 
+// --every and --final mean the same in a single run's --stats and in a sweep: a value or a pair
+// one of them refuses, the other refuses with the same line (only the help it points to
+// differs) and status 2 before anything is written; the largest --every both take.
+TEST_P(CommandLines, EveryAndFinalAreReadAlikeByTheRunAndTheSweep) {
+    const auto withoutHelp = [](const std::string& line) {
+        return line.substr(0, line.rfind(" (see "));
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } kCases[] = {
+        {{"--every", "0"}, "--every: '0' is not allowed; choose a whole number from 1 to"},
+        {{"--every", "99999999999999"}, "'99999999999999' is not allowed"},
+        {{"--every", "1000000000001"}, "'1000000000001' is not allowed"},
+        {{"--every", "18446744073709551616"}, "is not allowed"},
+        {{"--every", "-5"}, "'-5' is not allowed"},
+        {{"--every", "2.5"}, "'2.5' is not allowed"},
+        {{"--every", "x"}, "'x' is not allowed"},
+        {{"--every", ""}, "'' is not allowed"},
+        {{"--every="}, "--every needs a value"},
+        {{"--every"}, "--every needs a value"},
+        {{"--every", "2", "--every", "3"}, "--every is given twice"},
+        {{"--final", "--final"}, "--final is given twice"},
+        {{"--final=1"}, "--final is a switch and takes no value"},
+        {{"--every", "5", "--final"}, "--every and --final exclude each other"},
+        {{"--every", "1", "--final"}, "--every and --final exclude each other"},
+    };
+    for (const auto& bad : kCases) {
+        std::string typed;
+        for (const auto& arg : bad.args) typed += arg + " ";
+        std::vector<std::string> said;
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"--headless", "--seed", "1", "--stats", "s.csv"},
+              std::vector<std::string>{"--sweep", "--seed", "1", "--out", "s.csv"},
+              std::vector<std::string>{"--sweep", "--seed", "1", "--out", "s.csv", "--dry-run"}}) {
+            const std::string form = args.front() + (args.back() == "--dry-run" ? " --dry-run" : "");
+            args = With(args);  // the bad options last: a lone --every ends the line
+            args.insert(args.end(), bad.args.begin(), bad.args.end());
+            const auto result = run_(args);
+            EXPECT_EQ(result.status, 2) << form << " " << typed << "\n" << result.err;
+            ASSERT_EQ(Lines(result.err).size(), 1u) << form << " " << typed << "\n" << result.err;
+            EXPECT_NE(result.err.find(bad.says), std::string::npos)
+                << form << " " << typed << "\n" << result.err;
+            said.push_back(withoutHelp(Lines(result.err).front()));
+        }
+        EXPECT_EQ(said[0], said[1]) << typed;
+        EXPECT_EQ(said[1], said[2]) << typed;
+        EXPECT_TRUE(run_.Folder().Entries().empty()) << typed;
+    }
+    // The largest value: every row of a short run but round 0 and the last is left out.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--seed", "1", "--stats", "a.csv"},
+          std::vector<std::string>{"--sweep", "--seed", "1", "--out", "b.csv"}}) {
+        std::vector<std::string> largest = args;
+        largest.insert(largest.end(), {"--every", "1000000000000"});
+        const auto result = run_(With(largest));
+        EXPECT_EQ(result.status, 0) << args.front() << ": " << result.err;
+    }
+    EXPECT_EQ(Lines(ReadFile(run_.Folder() / "a.csv")).size(), 3u);
+    EXPECT_EQ(Lines(ReadFile(run_.Folder() / "b.csv")).size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLines, ::testing::ValuesIn(kPrograms),
                          [](const auto& program) { return std::string(program.param.name); });
 

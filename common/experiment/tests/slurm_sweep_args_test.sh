@@ -77,6 +77,47 @@ refused "is more than the sweep's 24 runs; give at most --shards 24" --shards 25
     --out "$tmp/out/r.csv"
 MAX_ARRAY_SIZE=8 refused "is more than the cluster's MaxArraySize, 8" --shards 9 "$program" \
     "${sweep[@]}" --seed 1 --out "$tmp/out/r.csv"
+# A summary or a plot would fail in every task (a shard is not the whole sweep): refused, with
+# the command that makes them from the merged file.
+for option in --summary --summary=s.csv --plot --plot=p.png --plot-measure --plot-measure=x; do
+    refused "${option%%=*} is not taken here: a summary and a plot read the merged file; once the merge job has written it, run $(basename "$program") --summarize FILE" \
+        "$program" "${sweep[@]}" "$option" "$tmp/out/x" --out "$tmp/out/r.csv"
+done
+# The script's own options without their values, and an --out that cannot be made.
+touch "$tmp/plain"
+for option in --shards --cpus --time --partition --sbatch --resume; do
+    refused "$option needs" "$option"
+    refused "$option needs" "$option" ""
+done
+for option in --shards --cpus --time --partition --resume; do
+    refused "$option needs" "$option" --help
+done
+refused "the folder $tmp/out/missing does not exist" "$program" "${sweep[@]}" \
+    --out "$tmp/out/missing/r.csv"
+refused "$tmp/plain is not a folder" "$program" "${sweep[@]}" --out "$tmp/plain/r.csv"
+refused "$tmp/out/missing/r.csv was not submitted by slurm-sweep: there is no" \
+    --resume "$tmp/out/missing/r.csv"
+
+# Two submissions for the same FILE at once: the other one makes the submission's folder while
+# this one checks the options (a stand-in program that makes it during the dry run). This one
+# stops with one line and status 2, and leaves the other's folder alone.
+cat >"$tmp/bin/racing" <<STANDIN
+#!/usr/bin/env bash
+# The dry run, which slurm-sweep calls as PROGRAM --sweep ... --dry-run --out FILE, makes FILE.shards.
+[ "\${@: -3:1}" != --dry-run ] || mkdir -- "\${!#}.shards"
+exec "$program" "\$@"
+STANDIN
+chmod +x "$tmp/bin/racing"
+rm -f "$SBATCH_LOG"
+status=0
+"$slurm_sweep" "$tmp/bin/racing" "${sweep[@]}" --seed 1 --out "$tmp/race.csv" >/dev/null \
+    2>"$tmp/err" || status=$?
+[ "$status" -eq 2 ] || fail "a lost race: status $status, not 2"
+grep -qxF "slurm-sweep: another submission for $tmp/race.csv is being made at the same time; try again once it is done" \
+    "$tmp/err" || fail "a lost race says: $(cat "$tmp/err")"
+[ -d "$tmp/race.csv.shards" ] && [ -z "$(ls -A "$tmp/race.csv.shards")" ] ||
+    fail "a lost race touched the other submission's folder"
+[ ! -e "$SBATCH_LOG" ] || fail "a lost race submitted"
 
 # A submission that sbatch refuses leaves nothing behind (a job array already submitted is
 # cancelled), so the corrected command runs at once.

@@ -18,6 +18,7 @@ class ToyAdapter : public Adapter {
     const std::vector<Parameter>& Parameters() const override { return parameters_; }
     std::string_view StatsHeader() const override { return "step,value,label"; }
     std::unique_ptr<Runner> NewRunner() const override;
+    std::string_view LengthParameter() const override { return "steps"; }
 
     /// Called at the start of every run, on the run's thread (tests stop a sweep with it).
     std::function<void()> onRun;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -567,7 +568,8 @@ TEST_F(ThinnedSweep, DryRunPrintsThePlanOfTheShard) {
     const std::string plan = out.str();
     for (const char* line : {"  steps: 5, 7 (2 values)\n", "  shape: hex, ring (2 values)\n",
                              "  replicates: 3\n", "  runs in the sweep: 12\n",
-                             "  runs in shard 1/4: 3 (runs 3 to 5)\n", "  rows: about 12 (4 a run"})
+                             "  runs in shard 1/4: 3 (runs 3 to 5)\n",
+                             "  rows: at most 12 (4 a run, every 2)\n"})
         EXPECT_NE(plan.find(line), std::string::npos) << line << " in\n" << plan;
     EXPECT_TRUE(fs::is_empty(dir_));
 }
@@ -783,6 +785,113 @@ TEST_F(RecordForms, ContradictionsAndDamageAreOneLineBeforeAnything) {
     ::close(held);
     EXPECT_EQ(err_.str(), "toy: '" + locked + "' is being written by another process\n");
     EXPECT_EQ(Slurp(locked), head);
+using common::experiment::Runner;
+using common::experiment::Settings;
+
+/// The toy, noting the steps of every run it is asked to do.
+class NotingToy : public common::experiment::testing::ToyAdapter {
+  public:
+    std::unique_ptr<Runner> NewRunner() const override {
+        class Noting : public Runner {
+          public:
+            Noting(std::unique_ptr<Runner> inner, std::vector<long long>& steps)
+                : inner_(std::move(inner)), steps_(steps) {}
+            void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
+                steps_.push_back(settings.Integer("steps"));
+                inner_->Run(settings, seed, rows);
+            }
+
+          private:
+            std::unique_ptr<Runner> inner_;
+            std::vector<long long>& steps_;
+        };
+        return std::make_unique<Noting>(ToyAdapter::NewRunner(), steps);
+    }
+    mutable std::vector<long long> steps;
+};
+
+// A dry run reckons the rows from each run's steps and the rows kept, and measures a row's
+// bytes on one run cut to a single step: the model does no run of the sweep's length, and the
+// reckoning is the file the sweep then writes.
+TEST_F(ThinnedSweep, DryRunSamplesOneStepAndReckonsTheRows) {
+    NotingToy toy;
+    const auto run = [&](std::vector<std::string> args, std::ostream& out) {
+        err_.str("");
+        return common::RunSweepWithReport(
+            toy, args, {"toy", "--sweep"},
+            [&](const common::experiment::Adapter& adapter, const std::vector<std::string>& a,
+                std::ostream& sweepOut) {
+                return common::experiment::RunSweepCommand(adapter, a, sweepOut, err_);
+            },
+            out, err_);
+    };
+    // 3 replicates of steps 400 and of 900: shard 1 of 2 holds runs 3 to 5, all of 900 steps,
+    // each keeping steps 0, 100, ..., 900.
+    const std::vector<std::string> sweep = {"--vary", "steps=400,900", "--replicates", "3",
+                                            "--every", "100", "--shard", "1/2", "--seed", "4",
+                                            "--out", Path("s.csv")};
+    std::vector<std::string> dry = sweep;
+    dry.push_back("--dry-run");
+    std::ostringstream plan;
+    ASSERT_EQ(run(dry, plan), 0) << err_.str();
+    EXPECT_EQ(toy.steps, std::vector<long long>{1}) << plan.str();
+    EXPECT_TRUE(fs::is_empty(dir_));
+    const std::string said = plan.str();
+    for (const char* line : {"  rows: at most 30 (10 a run, every 100)\n",
+                             "  size: about ", "from a 1-step sample of run 3;"})
+        EXPECT_NE(said.find(line), std::string::npos) << line << " in\n" << said;
+    std::istringstream size(said.substr(said.find("  size: about ") + 14));
+    double estimate = 0;
+    std::string unit;
+    size >> estimate >> unit;
+    ASSERT_EQ(unit, "kB") << said;
+
+    std::ostringstream dropped;
+    ASSERT_EQ(run(sweep, dropped), 0) << err_.str();
+    const std::string file = Slurp(Path("s.csv"));
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 31);  // the header and 30 rows
+    const double header = static_cast<double>(file.find('\n') + 1);
+    const double bytes = static_cast<double>(file.size()) - header;
+    EXPECT_NEAR(estimate * 1000, bytes, bytes * 0.1) << said;
+}
+
+// A dry run refuses what the sweep would refuse before its first run, in the same line and with
+// status 2: what it can tell of --out without opening it (a folder that is missing or no folder,
+// --resume of a file that is not a regular file) and the summary's and plot's options.
+TEST_F(ThinnedSweep, DryRunRefusesWhatTheSweepWouldRefuse) {
+    std::ofstream(Path("plain")) << "x\n";
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } kCases[] = {
+        {{"--out", Path("missing/s.csv")}, "cannot create '" + Path("missing/s.csv") +
+                                               "': No such file or directory"},
+        {{"--out", Path("plain/s.csv")}, "cannot create '" + Path("plain/s.csv") +
+                                             "': Not a directory"},
+        {{"--resume", "--out", Path("missing/s.csv")}, "cannot continue '" +
+                                                           Path("missing/s.csv") + "'"},
+        {{"--resume", "--out", Path("fifo")}, "is not a regular file (a FIFO)"},
+        {{"--out", Path("s.csv"), "--plot", Path("p.gif")}, "the picture is written as .png"},
+        {{"--out", "-", "--summary", Path("sum.csv")}, "read the sweep's file back"},
+        {{"--out", Path("s.csv"), "--shard", "0/2", "--summary", Path("sum.csv")},
+         "--summary and --plot take the whole sweep"},
+    };
+    for (const auto& bad : kCases) {
+        std::vector<std::string> args = {"--seed", "1", "--dry-run"};
+        args.insert(args.end(), bad.args.begin(), bad.args.end());
+        std::ostringstream out;
+        EXPECT_EQ(Report(args, &out), 2) << bad.says;
+        const std::string said = err_.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(bad.says), std::string::npos) << said;
+        EXPECT_EQ(out.str(), "") << bad.says;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo", "plain"}));
 }
 
 }  // namespace
