@@ -32,6 +32,7 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
     if (std::ostream* table = files.Stats()) stats.emplace(makeStats(*table));
     std::optional<Picture> picture;
     const bool drawing = files.WantsPicture() || movie != nullptr;
+    bool movieFailed = false;
     RunOnHeadlessView<View, DrawingView>(
         choices, log, drawing ? &picture.emplace(world, choices) : nullptr, [&](View& view) {
             if (stats) {
@@ -45,8 +46,14 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
                         movie->RoundDone(picture->Canvas(), round++);
                     });
             }
-            run(view);
+            // A movie that fails ends the run at once (it said why); no other file is kept.
+            try {
+                run(view);
+            } catch (const RunMovie::Failed&) {
+                movieFailed = true;
+            }
         });
+    if (movieFailed) return kOutputWriteError;
     log.flush();
     int status = files.Finish(picture ? &picture->Canvas() : nullptr, err);
     if (movie != nullptr && movie->Finish(picture->Canvas(), err) != 0) status = kOutputWriteError;
