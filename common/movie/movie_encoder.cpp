@@ -308,6 +308,10 @@ bool MovieEncoder::Drain(bool ending, std::string& error) {
         av_packet_rescale_ts(c.packet, c.context->time_base, c.stream->time_base);
         c.packet->stream_index = c.stream->index;
         status = av_interleaved_write_frame(c.format, c.packet);
+        // A muxer may take a packet whose bytes its file refused (a full disk): the file keeps
+        // the error, which ends the movie now rather than at its end.
+        if (status >= 0 && c.format->pb != nullptr && c.format->pb->error < 0)
+            status = c.format->pb->error;
         if (status < 0) {
             error = AvError(status);
             return false;

@@ -25,8 +25,8 @@ inline constexpr int kCaptionWidthPerScale = 400;
 /// The rule, in order (the first that fits `maxSide` on the frame's longer side is taken):
 ///  1. H.264 and VP9: the picture as it is, each pixel encoded as a 2 x 2 block (so that 4:2:0's
 ///     one colour per block is the pixel's own; MovieEncoder::kPlanarScale);
-///  2. the picture as it is, a pixel a pixel (H.264 and VP9 need even sides: an odd side gets its
-///     last row or column twice);
+///  2. the picture as it is, a pixel a pixel (H.264 and VP9 need even sides: along an odd side
+///     one row or column of the picture is shown twice);
 ///  3. the picture sampled down to the largest size that fits, keeping its shape: each frame pixel
 ///     is the picture pixel under its centre, never a blend, so the colours stay the picture's
 ///     own (a GIF keeps its exact palette) and every cell at least as wide as the sampling step
