@@ -23,8 +23,7 @@ class CaptionStrip {
     /// A strip `width` pixels wide for `program`'s movie of a run with `parameters` (items
     /// separated by two blanks, kept whole on a line where they fit), its font `scale` times
     /// the size of the built-in one.
-    CaptionStrip(int width, std::string_view program, std::string_view parameters,
-                 int scale = 1);
+    CaptionStrip(int width, std::string_view program, std::string_view parameters, int scale = 1);
 
     int Width() const { return width_; }
     int Scale() const { return scale_; }

@@ -82,7 +82,9 @@ MovieEncoder::MovieEncoder(MovieFormat format, int width, int height, double fps
     : format_(format),
       width_(width),
       height_(height),
-      scale_(scale != 0 ? scale : format == MovieFormat::kGif ? 1 : kPlanarScale),
+      scale_(scale != 0                    ? scale
+             : format == MovieFormat::kGif ? 1
+                                           : kPlanarScale),
       fps_(fps) {}
 
 MovieEncoder::~MovieEncoder() = default;

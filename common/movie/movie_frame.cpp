@@ -10,8 +10,8 @@ namespace {
 
 /// The frame with the picture at `pictureWidth` x `pictureHeight` and `encoderScale`, or
 /// nothing when it is larger than `maxSide`.
-std::optional<MovieFrame> Frame(bool planar, int pictureWidth, int pictureHeight,
-                                int encoderScale, int maxSide, const CaptionHeight& caption) {
+std::optional<MovieFrame> Frame(bool planar, int pictureWidth, int pictureHeight, int encoderScale,
+                                int maxSide, const CaptionHeight& caption) {
     MovieFrame frame;
     frame.pictureWidth = pictureWidth;
     frame.pictureHeight = pictureHeight;
@@ -69,8 +69,8 @@ void SamplePicture(const std::uint32_t* pixels, int width, int height, int strid
     // The picture's column under each frame column's centre, found once.
     std::vector<int> columns(static_cast<std::size_t>(std::max(toWidth, 0)));
     for (int x = 0; x < toWidth; ++x) {
-        columns[static_cast<std::size_t>(x)] = static_cast<int>(
-            (std::int64_t{2} * x + 1) * width / (std::int64_t{2} * toWidth));
+        columns[static_cast<std::size_t>(x)] =
+            static_cast<int>((std::int64_t{2} * x + 1) * width / (std::int64_t{2} * toWidth));
     }
     for (int y = 0; y < toHeight; ++y) {
         const int row =

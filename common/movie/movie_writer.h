@@ -78,9 +78,9 @@ class MovieWriter {
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Frame> queued_;  // waiting for the encoder, oldest first
-    std::vector<Frame> spare_;  // encoded, their buffers kept for the next frames
-    int framesHeld_ = 0;        // queued, spare and the one being encoded
+    std::deque<Frame> queued_;     // waiting for the encoder, oldest first
+    std::vector<Frame> spare_;     // encoded, their buffers kept for the next frames
+    int framesHeld_ = 0;           // queued, spare and the one being encoded
     std::int64_t framesDone_ = 0;  // encoded (or failed) by the thread
     bool stopping_ = false;
     bool abandoning_ = false;

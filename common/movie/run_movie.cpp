@@ -144,9 +144,8 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
 std::string MovieCaptionParameters(const std::vector<std::string>& command) {
     // Options that are no parameter of the run; those in the second list take a value.
     constexpr std::string_view kSwitches[] = {"--headless", "--movie-caption", "--final"};
-    constexpr std::string_view kFiles[] = {"--movie",   "--movie-every", "--fps",
-                                           "--stats",   "--picture",     "--trajectory",
-                                           "--every",   "--movie-size"};
+    constexpr std::string_view kFiles[] = {"--movie",   "--movie-every", "--fps",   "--stats",
+                                           "--picture", "--trajectory",  "--every", "--movie-size"};
     std::string parameters;
     for (std::size_t i = 1; i < command.size(); ++i) {
         std::string_view argument = command[i];
@@ -241,8 +240,8 @@ bool RunMovie::Take(const Canvas& picture, std::int64_t round, std::string& erro
         pictureWidth_ = width;
         pictureHeight_ = height;
         if (!frame_) {
-            error = "the caption does not fit in a frame of " + std::to_string(maxSide_) +
-                    " pixels";
+            error =
+                "the caption does not fit in a frame of " + std::to_string(maxSide_) + " pixels";
             return false;
         }
         strip_.reset();

@@ -108,7 +108,7 @@ class RunMovie {
     MovieFormat format_;
     int maxSide_;
     MovieWriter writer_;
-    std::optional<MovieFrame> frame_;    // planned at the first frame, from the picture's size
+    std::optional<MovieFrame> frame_;  // planned at the first frame, from the picture's size
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     std::optional<CaptionStrip> strip_;  // made at the first frame, at the frame's width

@@ -1,8 +1,8 @@
 // The programs' --movie as a user meets it: each format read back by ffprobe and by FFmpeg's
 // decoders, the last frame against --picture of the same seeded run, --movie-every, the caption,
 // and no movie under the name after bad input, a failed write or an interrupted run.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -183,9 +183,11 @@ TEST(Movie, OfALargeWorldFitsTheFrameSize) {
     };
     const Case cases[] = {
         {&kNormgrid, {"--size", "1000", "--movie", "m.mp4"}, "h264,1000,1000,2"},
-        {&kNormgrid, {"--size", "1000", "--movie", "m.gif", "--movie-size", "960"},
+        {&kNormgrid,
+         {"--size", "1000", "--movie", "m.gif", "--movie-size", "960"},
          "gif,960,960,2"},
-        {&kSortgrid, {"--size", "1000", "--movie", "m.webm", "--movie-size", "600"},
+        {&kSortgrid,
+         {"--size", "1000", "--movie", "m.webm", "--movie-size", "600"},
          "vp9,600,600,2"},
     };
     for (const Case& c : cases) {

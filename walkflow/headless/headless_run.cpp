@@ -24,7 +24,9 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
                         options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
     common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step",
-                            {"walkflow", [] { return std::pair{kViewWidth, kViewHeight}; }});
+                            {"walkflow", [] {
+                                 return std::pair{kViewWidth, kViewHeight};
+                             }});
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {

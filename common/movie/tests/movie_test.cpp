@@ -1,16 +1,16 @@
 // Movies written and read back: each format holds the frames it was given (a GIF exactly, H.264
 // and VP9 closely), a frame every N rounds and always the last, the caption strip, and no file
 // under the name when anything fails.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -202,8 +202,8 @@ TEST(SaveMovieAs, SaysWhyARecordingCannotBeReadAndLeavesNothing) {
     std::ofstream(folder / "text.gif") << "not a movie\n";
     for (const char* recording : {"missing.gif", "text.gif"}) {
         std::string error;
-        EXPECT_FALSE(SaveMovieAs(folder / recording, folder / "saved.mp4", MovieFormat::kMp4, 25,
-                                 error))
+        EXPECT_FALSE(
+            SaveMovieAs(folder / recording, folder / "saved.mp4", MovieFormat::kMp4, 25, error))
             << recording;
         EXPECT_EQ(error.rfind("cannot read the recording: ", 0), 0u) << recording << ": " << error;
         EXPECT_FALSE(std::filesystem::exists(folder / "saved.mp4")) << recording;
@@ -328,8 +328,8 @@ TEST(CaptionStrip, DrawsDescendersBelowTheBaseline) {
         char letter;
         bool descends;
     };
-    const Case cases[] = {{'g', true},  {'j', true},  {'p', true},  {'q', true},  {'y', true},
-                          {'P', true},  {'a', false}, {'o', false}, {'d', false}, {'t', false}};
+    const Case cases[] = {{'g', true}, {'j', true},  {'p', true},  {'q', true},  {'y', true},
+                          {'P', true}, {'a', false}, {'o', false}, {'d', false}, {'t', false}};
     for (const int scale : {1, 3}) {
         for (const Case& c : cases) {
             // The letter is the program's name; the progress stands far to its right.
@@ -379,9 +379,9 @@ TEST(MovieFrame, IsCappedOnItsLongerSide) {
         int encodedWidth, encodedHeight, encoderScale;
     };
     const Case cases[] = {
-        {MovieFormat::kGif, 400, 400, 1920, 400, 400, 1},      // the original world
+        {MovieFormat::kGif, 400, 400, 1920, 400, 400, 1},  // the original world
         {MovieFormat::kMp4, 400, 400, 1920, 800, 800, 2},
-        {MovieFormat::kWebm, 400, 500, 1920, 800, 1000, 2},    // walkflow's corridor
+        {MovieFormat::kWebm, 400, 500, 1920, 800, 1000, 2},  // walkflow's corridor
         {MovieFormat::kMp4, 960, 960, 1920, 1920, 1920, 2},
         {MovieFormat::kMp4, 1000, 1000, 1920, 1000, 1000, 1},  // every cell, a pixel each
         {MovieFormat::kMp4, 1001, 1001, 1920, 1002, 1002, 1},
@@ -448,7 +448,8 @@ TEST(MovieFrame, SamplesWholePixelsKeepingEveryCellAsWideAsTheStep) {
         const int side = c.cells * c.pitch;
         // A row of cells, each its own colour (its index).
         std::vector<std::uint32_t> picture(static_cast<std::size_t>(side));
-        for (int x = 0; x < side; ++x) picture[static_cast<std::size_t>(x)] = 0xFF000000u | x / c.pitch;
+        for (int x = 0; x < side; ++x)
+            picture[static_cast<std::size_t>(x)] = 0xFF000000u | x / c.pitch;
         std::vector<std::uint32_t> frame(static_cast<std::size_t>(c.frameSide));
         SamplePicture(picture.data(), side, 1, side, frame.data(), c.frameSide, 1, c.frameSide);
         const std::set<std::uint32_t> shown(frame.begin(), frame.end());
@@ -535,7 +536,7 @@ TEST(MovieCaptionParameters, NameTheChosenParametersOnly) {
     EXPECT_EQ(
         MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20", "--movie",
                                 "m.gif", "--fps", "5", "--punishment", "--movie-caption", "--stats",
-                                "s.csv", "--every", "2", "--dimsize", "4"}),
+                                "s.csv", "--every", "2", "--dimsize", "4", "--movie-size", "800"}),
         "seed 3  rounds 20  punishment  dimsize 4");
     EXPECT_EQ(MovieCaptionParameters({"walkflow", "--headless", "--movie", "m.mp4"}), "");
 }
