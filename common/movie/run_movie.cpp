@@ -274,6 +274,7 @@ bool RunMovie::Take(const Canvas& picture, std::int64_t round, std::string& erro
                                  frame.encoderScale);
     }
     if (!taken) error = writer_.Failure();
+    if (!taken && error.empty()) error = "the movie was not started";
     return taken;
 }
 
