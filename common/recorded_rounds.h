@@ -36,6 +36,7 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
         stats.emplace(makeStats(thinned.emplace(*table, RunThinning()).Stream()));
     std::optional<Picture> picture;
     const bool drawing = files.WantsPicture() || movie != nullptr;
+    bool movieFailed = false;
     RunOnHeadlessView<View, DrawingView>(
         choices, log, drawing ? &picture.emplace(world, choices) : nullptr, [&](View& view) {
             if (stats) {
@@ -49,8 +50,14 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
                         movie->RoundDone(picture->Canvas(), round++);
                     });
             }
-            run(view);
+            // A movie that fails ends the run at once (it said why); no other file is kept.
+            try {
+                run(view);
+            } catch (const RunMovie::Failed&) {
+                movieFailed = true;
+            }
         });
+    if (movieFailed) return kOutputWriteError;
     if (thinned) thinned->Finish();
     log.flush();
     int status = files.Finish(picture ? &picture->Canvas() : nullptr, err);

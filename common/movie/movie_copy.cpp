@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "movie/movie_decoder.h"
 #include "movie/movie_encoder.h"
+#include "movie/movie_frame.h"
 #include "output_file.h"
 
 namespace common {
@@ -29,18 +31,36 @@ bool Encode(const std::string& from, const std::string& path, MovieFormat format
             error = "cannot decode the recording";
             return false;
     }
-    // Made at the first frame, at that frame's size.
+    // Made at the first frame, at that frame's size (a recording too large to play sampled
+    // down as a run's movie is, MovieFrame's rule).
     std::optional<MovieEncoder> encoder;
+    std::optional<MovieFrame> frame;
+    std::vector<std::uint32_t> sampled;
+    int recordedWidth = 0;
+    int recordedHeight = 0;
     const auto encode = [&](const std::uint32_t* pixels, int width, int height, std::string& why) {
         if (!encoder) {
-            encoder.emplace(format, width, height, fps);
+            frame = PlanMovieFrame(format, width, height, kDefaultMovieSide);
+            if (!frame) {
+                why = "the recording is empty";
+                return false;
+            }
+            recordedWidth = width;
+            recordedHeight = height;
+            encoder.emplace(format, frame->width, frame->height, fps, frame->encoderScale);
             if (!encoder->Open(path, why)) return false;
         }
-        if (width != encoder->Width() || height != encoder->Height()) {
+        if (width != recordedWidth || height != recordedHeight) {
             why = "the recording changed its size";
             return false;
         }
-        return encoder->Encode(pixels, width, why);
+        if (frame->width == width && frame->height == height)
+            return encoder->Encode(pixels, width, why);
+        sampled.resize(static_cast<std::size_t>(frame->width) *
+                       static_cast<std::size_t>(frame->height));
+        SamplePicture(pixels, width, height, width, sampled.data(), frame->width, frame->height,
+                      frame->width);
+        return encoder->Encode(sampled.data(), frame->width, why);
     };
     if (!decoder.Read(encode, error)) return false;
     if (!encoder) {

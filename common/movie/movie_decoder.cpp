@@ -35,6 +35,8 @@ MovieDecoder::MovieDecoder() : reading_(std::make_unique<Reading>()) {}
 MovieDecoder::~MovieDecoder() = default;
 
 MovieDecoder::Opened MovieDecoder::Open(const std::string& path, std::string& error) {
+    QuietFfmpegLog();
+    ForgetFfmpegLog();
     Reading& reading = *reading_;
     int status = avformat_open_input(&reading.format, ("file:" + path).c_str(), nullptr, nullptr);
     if (status >= 0) status = avformat_find_stream_info(reading.format, nullptr);

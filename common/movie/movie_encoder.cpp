@@ -78,19 +78,37 @@ struct MovieEncoder::Codec {
     }
 };
 
-MovieEncoder::MovieEncoder(MovieFormat format, int width, int height, double fps)
-    : format_(format), width_(width), height_(height), fps_(fps) {}
+MovieEncoder::MovieEncoder(MovieFormat format, int width, int height, double fps, int scale)
+    : format_(format),
+      width_(width),
+      height_(height),
+      scale_(scale != 0                    ? scale
+             : format == MovieFormat::kGif ? 1
+                                           : kPlanarScale),
+      fps_(fps) {}
 
 MovieEncoder::~MovieEncoder() = default;
 
 bool MovieEncoder::Open(const std::string& path, std::string& error) {
-    // The encoders' statistics are no business of a run's output; errors reach `error`.
-    av_log_set_level(AV_LOG_ERROR);
+    // The encoders' statistics and messages are no business of a run's output; the failure
+    // reaches `error`, with FFmpeg's last word on it.
+    QuietFfmpegLog();
+    ForgetFfmpegLog();
     codec_ = std::make_unique<Codec>();
     Codec& c = *codec_;
     const FormatSettings settings = SettingsOf(format_);
+    const bool planar = settings.pixels == AV_PIX_FMT_YUV420P;
     if (width_ <= 0 || height_ <= 0) {
         error = "the picture is empty";
+        return false;
+    }
+    if (planar ? scale_ != 1 && scale_ != kPlanarScale : scale_ != 1) {
+        error = "a frame cannot be encoded " + std::to_string(scale_) + " times its size";
+        return false;
+    }
+    if (planar && ((width_ * scale_) % 2 != 0 || (height_ * scale_) % 2 != 0)) {
+        error = "a 4:2:0 frame needs even sides, not " + std::to_string(width_ * scale_) + " x " +
+                std::to_string(height_ * scale_);
         return false;
     }
     int status = avformat_alloc_output_context2(&c.format, nullptr, settings.muxer, nullptr);
@@ -115,12 +133,11 @@ bool MovieEncoder::Open(const std::string& path, std::string& error) {
         return false;
     }
     // 4:2:0 keeps one colour per 2 x 2 block of pixels, which would smear the one-pixel
-    // outlines and grid lines of the pictures; each picture pixel becomes such a block, so it
-    // keeps its own colour and the sides come out even.
-    const bool planar = settings.pixels == AV_PIX_FMT_YUV420P;
-    const int scale = planar ? kPlanarScale : 1;
-    const int encodedWidth = width_ * scale;
-    const int encodedHeight = height_ * scale;
+    // outlines and grid lines of the pictures; each picture pixel becomes such a block (unless
+    // the frame would be too large to play), so it keeps its own colour and the sides come out
+    // even.
+    const int encodedWidth = width_ * scale_;
+    const int encodedHeight = height_ * scale_;
     const AVRational rate = av_d2q(fps_, 100000);
     AVCodecContext& context = *c.context;
     context.width = encodedWidth;
@@ -176,7 +193,8 @@ bool MovieEncoder::Open(const std::string& path, std::string& error) {
     }
     if (planar) {
         // Point sampling: luma doubled pixel for pixel, chroma taken at the picture's own
-        // resolution, which is the 4:2:0 plane's at twice the size.
+        // resolution, which is the 4:2:0 plane's at twice the size (at the picture's own size,
+        // a plain conversion).
         c.scaler = sws_getContext(
             width_, height_, AV_PIX_FMT_BGRA, encodedWidth, encodedHeight, AV_PIX_FMT_YUV420P,
             SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
@@ -292,6 +310,10 @@ bool MovieEncoder::Drain(bool ending, std::string& error) {
         av_packet_rescale_ts(c.packet, c.context->time_base, c.stream->time_base);
         c.packet->stream_index = c.stream->index;
         status = av_interleaved_write_frame(c.format, c.packet);
+        // A muxer may take a packet whose bytes its file refused (a full disk): the file keeps
+        // the error, which ends the movie now rather than at its end.
+        if (status >= 0 && c.format->pb != nullptr && c.format->pb->error < 0)
+            status = c.format->pb->error;
         if (status < 0) {
             error = AvError(status);
             return false;

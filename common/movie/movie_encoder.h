@@ -9,17 +9,20 @@
 namespace common {
 
 /// Encodes pictures into a movie file through FFmpeg's libraries, one call per frame, on the
-/// calling thread. H.264 and VP9 frames are converted to 4:2:0 at twice the picture's width
-/// and height (each pixel a 2 x 2 block, so that 4:2:0's one colour per block is the pixel's
-/// own); GIF frames index an exact palette of the colours met so far, so each frame decodes to
-/// its picture.
+/// calling thread. H.264 and VP9 frames are converted to 4:2:0, by default at twice the
+/// picture's width and height (each pixel a 2 x 2 block, so that 4:2:0's one colour per block is
+/// the pixel's own), or a pixel a pixel for a picture too large for that (MovieFrame's rule);
+/// GIF frames index an exact palette of the colours met so far, so each frame decodes to its
+/// picture. FFmpeg's own log stays off standard error; its last error is in the message.
 class MovieEncoder {
   public:
     /// How many times wider and taller than the picture H.264 and VP9 frames are.
     static constexpr int kPlanarScale = 2;
 
-    /// Frames of `width` x `height` pixels shown `fps` a second.
-    MovieEncoder(MovieFormat format, int width, int height, double fps);
+    /// Frames of `width` x `height` pixels shown `fps` a second, encoded `scale` times wider
+    /// and taller (0: kPlanarScale for H.264 and VP9, 1 for a GIF; H.264 and VP9 take 1 or 2, a
+    /// GIF 1).
+    MovieEncoder(MovieFormat format, int width, int height, double fps, int scale = 0);
     ~MovieEncoder();
     MovieEncoder(const MovieEncoder&) = delete;
     MovieEncoder& operator=(const MovieEncoder&) = delete;
@@ -36,6 +39,7 @@ class MovieEncoder {
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    int Scale() const { return scale_; }
     /// The frames encoded so far.
     std::int64_t Frames() const { return frames_; }
 
@@ -48,6 +52,7 @@ class MovieEncoder {
     MovieFormat format_;
     int width_;
     int height_;
+    int scale_;
     double fps_;
     std::int64_t frames_ = 0;
     std::unique_ptr<Codec> codec_;

@@ -5,7 +5,7 @@
 namespace common {
 
 /// What the command line asks of a run's movie: --movie FILE, --movie-every N, --fps F,
-/// --movie-caption.
+/// --movie-caption, --movie-size N.
 struct MovieOptions {
     /// Empty: no movie.
     std::string path;
@@ -15,6 +15,8 @@ struct MovieOptions {
     double fps = 0;
     /// The caption strip under the picture.
     bool caption = false;
+    /// The longest side of the movie's frame, in pixels; 0 until parsed: kDefaultMovieSide.
+    double size = 0;
 };
 
 }  // namespace common

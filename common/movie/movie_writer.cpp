@@ -20,14 +20,17 @@ bool MovieWriter::Open(std::string& error) {
     return true;
 }
 
-void MovieWriter::AddFrame(const std::uint32_t* pixels, int width, int height, int stride) {
-    if (!thread_.joinable()) return;
+bool MovieWriter::AddFrame(const std::uint32_t* pixels, int width, int height, int stride,
+                           int scale) {
+    if (!thread_.joinable()) return false;
     ++framesAdded_;
     Frame frame;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !spare_.empty() || framesHeld_ < kQueuedFrames; });
-        if (!failure_.empty()) return;  // the movie has failed; Finish says so
+        changed_.wait(lock, [this] {
+            return !spare_.empty() || framesHeld_ < kQueuedFrames || !failure_.empty();
+        });
+        if (!failure_.empty()) return false;  // the movie has failed; Finish says so too
         if (!spare_.empty()) {
             frame = std::move(spare_.back());
             spare_.pop_back();
@@ -37,6 +40,7 @@ void MovieWriter::AddFrame(const std::uint32_t* pixels, int width, int height, i
     }
     frame.width = width;
     frame.height = height;
+    frame.scale = scale;
     frame.pixels.resize(static_cast<std::size_t>(std::max(width, 0)) *
                         static_cast<std::size_t>(std::max(height, 0)));
     for (int y = 0; y < height; ++y) {
@@ -48,6 +52,19 @@ void MovieWriter::AddFrame(const std::uint32_t* pixels, int width, int height, i
         queued_.push_back(std::move(frame));
     }
     changed_.notify_all();
+    if (framesAdded_ == 1) {
+        // The first frame opens the file's muxer and the encoder, where a movie that cannot be
+        // made at all fails: told at once rather than after the run.
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return framesDone_ >= 1 || !failure_.empty(); });
+    }
+    std::lock_guard lock(mutex_);
+    return failure_.empty();
+}
+
+std::string MovieWriter::Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
 }
 
 void MovieWriter::Encode() {
@@ -67,9 +84,10 @@ void MovieWriter::Encode() {
             if (!encoder_) {
                 width_ = frame.width;
                 height_ = frame.height;
-                encoder_ = std::make_unique<MovieEncoder>(format_, width_, height_, fps_);
+                scale_ = frame.scale;
+                encoder_ = std::make_unique<MovieEncoder>(format_, width_, height_, fps_, scale_);
                 encoder_->Open(file_->WritingPath(), error);
-            } else if (frame.width != width_ || frame.height != height_) {
+            } else if (frame.width != width_ || frame.height != height_ || frame.scale != scale_) {
                 error = "the picture changed its size during the movie";
             }
             if (error.empty()) encoder_->Encode(frame.pixels.data(), frame.width, error);
@@ -77,6 +95,7 @@ void MovieWriter::Encode() {
         {
             std::lock_guard lock(mutex_);
             if (!error.empty() && failure_.empty()) failure_ = error;
+            ++framesDone_;
             spare_.push_back(std::move(frame));
         }
         changed_.notify_all();

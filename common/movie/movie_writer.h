@@ -36,10 +36,15 @@ class MovieWriter {
     /// Creates PATH.partial and starts the encoding thread; on failure
     /// `error` says why (the folder is missing or not writable) and no frame is taken.
     bool Open(std::string& error);
-    /// Queues a frame of `width` x `height` pixels (0xFFRRGGBB, `stride` pixels a row), waiting
-    /// while the queue is full. Every frame has the size of the first; a frame of another size,
-    /// like any failure of the encoder, fails the movie (Finish says so).
-    void AddFrame(const std::uint32_t* pixels, int width, int height, int stride);
+    /// Queues a frame of `width` x `height` pixels (0xFFRRGGBB, `stride` pixels a row), to be
+    /// encoded `scale` times its size (MovieEncoder's; 0 the format's own), waiting while the
+    /// queue is full; the first frame, which starts the encoder, is waited for until encoded.
+    /// Every frame has the size and scale of the first; a frame of another size, like any
+    /// failure of the encoder, fails the movie. False once the movie has failed (Failure says
+    /// why, and so does Finish): the caller can stop at once.
+    bool AddFrame(const std::uint32_t* pixels, int width, int height, int stride, int scale = 0);
+    /// Why the movie failed so far, or nothing.
+    std::string Failure();
     /// Waits for the queued frames, ends the movie and gives it its name. On failure `error`
     /// says why and no file is left under the name.
     bool Finish(std::string& error);
@@ -58,6 +63,7 @@ class MovieWriter {
         std::vector<std::uint32_t> pixels;
         int width = 0;
         int height = 0;
+        int scale = 0;
     };
 
     void Encode();
@@ -71,12 +77,14 @@ class MovieWriter {
     std::int64_t framesAdded_ = 0;
     int width_ = 0;
     int height_ = 0;
+    int scale_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Frame> queued_;  // waiting for the encoder, oldest first
-    std::vector<Frame> spare_;  // encoded, their buffers kept for the next frames
-    int framesHeld_ = 0;        // queued, spare and the one being encoded
+    std::deque<Frame> queued_;     // waiting for the encoder, oldest first
+    std::vector<Frame> spare_;     // encoded, their buffers kept for the next frames
+    int framesHeld_ = 0;           // queued, spare and the one being encoded
+    std::int64_t framesDone_ = 0;  // encoded (or failed) by the thread
     bool stopping_ = false;
     bool abandoning_ = false;
     std::string failure_;                    // the first failure of the encoding thread

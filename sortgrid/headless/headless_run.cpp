@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "canvas/map_scale.h"
 #include "headless_view.h"
+#include "map_drawing.h"
 #include "movie/run_movie.h"
 #include "record.h"
 #include "recorded_run.h"
@@ -14,7 +16,13 @@ namespace sortgrid {
 
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     common::AddRunOutputOptions(commandLine, options.outputs);
-    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "round");
+    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "round",
+                            {"sortgrid", [&options] {
+                                 // MapPicture's size.
+                                 const int size = options.choices.size;
+                                 return std::pair{common::PictureSide(size, kMapWidth),
+                                                  common::PictureSide(size, kMapHeight)};
+                             }});
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {

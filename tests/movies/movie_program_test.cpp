@@ -1,8 +1,10 @@
 // The programs' --movie as a user meets it: each format read back by ffprobe and by FFmpeg's
 // decoders, the last frame against --picture of the same seeded run, --movie-every, the caption,
 // and no movie under the name after bad input, a failed write or an interrupted run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +151,11 @@ TEST(Movie, RefusesBadInputBeforeTheRun) {
         {{"--headless", "--movie", "m.gif", "--stats", "./m.gif"}, "same file"},
         {{"--headless", "--movie", "m.gif", "--fps", "100"}, "--fps"},
         {{"--headless", "--fps", "5"}, "--fps needs --movie"},
+        {{"--headless", "--movie", "m.gif", "--fps", "60"}, "more than a GIF shows"},
+        {{"--headless", "--movie", "m.gif", "--movie-size", "10"}, "--movie-size"},
+        {{"--headless", "--seed", "123456789", "--movie", "m.gif", "--movie-caption",
+          "--movie-size", "64"},
+         "the caption does not fit"},
     };
     for (const Program* program : {&kNormgrid, &kSortgrid, &kWalkflow}) {
         for (const Case& c : cases) {
@@ -162,6 +169,98 @@ TEST(Movie, RefusesBadInputBeforeTheRun) {
             EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
             EXPECT_EQ(run.Folder().Entries(), std::vector<std::string>{"folder.mp4"});
         }
+    }
+}
+
+// A large world's movie fits a frame that players take: at most --movie-size (1920 by default)
+// on its longer side, the picture taken a pixel a pixel where it fits (a 1000-pixel H.264 frame,
+// not 2000), sampled down where not.
+TEST(Movie, OfALargeWorldFitsTheFrameSize) {
+    struct Case {
+        const Program* program;
+        std::vector<std::string> args;
+        const char* probe;  // codec,width,height,frames
+    };
+    const Case cases[] = {
+        {&kNormgrid, {"--size", "1000", "--movie", "m.mp4"}, "h264,1000,1000,2"},
+        {&kNormgrid,
+         {"--size", "1000", "--movie", "m.gif", "--movie-size", "960"},
+         "gif,960,960,2"},
+        {&kSortgrid,
+         {"--size", "1000", "--movie", "m.webm", "--movie-size", "600"},
+         "vp9,600,600,2"},
+    };
+    for (const Case& c : cases) {
+        ProgramRunner run(c.program->path);
+        std::vector<std::string> args{"--headless", "--seed", "1", "--rounds", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = run(args);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(Probe(run.Folder() / c.args[3]), c.probe) << c.args[1];
+    }
+    // With the caption: within the frame size, both sides even for H.264, the strip under the
+    // picture drawn at the frame's own size (its text a quarter of the frame's width or more).
+    ProgramRunner run(kNormgrid.path);
+    const Outcome outcome = run({"--headless", "--seed", "1", "--rounds", "1", "--size", "1000",
+                                 "--movie", "m.mp4", "--movie-caption", "--movie-size", "800"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const DecodedMovie movie = ReadMovie(run.Folder() / "m.mp4");
+    ASSERT_EQ(movie.frames.size(), 2u) << movie.error;
+    EXPECT_LE(std::max(movie.width, movie.height), 800);
+    EXPECT_EQ(movie.width % 2, 0);
+    EXPECT_EQ(movie.height % 2, 0);
+    EXPECT_GT(movie.height, movie.width) << "the strip under the square picture";
+}
+
+// MP4 and WebM writers go back in their file to finish it, which a pipe cannot do: refused
+// before the run, in one line of the program's own and none of FFmpeg's.
+TEST(Movie, ToAPipeIsRefusedBeforeTheRunUnlessAGif) {
+    for (const char* name : {"pipe.mp4", "pipe.webm"}) {
+        ProgramRunner run(kNormgrid.path);
+        const std::filesystem::path pipe = run.Folder() / name;
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        // Held open here, so that a program that did open it would not wait for a reader.
+        const int held = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(held, 0);
+        const Outcome outcome = run(Args(kNormgrid, {"--movie", name}));
+        close(held);
+        EXPECT_EQ(outcome.status, 2) << name;
+        EXPECT_EQ(outcome.out, "") << "nothing ran";
+        const auto lines = Lines(outcome.err);
+        ASSERT_EQ(lines.size(), 1u) << outcome.err;
+        EXPECT_NE(lines[0].find("is a pipe or a device"), std::string::npos) << lines[0];
+        EXPECT_EQ(outcome.err.find("[mp4 @"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find(" @ 0x"), std::string::npos) << outcome.err;
+    }
+}
+
+// A movie that fails during the run (the file size limit reached) ends the run there, with one
+// line and status 1, not after the run's last round or step.
+TEST(Movie, AFailureDuringTheRunEndsItAtOnce) {
+    struct Case {
+        const Program* program;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {&kNormgrid, {"--headless", "--seed", "1", "--rounds", "3000", "--movie", "m.mp4"}},
+        {&kWalkflow, {"--headless", "--seed", "1", "--steps", "3000", "--movie", "m.gif"}},
+    };
+    for (const Case& c : cases) {
+        ProgramRunner run(c.program->path);
+        std::vector<std::string> args{"-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"",
+                                      c.program->path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        common::testing::Invocation invocation = run.For({});
+        invocation.program = "/bin/sh";
+        invocation.args = args;
+        const Outcome outcome = RunProgram(invocation);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        const auto lines = Lines(outcome.err);
+        ASSERT_EQ(lines.size(), 1u) << outcome.err;
+        EXPECT_NE(lines[0].find("writing the movie to 'm."), std::string::npos) << lines[0];
+        // The log of the whole run has a line or more for each of its 3000 rounds or steps.
+        EXPECT_LT(Lines(outcome.out).size(), 1000u) << c.program->name;
+        EXPECT_TRUE(run.Folder().Entries().empty());
     }
 }
 

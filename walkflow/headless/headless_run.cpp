@@ -24,7 +24,10 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
                         "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
                         options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
-    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step");
+    common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step",
+                            {"walkflow", [] {
+                                 return std::pair{kViewWidth, kViewHeight};
+                             }});
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
@@ -62,6 +65,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     std::optional<TrajectoryWriter> trajectory;
     if (recording) trajectory.emplace(trajectoryFile.Stream());
     std::optional<CorridorPicture> picture;
+    bool movieFailed = false;
     common::RunOnHeadlessView<HeadlessView, DrawingView>(
         options.choices, log, outputs.WantsPicture() || movie ? &picture.emplace(world) : nullptr,
         [&](HeadlessView& view) {
@@ -81,8 +85,14 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
                     movie->RoundDone(picture->Canvas(), run.stepCounter);
                 });
             }
-            RunSimulation(world, random, view);
+            // A movie that fails ends the run at once (it said why); no other file is kept.
+            try {
+                RunSimulation(world, random, view);
+            } catch (const common::RunMovie::Failed&) {
+                movieFailed = true;
+            }
         });
+    if (movieFailed) return kTrajectoryWriteError;
     if (thinned) thinned->Finish();
     if (!recording && !outputs.Any() && !movie) return 0;
     log.flush();

@@ -1,11 +1,16 @@
 // Movies written and read back: each format holds the frames it was given (a GIF exactly, H.264
 // and VP9 closely), a frame every N rounds and always the last, the caption strip, and no file
 // under the name when anything fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -17,6 +22,7 @@
 #include "movie/movie_copy.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_format.h"
+#include "movie/movie_frame.h"
 #include "movie/movie_writer.h"
 #include "movie/run_movie.h"
 #include "movie/testing/movie_reader.h"
@@ -168,14 +174,36 @@ TEST(SaveMovieAs, CopiesAGifAndEncodesTheOtherFormats) {
     }
 }
 
+// A recording too wide to double is saved a pixel a pixel, in a frame players take.
+TEST(SaveMovieAs, KeepsAWideRecordingWithinTheFrameSize) {
+    TempFolder folder;
+    const std::string recording = folder / "wide.gif";
+    {
+        MovieWriter writer(recording, MovieFormat::kGif, 10);
+        std::string error;
+        ASSERT_TRUE(writer.Open(error)) << error;
+        for (int i = 0; i < 2; ++i) {
+            const Canvas picture = TestPicture(1200, 40, i);
+            writer.AddFrame(picture.Bits(), 1200, 40, 1200);
+        }
+        ASSERT_TRUE(writer.Finish(error)) << error;
+    }
+    std::string error;
+    ASSERT_TRUE(SaveMovieAs(recording, folder / "wide.mp4", MovieFormat::kMp4, 10, error)) << error;
+    const DecodedMovie movie = ReadMovie(folder / "wide.mp4");
+    EXPECT_EQ(movie.width, 1200);
+    EXPECT_EQ(movie.height, 40);
+    EXPECT_EQ(movie.frames.size(), 2u);
+}
+
 // A recording that is gone or is no movie: one reason, and nothing under the name.
 TEST(SaveMovieAs, SaysWhyARecordingCannotBeReadAndLeavesNothing) {
     TempFolder folder;
     std::ofstream(folder / "text.gif") << "not a movie\n";
     for (const char* recording : {"missing.gif", "text.gif"}) {
         std::string error;
-        EXPECT_FALSE(SaveMovieAs(folder / recording, folder / "saved.mp4", MovieFormat::kMp4, 25,
-                                 error))
+        EXPECT_FALSE(
+            SaveMovieAs(folder / recording, folder / "saved.mp4", MovieFormat::kMp4, 25, error))
             << recording;
         EXPECT_EQ(error.rfind("cannot read the recording: ", 0), 0u) << recording << ": " << error;
         EXPECT_FALSE(std::filesystem::exists(folder / "saved.mp4")) << recording;
@@ -236,6 +264,25 @@ TEST(MovieEncoder, ReportsAWriteThatFails) {
     EXPECT_FALSE(error.empty());
 }
 
+// FFmpeg's own lines ("[mp4 @ 0x...] ...") stay off standard error; the reason they give is in
+// the encoder's one message.
+TEST(MovieEncoder, KeepsFfmpegsLogOffStandardErrorAndItsReasonInTheMessage) {
+    TempFolder folder;
+    const std::string pipe = folder / "pipe.mp4";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int held = open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it never waits
+    ASSERT_GE(held, 0);
+    MovieEncoder encoder(MovieFormat::kMp4, 16, 16, 10);
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    const bool opened = encoder.Open(pipe, error);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    close(held);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(logged, "");
+    EXPECT_NE(error.find("seekable"), std::string::npos) << error;
+}
+
 TEST(MovieWriter, WritesToThePartialFileUntilFinished) {
     TempFolder folder;
     const std::string path = folder / "out.gif";
@@ -271,6 +318,148 @@ TEST(CaptionStrip, WrapsTheParametersToItsWidth) {
     EXPECT_EQ(CaptionStrip(200, "normgrid", "rounds 50  pmutation 0.1  dimsize 10").Height(),
               3 + 2 * CaptionStrip::kLineHeight + 7 + 3);
     EXPECT_EQ(CaptionStrip(200, "walkflow", "").Height(), 3 + 7 + 3);
+}
+
+// The caption's font: the descenders of g, j, p, q and y (and of upper-case letters, drawn as
+// lower-case ones) reach below the baseline (the seventh row of a line), other letters stay
+// above it, at every scale, and the strip's last line keeps its descenders inside the strip.
+TEST(CaptionStrip, DrawsDescendersBelowTheBaseline) {
+    struct Case {
+        char letter;
+        bool descends;
+    };
+    const Case cases[] = {{'g', true}, {'j', true},  {'p', true},  {'q', true},  {'y', true},
+                          {'P', true}, {'a', false}, {'o', false}, {'d', false}, {'t', false}};
+    for (const int scale : {1, 3}) {
+        for (const Case& c : cases) {
+            // The letter is the program's name; the progress stands far to its right.
+            constexpr int kWidth = 200;
+            const CaptionStrip strip(kWidth * scale, std::string(1, c.letter), "", scale);
+            const int width = strip.Width();
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * strip.Height()));
+            strip.Draw(pixels.data(), width, "");
+            const auto ink = [&](int top, int rows) {
+                int count = 0;
+                for (int y = top * scale; y < (top + rows) * scale; ++y)
+                    for (int x = 3 * scale; x < 8 * scale; ++x)
+                        count += pixels[static_cast<std::size_t>(y * width + x)] == 0xFF000000u;
+                return count;
+            };
+            // Rows 3 to 9 are the glyph above its baseline, 10 and 11 under it.
+            EXPECT_GT(ink(3, 7), 0) << c.letter << " at scale " << scale;
+            EXPECT_EQ(ink(10, 2) > 0, c.descends) << c.letter << " at scale " << scale;
+            EXPECT_GE(strip.Height(), 12 * scale) << "the descenders are inside the strip";
+        }
+    }
+    // The last line of a strip: its descenders inside, a row of paper under them.
+    const CaptionStrip strip(100, "normgrid", "gravity yes");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(100 * strip.Height()));
+    strip.Draw(pixels.data(), 100, "round 1");
+    const auto row = [&](int y) {
+        return std::vector<std::uint32_t>(pixels.begin() + y * 100, pixels.begin() + y * 100 + 100);
+    };
+    const auto blank = std::vector<std::uint32_t>(100, 0xFFFFFFFFu);
+    EXPECT_NE(row(strip.Height() - 2), blank);
+    EXPECT_EQ(row(strip.Height() - 1), blank);
+}
+
+TEST(CaptionStrip, GrowsWithItsScale) {
+    const CaptionStrip small(400, "normgrid", "rounds 50  pmutation 0.1  dimsize 10");
+    const CaptionStrip large(1600, "normgrid", "rounds 50  pmutation 0.1  dimsize 10", 4);
+    EXPECT_EQ(large.Height(), 4 * small.Height()) << "the same lines, four times the size";
+}
+
+// The frame of a movie: a default picture keeps its frame (an H.264 or VP9 frame doubled), a
+// picture too large to double is taken a pixel a pixel, a larger one sampled down to the
+// longest side allowed, its shape kept and a 4:2:0 frame's sides even.
+TEST(MovieFrame, IsCappedOnItsLongerSide) {
+    struct Case {
+        MovieFormat format;
+        int width, height, maxSide;
+        int encodedWidth, encodedHeight, encoderScale;
+    };
+    const Case cases[] = {
+        {MovieFormat::kGif, 400, 400, 1920, 400, 400, 1},  // the original world
+        {MovieFormat::kMp4, 400, 400, 1920, 800, 800, 2},
+        {MovieFormat::kWebm, 400, 500, 1920, 800, 1000, 2},  // walkflow's corridor
+        {MovieFormat::kMp4, 960, 960, 1920, 1920, 1920, 2},
+        {MovieFormat::kMp4, 1000, 1000, 1920, 1000, 1000, 1},  // every cell, a pixel each
+        {MovieFormat::kMp4, 1001, 1001, 1920, 1002, 1002, 1},
+        {MovieFormat::kGif, 1001, 1001, 1920, 1001, 1001, 1},
+        {MovieFormat::kMp4, 2000, 2000, 1920, 1920, 1920, 1},  // the largest world
+        {MovieFormat::kGif, 2000, 2000, 1920, 1920, 1920, 1},
+        {MovieFormat::kWebm, 4000, 2000, 1920, 1920, 960, 1},
+        {MovieFormat::kGif, 2000, 2000, 1001, 1001, 1001, 1},
+        {MovieFormat::kMp4, 2000, 2000, 1001, 1000, 1000, 1},
+        {MovieFormat::kMp4, 400, 400, 700, 400, 400, 1},
+        {MovieFormat::kGif, 400, 500, 64, 51, 64, 1},
+    };
+    for (const Case& c : cases) {
+        const auto frame = PlanMovieFrame(c.format, c.width, c.height, c.maxSide);
+        ASSERT_TRUE(frame) << c.width << " at most " << c.maxSide;
+        EXPECT_EQ(frame->EncodedWidth(), c.encodedWidth) << c.width << " at most " << c.maxSide;
+        EXPECT_EQ(frame->EncodedHeight(), c.encodedHeight) << c.width << " at most " << c.maxSide;
+        EXPECT_EQ(frame->encoderScale, c.encoderScale) << c.width << " at most " << c.maxSide;
+        EXPECT_EQ(frame->captionHeight, 0);
+    }
+}
+
+TEST(MovieFrame, KeepsTheCaptionReadableAndInsideTheCap) {
+    // A caption of three lines, as CaptionStrip draws it at a scale.
+    const CaptionHeight caption = [](int, int scale) { return scale * 33; };
+    struct Case {
+        MovieFormat format;
+        int side, maxSide;
+        int captionScale;  // in the encoded frame's pixels
+    };
+    const Case cases[] = {
+        {MovieFormat::kGif, 400, 1920, 1},  {MovieFormat::kMp4, 400, 1920, 2},
+        {MovieFormat::kGif, 1000, 1920, 2}, {MovieFormat::kMp4, 2000, 1920, 4},
+        {MovieFormat::kGif, 2000, 1920, 4}, {MovieFormat::kWebm, 2000, 1000, 2},
+    };
+    for (const Case& c : cases) {
+        const auto frame = PlanMovieFrame(c.format, c.side, c.side, c.maxSide, caption);
+        ASSERT_TRUE(frame) << c.side;
+        EXPECT_EQ(frame->captionScale * frame->encoderScale, c.captionScale) << c.side;
+        EXPECT_EQ(frame->height, frame->pictureHeight + frame->captionHeight) << c.side;
+        EXPECT_LE(std::max(frame->EncodedWidth(), frame->EncodedHeight()), c.maxSide) << c.side;
+        EXPECT_GE(frame->captionHeight, 33 * frame->captionScale) << c.side;
+        if (c.format != MovieFormat::kGif) {
+            EXPECT_EQ(frame->EncodedWidth() % 2, 0) << c.side;
+            EXPECT_EQ(frame->EncodedHeight() % 2, 0) << c.side;
+        }
+    }
+    // The default movie keeps its frame: the strip as it always was, doubled.
+    const auto original = PlanMovieFrame(MovieFormat::kMp4, 400, 400, 1920, caption);
+    EXPECT_EQ(original->EncodedHeight(), 2 * (400 + 33));
+    // A caption with no room left for the picture is no frame.
+    EXPECT_FALSE(PlanMovieFrame(MovieFormat::kGif, 400, 400, 64,
+                                [](int width, int) { return 6400 / width; }));
+}
+
+// Sampling takes whole pixels: no colour of a frame is a blend, every cell at least as wide as
+// the step stays, and cells of one pixel are dropped evenly.
+TEST(MovieFrame, SamplesWholePixelsKeepingEveryCellAsWideAsTheStep) {
+    struct Case {
+        int cells, pitch, frameSide;
+    };
+    const Case cases[] = {{34, 3, 40}, {100, 4, 100}, {50, 8, 150}, {2000, 1, 1920}};
+    for (const Case& c : cases) {
+        const int side = c.cells * c.pitch;
+        // A row of cells, each its own colour (its index).
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(side));
+        for (int x = 0; x < side; ++x)
+            picture[static_cast<std::size_t>(x)] = 0xFF000000u | x / c.pitch;
+        std::vector<std::uint32_t> frame(static_cast<std::size_t>(c.frameSide));
+        SamplePicture(picture.data(), side, 1, side, frame.data(), c.frameSide, 1, c.frameSide);
+        const std::set<std::uint32_t> shown(frame.begin(), frame.end());
+        const int kept = std::min(c.cells, c.frameSide);
+        EXPECT_EQ(static_cast<int>(shown.size()), kept) << c.cells << " cells of " << c.pitch;
+        EXPECT_TRUE(std::is_sorted(frame.begin(), frame.end()));
+        // Never two cells dropped side by side when fewer than half go.
+        for (std::size_t x = 1; x < frame.size(); ++x)
+            EXPECT_LE(frame[x] - frame[x - 1], 2u) << c.cells << " at " << x;
+    }
 }
 
 /// A run's movie as the command line asks for it.
@@ -347,7 +536,7 @@ TEST(MovieCaptionParameters, NameTheChosenParametersOnly) {
     EXPECT_EQ(
         MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20", "--movie",
                                 "m.gif", "--fps", "5", "--punishment", "--movie-caption", "--stats",
-                                "s.csv", "--every", "2", "--dimsize", "4"}),
+                                "s.csv", "--every", "2", "--dimsize", "4", "--movie-size", "800"}),
         "seed 3  rounds 20  punishment  dimsize 4");
     EXPECT_EQ(MovieCaptionParameters({"walkflow", "--headless", "--movie", "m.mp4"}), "");
 }
@@ -367,6 +556,17 @@ TEST(MovieOptions, AreCheckedBeforeTheRun) {
         {{"--headless", "--movie-caption"}, "--movie-caption needs --movie"},
         {{"--headless", "--movie", "m.gif", "--fps", "0"}, "--fps"},
         {{"--headless", "--movie", "m.gif", "--movie-every", "0"}, "--movie-every"},
+        // A GIF's delays are whole hundredths of a second; players slow one under 2 to 10.
+        {{"--headless", "--movie", "m.gif", "--fps", "50"}, ""},
+        {{"--headless", "--movie", "m.gif", "--fps", "30"}, ""},
+        {{"--headless", "--movie", "m.gif", "--fps", "50.5"}, "more than a GIF shows"},
+        {{"--headless", "--movie", "m.gif", "--fps", "60"}, "more than a GIF shows"},
+        {{"--headless", "--movie", "m.mp4", "--fps", "60"}, ""},
+        {{"--headless", "--movie", "m.webm", "--fps", "60"}, ""},
+        {{"--headless", "--movie", "m.gif", "--movie-size", "1000"}, ""},
+        {{"--headless", "--movie", "m.gif", "--movie-size", "10"}, "--movie-size"},
+        {{"--headless", "--movie", "m.gif", "--movie-size", "5000"}, "--movie-size"},
+        {{"--headless", "--movie-size", "1000"}, "--movie-size needs --movie"},
     };
     for (const Case& c : cases) {
         CommandLine commandLine("normgrid", "test");
