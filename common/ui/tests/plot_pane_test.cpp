@@ -18,7 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <functional>
@@ -279,6 +281,38 @@ TEST_P(SaveTargetTest, APipeIsWrittenAsItIsAndGetsNoRecord) {
     } else {
         EXPECT_EQ(read, kData);
     }
+}
+
+TEST_P(SaveTargetTest, ADeviceIsWrittenAsItIsAndGetsNoRecord) {
+    ASSERT_TRUE(Save(GetParam(), "/dev/null"));
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists("/dev/null.json"));
+}
+
+TEST_P(SaveTargetTest, AFullDeviceSaysWhyAndStaysADevice) {
+    const MessageBoxWatch watch;
+    EXPECT_FALSE(Save(GetParam(), "/dev/full"));
+    EXPECT_TRUE(watch.Text().contains("/dev/full")) << watch.Text().toStdString();
+    EXPECT_TRUE(watch.Text().contains(QString::fromUtf8(std::strerror(ENOSPC))))
+        << watch.Text().toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists("/dev/full.json"));
+}
+
+// A file in a folder of the system's (here in /dev/shm, a folder of the test's own) is written
+// but gets no record: nothing of ours goes into /dev, /proc or /sys uninvited.
+TEST_P(SaveTargetTest, AFileInASystemFolderGetsNoRecord) {
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm here";
+    QTemporaryDir system(QStringLiteral("/dev/shm/plot_pane_test-XXXXXX"));
+    ASSERT_TRUE(system.isValid());
+    const QString path = system.filePath(GetParam() ? "map.png" : "data.csv");
+    ASSERT_TRUE(Save(GetParam(), path));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path + ".json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlotPane, SaveTargetTest, testing::Bool(),
