@@ -97,16 +97,21 @@ std::string LinkedFile(const std::string& path) {
     return file.string();
 }
 
-/// Whether `path` lies in a folder of the system's (/dev, /proc, /sys), where no record goes.
+/// Whether the file `path`, or the folder that its record would go into, lies in a folder of
+/// the system's (/dev, /proc, /sys), however links lead there; no record goes there.
 bool InSystemFolder(const std::string& path) {
+    const auto inside = [](const std::filesystem::path& place) {
+        const std::string text = place.lexically_normal().string() + "/";
+        for (const std::string_view folder : {"/dev/", "/proc/", "/sys/"})
+            if (text.starts_with(folder)) return true;
+        return false;
+    };
     std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error);
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(full, error);
-    if (!error) full = resolved;
-    const std::string text = full.lexically_normal().string();
-    for (const std::string_view folder : {"/dev/", "/proc/", "/sys/"})
-        if (text.starts_with(folder)) return true;
-    return false;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return false;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(full.parent_path(), error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(full, error);
+    return inside(full) || inside(folder) || inside(file);
 }
 
 }  // namespace
@@ -511,7 +516,7 @@ void PlotPane::SetRecordSource(std::function<std::optional<common::Record>()> re
 
 bool PlotPane::WriteRecordOf(const QString& path, std::optional<common::Record> record,
                              const QString& what) {
-    if (!record || InSystemFolder(LinkedFile(path.toStdString()))) return true;
+    if (!record || InSystemFolder(path.toStdString())) return true;
     std::string error;
     if (common::WriteRecord(path.toStdString(), *record, error)) return true;
     QMessageBox::warning(this, what,
