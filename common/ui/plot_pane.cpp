@@ -109,7 +109,8 @@ bool InSystemFolder(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     if (error) return false;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(full.parent_path(), error);
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(full.parent_path(), error);
     const std::filesystem::path file = std::filesystem::weakly_canonical(full, error);
     return inside(full) || inside(folder) || inside(file);
 }
@@ -536,9 +537,10 @@ bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QSt
                              error) &&
         file->Commit(error);
     if (!written) {
-        QMessageBox::warning(this, what,
-                             QStringLiteral("Cannot write %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+        QMessageBox::warning(
+            this, what,
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
         return false;
     }
     return WriteRecordOf(path, recordSource_ != nullptr ? recordSource_() : std::nullopt, what);

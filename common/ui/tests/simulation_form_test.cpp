@@ -377,7 +377,8 @@ class PlottedForm : public WatchedForm {
         Plot->SetMovieSource([this]() -> const Canvas& { return mapBox->Canvas(); }, 10);
         KeepRecordOf("example", [this] {
             return std::vector<std::pair<std::string, std::string>>{
-                {"rounds", roundsGroup->ItemText(roundsGroup->ItemIndex()).trimmed().toStdString()}};
+                {"rounds",
+                 roundsGroup->ItemText(roundsGroup->ItemIndex()).trimmed().toStdString()}};
         });
     }
     void ShowRound(int round) override {
