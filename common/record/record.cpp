@@ -143,7 +143,12 @@ std::string RecordJson(const Record& record) {
     json["started"] = record.started;
     json["finished"] = record.finished;
     json["host"] = record.host;
-    json["status"] = record.complete ? "complete" : "interrupted";
+    if (record.halt) {
+        json["status"] = record.halt->status;
+        json[record.halt->status + "_at"] = record.halt->at;
+    } else {
+        json["status"] = record.complete ? "complete" : "interrupted";
+    }
     if (record.runs) json["runs"] = *record.runs;
     if (!record.rows.empty()) json["rows"] = record.rows;
     json["sha256"] = record.sha256;
@@ -239,8 +244,11 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
         record.finished = json.at("finished").get<std::string>();
         record.host = json.at("host").get<std::string>();
         const std::string status = json.at("status").get<std::string>();
-        if (status != "complete" && status != "interrupted")
+        if (status == "stopped" || status == "paused") {
+            record.halt = Record::Halt{status, json.at(status + "_at").get<std::int64_t>()};
+        } else if (status != "complete" && status != "interrupted") {
             throw std::runtime_error("status is '" + status + "'");
+        }
         record.complete = status == "complete";
         if (json.contains("runs")) record.runs = json.at("runs").get<std::uint64_t>();
         if (json.contains("rows")) record.rows = json.at("rows").get<std::string>();

@@ -43,6 +43,13 @@ struct Record {
     std::string finished;  // UTC, ISO 8601
     std::string host;
     bool complete = true;               // "complete", else "interrupted"
+    /// A window's run saved before its end: "stopped" (Stop run, End) or "paused", with the
+    /// round or step it had reached; the status then says this word, and "<word>_at" the number.
+    struct Halt {
+        std::string status;
+        std::int64_t at = 0;
+    };
+    std::optional<Halt> halt;
     std::optional<std::uint64_t> runs;  // whole runs in the file (sweeps)
     std::string rows;                   // the rows of each run kept: "all", "every N", "final"
     std::string sha256;                 // of the data file; filled in by WriteRecord

@@ -10,6 +10,9 @@ namespace common::ui {
 /// A run shows a new number many thousand times a second, far more often than the screen can
 /// follow, so `Show` only notes the number and `Flush` puts it on the field; the run pump
 /// flushes every frame.
+///
+/// The number shows whole: one too wide for the field in the window's font (a large world's
+/// iterations) is shown in a font just small enough, the field keeping its place and size.
 class CounterField : public QLineEdit {
     Q_OBJECT
 
@@ -24,6 +27,11 @@ class CounterField : public QLineEdit {
     int Number() const { return number_; }
 
   private:
+    /// The pixels of the field's width that text can take without scrolling.
+    int TextRoom() const;
+    /// Gives the field the window's font, or a smaller one when `text` would not fit in it.
+    void FitFont(const QString& text);
+
     int number_ = 0;
     bool pending_ = false;
 };

@@ -14,19 +14,23 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QApplication>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "canvas/canvas.h"
 #include "movie/movie_copy.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
+#include "output_file.h"
 
 namespace common::ui {
 
@@ -57,6 +61,58 @@ double TickInterval(double span) {
 
 QString Capitalised(const QString& word) {
     return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+}
+
+/// The file dialog's answer to "where to save" (empty when cancelled), opening on the program's
+/// name with `suffix` in the working folder; a name typed without an extension gets `suffix`.
+/// The dialog asks before it names a file that exists.
+QString AskSavePath(QWidget* parent, const QString& caption, const QString& suffix,
+                    const QString& filter) {
+    QFileDialog dialog(parent, caption,
+                       QDir::current().filePath(QCoreApplication::applicationName() +
+                                                QStringLiteral(".") + suffix),
+                       filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+/// A device or a pipe (through any symbolic link): written as it is, and given no record.
+bool IsDeviceOrPipe(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+/// The file that `path` names: `path`, or what its symbolic links lead to, so that a save
+/// through a link writes the file it names and leaves the link a link.
+std::string LinkedFile(const std::string& path) {
+    std::filesystem::path file(path);
+    std::error_code error;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, error); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
+}
+
+/// Whether the file `path`, or the folder that its record would go into, lies in a folder of
+/// the system's (/dev, /proc, /sys), however links lead there; no record goes there.
+bool InSystemFolder(const std::string& path) {
+    const auto inside = [](const std::filesystem::path& place) {
+        const std::string text = place.lexically_normal().string() + "/";
+        for (const std::string_view folder : {"/dev/", "/proc/", "/sys/"})
+            if (text.starts_with(folder)) return true;
+        return false;
+    };
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return false;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(full.parent_path(), error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(full, error);
+    return inside(full) || inside(folder) || inside(file);
 }
 
 }  // namespace
@@ -248,6 +304,11 @@ void PlotPane::ApplyRange(QValueAxis* axis, Range& range, bool horizontal) {
     if (!wider) axis->setTickInterval(interval);
 }
 
+void PlotPane::FlushNow() {
+    sinceRedraw_.invalidate();
+    Flush();
+}
+
 void PlotPane::Flush() {
     if (running_ && sinceRedraw_.isValid() && sinceRedraw_.elapsed() < kRunRedrawMilliseconds) {
         return;
@@ -293,32 +354,39 @@ QValueAxis* PlotPane::Axis(PlotScale scale) const {
 
 void PlotPane::SetPictureSource(std::function<QImage()> picture) {
     picture_ = std::move(picture);
-    SetRunning(running_);
+    UpdateButtons();
 }
 
 void PlotPane::SetDataSource(std::function<QByteArray()> csv) {
     data_ = std::move(csv);
-    SetRunning(running_);
+    UpdateButtons();
 }
 
 void PlotPane::SetMovieSource(std::function<const common::Canvas&()> picture, double fps) {
     moviePicture_ = std::move(picture);
     movieFps_ = fps;
-    SetRunning(running_);
+    UpdateButtons();
 }
 
 void PlotPane::SetRunning(bool running) {
     if (running && !running_) StartRecording();
     if (!running && running_) FinishRecording();
+    if (running) hasRun_ = true;
     running_ = running;
     paused_ = false;
     pause_->setText(QString::fromUtf8(kPauseText));
-    pause_->setEnabled(running);
-    stop_->setEnabled(running);
-    savePicture_->setEnabled(!running && picture_ != nullptr);
-    saveData_->setEnabled(!running && data_ != nullptr);
-    record_->setEnabled(!running && moviePicture_ != nullptr);
-    saveMovie_->setEnabled(!running && HasMovie());
+    UpdateButtons();
+}
+
+void PlotPane::UpdateButtons() {
+    // A paused run changes nothing on the screen: what it shows can be saved.
+    const bool still = !running_ || paused_;
+    pause_->setEnabled(running_);
+    stop_->setEnabled(running_);
+    savePicture_->setEnabled(still && picture_ != nullptr);
+    saveData_->setEnabled(still && hasRun_ && data_ != nullptr);
+    record_->setEnabled(!running_ && moviePicture_ != nullptr);
+    saveMovie_->setEnabled(!running_ && HasMovie());
 }
 
 void PlotPane::StartRecording() {
@@ -346,6 +414,9 @@ void PlotPane::FinishRecording() {
     const std::int64_t frames = recording_->Frames();
     if (recording_->Finish(error)) {
         movieFrames_ = frames;
+        movieSaved_ = false;
+        // The recording's own run: later runs do not change what its record says.
+        movieRecord_ = recordSource_ != nullptr ? recordSource_() : std::nullopt;
     } else {
         QMessageBox::warning(this, QStringLiteral("Record"),
                              QStringLiteral("The recording failed: %1")
@@ -355,10 +426,8 @@ void PlotPane::FinishRecording() {
 }
 
 void PlotPane::SaveMovie() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save movie"),
-        QDir::current().filePath(QCoreApplication::applicationName() + QStringLiteral(".gif")),
-        QStringLiteral("Movies (*.gif *.mp4 *.webm)"));
+    const QString path = AskSavePath(this, QStringLiteral("Save movie"), QStringLiteral("gif"),
+                                     QStringLiteral("Movies (*.gif *.mp4 *.webm)"));
     if (!path.isEmpty()) SaveMovieTo(path);
 }
 
@@ -378,40 +447,53 @@ bool PlotPane::SaveMovieTo(const QString& path) {
     std::string error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool saved = common::SaveMovieAs(
-        movieFolder_->filePath(QStringLiteral("recording.gif")).toStdString(), target, *format,
-        movieFps_, error);
+        movieFolder_->filePath(QStringLiteral("recording.gif")).toStdString(), LinkedFile(target),
+        *format, movieFps_, error);
     QApplication::restoreOverrideCursor();
     if (!saved) {
         QMessageBox::warning(this, QStringLiteral("Save movie"),
                              QStringLiteral("Cannot write %1: %2")
                                  .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
     }
-    return saved && WriteRecordOf(path, QStringLiteral("Save movie"));
+    if (!saved || !WriteRecordOf(path, movieRecord_, QStringLiteral("Save movie"))) return false;
+    movieSaved_ = true;
+    return true;
 }
 
 void PlotPane::OnPause() {
     paused_ = !paused_;
     pause_->setText(QString::fromUtf8(paused_ ? kContinueText : kPauseText));
+    // What a save during the pause writes is what the screen shows, numbers included.
+    if (paused_) FlushNow();
+    UpdateButtons();
     emit PauseToggled(paused_);
 }
 
 void PlotPane::SavePicture() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save picture"),
-        QDir::current().filePath(QCoreApplication::applicationName() + QStringLiteral(".png")),
-        QStringLiteral("PNG images (*.png)"));
+    const QString path = AskSavePath(this, QStringLiteral("Save picture"), QStringLiteral("png"),
+                                     QStringLiteral("PNG images (*.png)"));
     if (!path.isEmpty()) SavePictureTo(path);
 }
 
 void PlotPane::SaveData() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save data"),
-        QDir::current().filePath(QCoreApplication::applicationName() + QStringLiteral(".csv")),
-        QStringLiteral("CSV files (*.csv)"));
+    const QString path = AskSavePath(this, QStringLiteral("Save data"), QStringLiteral("csv"),
+                                     QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty()) SaveDataTo(path);
 }
 
+bool PlotPane::NameFits(const QString& path, const QString& extension, const QString& what,
+                        const QString& title) {
+    if (path.endsWith(extension, Qt::CaseInsensitive) || IsDeviceOrPipe(path.toStdString()))
+        return true;
+    QMessageBox::warning(this, title,
+                         QStringLiteral("Cannot write %1: %2's name must end in %3.")
+                             .arg(QDir::toNativeSeparators(path), what, extension));
+    return false;
+}
+
 bool PlotPane::SavePictureTo(const QString& path) {
+    const QString title = QStringLiteral("Save picture");
+    if (!NameFits(path, QStringLiteral(".png"), QStringLiteral("a picture"), title)) return false;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -420,21 +502,22 @@ bool PlotPane::SavePictureTo(const QString& path) {
                              QStringLiteral("Cannot make the picture."));
         return false;
     }
-    return WriteFile(path, png, QStringLiteral("Save picture"));
+    return WriteFile(path, png, title);
 }
 
 bool PlotPane::SaveDataTo(const QString& path) {
-    return WriteFile(path, data_ != nullptr ? data_() : QByteArray(), QStringLiteral("Save data"));
+    const QString title = QStringLiteral("Save data");
+    if (!NameFits(path, QStringLiteral(".csv"), QStringLiteral("a table"), title)) return false;
+    return WriteFile(path, data_ != nullptr ? data_() : QByteArray(), title);
 }
 
 void PlotPane::SetRecordSource(std::function<std::optional<common::Record>()> record) {
     recordSource_ = std::move(record);
 }
 
-bool PlotPane::WriteRecordOf(const QString& path, const QString& what) {
-    if (recordSource_ == nullptr) return true;
-    std::optional<common::Record> record = recordSource_();
-    if (!record) return true;
+bool PlotPane::WriteRecordOf(const QString& path, std::optional<common::Record> record,
+                             const QString& what) {
+    if (!record || InSystemFolder(path.toStdString())) return true;
     std::string error;
     if (common::WriteRecord(path.toStdString(), *record, error)) return true;
     QMessageBox::warning(this, what,
@@ -444,16 +527,23 @@ bool PlotPane::WriteRecordOf(const QString& path, const QString& what) {
 }
 
 bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QString& what) {
-    // Written aside and then renamed: a failed write leaves an old file as it was.
-    QSaveFile file(path);
+    // As every output: a file is written aside and renamed (a failed write leaves an old file as
+    // it was), a device or a pipe as it is.
+    std::string error;
+    auto file = common::OutputFile::Replace(LinkedFile(path.toStdString()), true, error);
     const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        file && file->Append(std::string_view(bytes.constData(), static_cast<std::size_t>(
+                                                                     bytes.size())),
+                             error) &&
+        file->Commit(error);
     if (!written) {
-        QMessageBox::warning(this, what,
-                             QStringLiteral("Cannot write %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        QMessageBox::warning(
+            this, what,
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+        return false;
     }
-    return written && WriteRecordOf(path, what);
+    return WriteRecordOf(path, recordSource_ != nullptr ? recordSource_() : std::nullopt, what);
 }
 
 }  // namespace common::ui

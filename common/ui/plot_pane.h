@@ -140,9 +140,13 @@ class PlotPane : public QWidget {
     /// nothing within a tenth of a second of the last time it did (a fresh run's curves, too,
     /// appear by then); every flush outside a run shows everything.
     void Flush();
+    /// Flush() without the wait during a run: the screen shows every point now.
+    void FlushNow();
 
-    /// During a run Pause and Stop run take clicks and the save buttons do not; outside one the
-    /// other way round. A run starts unpaused.
+    /// During a run Pause and Stop run take clicks, and "Save picture..." and "Save data..." only
+    /// while paused (they save what is shown so far); outside one the other way round, "Save
+    /// data..." once a run has started. "Record" and "Save movie..." wait for the run's end. A
+    /// run starts unpaused.
     void SetRunning(bool running);
     bool Paused() const { return paused_; }
 
@@ -154,18 +158,24 @@ class PlotPane : public QWidget {
     void SetRecordSource(std::function<std::optional<common::Record>()> record);
     /// What "Record" takes a frame of at every Append, and the movie's frames a second.
     void SetMovieSource(std::function<const common::Canvas&()> picture, double fps);
-    /// Writes the picture or the data to `path` (whole or not at all), and its record beside it.
-    /// When a write fails, says so in a message box and returns false; the pane and the run keep
-    /// everything.
+    /// Writes the picture (PNG) or the data (CSV) to `path`, whole or not at all, as every output
+    /// of the programs is written (OutputFile: through a symbolic link to the file it names, a
+    /// device or a pipe as it is), and its record beside it (SetRecordSource), except beside a
+    /// device or a pipe or in /dev, /proc or /sys. The name must end in .png or .csv (a device or
+    /// a pipe, which has no such name, is written as it is). A file already there is replaced:
+    /// the file dialog has asked. When a write fails or the name is refused, says so in a message
+    /// box and returns false; the pane and the run keep everything, and nothing stands replaced.
     bool SavePictureTo(const QString& path);
     bool SaveDataTo(const QString& path);
     /// Saves the last recorded run to `path` in the format its extension names (.mp4, .webm,
-    /// .gif), written to PATH.partial and renamed when complete, and its record beside it.
-    /// Another extension, or a write that fails, is told in a message box and leaves nothing
-    /// under the name.
+    /// .gif), written to PATH.partial and renamed when complete, and beside it the record of the
+    /// run that was recorded (as that run ended), whatever ran since. Another extension, or a
+    /// write that fails, is told in a message box and leaves nothing under the name.
     bool SaveMovieTo(const QString& path);
     /// Whether a recorded run waits to be saved.
     bool HasMovie() const { return movieFrames_ > 0; }
+    /// Whether the recording has not been saved yet (the window asks before it closes).
+    bool HasUnsavedMovie() const { return HasMovie() && !movieSaved_; }
 
     // For tests and screenshots.
     /// The curve of the measure at `index` in the setup; nullptr when it is not drawn.
@@ -202,10 +212,17 @@ class PlotPane : public QWidget {
     void SaveMovie();
     void StartRecording();
     void FinishRecording();
+    /// Enables the buttons for what the pane holds and whether a run goes on or waits.
+    void UpdateButtons();
+    /// Whether `path` may take a file of the kind `what` names (a name ending in `extension`, or
+    /// a device or pipe); otherwise says why in a message box titled `title`.
+    bool NameFits(const QString& path, const QString& extension, const QString& what,
+                  const QString& title);
     bool WriteFile(const QString& path, const QByteArray& bytes, const QString& what);
-    /// Writes the record of the saved file `path` (SetRecordSource); a failure is told in a
-    /// message box titled `what`.
-    bool WriteRecordOf(const QString& path, const QString& what);
+    /// Writes `record` as the record of the saved file `path`, unless `path` is a device, a pipe
+    /// or in a system folder; a failure is told in a message box titled `what`.
+    bool WriteRecordOf(const QString& path, std::optional<common::Record> record,
+                       const QString& what);
     void Widen(Range& range, double value, bool grows) const;
     void ApplyRange(QValueAxis* axis, Range& range, bool horizontal);
 
@@ -234,6 +251,7 @@ class PlotPane : public QWidget {
     QPushButton* saveMovie_ = nullptr;
     bool running_ = false;
     bool paused_ = false;
+    bool hasRun_ = false;  // a run has started: there are data to save
     std::function<QImage()> picture_;
     std::function<QByteArray()> data_;
     std::function<std::optional<common::Record>()> recordSource_;  // the saved files' records
@@ -242,6 +260,8 @@ class PlotPane : public QWidget {
     std::unique_ptr<QTemporaryDir> movieFolder_;  // holds the recording
     std::unique_ptr<common::MovieWriter> recording_;  // during a recorded run
     std::int64_t movieFrames_ = 0;  // of the recording that can be saved; 0: none
+    bool movieSaved_ = false;       // the recording was saved at least once
+    std::optional<common::Record> movieRecord_;  // of the recorded run, as it ended
 };
 
 }  // namespace common::ui

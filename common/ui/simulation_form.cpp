@@ -256,6 +256,7 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     if (recordParameters_) runParameters_ = recordParameters_();
     runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
     runFinished_.clear();
+    runHalt_.reset();
     {
         const RunLock lock(*this);
         try {
@@ -265,9 +266,13 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
         } catch (const RunStopped&) {
             stopped = true;
         }
+        // Before the lock goes: the plot pane keeps the record of a recording as the run ends.
+        runFinished_ = UtcTimestamp(std::chrono::system_clock::now());
+        if (aborted || stopped) runHalt_ = Record::Halt{"stopped", ReachedPosition()};
     }
-    runFinished_ = UtcTimestamp(std::chrono::system_clock::now());
-    if (aborted) close();
+    // Ended with End or the close box: the window stays when the user keeps it (an unsaved
+    // recording), and then the run counts as stopped.
+    if (aborted && !close()) stopped = true;
     if (stopped && stopLog_ != nullptr) {
         const QString line = QStringLiteral("Stopped at %1 %2")
                                  .arg(plot_->Setup().unit)
@@ -296,7 +301,14 @@ std::optional<Record> SimulationForm::SaveRecord() const {
     record.started = runStarted_.empty() ? now : runStarted_;
     record.finished = runFinished_.empty() ? now : runFinished_;
     record.host = HostName();
+    // Saved while paused: what is shown so far, of a run not yet over.
+    record.halt = Running() ? Record::Halt{"paused", ReachedPosition()} : runHalt_;
+    record.complete = !record.halt;
     return record;
+}
+
+std::int64_t SimulationForm::ReachedPosition() const {
+    return stopPosition_ != nullptr ? stopPosition_->Number() : 0;
 }
 
 void SimulationForm::ShowCounter(CounterField& field, int number) {
@@ -311,6 +323,9 @@ void SimulationForm::AppendLog(RunLog& log, std::string_view line) {
 
 void SimulationForm::Confirm(std::string_view text) {
     RefreshScreen();
+    // The question is about what the screen shows: the plot's numbers too, however lately the
+    // plot was redrawn.
+    if (plot_ != nullptr) plot_->FlushNow();
     // The box is modal to the run: the run waits for it and the form's run inputs stay
     // locked, but it does not block the form, so that End and the close box can still end
     // the program while it is open.
@@ -351,7 +366,22 @@ void SimulationForm::closeEvent(QCloseEvent* event) {
         RequestEnd();
         return;
     }
+    if (plot_ != nullptr && plot_->HasUnsavedMovie() && !QuitWithoutRecording()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
+}
+
+bool SimulationForm::QuitWithoutRecording() {
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Quit without saving the recording?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QString::fromUtf8(kQuitBoxName));
+    box.setInformativeText(QStringLiteral("No keeps the window: Save movie... saves it."));
+    // Enter, which may well have brought the question up through End, keeps the window.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SimulationForm::keyPressEvent(QKeyEvent* event) {

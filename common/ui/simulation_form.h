@@ -91,6 +91,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <optional>
@@ -115,6 +116,9 @@ inline constexpr const char* kConfirmBoxName = "ConfirmBox";
 /// Where the confirmation box opens on the screen (its frame's left, top).
 inline constexpr int kConfirmBoxLeft = 100;
 inline constexpr int kConfirmBoxTop = 600;
+
+/// The objectName of the question asked before the window closes on an unsaved recording.
+inline constexpr const char* kQuitBoxName = "QuitBox";
 
 /// The confirmation box that is open at the moment, or nullptr.
 QMessageBox* OpenConfirmBox();
@@ -145,8 +149,10 @@ class SimulationForm : public QWidget {
     const std::vector<RunLog*>& RunLogs() const { return logs_; }
 
     /// The record of a file saved from the plot pane (FILE.json beside it): the program, the
-    /// command line it was started with, the parameters of the last run and when it started and
-    /// ended. Nothing until KeepRecordOf names the program.
+    /// command line it was started with, the parameters of the last run, when it started and
+    /// ended, and how: "complete", "stopped" at a round or step (Stop run, or End kept back by
+    /// the user), or "paused" at one (saved during a pause). Nothing until KeepRecordOf names
+    /// the program.
     std::optional<Record> SaveRecord() const;
 
     /// Whether a run is going on (inside RunGuarded).
@@ -264,10 +270,16 @@ class SimulationForm : public QWidget {
     /// End or closing the window ends the run (RunAborted) and the program.
     void Confirm(std::string_view text);
 
+    /// Outside a run, closes only after asking when the plot pane holds a recording not yet
+    /// saved; during a run, ends the run first (see RunGuarded).
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    /// Asks whether to quit although the recording is not saved; true for yes.
+    bool QuitWithoutRecording();
+    /// The number of the round or step that the run has reached (the plot pane's counter).
+    std::int64_t ReachedPosition() const;
     class RunLock;
 
     /// Places `widget` and names it; grows the client area to show it when it is the form's.
@@ -295,6 +307,7 @@ class SimulationForm : public QWidget {
     std::vector<std::pair<std::string, std::string>> runParameters_;
     std::string runStarted_;
     std::string runFinished_;
+    std::optional<Record::Halt> runHalt_;  // the last run's, when it did not run to its end
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 

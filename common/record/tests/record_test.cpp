@@ -120,6 +120,30 @@ TEST_F(RecordFile, SingleRunHasSeedAndNoSweep) {
     EXPECT_TRUE(Json(data + ".json")["seed"].is_null());
 }
 
+// A window's run saved before its end says how far it went, and reads back so.
+TEST_F(RecordFile, AHaltedRunSaysWhereAndReadsBack) {
+    const std::string data = Data("map.png", "png");
+    for (const char* status : {"stopped", "paused"}) {
+        common::Record record;
+        record.program = "normgrid";
+        record.parameters = {{"rounds", "50"}};
+        record.complete = false;
+        record.halt = common::Record::Halt{status, 7};
+        std::string error;
+        ASSERT_TRUE(common::WriteRecord(data, record, error)) << error;
+        const auto json = Json(data + ".json");
+        EXPECT_EQ(json["status"], status);
+        EXPECT_EQ(json[std::string(status) + "_at"], 7);
+        EXPECT_EQ(json["parameters"]["rounds"], 50);  // what the run was asked for
+        const auto read = common::ReadRecord(data + ".json", error);
+        ASSERT_TRUE(read) << error;
+        ASSERT_TRUE(read->halt);
+        EXPECT_EQ(read->halt->status, status);
+        EXPECT_EQ(read->halt->at, 7);
+        EXPECT_FALSE(read->complete);
+    }
+}
+
 TEST_F(RecordFile, StandardOutputAndDevicesGetNoRecord) {
     common::Record record;
     std::string error;

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,27 @@ INSTANTIATE_TEST_SUITE_P(MapForm, ChoicesOfARunTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) {
                              return param.param ? "Stopped" : "ToItsEnd";
                          });
+
+TEST_F(MapFormTest, SaveDataIsGreyedBeforeAnyRunAndWhilePausedSavesTheRoundsSoFar) {
+    EXPECT_FALSE(form_.Plot->SaveDataButton()->isEnabled());
+    form_.roundsGroup->SetItemIndex(1);  // 5 rounds
+    bool enabled = false;
+    QByteArray paused;
+    form_.duringRound = [&](int round) {
+        if (round != 3) return;
+        form_.Plot->PauseButton()->click();
+        QTimer::singleShot(0, [&] {
+            enabled = form_.Plot->SaveDataButton()->isEnabled();
+            paused = SavedData();
+            form_.Plot->PauseButton()->click();  // Continue
+        });
+        form_.Pump().Frame();  // the pause holds the run here
+    };
+    form_.StartClick();
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(paused, "round,rounds\n1,5\n2,5\n");
+    EXPECT_TRUE(form_.Plot->SaveDataButton()->isEnabled());
+}
 
 TEST_F(MapFormTest, SaveDataHoldsTheLastRunsMeasuresAndThePlotItsCurve) {
     form_.StartClick();

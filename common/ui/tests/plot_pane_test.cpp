@@ -10,9 +10,19 @@
 #include <QTimer>
 #include <QValueAxis>
 
-#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -112,13 +122,11 @@ TEST(PlotPane, PauseAndStopTakeClicksOnlyDuringARunAndPauseTogglesToContinue) {
     pane.SetDataSource([] { return QByteArray("x\n"); });
     EXPECT_FALSE(pane.PauseButton()->isEnabled());
     EXPECT_FALSE(pane.StopButton()->isEnabled());
-    EXPECT_TRUE(pane.SaveDataButton()->isEnabled());
     EXPECT_FALSE(pane.SavePictureButton()->isEnabled());  // nothing to save yet
 
     pane.SetRunning(true);
     EXPECT_TRUE(pane.PauseButton()->isEnabled());
     EXPECT_TRUE(pane.StopButton()->isEnabled());
-    EXPECT_FALSE(pane.SaveDataButton()->isEnabled());
     QSignalSpy toggles(&pane, &PlotPane::PauseToggled);
     pane.PauseButton()->click();
     EXPECT_EQ(pane.PauseButton()->text(), "Continue");
@@ -134,6 +142,183 @@ TEST(PlotPane, PauseAndStopTakeClicksOnlyDuringARunAndPauseTogglesToContinue) {
     EXPECT_EQ(pane.PauseButton()->text(), "Pause");
     EXPECT_FALSE(pane.Paused());
 }
+
+// "Save picture..." and "Save data..." take clicks whenever the screen stands still (outside a
+// run, or paused), "Save data..." only once a run has made data.
+TEST(PlotPane, SaveButtonsTakeClicksWhileTheScreenStandsStillAndSaveDataOnceThereAreData) {
+    PlotPane pane(ThreeMeasures());
+    pane.SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
+    pane.SetDataSource([] { return QByteArray("x\n"); });
+    const auto enabled = [&] {
+        return std::pair{pane.SavePictureButton()->isEnabled(), pane.SaveDataButton()->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), std::pair(true, false)) << "before any run";
+    pane.SetRunning(true);
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "running";
+    pane.PauseButton()->click();
+    EXPECT_EQ(enabled(), std::pair(true, true)) << "paused";
+    pane.PauseButton()->click();
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "continued";
+    pane.SetRunning(false);
+    EXPECT_EQ(enabled(), std::pair(true, true)) << "after the run";
+}
+
+/// A pane that saves a 3 x 2 picture and a line of data, with a record.
+class SavingPane : public testing::Test {
+  protected:
+    SavingPane() {
+        picture_.fill(Qt::red);
+        pane_.SetPictureSource([this] { return picture_; });
+        pane_.SetDataSource([] { return QByteArray(kData); });
+        pane_.SetRecordSource([] {
+            Record record;
+            record.program = "test";
+            return std::optional(record);
+        });
+    }
+    static constexpr const char* kData = "round,similar\n0,0.500000\n";
+    bool Save(bool picture, const QString& path) {
+        return picture ? pane_.SavePictureTo(path) : pane_.SaveDataTo(path);
+    }
+    QStringList Files() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::System); }
+
+    QTemporaryDir folder_;
+    QImage picture_{3, 2, QImage::Format_RGB32};
+    PlotPane pane_{ThreeMeasures()};
+};
+
+/// A name given to a save and whether the save takes it.
+struct NameCase {
+    const char* name;
+    bool picture;  // Save picture..., else Save data...
+    bool taken;
+};
+
+class SaveNameTest : public SavingPane, public testing::WithParamInterface<NameCase> {};
+
+// The name's extension says what the file is: a picture is PNG, the data CSV, and a name that
+// says otherwise is refused with a message, nothing written.
+TEST_P(SaveNameTest, TheExtensionMatchesWhatIsWrittenOrTheSaveIsRefused) {
+    const NameCase& tested = GetParam();
+    const QString path = folder_.filePath(QString::fromUtf8(tested.name));
+    const MessageBoxWatch watch;
+    EXPECT_EQ(Save(tested.picture, path), tested.taken);
+    if (!tested.taken) {
+        EXPECT_TRUE(watch.Text().contains(tested.picture ? "must end in .png" : "must end in .csv"))
+            << watch.Text().toStdString();
+        EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
+        return;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (tested.picture) {
+        EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+    } else {
+        EXPECT_EQ(bytes, kData);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlotPane, SaveNameTest,
+                         testing::Values(NameCase{"map.png", true, true},
+                                         NameCase{"MAP.PNG", true, true},
+                                         NameCase{"map.jpg", true, false},
+                                         NameCase{"map", true, false},
+                                         NameCase{"data.csv", false, true},
+                                         NameCase{"data.png", false, false},
+                                         NameCase{"data.txt", false, false}),
+                         [](const testing::TestParamInfo<NameCase>& tested) {
+                             std::string name = tested.param.name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return std::string(tested.param.picture ? "Picture_" : "Data_") +
+                                    name;
+                         });
+
+// Where a save goes, as every output of the programs: through a symbolic link to the file it
+// names, into a pipe as it is; a pipe gets no record beside it.
+class SaveTargetTest : public SavingPane, public testing::WithParamInterface<bool> {};
+
+TEST_P(SaveTargetTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+    const bool picture = GetParam();
+    const QString target = folder_.filePath(picture ? "target.png" : "target.csv");
+    const QString link = folder_.filePath(picture ? "link.png" : "link.csv");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(Save(picture, link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(picture ? bytes.startsWith("\x89PNG") : bytes == kData);
+    EXPECT_TRUE(QFileInfo::exists(link + ".json"));  // the record of the name saved to
+}
+
+TEST_P(SaveTargetTest, APipeIsWrittenAsItIsAndGetsNoRecord) {
+    const bool picture = GetParam();
+    const std::string pipe = folder_.filePath("pipe").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Open for reading first (without waiting), so that the save's open does not wait either;
+    // the pipe holds what the save writes until it is read.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const bool saved = Save(picture, QString::fromStdString(pipe));
+    QByteArray read;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) read.append(buffer, n);
+    ::close(reader);
+    EXPECT_TRUE(saved);
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced";
+    EXPECT_EQ(Files(), QStringList{"pipe"});
+    if (picture) {
+        EXPECT_EQ(QImage::fromData(read, "PNG").convertToFormat(QImage::Format_RGB32), picture_);
+    } else {
+        EXPECT_EQ(read, kData);
+    }
+}
+
+TEST_P(SaveTargetTest, ADeviceIsWrittenAsItIsAndGetsNoRecord) {
+    ASSERT_TRUE(Save(GetParam(), "/dev/null"));
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists("/dev/null.json"));
+}
+
+TEST_P(SaveTargetTest, AFullDeviceSaysWhyAndStaysADevice) {
+    const MessageBoxWatch watch;
+    EXPECT_FALSE(Save(GetParam(), "/dev/full"));
+    EXPECT_TRUE(watch.Text().contains("/dev/full")) << watch.Text().toStdString();
+    EXPECT_TRUE(watch.Text().contains(QString::fromUtf8(std::strerror(ENOSPC))))
+        << watch.Text().toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists("/dev/full.json"));
+}
+
+// A file in a folder of the system's (here in /dev/shm, a folder of the test's own) is written
+// but gets no record: nothing of ours goes into /dev, /proc or /sys uninvited.
+TEST_P(SaveTargetTest, AFileInASystemFolderGetsNoRecord) {
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm here";
+    QTemporaryDir system(QStringLiteral("/dev/shm/plot_pane_test-XXXXXX"));
+    ASSERT_TRUE(system.isValid());
+    const QString path = system.filePath(GetParam() ? "map.png" : "data.csv");
+    ASSERT_TRUE(Save(GetParam(), path));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path + ".json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlotPane, SaveTargetTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& tested) {
+                             return tested.param ? "Picture" : "Data";
+                         });
 
 TEST(PlotPane, SavesThePictureAsPngAndTheDataAsGiven) {
     QTemporaryDir folder;

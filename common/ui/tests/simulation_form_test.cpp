@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,7 +24,10 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace common::ui {
 namespace {
@@ -368,6 +372,14 @@ class PlottedForm : public WatchedForm {
                                      .right = {},
                                      .measures = {{"round", PlotScale::kLeft, 0}}},
                            *runLog, *roundCounter);
+        Plot->SetPictureSource([this] { return mapBox->Image(); });
+        Plot->SetDataSource([] { return QByteArray("round\n"); });
+        Plot->SetMovieSource([this]() -> const Canvas& { return mapBox->Canvas(); }, 10);
+        KeepRecordOf("example", [this] {
+            return std::vector<std::pair<std::string, std::string>>{
+                {"rounds",
+                 roundsGroup->ItemText(roundsGroup->ItemIndex()).trimmed().toStdString()}};
+        });
     }
     void ShowRound(int round) override {
         WatchedForm::ShowRound(round);
@@ -515,6 +527,167 @@ TEST_F(PlotFormTest, StopWhileTheConfirmationBoxIsOpenStopsTheRunAndStaysOpen) {
     EXPECT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
     EXPECT_TRUE(form_.isVisible());
 }
+
+}  // namespace
+}  // namespace common::ui
+
+namespace common::ui {
+namespace {
+
+/// The value that `record` gives the parameter `column`, or "(none)".
+std::string RecordedValue(const Record& record, const std::string& column) {
+    for (const auto& [name, value] : record.parameters)
+        if (name == column) return value;
+    return "(none)";
+}
+
+/// The record of the file saved at `path`.
+std::optional<Record> RecordOf(const QString& path) {
+    std::string error;
+    auto record = ReadRecord(RecordPath(path.toStdString()), error);
+    EXPECT_TRUE(record) << error;
+    return record;
+}
+
+// A record says how its run ended: at its end, stopped (Stop run) at a round, or, saved during a
+// pause, paused at one; the parameters stay what the run was asked for.
+TEST_F(PlotFormTest, TheRecordSaysWhetherTheRunEndedOrWasStoppedOrPausedAndWhere) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    form_.roundsGroup->SetItemIndex(3);  // 500 rounds
+    bool savable = false;
+    std::optional<Record> paused;
+    form_.onCell = [&](int) {
+        if (form_.visits != 1) return;
+        form_.Plot->PauseButton()->click();
+        QTimer::singleShot(0, [&] {
+            savable = form_.Plot->SavePictureButton()->isEnabled() &&
+                      form_.Plot->SaveDataButton()->isEnabled();
+            if (form_.Plot->SavePictureTo(folder.filePath("paused.png")))
+                paused = RecordOf(folder.filePath("paused.png"));
+            form_.Plot->StopButton()->click();
+        });
+    };
+    form_.StartClick();
+    ASSERT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
+    EXPECT_TRUE(savable);
+    ASSERT_TRUE(paused);
+    ASSERT_TRUE(paused->halt);
+    EXPECT_EQ(paused->halt->status, "paused");
+    EXPECT_EQ(paused->halt->at, 1);
+
+    ASSERT_TRUE(form_.Plot->SaveDataTo(folder.filePath("stopped.csv")));
+    const auto stopped = RecordOf(folder.filePath("stopped.csv"));
+    ASSERT_TRUE(stopped && stopped->halt);
+    EXPECT_EQ(stopped->halt->status, "stopped");
+    EXPECT_EQ(stopped->halt->at, 1);
+    EXPECT_FALSE(stopped->complete);
+    EXPECT_EQ(RecordedValue(*stopped, "rounds"), "500");
+
+    form_.onCell = nullptr;
+    form_.roundsGroup->SetItemIndex(0);  // 2 rounds, to their end
+    form_.StartClick();
+    ASSERT_TRUE(form_.Plot->SaveDataTo(folder.filePath("complete.csv")));
+    const auto complete = RecordOf(folder.filePath("complete.csv"));
+    ASSERT_TRUE(complete);
+    EXPECT_FALSE(complete->halt);
+    EXPECT_TRUE(complete->complete);
+}
+
+// A recording is saved with the record of its own run, whatever ran after it.
+TEST_F(PlotFormTest, SaveMovieGivesTheRecordingTheRecordOfTheRunItRecorded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    form_.roundsGroup->SetItemIndex(0);  // 2 rounds, recorded
+    form_.Plot->RecordButton()->setChecked(true);
+    form_.StartClick();
+    ASSERT_TRUE(form_.Plot->HasMovie());
+    form_.roundsGroup->SetItemIndex(1);  // 5 rounds, not recorded
+    form_.StartClick();
+    ASSERT_TRUE(Finished());
+
+    ASSERT_TRUE(form_.Plot->SaveMovieTo(folder.filePath("run.gif")));
+    const auto movie = RecordOf(folder.filePath("run.gif"));
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(RecordedValue(*movie, "rounds"), "2");
+    ASSERT_TRUE(form_.Plot->SavePictureTo(folder.filePath("run.png")));
+    const auto picture = RecordOf(folder.filePath("run.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(RecordedValue(*picture, "rounds"), "5");
+}
+
+/// How the window is closed with a recording, and what the question (if any) is answered.
+struct QuitCase {
+    const char* name;
+    bool saved;          // the recording saved before
+    bool endDuringRun;   // End during the recorded run instead of after it
+    bool enter;          // Enter on a choice (which clicks End) instead of End
+    QMessageBox::StandardButton answer;
+    bool asked;
+    bool closed;
+};
+
+class QuitTest : public PlotFormTest, public testing::WithParamInterface<QuitCase> {};
+
+// Closing the window with a recording not yet saved asks first; No keeps the window and the
+// recording, and a run ended by End then counts as stopped.
+TEST_P(QuitTest, AnUnsavedRecordingIsAskedAboutBeforeTheWindowCloses) {
+    const QuitCase& tested = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    form_.roundsGroup->SetItemIndex(tested.endDuringRun ? 3 : 0);  // 500 or 2 rounds
+    form_.Plot->RecordButton()->setChecked(true);
+    form_.onCell = [&](int) {
+        if (tested.endDuringRun && form_.visits == 1)
+            AfterEventLoopTurns(1, [&] { form_.endButton->click(); });
+    };
+    int asked = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->objectName() != kQuitBoxName) return;
+        ++asked;
+        EXPECT_EQ(box->text(), "Quit without saving the recording?");
+        box->button(tested.answer)->click();
+    });
+    watch.start(0);
+    form_.StartClick();
+    if (tested.endDuringRun) {
+        EXPECT_EQ(form_.isVisible(), !tested.closed);
+    } else {
+        ASSERT_TRUE(Finished());
+        if (tested.saved) {
+            ASSERT_TRUE(form_.Plot->SaveMovieTo(folder.filePath("run.gif")));
+        }
+        if (tested.enter) {
+            form_.roundsGroup->Item(0)->setFocus();
+            QTest::keyClick(form_.roundsGroup->Item(0), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(form_.endButton, Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(asked, tested.asked ? 1 : 0);
+    EXPECT_EQ(form_.isVisible(), !tested.closed);
+    if (tested.closed) return;
+    EXPECT_TRUE(form_.Plot->HasUnsavedMovie());
+    if (tested.endDuringRun) {
+        EXPECT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
+        ASSERT_TRUE(form_.SaveRecord() && form_.SaveRecord()->halt);
+        EXPECT_EQ(form_.SaveRecord()->halt->status, "stopped");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulationForm, QuitTest,
+    testing::Values(QuitCase{"EndThenNo", false, false, false, QMessageBox::No, true, false},
+                    QuitCase{"EndThenYes", false, false, false, QMessageBox::Yes, true, true},
+                    QuitCase{"EnterThenNo", false, false, true, QMessageBox::No, true, false},
+                    QuitCase{"SavedEnd", true, false, false, QMessageBox::No, false, true},
+                    QuitCase{"EndDuringTheRunThenNo", false, true, false, QMessageBox::No, true,
+                             false},
+                    QuitCase{"EndDuringTheRunThenYes", false, true, false, QMessageBox::Yes, true,
+                             true}),
+    [](const testing::TestParamInfo<QuitCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace common::ui

@@ -283,6 +283,54 @@ INSTANTIATE_TEST_SUITE_P(Form1, ConfirmTest,
                              }
                          });
 
+/// The window with a hook into the end of every step.
+class StepWatchedForm : public TForm1 {
+  public:
+    using TForm1::TForm1;
+    std::function<void(int step)> onStep;
+
+    void StepDone(const RunState& run, const World& world) override {
+        TForm1::StepDone(run, world);
+        if (onStep) onStep(run.stepCounter);
+    }
+};
+
+class ConfirmScreenTest : public common::ui::checks::FormTest<StepWatchedForm> {
+  protected:
+    ConfirmScreenTest() : FormTest(5) { form_.RadioGroup2->SetItemIndex(kCrowds50); }
+};
+
+// When "Continue ?" opens, the screen shows step 75 throughout: the counter, the corridor and the
+// numbers under the plot, even when the plot was redrawn just before (its redraws during a run
+// are a tenth of a second apart).
+TEST_F(ConfirmScreenTest, EverythingOnTheScreenShowsStep75WhenTheBoxOpens) {
+    form_.onStep = [&](int step) {
+        if (step == 74) form_.RefreshScreen();
+    };
+    QString step;
+    bool corridorShown = false;
+    QStringList numbers, numbersOfStep75;
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+        QMessageBox* box = common::ui::OpenConfirmBox();
+        if (box == nullptr || !box->isVisible()) return;
+        watch->stop();
+        step = form_.Edit1->text();
+        corridorShown = ScreenShowsCanvas(*form_.PaintBox1);
+        const std::size_t count = form_.Plot->Setup().measures.size();
+        for (std::size_t i = 0; i < count; ++i) numbers << form_.Plot->ValueText(i);
+        form_.Plot->FlushNow();  // the run waits: what it has appended is step 75's
+        for (std::size_t i = 0; i < count; ++i) numbersOfStep75 << form_.Plot->ValueText(i);
+        box->button(QMessageBox::Yes)->click();
+    });
+    watch->start(0);
+    form_.BitBtn1Click();  // 100 steps, "pause" ticked: the window's initial choices
+    EXPECT_EQ(step, "75");
+    EXPECT_TRUE(corridorShown);
+    EXPECT_EQ(numbers, numbersOfStep75);
+    EXPECT_FALSE(numbers.isEmpty());
+}
+
 struct NoBoxCase {
     int stepsItem;
     bool pause;
