@@ -785,6 +785,12 @@ TEST_F(RecordForms, ContradictionsAndDamageAreOneLineBeforeAnything) {
     ::close(held);
     EXPECT_EQ(err_.str(), "toy: '" + locked + "' is being written by another process\n");
     EXPECT_EQ(Slurp(locked), head);
+}
+
+}  // namespace
+
+namespace {
+
 using common::experiment::Runner;
 using common::experiment::Settings;
 
