@@ -1,4 +1,4 @@
-// normgrid, the adjustment simulation: agents on a 50 x 50 grid adjust their strategies to their
+// normgrid, the adjustment simulation: agents on a wrap-around grid adjust their strategies to their
 // neighbours. Its one description, handed to the shared entry
 // (ui/program_entry.h), which runs it with or without its window or as a sweep.
 
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
         Description{
             .name = "normgrid",
             .title =
-                "Adjustment Simulation: agents on a 50 x 50 grid adjust their strategies to their "
-                "neighbours",
+                "Adjustment Simulation: agents on a wrap-around grid (50 x 50 by default) adjust "
+                "their strategies to their neighbours",
             .parameters = kParameters,
             .measures = kMeasures,
             .addOutputOptions = AddOutputOptions,

@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     return common::ui::ProgramEntry(
         argc, argv,
         Description{.name = "sortgrid",
-                    .title = "Segregation Simulation: 2000 residents of two groups move to vacant "
-                             "cells until they "
-                             "are content with their neighbours",
+                    .title = "Segregation Simulation: residents of two groups (2000 on 50 x 50 cells "
+                             "by default) move to vacant cells until they are content with "
+                             "their neighbours",
                     .parameters = kParameters,
                     .measures = kMeasures,
                     .addOutputOptions = AddOutputOptions,

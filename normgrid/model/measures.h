@@ -47,8 +47,9 @@ inline constexpr common::MeasureTable<RoundMeasures, 5> kMeasures{
         {"top_share", "the share of the agents that hold the most common strategy",
          common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::topShare},
         {"agreement",
-         "the mean Agreement of the agents with their four neighbours, divided by 4 x DimSize: 1 "
-         "when all agree",
+         "the mean Agreement of the agents with their chosen neighbours, divided by DimSize times "
+         "the number of neighbours (4 x DimSize with four, 8 x DimSize with eight): 1 when all "
+         "agree",
          common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::agreement},
     }}};
 

@@ -39,7 +39,8 @@ inline constexpr common::NumberParameter<Choices, int, 4> kRounds{
 inline constexpr common::NumberParameter<Choices, double, 2> kMinimum{
     .option = "minimum",
     .column = "minimum",
-    .help = "Share of like neighbours a resident needs to be content",
+    .help = "Share of like neighbours a resident needs to be content (content or not, a resident "
+            "also moves when its lifetime of 11 to 30 visits runs out)",
     .field = &Choices::minimum,
     .window = {"Minimum", {{{"0.25", "0.25", 0.25}, {"0.5", "0.5", 0.5}}}},
     .range = {0.0, 1.0}};
@@ -47,8 +48,9 @@ inline constexpr common::SwitchParameter<Choices> kLifeTime{
     .option = "lifetime",
     .column = "lifetime",
     .help =
-        "Run every round even when nobody moves (the LifeTime box); without it a round "
-        "without movers ends the run",
+        "Run every round even when nobody sets out to move (the LifeTime box); without it a round "
+        "without movers ends the run. Not the residents' lifetime: every resident carries 11 to "
+        "30 visits and moves when they run out, even when content, with the box or without it",
     .field = &Choices::lifeTime,
     .caption = "LifeTime"};
 
@@ -97,7 +99,9 @@ inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
 inline constexpr common::SwitchParameter<Choices> kUntilSettled{
     .option = "until-settled",
     .column = "until_settled",
-    .help = "End the run after the first round in which nobody moved",
+    .help = "End the run after the first round in which nobody moved; since residents whose "
+            "lifetime (11 to 30 visits) runs out move even when content, a run settles only in "
+            "its first 10 rounds or when none of them finds a cell",
     .field = &Choices::untilSettled,
     .caption = "Until settled"};
 
