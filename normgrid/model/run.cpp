@@ -107,6 +107,7 @@ void VisitAgent(RunState& run, const World& world, RunView& view) {
 
 void ReportRound(RunState& run, const World& world, RunView& view) {
     if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
+    if (run.changedCount == 0 && run.frozenRound == 0) run.frozenRound = run.roundCounter;
     run.entropy = StrategyEntropy(world);
 
     common::LogLine roundLine;
