@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--mutation-rate", "0.01"},
                     std::vector<std::string>{"--sweep", "--vary", "acceptance=strict,worse",
                                              "--out", "-"},
-                    std::vector<std::string>{"--sweep", "--vary", "beta=-1,1", "--out", "-"}));
+                    std::vector<std::string>{"--sweep", "--vary", "beta=-1,1", "--out", "-"},
+                    std::vector<std::string>{"--headless", "--measures", "clusters"},
+                    std::vector<std::string>{"--headless", "--measures", "domains,"},
+                    std::vector<std::string>{"--headless", "--measures", "domains,domains"}));
 
 // The window offers the world's settings as items: those it takes (without a display it goes as
 // far as looking for one), other sizes it refuses in one line.
@@ -134,6 +137,25 @@ TEST_F(NormgridProgram, TheRulesChoicesRunHeadlessAndInSweeps) {
                          "--mutation-rate", "0.05", "--beta", "0.5", "--acceptance", "logit",
                          "--visiting-order", "uniform"}),
               swept.rows);
+}
+
+// The domain measures are computed and written only when asked: the table of a run without
+// --measures is the table it always was, the one with it has the same columns first.
+TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
+    const std::vector<std::string> run{"--headless", "--seed", "5", "--rounds", "60"};
+    const auto plain = StatsRows(run);
+    auto asked = run;
+    asked.insert(asked.end(), {"--measures", "domains"});
+    const auto domains = StatsRows(asked);
+    const auto plainLines = Lines(plain), domainLines = Lines(domains);
+    ASSERT_EQ(plainLines.size(), domainLines.size());
+    for (std::size_t i = 0; i < plainLines.size(); ++i)
+        EXPECT_TRUE(domainLines[i].starts_with(plainLines[i] + ",")) << domainLines[i];
+    // Without mutation the grid froze, and from then on every row names the round it froze in.
+    const std::string last = domainLines.back();
+    const std::string frozen = last.substr(last.rfind(',') + 1);
+    ASSERT_FALSE(frozen.empty()) << last;
+    EXPECT_LE(std::stoi(frozen), 60);
 }
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
