@@ -8,6 +8,7 @@
 
 #include "adjustment.h"
 #include "bench_support.h"
+#include "domains.h"
 #include "draw_floor.h"
 #include "headless_run.h"
 #include "headless_view.h"
@@ -202,5 +203,86 @@ void BM_RoundsScaleRatio(benchmark::State& state) {
     state.counters["turns_ratio"] = largeSeconds.turns / smallSeconds.turns;
 }
 BENCHMARK(BM_RoundsScaleRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The visiting orders against each other in one run: each iteration times 40 whole rounds at
+// side 50 with the original's swaps and 40 with one uniform shuffle, by turns, in the thread's
+// CPU time, other settings the defaults. ratio is swaps over uniform: how much faster a round
+// is with the uniform shuffle.
+void BM_VisitingOrderRatio(benchmark::State& state) {
+    struct Ordered {
+        Ordered(common::VisitingOrderKind kind, common::bench::NullStream& discard)
+            : view(
+                  [&] {
+                      Choices choices;
+                      choices.visitingOrder = kind;
+                      return choices;
+                  }(),
+                  discard),
+              world(std::make_unique<World>()),
+              random(4) {
+            ReadParameters(run, random, view);
+            SetUpRun(run, *world, random, view);
+        }
+        double Rounds(int rounds) {
+            const double start = common::bench::ThreadCpuSeconds();
+            for (int round = 0; round < rounds; ++round) {
+                StartRound(run, *world, random, view);
+                PlayTurns(run, *world, random, view);
+                ReportRound(run, *world, view);
+            }
+            return common::bench::ThreadCpuSeconds() - start;
+        }
+        HeadlessView view;
+        std::unique_ptr<World> world;
+        common::RandomSource random;
+        RunState run;
+    };
+    common::bench::NullStream discard;
+    Ordered swaps(common::VisitingOrderKind::Swaps, discard);
+    Ordered uniform(common::VisitingOrderKind::Uniform, discard);
+    double swapsSeconds = 0.0, uniformSeconds = 0.0;
+    for (auto _ : state) {
+        swapsSeconds += swaps.Rounds(40);
+        uniformSeconds += uniform.Rounds(40);
+    }
+    const double rounds = static_cast<double>(state.iterations()) * 40;
+    state.counters["us_per_round_swaps"] = 1e6 * swapsSeconds / rounds;
+    state.counters["us_per_round_uniform"] = 1e6 * uniformSeconds / rounds;
+    state.counters["ratio"] = swapsSeconds / uniformSeconds;
+}
+BENCHMARK(BM_VisitingOrderRatio)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The domain measures against a round's work in one run, at side 1000 (DimSize 10 with
+// punishment, as BM_RoundsAtScale): each iteration times one round and one count of the
+// domains, by turns. ratio is the count over the round.
+void BM_DomainsOverRound(benchmark::State& state) {
+    common::bench::NullStream discard;
+    Choices choices;
+    choices.dimSize = 10;
+    choices.punishment = true;
+    choices.size = 1000;
+    HeadlessView view(choices, discard);
+    auto world = std::make_unique<World>();
+    common::RandomSource random(5);
+    RunState run;
+    ReadParameters(run, random, view);
+    SetUpRun(run, *world, random, view);
+    DomainCounter counter;
+    double roundSeconds = 0.0, domainSeconds = 0.0;
+    for (auto _ : state) {
+        const double start = common::bench::ThreadCpuSeconds();
+        StartRound(run, *world, random, view);
+        PlayTurns(run, *world, random, view);
+        ReportRound(run, *world, view);
+        const double played = common::bench::ThreadCpuSeconds();
+        benchmark::DoNotOptimize(counter.Count(*world));
+        domainSeconds += common::bench::ThreadCpuSeconds() - played;
+        roundSeconds += played - start;
+    }
+    state.counters["ms_round"] = 1e3 * roundSeconds / static_cast<double>(state.iterations());
+    state.counters["ms_domains"] = 1e3 * domainSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = domainSeconds / roundSeconds;
+}
+BENCHMARK(BM_DomainsOverRound)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // are a cell's neighbours, and the window's items for a world's side and its neighbourhood.
 
 #include "choice_table.h"
+#include "visiting_order.h"
 
 namespace common {
 
@@ -19,6 +20,13 @@ inline constexpr ChoiceTable<int, 6> kSideChoices{"Size",
                                                     {"500", "500", 500},
                                                     {"1000", "1000", 1000},
                                                     {"2000", "2000", 2000}}}};
+
+/// The items of the choice of a round's visiting order (visiting_order.h), the original's swaps
+/// first. The window has no group for it yet.
+inline constexpr ChoiceTable<VisitingOrderKind, 2> kVisitingOrderChoices{
+    "Visiting order",
+    {{{"swaps", "swaps", VisitingOrderKind::Swaps},
+      {"uniform", "uniform", VisitingOrderKind::Uniform}}}};
 
 /// The window's choice group for the neighbourhood: the original's four side cells first.
 inline constexpr ChoiceTable<Neighbourhood, 2> kNeighbourhoodChoices{

@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "csv_line.h"
 
@@ -26,6 +28,7 @@ enum class MeasureKind {
     kIndex,    // an index from 0 to 1 that is not a share
     kEntropy,  // an entropy
     kLength,   // a length in pixels
+    kSize,     // a size in cells, not always whole (a mean)
 };
 
 /// The word --help shows for a kind.
@@ -41,6 +44,8 @@ constexpr std::string_view KindName(MeasureKind kind) {
             return "entropy";
         case MeasureKind::kLength:
             return "pixels";
+        case MeasureKind::kSize:
+            return "cells";
     }
     return "";
 }
@@ -52,6 +57,8 @@ constexpr int Decimals(MeasureKind kind) {
             return 0;
         case MeasureKind::kEntropy:
             return 4;
+        case MeasureKind::kSize:
+            return 1;
         default:
             return 3;
     }
@@ -75,7 +82,32 @@ struct Measure {
     MeasureKind kind;
     PlotScale scale;
     MeasureField<Row> field;
+    // The group of measures it belongs to, which a run reports only when asked (`--measures
+    // GROUP`); empty: a measure of every run. A run that is not asked neither computes nor
+    // writes the group, so its table is the table it always was.
+    std::string_view group = {};
 };
+
+/// The groups of measures that the runs of this program report besides the measures of every
+/// run: chosen once, from the command line, before the first run (`--measures`), and read by
+/// the tables and by the functions that compute the measures.
+class MeasureGroups {
+  public:
+    bool Has(std::string_view group) const {
+        return std::find(chosen_.begin(), chosen_.end(), group) != chosen_.end();
+    }
+    const std::vector<std::string>& Chosen() const { return chosen_; }
+    void Choose(std::vector<std::string> groups) { chosen_ = std::move(groups); }
+
+  private:
+    std::vector<std::string> chosen_;
+};
+
+/// The program's one choice of measure groups.
+inline MeasureGroups& ChosenMeasureGroups() {
+    static MeasureGroups groups;
+    return groups;
+}
 
 /// A program's measures, in the order of their columns after the unit's (round or step).
 template <typename Row, std::size_t N>
@@ -87,10 +119,28 @@ struct MeasureTable {
 
     static constexpr std::size_t Size() { return N; }
 
-    /// The CSV header, without its line end: "round,kept,entropy".
+    /// Whether the runs report `measure`: a measure of every run, or of a chosen group.
+    static bool Reported(const Measure<Row>& measure) {
+        return measure.group.empty() || ChosenMeasureGroups().Has(measure.group);
+    }
+
+    /// The groups of the table's measures, in the order of their first measure.
+    std::vector<std::string> Groups() const {
+        std::vector<std::string> groups;
+        for (const Measure<Row>& measure : measures) {
+            if (!measure.group.empty() &&
+                std::find(groups.begin(), groups.end(), measure.group) == groups.end())
+                groups.emplace_back(measure.group);
+        }
+        return groups;
+    }
+
+    /// The CSV header of the reported measures, without its line end: "round,kept,entropy".
     std::string Header() const {
         std::string header(unit);
-        for (const Measure<Row>& measure : measures) header.append(",").append(measure.column);
+        for (const Measure<Row>& measure : measures) {
+            if (Reported(measure)) header.append(",").append(measure.column);
+        }
         return header;
     }
 
@@ -100,6 +150,7 @@ struct MeasureTable {
         CsvLine line;
         line.Integer(row.*unitField);
         for (const Measure<Row>& measure : measures) {
+            if (!Reported(measure)) continue;
             std::visit(
                 [&](auto field) {
                     using Value = std::remove_cvref_t<decltype(row.*field)>;
@@ -114,11 +165,12 @@ struct MeasureTable {
         line.AppendTo(out);
     }
 
-    /// The measures of `row` as numbers in the table's order, NaN where a measure has none.
-    std::array<double, N> Values(const Row& row) const {
-        std::array<double, N> values{};
+    /// The reported measures of `row` as numbers in the header's order, NaN where a measure
+    /// has none.
+    std::vector<double> Values(const Row& row) const {
+        std::array<double, N> all{};
         for (std::size_t i = 0; i < N; ++i) {
-            values[i] = std::visit(
+            all[i] = std::visit(
                 [&row](auto field) -> double {
                     const auto& value = row.*field;
                     if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(value)>>)
@@ -128,11 +180,16 @@ struct MeasureTable {
                 },
                 measures[i].field);
         }
+        std::vector<double> values;
+        values.reserve(N);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (Reported(measures[i])) values.push_back(all[i]);
+        }
         return values;
     }
 
     /// The measures as --help lists them: a line saying when rows are taken, then one line per
-    /// column with its kind and definition.
+    /// column with its kind and definition (and, for a group's, the option that asks for it).
     std::string Help() const {
         std::size_t width = unit.size();
         for (const Measure<Row>& measure : measures) width = std::max(width, measure.column.size());
@@ -141,6 +198,8 @@ struct MeasureTable {
             help.append("  ").append(measure.column);
             help.append(width + 2 - measure.column.size(), ' ');
             help.append(KindName(measure.kind)).append("; ").append(measure.definition);
+            if (!measure.group.empty())
+                help.append(" (with --measures ").append(measure.group).append(")");
             help.append("\n");
         }
         return help;

@@ -53,4 +53,13 @@ void ShuffleVisitingOrder(std::span<std::int32_t> order, RandomSource& random) {
     }
 }
 
+void UniformShuffle(std::span<std::int32_t> order, RandomSource& random) {
+    const auto n = static_cast<std::uint32_t>(order.size());
+    for (std::uint32_t k = 0; k < n; ++k) order[k] = static_cast<std::int32_t>(k + 1);
+    for (std::uint32_t i = n; i >= 2; --i) {
+        const std::uint32_t j = random.Bounded(i);  // position j + 1 of 1..i
+        std::swap(order[i - 1], order[j]);
+    }
+}
+
 }  // namespace common

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,53 @@ TEST(MeasureTable, HelpListsEveryMeasureWithItsKindAndDefinition) {
               "  residents  count; residents\n"
               "  similar    share; like neighbours / occupied neighbours\n"
               "  content    share; the share of residents content\n");
+}
+
+// A group's measures are reported only when the group is chosen: the table without it is the
+// table it always was.
+TEST(MeasureTable, AGroupsMeasuresAreReportedOnlyWhenChosen) {
+    struct Clustered {
+        int round = 0;
+        int movers = 0;
+        std::optional<int> clusters;
+        std::optional<double> largest;
+    };
+    constexpr common::MeasureTable<Clustered, 3> kGrouped{
+        .unit = "round",
+        .unitField = &Clustered::round,
+        .taken = "each round",
+        .measures = {{
+            {"movers", "movers", common::MeasureKind::kCount, common::PlotScale::kLeft,
+             &Clustered::movers},
+            {"clusters", "clusters", common::MeasureKind::kCount, common::PlotScale::kNone,
+             &Clustered::clusters, "clusters"},
+            {"largest", "the largest's share", common::MeasureKind::kShare,
+             common::PlotScale::kNone, &Clustered::largest, "clusters"},
+        }}};
+    const Clustered row{.round = 3, .movers = 5, .clusters = 2, .largest = 0.5};
+    EXPECT_EQ(kGrouped.Groups(), std::vector<std::string>{"clusters"});
+    EXPECT_NE(kGrouped.Help().find("  clusters  count; clusters (with --measures clusters)\n"),
+              std::string::npos)
+        << kGrouped.Help();
+
+    struct Case {
+        std::vector<std::string> chosen;
+        std::string header, row;
+        std::size_t values;
+    };
+    const Case cases[] = {
+        {{}, "round,movers", "3,5\n", 1},
+        {{"clusters"}, "round,movers,clusters,largest", "3,5,2,0.500000\n", 3},
+    };
+    for (const Case& c : cases) {
+        common::ChosenMeasureGroups().Choose(c.chosen);
+        EXPECT_EQ(kGrouped.Header(), c.header);
+        std::string rows;
+        kGrouped.AppendRow(rows, row);
+        EXPECT_EQ(rows, c.row);
+        EXPECT_EQ(kGrouped.Values(row).size(), c.values);
+    }
+    common::ChosenMeasureGroups().Choose({});
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ PlotSetup PlotSetupOf(const MeasureTable<Row, N>& table, PlotAxis left, PlotAxis
         return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
     };
     PlotSetup setup{.unit = text(table.unit), .left = left, .right = right, .measures = {}};
-    for (const Measure<Row>& measure : table.measures)
-        setup.measures.push_back({text(measure.column), measure.scale, Decimals(measure.kind)});
+    for (const Measure<Row>& measure : table.measures) {
+        if (table.Reported(measure))
+            setup.measures.push_back({text(measure.column), measure.scale, Decimals(measure.kind)});
+    }
     return setup;
 }
 

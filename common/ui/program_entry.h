@@ -40,6 +40,7 @@
 #include "adapter.h"
 #include "choice_option.h"
 #include "command_line.h"
+#include "measure_option.h"
 #include "random_source.h"
 #include "sweep.h"
 
@@ -151,6 +152,7 @@ void AddRunOptions(const ProgramDescription<Options, Parameters, Measures>& desc
                    CommandLine& commandLine, Options& options) {
     AddParameterOptions(commandLine, description.parameters, options.choices);
     description.addOutputOptions(commandLine, options);
+    AddMeasureGroupsOption(commandLine, description.measures.Groups());
     commandLine.AddHelpText(description.measures.Help());
 }
 

@@ -38,7 +38,10 @@ std::string MeasuresBlock(std::string_view program, const common::MeasureTable<R
         block.append("| `").append(measure.column).append("` | ");
         block.append(common::KindName(measure.kind)).append(" | ");
         block.append(ScaleName(measure.scale)).append(" | ");
-        block.append(definition).append(" |\n");
+        block.append(definition);
+        if (!measure.group.empty())
+            block.append(" (with `--measures ").append(measure.group).append("`)");
+        block.append(" |\n");
     }
     return block;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <type_traits>
 
 #include "log_line.h"
@@ -286,6 +287,34 @@ Decision<kNeighbours> DecideWithTables(DimSize dimSize, const Hood<kNeighbours>&
     return {kept ? varied : current, kept, kept ? after : before};
 }
 
+/// Whether a rule other than the strict one keeps a variation whose payoff change is `delta`.
+/// A variation that flipped nothing is no variation: it is never kept and draws nothing.
+inline bool KeptByRule(const RunState& run, common::RandomSource& random, bool flippedAny,
+                       std::int32_t delta) {
+    if (!flippedAny) return false;
+    switch (run.acceptance) {
+        case Acceptance::NotWorse:
+            return delta >= 0;
+        case Acceptance::Logit:
+            // Blume's logit choice between the variation and the strategy held: one draw a turn.
+            return random.Uniform() < 1.0 / (1.0 + std::exp(-run.beta * delta));
+        case Acceptance::Strict:
+            break;
+    }
+    return delta > 0;
+}
+
+/// The decision of any acceptance rule from the comparisons before and after the variation.
+template <int kNeighbours>
+Decision<kNeighbours> DecideByRule(const RunState& run, common::RandomSource& random,
+                                   PackedStrategy current, PackedStrategy varied,
+                                   const Sums<kNeighbours>& before, const Sums<kNeighbours>& after,
+                                   bool punishmentOn) {
+    const std::int32_t delta = after.Payoff(punishmentOn) - before.Payoff(punishmentOn);
+    const bool kept = KeptByRule(run, random, varied != current, delta);
+    return {kept ? varied : current, kept, kept ? after : before};
+}
+
 template <int kNeighbours>
 void Book(World& world, const HoodOffsets<kNeighbours>& at, const Sums<kNeighbours>& booked,
           bool punishmentOn) {
@@ -322,11 +351,23 @@ void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::Rando
     // is the same as flipping, comparing and restoring. When nothing flipped the comparison
     // after it is the one before it: equal payoffs, nothing kept.
     const PackedStrategy varied = current ^ DrawFlipsOver(dimSize, run.pmutation, random);
-    // Every table starts as the initial one, and a run keeps it.
-    const Decision<kNeighbours> decision =
-        world.initialTables ? DecideWithInitialTables(dimSize, hood, current, varied, punishmentOn)
-                            : DecideWithTables(dimSize, hood, LevelsAround(world, at), current,
-                                               varied, punishmentOn);
+    const Decision<kNeighbours> decision = [&] {
+        if (run.acceptance != Acceptance::Strict) [[unlikely]] {
+            const auto sumsOf = [&](PackedStrategy strategy) {
+                return world.initialTables
+                           ? InitialSums(dimSize, hood, strategy,
+                                         InitialTermsOf(dimSize, hood, strategy))
+                           : SumsWithTables(dimSize, hood, LevelsAround(world, at), strategy);
+            };
+            return DecideByRule(run, random, current, varied, sumsOf(current), sumsOf(varied),
+                                punishmentOn);
+        }
+        // Every table starts as the initial one, and a run keeps it.
+        return world.initialTables
+                   ? DecideWithInitialTables(dimSize, hood, current, varied, punishmentOn)
+                   : DecideWithTables(dimSize, hood, LevelsAround(world, at), current, varied,
+                                      punishmentOn);
+    }();
     if (decision.kept) {
         SetStrategy(world, at.own, decision.strategy);
         ++run.changedCount;

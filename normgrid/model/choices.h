@@ -5,6 +5,18 @@
 
 namespace normgrid {
 
+/// Probability that one strategy position flips in the background mutation after a round, as
+/// the original has it (--mutation-rate chooses another).
+inline constexpr double kBackgroundMutationRate = 0.005;
+
+/// When an agent keeps its trial variation, with Δ the payoff of the variation less the payoff of
+/// the strategy it had.
+enum class Acceptance {
+    Strict,    // Δ > 0: only a variation that pays strictly more (the original's rule)
+    NotWorse,  // Δ >= 0: ties are kept too
+    Logit,     // with probability 1 / (1 + exp(-beta x Δ)) (Blume's logit choice)
+};
+
 /// The choices of a run as values; the defaults are what the window shows when it opens (the
 /// world's settings are the original world's).
 struct Choices {
@@ -16,6 +28,13 @@ struct Choices {
     bool punishment = false;
     int size = 50;
     Neighbourhood neighbourhood = Neighbourhood::Four;
+    /// The chance that a position flips in the background mutation after a round.
+    double mutationRate = kBackgroundMutationRate;
+    Acceptance acceptance = Acceptance::Strict;
+    /// The logit rule's noise: 0 keeps every variation with chance 1/2, a large beta is the
+    /// strict rule with ties kept half the time.
+    double beta = 1.0;
+    common::VisitingOrderKind visitingOrder = common::VisitingOrderKind::Swaps;
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
@@ -85,8 +104,50 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
     .field = &Choices::neighbourhood,
     .window = common::kNeighbourhoodChoices};
 
-inline constexpr common::ParameterTable kParameters{kRounds,     kPmutation, kDimSize, kInitialDist,
-                                                    kMutation,   kPunishment, kSize,   kNeighbourhood};
+
+// The rules' choices beside the original's. The window has no controls for them yet; other
+// values than the defaults need --headless or a sweep.
+
+inline constexpr common::NumberParameter<Choices, double, 0> kMutationRate{
+    .option = "mutation-rate",
+    .column = "mutation_rate",
+    .help = "With --mutation: the chance that a strategy position flips in the background "
+            "mutation after every round (the original's 0.005)",
+    .field = &Choices::mutationRate,
+    .window = {"Mutation rate", {}},
+    .range = {0.0, 1.0}};
+inline constexpr common::ItemParameter<Choices, Acceptance, 3> kAcceptance{
+    .option = "acceptance",
+    .column = "acceptance",
+    .help = "When an agent keeps its trial variation, with D its payoff less the current one: "
+            "strict (D > 0, the original), not-worse (D >= 0) or logit (with chance "
+            "1 / (1 + exp(-beta x D)))",
+    .field = &Choices::acceptance,
+    .window = {"Acceptance",
+               {{{"strict", "strict", Acceptance::Strict},
+                 {"not-worse", "not-worse", Acceptance::NotWorse},
+                 {"logit", "logit", Acceptance::Logit}}}},
+    .inWindow = false};
+inline constexpr common::NumberParameter<Choices, double, 0> kBeta{
+    .option = "beta",
+    .column = "beta",
+    .help = "With --acceptance logit: the noise parameter beta (0: every variation kept with "
+            "chance 1/2; the larger, the closer to the strict rule)",
+    .field = &Choices::beta,
+    .window = {"Beta", {}},
+    .range = {0.0, 1000.0}};
+inline constexpr common::ItemParameter<Choices, common::VisitingOrderKind, 2> kVisitingOrder{
+    .option = "visiting-order",
+    .column = "visiting_order",
+    .help = "How each round's order of turns is drawn: swaps (the original's 10 passes of N "
+            "random swaps) or uniform (one uniformly random permutation, Fisher-Yates)",
+    .field = &Choices::visitingOrder,
+    .window = common::kVisitingOrderChoices,
+    .inWindow = false};
+
+inline constexpr common::ParameterTable kParameters{
+    kRounds, kPmutation,    kDimSize,   kInitialDist, kMutation,     kPunishment,
+    kSize,   kNeighbourhood, kMutationRate, kAcceptance, kBeta,         kVisitingOrder};
 static_assert(kParameters.WindowShowsDefaults());
 
 }  // namespace normgrid

@@ -1,5 +1,6 @@
 #include "measures.h"
 
+#include "domains.h"
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -57,6 +58,16 @@ RoundMeasures MeasureRound(const RunState& run, const World& world) {
     const std::int64_t agreementSum = 2 * matches;
     measures.agreement = static_cast<double>(agreementSum) /
                          (world.Agents() * static_cast<double>(world.Neighbours()) * world.dimSize);
+
+    if (!common::ChosenMeasureGroups().Has(kDomainsGroup)) return measures;
+    // One counter per thread (a sweep measures on several), which keeps its grids from round
+    // to round.
+    thread_local DomainCounter domainCounter;
+    const Domains domains = domainCounter.Count(world);
+    measures.domains = domains.count;
+    measures.domainSize = domains.weightedMeanSize;
+    measures.largestDomain = domains.largestShare;
+    if (run.frozenRound > 0) measures.frozenRound = run.frozenRound;
     return measures;
 }
 

@@ -26,14 +26,25 @@ struct RoundMeasures {
     /// positions 1..dimSize, as an agent's turn counts them), divided by the neighbours x
     /// dimSize: 1 when every agent holds the strategy of all its neighbours.
     double agreement = 0.0;
+    /// The domains (kDomainsGroup): same-strategy cells connected through the neighbourhood
+    /// (domains.h), and the first round up to this one in which no variation was kept; none when
+    /// the group is not asked for.
+    std::optional<int> domains;
+    std::optional<double> domainSize;
+    std::optional<double> largestDomain;
+    std::optional<int> frozenRound;
 };
 
 /// The measures of the world as the run left it after round run.roundCounter (0: the set-up),
 /// with run.entropy as reported for that round. Reads both and changes nothing.
 RoundMeasures MeasureRound(const RunState& run, const World& world);
 
+/// The group of the domain measures, which a run computes and reports only with
+/// `--measures domains`.
+inline constexpr std::string_view kDomainsGroup = "domains";
+
 /// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
-inline constexpr common::MeasureTable<RoundMeasures, 5> kMeasures{
+inline constexpr common::MeasureTable<RoundMeasures, 9> kMeasures{
     .unit = "round",
     .unitField = &RoundMeasures::round,
     .taken = "each round taken after its turns and before any background mutation",
@@ -51,6 +62,20 @@ inline constexpr common::MeasureTable<RoundMeasures, 5> kMeasures{
          "the number of neighbours (4 x DimSize with four, 8 x DimSize with eight): 1 when all "
          "agree",
          common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::agreement},
+        {"domains",
+         "domains: groups of agents of one strategy connected through the chosen neighbours "
+         "(wrapping around)",
+         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::domains, kDomainsGroup},
+        {"domain_size",
+         "the size-weighted mean size of the domains, sum of size squared / agents: the size of "
+         "the domain a random agent is in",
+         common::MeasureKind::kSize, common::PlotScale::kNone, &RoundMeasures::domainSize, kDomainsGroup},
+        {"largest_domain", "the largest domain's share of the agents", common::MeasureKind::kShare,
+         common::PlotScale::kNone, &RoundMeasures::largestDomain, kDomainsGroup},
+        {"frozen_round",
+         "the first round so far in which no variation was kept (the grid froze); empty while "
+         "there is none",
+         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::frozenRound, kDomainsGroup},
     }}};
 
 }  // namespace normgrid

@@ -49,7 +49,7 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
         ReportRound(run, world, view);
         view.RoundDone(run, world);
         // After the last round too; that mutation is neither reported nor drawn.
-        if (view.Chosen().mutation) BackgroundMutation(world, random);
+        if (view.Chosen().mutation) BackgroundMutation(world, random, run.mutationRate);
     } while (!run.stopFlag);
     EndOfJob(view);
 }
@@ -71,6 +71,10 @@ void ReadParameters(RunState& run, common::RandomSource& random, const RunView& 
     const Choices chosen = view.Chosen();
     run.roundsToRun = chosen.rounds;
     run.pmutation = chosen.pmutation;
+    run.acceptance = chosen.acceptance;
+    run.beta = chosen.beta;
+    run.mutationRate = chosen.mutationRate;
+    run.visitingOrderKind = chosen.visitingOrder;
 }
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
@@ -89,7 +93,7 @@ void StartRound(RunState& run, World& world, common::RandomSource& random, RunVi
     ++run.roundCounter;
     view.ShowRound(run.roundCounter);
     run.visitingOrder.Resize(world.Agents());
-    common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
+    common::MakeVisitingOrder(run.visitingOrderKind, run.visitingOrder.Span(), random);
     run.changedCount = 0;
     world.scores.Fill(0);
 }
@@ -103,6 +107,7 @@ void VisitAgent(RunState& run, const World& world, RunView& view) {
 
 void ReportRound(RunState& run, const World& world, RunView& view) {
     if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
+    if (run.changedCount == 0 && run.frozenRound == 0) run.frozenRound = run.roundCounter;
     run.entropy = StrategyEntropy(world);
 
     common::LogLine roundLine;
@@ -119,12 +124,12 @@ void ReportRound(RunState& run, const World& world, RunView& view) {
     view.AppendLog(scoreLine.Text());
 }
 
-void BackgroundMutation(World& world, common::RandomSource& random) {
+void BackgroundMutation(World& world, common::RandomSource& random, double rate) {
     const int dimSize = world.dimSize;
     // The grids are stored row by row: Row outer, Column inner.
     const auto packed = world.packedStrategies.Span();
     for (std::size_t at = 0; at < packed.size(); ++at) {
-        const PackedStrategy flips = DrawFlips(dimSize, kBackgroundMutationRate, random);
+        const PackedStrategy flips = DrawFlips(dimSize, rate, random);
         if (flips != 0) SetStrategy(world, at, packed[at] ^ flips);
     }
 }

@@ -7,9 +7,6 @@
 
 namespace normgrid {
 
-/// Probability that one strategy position flips in the background mutation after a round.
-inline constexpr double kBackgroundMutationRate = 0.005;
-
 /// One whole run (the window's Start, BitBtn1Click, calls it): read the parameters, set up a
 /// fresh world, run the chosen number of rounds (each: start, 2,500 turns in a shuffled order,
 /// report, optional background mutation) and end with "Normal End of Job". The view's choices
@@ -20,7 +17,8 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view);
 
 // The steps of a run, in the order the run takes them.
 
-/// Reseeds the random source, then sets roundsToRun and pmutation from the view's choices.
+/// Reseeds the random source, then sets roundsToRun, pmutation and the rules' choices
+/// (acceptance, beta, mutation rate, visiting order) from the view's choices.
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view);
 /// A fresh world (DefaultValues), the map cleared and drawn, and the set-up line "0 : <entropy>".
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view);
@@ -34,9 +32,11 @@ void VisitAgent(RunState& run, const World& world, RunView& view);
 /// Stop rule, then the round line "<round> : <changed>  <entropy>" and the score line
 /// "<score (1,1)>  <score (2,2)> <score (3,2)> " (with its trailing blank).
 void ReportRound(RunState& run, const World& world, RunView& view);
-/// Flips each position 1..dimSize of every strategy with probability 0.005 (Row outer, Column
-/// inner, position innermost: one draw each).
-void BackgroundMutation(World& world, common::RandomSource& random);
+/// Flips each position 1..dimSize of every strategy with probability `rate` (the run's
+/// mutationRate; the original's 0.005), Row outer, Column inner, position innermost: one draw
+/// each.
+void BackgroundMutation(World& world, common::RandomSource& random,
+                        double rate = kBackgroundMutationRate);
 /// Appends "Normal End of Job".
 void EndOfJob(RunView& view);
 

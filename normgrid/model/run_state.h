@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "choices.h"
 #include "one_based.h"
+#include "visiting_order.h"
 #include "world.h"
 
 namespace normgrid {
@@ -13,6 +15,11 @@ struct RunState {
     std::int32_t roundsToRun = 0;
     /// Chance that one strategy position flips in an agent's trial variation.
     double pmutation = 0.0;
+    /// The rules' choices for the run, read with the parameters.
+    Acceptance acceptance = Acceptance::Strict;
+    double beta = 1.0;
+    double mutationRate = kBackgroundMutationRate;
+    common::VisitingOrderKind visitingOrderKind = common::VisitingOrderKind::Swaps;
     /// Entropy of the strategy distribution at the last report.
     double entropy = 0.0;
     /// Set when the current round is to be the last.
@@ -24,6 +31,8 @@ struct RunState {
     common::OneBasedVector<std::int32_t> visitingOrder;
     /// Agents this round whose trial variation was kept.
     std::int32_t changedCount = 0;
+    /// The first round in which no variation was kept (the grid froze); 0 while there is none.
+    std::int32_t frozenRound = 0;
     /// Position 1..side x side within the current round.
     std::int32_t iteration = 0;
     /// The agent number at that position, and its cell.

@@ -61,6 +61,9 @@ TEST_F(NormgridProgram, ALogThatCannotBeWrittenGivesStatusOne) {
 
 // Bad input: status 2, nothing on standard output, one line on standard error. Without
 // --headless and without a display the window cannot open.
+/// The parameters' columns in a sweep's file.
+constexpr std::size_t kParameterColumns = 12;
+
 class NormgridProgramErrors : public NormgridProgram,
                               public testing::WithParamInterface<std::vector<std::string>> {};
 
@@ -81,7 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--headless", "--seed", "-1"},
                     std::vector<std::string>{"--headless", "--colour", "red"},
                     std::vector<std::string>{"--headless", "--mutation=yes"},
-                    std::vector<std::string>{"--seed", "3"}, std::vector<std::string>{}));
+                    std::vector<std::string>{"--seed", "3"}, std::vector<std::string>{},
+                    // The rules' choices: their values, and the window has none of them yet.
+                    std::vector<std::string>{"--headless", "--mutation-rate", "1.5"},
+                    std::vector<std::string>{"--headless", "--mutation-rate", "-0.1"},
+                    std::vector<std::string>{"--headless", "--acceptance", "best"},
+                    std::vector<std::string>{"--headless", "--acceptance"},
+                    std::vector<std::string>{"--headless", "--beta", "1001"},
+                    std::vector<std::string>{"--headless", "--beta", "nan"},
+                    std::vector<std::string>{"--headless", "--visiting-order", "random"},
+                    std::vector<std::string>{"--acceptance", "logit"},
+                    std::vector<std::string>{"--mutation-rate", "0.01"},
+                    std::vector<std::string>{"--sweep", "--vary", "acceptance=strict,worse",
+                                             "--out", "-"},
+                    std::vector<std::string>{"--sweep", "--vary", "beta=-1,1", "--out", "-"},
+                    std::vector<std::string>{"--headless", "--measures", "clusters"},
+                    std::vector<std::string>{"--headless", "--measures", "domains,"},
+                    std::vector<std::string>{"--headless", "--measures", "domains,domains"}));
 
 // The window offers the world's settings as items: those it takes (without a display it goes as
 // far as looking for one), other sizes it refuses in one line.
@@ -98,6 +117,47 @@ TEST_F(NormgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
         << refused.err;
 }
 
+// The rules' choices beside the original's: each runs, and a sweep's run over them is the headless
+// run with its seed and choices.
+TEST_F(NormgridProgram, TheRulesChoicesRunHeadlessAndInSweeps) {
+    ExpectEachRunsToItsEnd({{"--rounds", "3", "--mutation", "--mutation-rate", "0.2"},
+                            {"--rounds", "3", "--acceptance", "not-worse"},
+                            {"--rounds", "3", "--acceptance", "logit", "--beta", "0"},
+                            {"--rounds", "3", "--acceptance", "logit", "--beta", "1000",
+                             "--punishment"},
+                            {"--rounds", "3", "--visiting-order", "uniform"}});
+    const auto sweep = run_({"--sweep", "--vary", "acceptance=strict,not-worse,logit", "--vary",
+                             "visiting-order=swaps,uniform", "--rounds", "20", "--mutation",
+                             "--mutation-rate", "0.05", "--beta", "0.5", "--seed", "4", "--out",
+                             "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 5, kParameterColumns);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--rounds", "20", "--mutation",
+                         "--mutation-rate", "0.05", "--beta", "0.5", "--acceptance", "logit",
+                         "--visiting-order", "uniform"}),
+              swept.rows);
+}
+
+// The domain measures are computed and written only when asked: the table of a run without
+// --measures is the table it always was, the one with it has the same columns first.
+TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
+    const std::vector<std::string> run{"--headless", "--seed", "5", "--rounds", "60"};
+    const auto plain = StatsRows(run);
+    auto asked = run;
+    asked.insert(asked.end(), {"--measures", "domains"});
+    const auto domains = StatsRows(asked);
+    const auto plainLines = Lines(plain), domainLines = Lines(domains);
+    ASSERT_EQ(plainLines.size(), domainLines.size());
+    for (std::size_t i = 0; i < plainLines.size(); ++i)
+        EXPECT_TRUE(domainLines[i].starts_with(plainLines[i] + ",")) << domainLines[i];
+    // Without mutation the grid froze, and from then on every row names the round it froze in.
+    const std::string last = domainLines.back();
+    const std::string frozen = last.substr(last.rfind(',') + 1);
+    ASSERT_FALSE(frozen.empty()) << last;
+    EXPECT_LE(std::stoi(frozen), 60);
+}
+
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
 // parameters (here run 3).
 TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
@@ -105,7 +165,7 @@ TEST_F(NormgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
                              "--replicates", "2", "--rounds", "60", "--pmutation", "0.3",
                              "--initial-dist", "0.45", "--seed", "1", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 8);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--dimsize", "2", "--punishment",
                          "--rounds", "60", "--pmutation", "0.3", "--initial-dist", "0.45"}),

@@ -32,7 +32,7 @@ const Program kPrograms[] = {
      NORMGRID_PROGRAM,
      {"--rounds", "2", "--size", "5"},
      {"rounds", "pmutation", "dimsize", "initial_dist", "mutation", "punishment", "size",
-      "neighbourhood"},
+      "neighbourhood", "mutation_rate", "acceptance", "beta", "visiting_order"},
      "initial_dist",
      "initial-dist",
      "0.4,0.5"},

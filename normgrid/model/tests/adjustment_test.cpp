@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -373,6 +374,79 @@ TEST_P(InitialTablesShortcut, TurnsAsTheTurnThatReadsTheTables) {
 
 INSTANTIATE_TEST_SUITE_P(DimSizesAndPunishment, InitialTablesShortcut,
                          ::testing::Combine(::testing::Values(10, 4, 2), ::testing::Bool()));
+
+// The acceptance rules decide by the payoff change D of the variation. The agent at (2, 2) holds
+// "00" and flips position 1; its four neighbours make D -12, 0 or +12 (3 x the agreement won).
+TEST_F(ClearedWorld, AcceptanceRulesKeepAVariationByItsPayoffChange) {
+    struct Case {
+        Acceptance rule;
+        double beta;
+        int delta;
+    };
+    const Case cases[] = {
+        {Acceptance::Strict, 1.0, -12},   {Acceptance::Strict, 1.0, 0},
+        {Acceptance::Strict, 1.0, 12},    {Acceptance::NotWorse, 1.0, -12},
+        {Acceptance::NotWorse, 1.0, 0},   {Acceptance::NotWorse, 1.0, 12},
+        {Acceptance::Logit, 0.0, -12},    {Acceptance::Logit, 0.1, -12},
+        {Acceptance::Logit, 0.1, 0},      {Acceptance::Logit, 0.1, 12},
+        {Acceptance::Logit, 1000.0, -12}, {Acceptance::Logit, 1000.0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.rule) << " beta " << c.beta
+                                          << " D " << c.delta);
+        world = std::make_unique<World>();
+        UseDimSize(2);
+        // How many of the four neighbours hold "10": 0 gives D = -12, 2 gives 0, 4 gives +12.
+        const int holding = c.delta / 6 + 2;
+        const CellPosition around[] = {{2, 1}, {2, 3}, {1, 2}, {3, 2}};
+        for (int i = 0; i < 4; ++i) Place(around[i].row, around[i].column, i < holding ? "10" : "00");
+        run = RunState{};
+        run.acceptance = c.rule;
+        run.beta = c.beta;
+        common::RandomSource random = SourceFlipping("10", 0.5);
+        common::RandomSource expected = random;
+        expected.Uniform();
+        expected.Uniform();
+        bool kept = c.rule == Acceptance::NotWorse ? c.delta >= 0 : c.delta > 0;
+        if (c.rule == Acceptance::Logit)
+            kept = expected.Uniform() < 1.0 / (1.0 + std::exp(-c.beta * c.delta));
+        Adjust(2, 2, 0.5, random);
+        EXPECT_EQ(Bits(2, 2), kept ? "10" : "00");
+        EXPECT_EQ(run.changedCount, kept ? 1 : 0);
+        EXPECT_EQ(random.Next(), expected.Next()) << "the draws of the turn";
+    }
+}
+
+TEST_F(ClearedWorld, AVariationThatFlipsNothingIsNeverKeptAndDrawsNoMore) {
+    for (const Acceptance rule : {Acceptance::NotWorse, Acceptance::Logit}) {
+        UseDimSize(2);
+        run = RunState{};
+        run.acceptance = rule;
+        run.beta = 0.0;
+        common::RandomSource random = SourceFlipping("00", 0.5);
+        common::RandomSource expected = random;
+        expected.Uniform();
+        expected.Uniform();
+        Adjust(2, 2, 0.5, random);
+        EXPECT_EQ(run.changedCount, 0);
+        EXPECT_EQ(random.Next(), expected.Next());
+    }
+}
+
+// With punishment the rule reads the punished payoff: 3 x Agreement - Cost - Pun.
+TEST_F(ClearedWorld, NotWorseComparesThePunishedPayoff) {
+    UseDimSize(2);
+    view.punishment = true;
+    // Two neighbours "10", two "00": the flip of position 1 leaves Agreement, Cost and Pun as
+    // they are (D = 0), so not-worse keeps it where strict does not.
+    Place(2, 1, "10");
+    Place(2, 3, "10");
+    run.acceptance = Acceptance::NotWorse;
+    common::RandomSource random = SourceFlipping("10", 0.5);
+    Adjust(2, 2, 0.5, random);
+    EXPECT_EQ(Bits(2, 2), "10");
+    EXPECT_EQ(run.changedCount, 1);
+}
 
 }  // namespace
 }  // namespace normgrid

@@ -21,6 +21,10 @@ class FakeRunView : public RunView {
     bool punishment = false;
     int size = Choices{}.size;
     Neighbourhood neighbourhood = Choices{}.neighbourhood;
+    double mutationRate = Choices{}.mutationRate;
+    Acceptance acceptance = Choices{}.acceptance;
+    double beta = Choices{}.beta;
+    common::VisitingOrderKind visitingOrder = Choices{}.visitingOrder;
 
     std::vector<std::string> log;
     std::vector<int> roundsShown;
@@ -30,7 +34,8 @@ class FakeRunView : public RunView {
     int mapsDrawn = 0;
 
     Choices Chosen() const override {
-        return {rounds, pmutation, dimSize, initialDist, mutation, punishment, size, neighbourhood};
+        return {rounds,        pmutation,  dimSize, initialDist, mutation,     punishment,
+                size,          neighbourhood, mutationRate, acceptance, beta, visitingOrder};
     }
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }

@@ -83,20 +83,32 @@ TEST_P(AgreementAsATurnCountsIt, OnADrawnWorld) {
 INSTANTIATE_TEST_SUITE_P(DimSizes, AgreementAsATurnCountsIt, ::testing::Values(10, 4, 2));
 
 TEST(RoundMeasures, RowFollowsTheHeader) {
+    common::ChosenMeasureGroups().Choose({std::string(kDomainsGroup)});
     std::string out;
     kMeasures.AppendRow(out, {.round = 0,
                               .kept = std::nullopt,
                               .entropy = 1.3862943611198906,
                               .strategies = 4,
                               .topShare = 0.2608,
-                              .agreement = 0.5});
+                              .agreement = 0.5,
+                              .domains = 7,
+                              .domainSize = 12.5,
+                              .largestDomain = 0.25,
+                              .frozenRound = std::nullopt});
     kMeasures.AppendRow(out, {.round = 1,
                               .kept = 261,
                               .entropy = 0.25,
                               .strategies = 3,
                               .topShare = 1.0,
-                              .agreement = 0.0});
-    EXPECT_EQ(out, "0,,1.386294,4,0.260800,0.500000\n1,261,0.250000,3,1.000000,0.000000\n");
+                              .agreement = 0.0,
+                              .domains = 1,
+                              .domainSize = 2500.0,
+                              .largestDomain = 1.0,
+                              .frozenRound = 1});
+    EXPECT_EQ(out,
+              "0,,1.386294,4,0.260800,0.500000,7,12.500000,0.250000,\n"
+              "1,261,0.250000,3,1.000000,0.000000,1,2500.000000,1.000000,1\n");
+    common::ChosenMeasureGroups().Choose({});
 }
 
 }  // namespace

@@ -127,25 +127,67 @@ TEST(ReportRound, WritesTheRoundLineAndTheScoreLineWithItsTrailingBlank) {
     EXPECT_TRUE(run.stopFlag);
 }
 
+// The original's rate by default, and any rate --mutation-rate chooses.
 TEST(BackgroundMutation, DrawsOncePerPositionOneToDimSizeAndFlipsBelowTheRate) {
-    auto world = std::make_unique<World>();
-    world->dimSize = 4;
-    common::RandomSource random(6), expected(6);
-    BackgroundMutation(*world, random);
-    int flips = 0;
-    for (int row = 1; row <= kSide; ++row)
-        for (int column = 1; column <= kSide; ++column) {
-            const StrategyBits strategy = PositionsOf(*world, row, column);
-            for (int position = 1; position <= 4; ++position) {
-                const int flipped = expected.Uniform() < kBackgroundMutationRate ? 1 : 0;
-                ASSERT_EQ(strategy[position], flipped);
-                flips += flipped;
+    for (const double rate : {kBackgroundMutationRate, 0.0, 0.3, 1.0}) {
+        SCOPED_TRACE(rate);
+        auto world = std::make_unique<World>();
+        world->dimSize = 4;
+        common::RandomSource random(6), expected(6);
+        if (rate == kBackgroundMutationRate)
+            BackgroundMutation(*world, random);
+        else
+            BackgroundMutation(*world, random, rate);
+        int flips = 0;
+        for (int row = 1; row <= kSide; ++row)
+            for (int column = 1; column <= kSide; ++column) {
+                const StrategyBits strategy = PositionsOf(*world, row, column);
+                for (int position = 1; position <= 4; ++position) {
+                    const int flipped = expected.Uniform() < rate ? 1 : 0;
+                    ASSERT_EQ(strategy[position], flipped);
+                    flips += flipped;
+                }
+                for (int position = 5; position <= kStrategyPositions; ++position)
+                    ASSERT_EQ(strategy[position], 0);
             }
-            for (int position = 5; position <= kStrategyPositions; ++position)
-                ASSERT_EQ(strategy[position], 0);
+        EXPECT_EQ(flips > 0, rate > 0);
+        if (rate == 1.0) {
+            EXPECT_EQ(flips, 4 * kSide * kSide);
         }
-    EXPECT_GT(flips, 0);
-    EXPECT_EQ(random.Next(), expected.Next());
+        EXPECT_EQ(random.Next(), expected.Next());
+    }
+}
+
+TEST(StartRound, DrawsTheVisitingOrderOfTheChosenKind) {
+    for (const auto kind : {common::VisitingOrderKind::Swaps, common::VisitingOrderKind::Uniform}) {
+        auto world = std::make_unique<World>();
+        FakeRunView view;
+        RunState run;
+        run.visitingOrderKind = kind;
+        common::RandomSource random(12), expected(12);
+        StartRound(run, *world, random, view);
+        std::vector<std::int32_t> order(kSide * kSide);
+        common::MakeVisitingOrder(kind, order, expected);
+        EXPECT_EQ(std::vector<std::int32_t>(run.visitingOrder.begin(), run.visitingOrder.end()),
+                  order);
+        EXPECT_EQ(random.Next(), expected.Next());
+    }
+}
+
+// ReadParameters takes the rules' choices for the whole run.
+TEST(ReadParameters, TakesTheRulesChoices) {
+    FakeRunView view;
+    view.acceptance = Acceptance::Logit;
+    view.beta = 2.5;
+    view.mutationRate = 0.1;
+    view.visitingOrder = common::VisitingOrderKind::Uniform;
+    RunState run;
+    common::RandomSource random(1);
+    ReadParameters(run, random, view);
+    EXPECT_EQ(run.acceptance, Acceptance::Logit);
+    EXPECT_EQ(run.beta, 2.5);
+    EXPECT_EQ(run.mutationRate, 0.1);
+    EXPECT_EQ(run.visitingOrderKind, common::VisitingOrderKind::Uniform);
 }
 
 // A view that checks the world at the moments the run reports: the round line's entropy is the
