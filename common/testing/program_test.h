@@ -37,7 +37,7 @@ class ProgramTest : public ::testing::Test {
 
     /// The rows below the header that `--stats` writes for a run with `args`.
     std::string StatsRows(std::vector<std::string> args) {
-        args.insert(args.end(), {"--stats", "stats.csv"});
+        args.insert(args.end(), {"--stats", "stats.csv", "--overwrite"});
         const auto result = run_(args);
         EXPECT_EQ(result.status, 0) << result.err;
         const std::string stats = ReadFile(run_.Folder() / "stats.csv");
