@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "canvas/map_scale.h"
 #include "headless_view.h"
@@ -13,6 +16,19 @@
 #include "world.h"
 
 namespace sortgrid {
+
+std::string FormConflictOnCommandLine(const Choices& choices,
+                                      const std::vector<std::string>& command) {
+    if (choices.form != Form::Classic) return {};
+    for (const std::string& argument : command) {
+        for (const std::string_view option : kFormSets) {
+            const std::string name = "--" + std::string(option);
+            if (argument == name || argument.starts_with(name + "="))
+                return FormSetsMessage(option);
+        }
+    }
+    return FormConflict(choices);
+}
 
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     common::AddRunOutputOptions(commandLine, options.outputs);
@@ -26,6 +42,11 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
+    if (const std::string why = FormConflictOnCommandLine(options.choices, common::ProgramCommand());
+        !why.empty()) {
+        err << "sortgrid: " << why << '\n';
+        return common::CommandLine::kUsageError;
+    }
     return common::CheckRunOutputOptions("sortgrid", options.outputs, headless, err,
                                          {{"--movie", options.movie.path}});
 }

@@ -2,6 +2,8 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "choices.h"
 #include "command_line.h"
@@ -19,6 +21,12 @@ inline constexpr double kMovieFps = 10;
 /// Registers the run's files besides its log: --stats and --picture. (Its parameters come from
 /// the parameter table, kParameters.)
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);
+
+/// Why the classic form does not fit the command line `command` (the program's arguments, the
+/// program first) with `choices`: an option it sets is given too, even at the form's own value.
+/// Nothing when it fits.
+std::string FormConflictOnCommandLine(const Choices& choices,
+                                      const std::vector<std::string>& command);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on
 /// `err`), or nothing. --stats and --picture need --headless and a file each.

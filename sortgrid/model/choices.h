@@ -1,9 +1,22 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "grid_world.h"
 #include "parameter_table.h"
+#include "visiting_order.h"
 #include "world.h"
 
 namespace sortgrid {
+
+/// The message that refuses option `given` with the classic form, which sets it.
+inline std::string FormSetsMessage(std::string_view given) {
+    return "--form classic sets --" + std::string(given) +
+           " itself (eight neighbours, the share over occupied ones, the target judged after the "
+           "move, no residents' lifetime); leave --" + std::string(given) + " out";
+}
 
 /// The choices of a run as values; the defaults are what the window shows when it opens (the
 /// world's settings are the original world's).
@@ -17,11 +30,35 @@ struct Choices {
     Neighbourhood neighbourhood = Neighbourhood::Four;
     ShareOf likeShareOf = ShareOf::Cells;
     bool untilSettled = false;
+    // The rules' choices; each default is the original's rule.
+    ResidentLifetime residentLifetime = ResidentLifetime::On;
+    TargetJudged targetJudged = TargetJudged::BeforeMove;
+    MoveRule moveTo = MoveRule::ContentRandom;
+    common::VisitingOrderKind visitingOrder = common::VisitingOrderKind::Swaps;
+    Form form = Form::Original;
+    // The side of the blocks of the dissimilarity and isolation measures, in cells.
+    int blockSize = 5;
+
+    /// The rules in force: the classic form sets the neighbourhood, what the like share is
+    /// counted over, how a target is judged and the residents' lifetime; the original form
+    /// leaves each to its own option.
+    Neighbourhood NeighbourhoodInForce() const {
+        return form == Form::Classic ? Neighbourhood::Eight : neighbourhood;
+    }
+    ShareOf LikeShareOfInForce() const {
+        return form == Form::Classic ? ShareOf::Occupied : likeShareOf;
+    }
+    TargetJudged TargetJudgedInForce() const {
+        return form == Form::Classic ? TargetJudged::AfterMove : targetJudged;
+    }
+    bool ResidentsAge() const {
+        return form != Form::Classic && residentLifetime == ResidentLifetime::On;
+    }
 
     /// The world these choices make.
-    WorldShape Shape() const { return {size, vacancies, groupShare, neighbourhood}; }
+    WorldShape Shape() const { return {size, vacancies, groupShare, NeighbourhoodInForce()}; }
     /// The contentment rule these choices make.
-    ContentRule Rule() const { return {likeShareOf, minimum}; }
+    ContentRule Rule() const { return {LikeShareOfInForce(), minimum}; }
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
@@ -105,9 +142,92 @@ inline constexpr common::SwitchParameter<Choices> kUntilSettled{
     .field = &Choices::untilSettled,
     .caption = "Until settled"};
 
+// The rules' choices (the original's rule first); the window has no group for them yet.
+
+inline constexpr common::ItemParameter<Choices, ResidentLifetime, 2> kResidentLifetime{
+    .option = "resident-lifetime",
+    .column = "resident_lifetime",
+    .help = "on: every resident carries a lifetime of 11 to 30 visits and moves when it runs "
+            "out, even when content (the original); off: a resident moves only when it is not "
+            "content. Not the LifeTime box (--lifetime), which is a stop rule",
+    .field = &Choices::residentLifetime,
+    .window = {"Residents' lifetime",
+               {{{"on", "on", ResidentLifetime::On}, {"off", "off", ResidentLifetime::Off}}}},
+    .inWindow = false};
+inline constexpr common::ItemParameter<Choices, TargetJudged, 2> kTargetJudged{
+    .option = "judge-target",
+    .column = "judge_target",
+    .help = "How a mover judges a vacant cell: before-move (as the cell stands, the mover still "
+            "in its old cell and counted as a like neighbour of the cells around it; the "
+            "original) or after-move (as the cell would be once the mover lives there)",
+    .field = &Choices::targetJudged,
+    .window = {"Target judged",
+               {{{"before move", "before-move", TargetJudged::BeforeMove},
+                 {"after move", "after-move", TargetJudged::AfterMove}}}},
+    .inWindow = false};
+inline constexpr common::ItemParameter<Choices, MoveRule, 3> kMoveTo{
+    .option = "move-to",
+    .column = "move_to",
+    .help = "Where a mover goes: content-random (a vacant cell where it would be content, drawn "
+            "at random; the original), content-nearest (the nearest such cell by the "
+            "neighbourhood's distance on the wrap-around world, ties drawn at random) or "
+            "any-vacant (any vacant cell, drawn at random)",
+    .field = &Choices::moveTo,
+    .window = {"Move to",
+               {{{"content, random", "content-random", MoveRule::ContentRandom},
+                 {"content, nearest", "content-nearest", MoveRule::ContentNearest},
+                 {"any vacant", "any-vacant", MoveRule::AnyVacant}}}},
+    .inWindow = false};
+inline constexpr common::ItemParameter<Choices, common::VisitingOrderKind, 2> kVisitingOrder{
+    .option = "visiting-order",
+    .column = "visiting_order",
+    .help = "How each round's order of visits is drawn: swaps (the original's 10 passes of N "
+            "random swaps) or uniform (one uniformly random permutation, Fisher-Yates)",
+    .field = &Choices::visitingOrder,
+    .window = common::kVisitingOrderChoices,
+    .inWindow = false};
+inline constexpr common::ItemParameter<Choices, Form, 2> kForm{
+    .option = "form",
+    .column = "form",
+    .help = "original: every rule as its own option says; classic: the classic form of the "
+            "literature, which sets --neighbourhood eight, --like-share-of occupied, "
+            "--judge-target after-move and --resident-lifetime off (none of these may be given "
+            "with it; --move-to stays free)",
+    .field = &Choices::form,
+    .window = {"Form", {{{"original", "original", Form::Original}, {"classic", "classic", Form::Classic}}}},
+    .inWindow = false};
+inline constexpr common::NumberParameter<Choices, int, 0> kBlockSize{
+    .option = "block-size",
+    .column = "block_size",
+    .help = "Side B of the B x B blocks of cells over which --measures indices takes the "
+            "dissimilarity and isolation indices (blocks at the far edges are cut short when B "
+            "does not divide the side)",
+    .field = &Choices::blockSize,
+    .window = {"Block size", {}},
+    .range = {1, kLargestSide}};
+
 inline constexpr common::ParameterTable kParameters{
-    kRounds, kMinimum,       kLifeTime,    kSize,        kVacancies,
-    kGroupShare, kNeighbourhood, kLikeShareOf, kUntilSettled};
+    kRounds,       kMinimum,          kLifeTime,     kSize,   kVacancies,
+    kGroupShare,   kNeighbourhood,    kLikeShareOf,  kUntilSettled,
+    kResidentLifetime, kTargetJudged, kMoveTo,       kVisitingOrder, kForm, kBlockSize};
 static_assert(kParameters.WindowShowsDefaults());
+
+/// The options whose rules the classic form sets.
+inline constexpr std::array<std::string_view, 4> kFormSets = {
+    kNeighbourhood.option, kLikeShareOf.option, kTargetJudged.option, kResidentLifetime.option};
+
+/// Why `choices` do not fit together (the classic form with a rule it sets at another value
+/// than the default), or nothing. The form never hides a choice: what it sets is left out.
+inline std::string FormConflict(const Choices& choices) {
+    if (choices.form != Form::Classic) return {};
+    const Choices original{};
+    std::string_view given;
+    if (choices.neighbourhood != original.neighbourhood) given = kNeighbourhood.option;
+    if (choices.likeShareOf != original.likeShareOf) given = kLikeShareOf.option;
+    if (choices.targetJudged != original.targetJudged) given = kTargetJudged.option;
+    if (choices.residentLifetime != original.residentLifetime) given = kResidentLifetime.option;
+    if (given.empty()) return {};
+    return FormSetsMessage(given);
+}
 
 }  // namespace sortgrid

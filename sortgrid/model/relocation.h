@@ -32,9 +32,26 @@ int CollectCandidates(const World& world, int group, double minimum, CandidateLi
 /// in its cell during the search, so it counts as a like neighbour of the vacant cells around it.
 TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random);
 
+/// The nearest vacant cell to resident n's cell where it would be content, by the distance of
+/// the world's neighbourhood on the wrap-around world (four neighbours: rows apart plus columns
+/// apart; eight: the larger of the two), each counted the shorter way round. Among several at
+/// the same distance one is drawn by Random(count), in the order: rows from the farthest above
+/// to the farthest below, within a row columns from left to right; a single one takes no draw.
+/// (0, 0) without any draw when there is none.
+TargetCell FindNearestCell(const World& world, int n, double minimum, common::RandomSource& random);
+
+/// Any vacant cell, drawn uniformly by one draw of Random(count); (0, 0) when there is none.
+TargetCell FindAnyVacantCell(const World& world, common::RandomSource& random);
+
+/// Where resident n goes by `rule`: FindVacantCell, FindNearestCell or FindAnyVacantCell.
+TargetCell FindTarget(const World& world, int n, double minimum, MoveRule rule,
+                      common::RandomSource& random);
+
 /// Moves resident n into the target cell and shows the move; does nothing at all when the
-/// target stands for no cell. A resident that moves with lifetime 0 gets a fresh one.
+/// target stands for no cell. A resident that moves with lifetime 0 gets a fresh one. With
+/// `lifted`, resident n was lifted (World::Lift) for the search and lands in the target, or back
+/// in its own cell when there is none.
 void MoveResident(World& world, int n, TargetCell target, common::RandomSource& random,
-                  RunView& view);
+                  RunView& view, bool lifted = false);
 
 }  // namespace sortgrid

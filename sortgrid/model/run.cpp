@@ -36,6 +36,11 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
     view.ClearMap();
     view.DrawMap();
     run.visitingOrder.Resize(world.ResidentCount());
+    run.residentsAge = chosen.ResidentsAge();
+    run.targetJudged = chosen.TargetJudgedInForce();
+    run.moveTo = chosen.moveTo;
+    run.visitingOrderKind = chosen.visitingOrder;
+    run.settledRound = 0;
     run.stopFlag = false;
     run.roundCounter = 0;
 }
@@ -43,7 +48,7 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
 void StartRound(RunState& run, common::RandomSource& random, RunView& view) {
     ++run.roundCounter;
     view.ShowRound(run.roundCounter);
-    common::ShuffleVisitingOrder(run.visitingOrder.Span(), random);
+    common::MakeVisitingOrder(run.visitingOrderKind, run.visitingOrder.Span(), random);
     run.movedCount = 0;
     run.relocatedCount = 0;
 }
@@ -73,14 +78,18 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
     view.ShowIteration(run.iteration);
     // A resident that set out to move at lifetime 0 and found no cell still has 0; its count
     // stays there (rather than wrapping round to 255), so it sets out again at this visit.
+    // Without the residents' lifetime the count stays where the set-up drew it, above 0.
     const std::uint8_t lifetime = world.Residents()[n].lifetime;
-    if (lifetime > 0) world.SetLifetime(n, static_cast<std::uint8_t>(lifetime - 1));
+    if (run.residentsAge && lifetime > 0)
+        world.SetLifetime(n, static_cast<std::uint8_t>(lifetime - 1));
 
     if (IsContent(world, n, ReadMinimum(view)) && world.Residents()[n].lifetime > 0) return;
     ++run.movedCount;
-    run.targetCell = FindVacantCell(world, n, ReadMinimum(view), random);
+    const bool lifted = run.targetJudged == TargetJudged::AfterMove;
+    if (lifted) world.Lift(n);
+    run.targetCell = FindTarget(world, n, ReadMinimum(view), run.moveTo, random);
     if (!run.targetCell.IsNone()) ++run.relocatedCount;
-    MoveResident(world, n, run.targetCell, random, view);
+    MoveResident(world, n, run.targetCell, random, view, lifted);
 }
 
 void ReportRound(RunState& run, RunView& view) {
@@ -90,6 +99,7 @@ void ReportRound(RunState& run, RunView& view) {
     view.AppendLog(line.Text());
     const Choices chosen = view.Chosen();
     if (!chosen.lifeTime && run.movedCount == 0) run.stopFlag = true;
+    if (run.relocatedCount == 0 && run.settledRound == 0) run.settledRound = run.roundCounter;
     if (chosen.untilSettled && run.relocatedCount == 0) run.stopFlag = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "one_based.h"
+#include "visiting_order.h"
 #include "world.h"
 
 namespace sortgrid {
@@ -18,6 +19,13 @@ struct RunState {
     int iteration = 0;   // the position in the visiting order being visited
     int currentResident = 0;
     TargetCell targetCell;
+    // The rules' choices, read once at the set-up.
+    bool residentsAge = true;
+    TargetJudged targetJudged = TargetJudged::BeforeMove;
+    MoveRule moveTo = MoveRule::ContentRandom;
+    common::VisitingOrderKind visitingOrderKind = common::VisitingOrderKind::Swaps;
+    // The first round in which nobody moved, 0 while there has been none.
+    int settledRound = 0;
 };
 
 }  // namespace sortgrid

@@ -98,6 +98,27 @@ void World::Relocate(int n, int row, int column) {
     Occupy(n, row, column);
 }
 
+void World::Lift(int n) {
+    const Resident& record = residents_[n];
+    Vacate(record.row, record.column);
+    const std::size_t index = grid_.Offset(record.row, record.column);
+    vacant_.Erase(index);
+    for (CellSet& set : candidates_) set.Erase(index);
+}
+
+void World::Land(int n, int row, int column) {
+    Resident& record = residents_[n];
+    const TargetCell old{record.row, record.column};
+    record.row = static_cast<std::uint16_t>(row);
+    record.column = static_cast<std::uint16_t>(column);
+    Occupy(n, row, column);
+    if (old == TargetCell{record.row, record.column}) return;
+    // The old cell is vacant from now on, judged by the counts that the move left around it.
+    const std::size_t index = grid_.Offset(old.row, old.column);
+    vacant_.Insert(index);
+    JudgeCandidate(index);
+}
+
 void World::Occupy(int n, int row, int column) {
     assert(grid_.at(row, column) == 0);
     grid_.at(row, column) = n;

@@ -35,6 +35,20 @@ using Neighbourhood = common::Neighbourhood;
 /// resident without an occupied neighbour is content).
 enum class ShareOf { Cells, Occupied };
 
+/// Whether residents carry the original's lifetime of 11 to 30 visits, after which a resident
+/// moves even when content.
+enum class ResidentLifetime { On, Off };
+/// How a mover judges a vacant cell: as it stands, the mover still counted in its old cell (the
+/// original), or as the cell would be after the move.
+enum class TargetJudged { BeforeMove, AfterMove };
+/// Where a mover goes: a random vacant cell where it would be content (the original), the
+/// nearest such cell, or any vacant cell.
+enum class MoveRule { ContentRandom, ContentNearest, AnyVacant };
+/// The rules as a whole: each as its own choice says (the original's defaults), or the classic
+/// form of the literature (eight neighbours, the share over occupied ones, the target judged
+/// after the move, no lifetime).
+enum class Form { Original, Classic };
+
 /// The world a placement makes: its side, the share of cells left vacant, the chance that a
 /// resident belongs to group 1, and the neighbourhood. The defaults are the original world.
 struct WorldShape {
@@ -140,6 +154,14 @@ class World {
     void Relocate(int n, int row, int column);
     void SetLifetime(int n, std::uint8_t lifetime) { residents_[n].lifetime = lifetime; }
 
+    /// Takes resident n out of its cell for a search that judges cells as they would be after
+    /// its move: its neighbours no longer count it, and its cell is neither vacant nor a
+    /// candidate (a move goes elsewhere). Its record still names the cell. Land ends the state.
+    void Lift(int n);
+    /// Puts the lifted resident n into (row, column): a vacant cell, or its own old cell when it
+    /// found none. The world is then what Relocate (or no move) would have made it.
+    void Land(int n, int row, int column);
+
     /// Neighbour k (1..Neighbours()) of cell (row, column), wrapped around the edges.
     TargetCell Neighbour(int row, int column, int k) const {
         const auto& step = kNeighbourSteps[static_cast<std::size_t>(k - 1)];
@@ -179,6 +201,14 @@ class World {
         });
     }
     int VacantCount() const { return vacant_.Count(); }
+    /// The k-th (1..VacantCount) vacant cell, counted row by row.
+    TargetCell KthVacant(int k) const { return CellAt(vacant_.Kth(k)); }
+    bool IsVacant(int row, int column) const { return vacant_.Contains(grid_.Offset(row, column)); }
+    /// Whether (row, column) is a vacant cell where a resident of `group` would be content
+    /// under the world's rule.
+    bool IsCandidate(int group, int row, int column) const {
+        return Candidates(group).Contains(grid_.Offset(row, column));
+    }
 
     /// Number of vacant cells where a resident of `group` would be content under the world's
     /// rule (counting the cells around it as they are now).
@@ -186,12 +216,16 @@ class World {
     /// The k-th (1..CountCandidates) of those cells, counted row by row as ForEachVacantCell
     /// visits them.
     TargetCell KthCandidate(int group, int k) const {
-        const auto index = static_cast<int>(Candidates(group).Kth(k));
-        return {static_cast<std::uint16_t>(index / shape_.side + 1),
-                static_cast<std::uint16_t>(index % shape_.side + 1)};
+        return CellAt(Candidates(group).Kth(k));
     }
 
   private:
+    TargetCell CellAt(std::size_t index) const {
+        const auto cell = static_cast<int>(index);
+        return {static_cast<std::uint16_t>(cell / shape_.side + 1),
+                static_cast<std::uint16_t>(cell % shape_.side + 1)};
+    }
+
     using Counts = std::array<std::uint8_t, kGroups>;
 
     const CellSet& Candidates(int group) const {
