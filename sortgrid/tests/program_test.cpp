@@ -63,6 +63,30 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--size", "137"}, "window offers --size 50, 100, 200, 500, 1000, 2000 only"},
         {{"--vacancies", "0.15"}, "window offers --vacancies 0.05, 0.1, 0.2, 0.3 only"},
         {{"--group-share", "0.25"}, "window offers --group-share 0.5, 0.3, 0.2, 0.1 only"},
+        // The rules' choices: their values, and the window that has no choice of them yet.
+        {{"--headless", "--resident-lifetime", "no"}, "--resident-lifetime"},
+        {{"--headless", "--judge-target", "after"}, "--judge-target"},
+        {{"--headless", "--move-to", "nearest"}, "--move-to"},
+        {{"--headless", "--visiting-order", "random"}, "--visiting-order"},
+        {{"--headless", "--form", "schelling"}, "--form"},
+        {{"--headless", "--block-size", "0"}, "--block-size"},
+        {{"--headless", "--block-size", "2.5"}, "--block-size"},
+        {{"--headless", "--move-to", "any-vacant", "--move-to", "any-vacant"}, "given twice"},
+        {{"--resident-lifetime", "off"}, "--resident-lifetime needs --headless or --sweep"},
+        {{"--move-to", "any-vacant"}, "--move-to needs --headless or --sweep"},
+        {{"--form", "classic"}, "--form needs --headless or --sweep"},
+        {{"--block-size", "7"}, "--block-size needs --headless or --sweep"},
+        // The classic form never hides a rule it sets: giving one with it is refused, even at
+        // the form's own value or at the default.
+        {{"--headless", "--form", "classic", "--neighbourhood", "eight"},
+         "--form classic sets --neighbourhood"},
+        {{"--headless", "--form", "classic", "--like-share-of=cells"},
+         "--form classic sets --like-share-of"},
+        {{"--headless", "--neighbourhood", "four", "--form", "classic", "--judge-target",
+          "after-move"},
+         "--form classic sets --neighbourhood"},
+        {{"--headless", "--form", "classic", "--resident-lifetime", "on"},
+         "--form classic sets --resident-lifetime"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);
@@ -109,10 +133,48 @@ TEST_F(SortgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
     EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
 }
 
+// The rules' choices run headless, the classic form with any move rule.
+TEST_F(SortgridProgram, TheRulesChoicesRunWithoutAWindow) {
+    ExpectEachRunsToItsEnd({{"--rounds", "3", "--resident-lifetime", "off"},
+                            {"--rounds", "3", "--judge-target", "after-move"},
+                            {"--rounds", "3", "--move-to", "content-nearest"},
+                            {"--rounds", "3", "--move-to", "any-vacant", "--size", "20"},
+                            {"--rounds", "3", "--visiting-order", "uniform"},
+                            {"--rounds", "3", "--form", "classic", "--move-to", "content-nearest"},
+                            {"--rounds", "3", "--block-size", "7"}});
+}
+
+// The original's rules are the defaults: naming them changes nothing.
+TEST_F(SortgridProgram, TheOriginalsRulesNamedRepeatTheDefaultRun) {
+    const std::vector<std::string> plain = {"--headless", "--seed", "4", "--minimum", "0.5",
+                                            "--rounds", "40", "--lifetime"};
+    std::vector<std::string> named = plain;
+    named.insert(named.end(), {"--resident-lifetime", "on", "--judge-target", "before-move",
+                               "--move-to", "content-random", "--visiting-order", "swaps",
+                               "--form", "original", "--block-size", "5"});
+    EXPECT_EQ(run_(named).out, run_(plain).out);
+}
+
+// The classic form is its four rules given one by one.
+TEST_F(SortgridProgram, TheClassicFormIsItsFourRules) {
+    const std::vector<std::string> common = {"--headless", "--seed", "6", "--minimum", "0.5",
+                                             "--rounds", "30", "--move-to", "content-nearest"};
+    std::vector<std::string> form = common;
+    form.insert(form.end(), {"--form", "classic"});
+    std::vector<std::string> rules = common;
+    rules.insert(rules.end(), {"--neighbourhood", "eight", "--like-share-of", "occupied",
+                               "--judge-target", "after-move", "--resident-lifetime", "off"});
+    const auto byForm = run_(form);
+    EXPECT_EQ(byForm.status, 0) << byForm.err;
+    EXPECT_EQ(byForm.out, run_(rules).out);
+}
+
 TEST_F(SortgridProgram, HelpListsTheOptions) {
     const auto result = run_({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime"})
+    for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime",
+                             "--resident-lifetime", "--judge-target", "--move-to",
+                             "--visiting-order", "--form", "--block-size"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 
@@ -144,6 +206,34 @@ TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
                          "--group-share", "0.4", "--until-settled", "--rounds", "30",
                          "--minimum", "0.5"}),
               swept.rows);
+}
+
+// The rules' choices in a sweep: each run's rows are its headless run's --stats rows (run 5:
+// any-vacant, after-move, uniform, with the residents' lifetime off).
+TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
+    const auto sweep = run_({"--sweep", "--vary", "move-to=content-random,content-nearest,any-vacant",
+                             "--vary", "judge-target=before-move,after-move", "--visiting-order",
+                             "uniform", "--resident-lifetime", "off", "--size", "20",
+                             "--rounds", "25", "--minimum", "0.5", "--seed", "8", "--jobs", "2",
+                             "--out", "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 5, 15);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--move-to", "any-vacant",
+                         "--judge-target", "after-move", "--visiting-order", "uniform",
+                         "--resident-lifetime", "off", "--size", "20", "--rounds", "25",
+                         "--minimum", "0.5"}),
+              swept.rows);
+    // The classic form in a sweep, beside the original.
+    const auto forms = run_({"--sweep", "--vary", "form=original,classic", "--size", "20",
+                             "--rounds", "5", "--seed", "2", "--out", "-"});
+    EXPECT_EQ(forms.status, 0) << forms.err;
+    // A rule the form sets, given another value in the sweep, stops it with one line.
+    const auto clash = run_({"--sweep", "--vary", "form=original,classic", "--neighbourhood",
+                             "eight", "--size", "20", "--rounds", "5", "--out", "-"});
+    EXPECT_NE(clash.status, 0);
+    EXPECT_NE(clash.err.find("--form classic sets --neighbourhood"), std::string::npos)
+        << clash.err;
 }
 
 }  // namespace
