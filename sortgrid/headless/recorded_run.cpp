@@ -17,7 +17,7 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
     const auto world = std::make_unique<World>();
     return common::RunRecordingRounds<HeadlessView, DrawingView, MapPicture>(
         choices, *world, files, movie, log, err,
-        [&choices](std::ostream& table) { return StatsTable(table, choices.minimum); },
+        [&choices](std::ostream& table) { return StatsTable(table, choices.minimum, choices.blockSize); },
         [&](HeadlessView& view) { RunSimulation(*world, random, view); });
 }
 
@@ -29,7 +29,7 @@ void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& 
     const auto world = std::make_unique<World>();
     common::AppendRoundMeasures<HeadlessView>(
         choices, seed, kMeasures.Header(), rows,
-        [&choices](std::ostream& table) { return StatsTable(table, choices.minimum); },
+        [&choices](std::ostream& table) { return StatsTable(table, choices.minimum, choices.blockSize); },
         [&](common::RandomSource& random, HeadlessView& view) {
             RunSimulation(*world, random, view);
         });

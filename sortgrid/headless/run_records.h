@@ -16,14 +16,16 @@ namespace sortgrid {
 /// after every round, as the run reports them (RoundDone).
 class StatsTable {
   public:
-    /// `minimum` is the run's Minimum, at which `content` is judged.
-    StatsTable(std::ostream& out, double minimum);
+    /// `minimum` is the run's Minimum, at which `content` is judged; `block` the side of the
+    /// blocks of the block indices.
+    StatsTable(std::ostream& out, double minimum, int block = 5);
     /// Writes the row of the round run.roundCounter (0: the set-up).
     void RoundDone(const RunState& run, const World& world);
 
   private:
     std::ostream& out_;
     double minimum_;
+    int block_;
     MeasuresRecorder recorder_;
     std::string row_;
 };

@@ -1,5 +1,7 @@
 #include "measures.h"
 
+#include <cmath>
+
 #include "relocation.h"
 
 namespace sortgrid {
@@ -28,7 +30,79 @@ double ContentShare(const World& world, double minimum) {
     return residents == 0 ? 0.0 : static_cast<double>(content) / residents;
 }
 
-RoundMeasures MeasuresRecorder::Measure(const RunState& run, const World& world, double minimum) {
+GroupMeasures MeasureGroups(const World& world, double minimum) {
+    std::array<long, kGroups> like{}, occupied{};
+    std::array<int, kGroups> residents{}, content{};
+    for (int n = 1; n <= world.ResidentCount(); ++n) {
+        const Resident& resident = world.Residents()[n];
+        if (resident.row == 0) continue;
+        const auto g = static_cast<std::size_t>(resident.group - 1);
+        like[g] += world.LikeNeighbours(resident.row, resident.column, resident.group);
+        occupied[g] += world.OccupiedNeighbours(resident.row, resident.column);
+        ++residents[g];
+        if (IsContent(world, n, minimum)) ++content[g];
+    }
+    GroupMeasures measures;
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        if (occupied[g] != 0)
+            measures.similar[g] = static_cast<double>(like[g]) / static_cast<double>(occupied[g]);
+        if (residents[g] != 0)
+            measures.content[g] = static_cast<double>(content[g]) / residents[g];
+    }
+    return measures;
+}
+
+BlockIndices MeasureBlocks(const World& world, int block) {
+    const int side = world.Side();
+    const int blocks = (side + block - 1) / block;  // a side's blocks
+    std::vector<std::array<int, kGroups>> counts(static_cast<std::size_t>(blocks) * blocks);
+    std::array<long, kGroups> totals{};
+    for (const Resident& resident : world.Residents()) {
+        if (resident.row == 0) continue;
+        const auto at = static_cast<std::size_t>((resident.row - 1) / block * blocks +
+                                                 (resident.column - 1) / block);
+        ++counts[at][static_cast<std::size_t>(resident.group - 1)];
+        ++totals[static_cast<std::size_t>(resident.group - 1)];
+    }
+    const double all = static_cast<double>(totals[0] + totals[1]);
+    BlockIndices indices;
+    if (totals[0] != 0 && totals[1] != 0) {
+        double sum = 0.0;
+        for (const auto& count : counts)
+            sum += std::abs(count[0] / static_cast<double>(totals[0]) -
+                            count[1] / static_cast<double>(totals[1]));
+        indices.dissimilarity = sum / 2.0;
+    }
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        const auto own = static_cast<double>(totals[g]);
+        if (own == 0.0 || own == all) continue;
+        double exposure = 0.0;  // xPx: the mean share of own group in a member's block
+        for (const auto& count : counts) {
+            const int here = count[0] + count[1];
+            if (here != 0) exposure += (count[g] / own) * (count[g] / static_cast<double>(here));
+        }
+        const double share = own / all;
+        indices.isolation[g] = (exposure - share) / (1.0 - share);
+    }
+    return indices;
+}
+
+std::optional<double> InterfaceDensity(const World& world) {
+    // Each pair counted from both its residents in both sums alike.
+    long unlike = 0;
+    long occupied = 0;
+    for (const Resident& resident : world.Residents()) {
+        if (resident.row == 0) continue;
+        const int around = world.OccupiedNeighbours(resident.row, resident.column);
+        occupied += around;
+        unlike += around - world.LikeNeighbours(resident.row, resident.column, resident.group);
+    }
+    if (occupied == 0) return std::nullopt;
+    return static_cast<double>(unlike) / static_cast<double>(occupied);
+}
+
+RoundMeasures MeasuresRecorder::Measure(const RunState& run, const World& world, double minimum,
+                                        int block) {
     RoundMeasures measures;
     measures.round = run.roundCounter;
     cells_.Resize(world.ResidentCount());
@@ -47,6 +121,46 @@ RoundMeasures MeasuresRecorder::Measure(const RunState& run, const World& world,
         cells_[n] = {world.Residents()[n].row, world.Residents()[n].column};
     measures.similar = SimilarShare(world);
     measures.content = ContentShare(world, minimum);
+
+    const common::MeasureGroups& asked = common::ChosenMeasureGroups();
+    if (asked.Has(kGroupsGroup)) {
+        const GroupMeasures groups = MeasureGroups(world, minimum);
+        measures.similar1 = groups.similar[0];
+        measures.similar2 = groups.similar[1];
+        measures.content1 = groups.content[0];
+        measures.content2 = groups.content[1];
+    }
+    if (asked.Has(kIndicesGroup)) {
+        const BlockIndices indices = MeasureBlocks(world, block);
+        measures.dissimilarity = indices.dissimilarity;
+        measures.isolation1 = indices.isolation[0];
+        measures.isolation2 = indices.isolation[1];
+        measures.interface = InterfaceDensity(world);
+    }
+    if (asked.Has(kClustersGroup)) {
+        labels_.resize(static_cast<std::size_t>(world.Shape().Cells()));
+        std::array<long, kGroups> residents{};
+        std::size_t cell = 0;
+        for (int row = 1; row <= world.Side(); ++row) {
+            for (int column = 1; column <= world.Side(); ++column, ++cell) {
+                const int n = world.Grid().at(row, column);
+                const std::uint32_t group = n == 0 ? 0 : world.Residents()[n].group;
+                labels_[cell] = group;
+                if (group != 0) ++residents[group - 1];
+            }
+        }
+        const common::ClusterSummary& summary =
+            clusters_.Count(labels_, world.Side(), world.Shape().neighbourhood, kGroups);
+        measures.clusters = static_cast<int>(summary.count);
+        measures.clusterSize = summary.WeightedMeanSize();
+        for (std::size_t g = 0; g < kGroups; ++g) {
+            if (residents[g] == 0) continue;
+            const double share = static_cast<double>(summary.largestOfLabel[g + 1]) /
+                                 static_cast<double>(residents[g]);
+            (g == 0 ? measures.largest1 : measures.largest2) = share;
+        }
+    }
+    if (asked.Has(kSettledGroup) && run.settledRound != 0) measures.settled = run.settledRound;
     return measures;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
+#include "grid_clusters.h"
 #include "measure_table.h"
 #include "one_based.h"
 #include "run_state.h"
@@ -25,7 +29,54 @@ struct RoundMeasures {
     /// Share of the residents content at the run's Minimum by the world's rule (like neighbours
     /// / 4 >= Minimum in the original world).
     double content = 0.0;
+
+    /// Per group (kGroupsGroup), [group - 1]: `similar` over the group's residents (like
+    /// neighbours / occupied neighbours; none when they have no occupied neighbour), and the
+    /// share of them content (none when the group has no resident).
+    std::optional<double> similar1, similar2;
+    std::optional<double> content1, content2;
+    /// The indices over blocks of B x B cells (kIndicesGroup): the dissimilarity index
+    /// (Duncan and Duncan 1955), 1/2 x the sum over blocks of |g1 / G1 - g2 / G2|; per group the
+    /// normalised isolation index eta^2 (Bell 1954; Massey and Denton 1988),
+    /// (sum over blocks of (x / X)(x / t) - P) / (1 - P) with P = X / T, t the block's
+    /// residents; and the interface density, unlike occupied neighbour pairs / occupied
+    /// neighbour pairs.
+    std::optional<double> dissimilarity;
+    std::optional<double> isolation1, isolation2;
+    std::optional<double> interface;
+    /// The clusters (kClustersGroup): same-group cells connected through the neighbourhood,
+    /// wrapping round the edges: their number, their size-weighted mean size, and per group the
+    /// largest cluster's share of the group's residents.
+    std::optional<int> clusters;
+    std::optional<double> clusterSize;
+    std::optional<double> largest1, largest2;
+    /// The first round in which nobody moved (kSettledGroup); empty while there has been none.
+    std::optional<int> settled;
 };
+
+/// The groups of measures a run reports only when asked (--measures).
+inline constexpr std::string_view kGroupsGroup = "groups";
+inline constexpr std::string_view kIndicesGroup = "indices";
+inline constexpr std::string_view kClustersGroup = "clusters";
+inline constexpr std::string_view kSettledGroup = "settled";
+
+/// The measures of each group: `similar` and `content` over its residents alone.
+struct GroupMeasures {
+    std::array<std::optional<double>, kGroups> similar;
+    std::array<std::optional<double>, kGroups> content;
+};
+GroupMeasures MeasureGroups(const World& world, double minimum);
+
+/// The block indices over blocks of `block` x `block` cells counted from cell (1, 1); the
+/// blocks at the far edges are cut short when `block` does not divide the side.
+struct BlockIndices {
+    std::optional<double> dissimilarity;
+    std::array<std::optional<double>, kGroups> isolation;
+};
+BlockIndices MeasureBlocks(const World& world, int block);
+
+/// Unlike occupied neighbour pairs / occupied neighbour pairs; none without a pair.
+std::optional<double> InterfaceDensity(const World& world);
 
 /// `similar` and `content` of a population; residents that live nowhere (row 0) are left out.
 std::optional<double> SimilarShare(const World& world);
@@ -36,15 +87,18 @@ double ContentShare(const World& world, double minimum);
 /// residents moved since.
 class MeasuresRecorder {
   public:
-    /// The measures after round run.roundCounter (0: the set-up), at the run's Minimum.
-    RoundMeasures Measure(const RunState& run, const World& world, double minimum);
+    /// The measures after round run.roundCounter (0: the set-up), at the run's Minimum; the
+    /// block indices, when asked, over blocks of `block` cells a side.
+    RoundMeasures Measure(const RunState& run, const World& world, double minimum, int block = 5);
 
   private:
     common::OneBasedVector<TargetCell> cells_;
+    std::vector<std::uint32_t> labels_;
+    common::ClusterCounter clusters_;
 };
 
 /// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
-inline constexpr common::MeasureTable<RoundMeasures, 4> kMeasures{
+inline constexpr common::MeasureTable<RoundMeasures, 17> kMeasures{
     .unit = "round",
     .unitField = &RoundMeasures::round,
     .taken = "each round taken after its visits",
@@ -59,6 +113,54 @@ inline constexpr common::MeasureTable<RoundMeasures, 4> kMeasures{
          common::MeasureKind::kShare, common::PlotScale::kLeft, &RoundMeasures::similar},
         {"content", "the share of residents content at the run's Minimum",
          common::MeasureKind::kShare, common::PlotScale::kLeft, &RoundMeasures::content},
+        {"similar_1", "similar over group 1's residents (empty when they have no occupied neighbour)",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::similar1,
+         kGroupsGroup},
+        {"similar_2", "similar over group 2's residents", common::MeasureKind::kShare,
+         common::PlotScale::kNone, &RoundMeasures::similar2, kGroupsGroup},
+        {"content_1", "the share of group 1's residents content at the run's Minimum",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::content1,
+         kGroupsGroup},
+        {"content_2", "the share of group 2's residents content at the run's Minimum",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::content2,
+         kGroupsGroup},
+        {"dissimilarity",
+         "the dissimilarity index over blocks of --block-size cells a side: 1/2 x sum over "
+         "blocks of |g1/G1 - g2/G2| (Duncan and Duncan 1955)",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::dissimilarity,
+         kIndicesGroup},
+        {"isolation_1",
+         "group 1's normalised isolation eta^2 over the blocks: (sum of (x/X)(x/t) - P)/(1 - P), "
+         "P = X/T (Bell 1954; Massey and Denton 1988)",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::isolation1,
+         kIndicesGroup},
+        {"isolation_2", "group 2's normalised isolation eta^2 over the blocks",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::isolation2,
+         kIndicesGroup},
+        {"interface",
+         "the interface density: unlike occupied neighbour pairs / occupied neighbour pairs "
+         "(1 - similar)",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::interface,
+         kIndicesGroup},
+        {"clusters",
+         "same-group cells connected through the neighbourhood, wrapping round the edges: "
+         "their number",
+         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::clusters,
+         kClustersGroup},
+        {"cluster_size", "the clusters' size-weighted mean size (sum of s^2 / sum of s)",
+         common::MeasureKind::kSize, common::PlotScale::kNone, &RoundMeasures::clusterSize,
+         kClustersGroup},
+        {"largest_1", "group 1's largest cluster's share of group 1's residents",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::largest1,
+         kClustersGroup},
+        {"largest_2", "group 2's largest cluster's share of group 2's residents",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::largest2,
+         kClustersGroup},
+        {"settled",
+         "the first round in which nobody moved, from that round on (empty while there has "
+         "been none)",
+         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::settled,
+         kSettledGroup},
     }}};
 
 }  // namespace sortgrid

@@ -76,6 +76,9 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--move-to", "any-vacant"}, "--move-to needs --headless or --sweep"},
         {{"--form", "classic"}, "--form needs --headless or --sweep"},
         {{"--block-size", "7"}, "--block-size needs --headless or --sweep"},
+        {{"--headless", "--measures", "domains"}, "no group of measures"},
+        {{"--headless", "--measures", "groups,groups"}, "given twice"},
+        {{"--headless", "--measures", "groups,"}, "no group of measures"},
         // The classic form never hides a rule it sets: giving one with it is refused, even at
         // the form's own value or at the default.
         {{"--headless", "--form", "classic", "--neighbourhood", "eight"},
@@ -169,12 +172,34 @@ TEST_F(SortgridProgram, TheClassicFormIsItsFourRules) {
     EXPECT_EQ(byForm.out, run_(rules).out);
 }
 
+// The field's measures are computed and written only when asked: the table of a run without
+// --measures is the table it always was, the one with them has the same columns first.
+TEST_F(SortgridProgram, TheFieldsMeasuresAreReportedOnlyWhenAsked) {
+    const std::vector<std::string> run{"--headless", "--seed",  "5",         "--rounds",
+                                       "60",         "--form",  "classic",   "--minimum",
+                                       "0.5",        "--size",  "30"};
+    const auto plainLines = Lines(StatsRows(run));
+    auto asked = run;
+    asked.insert(asked.end(), {"--measures", "groups,indices,clusters,settled"});
+    const auto askedLines = Lines(StatsRows(asked));
+    ASSERT_EQ(plainLines.size(), askedLines.size());
+    for (std::size_t i = 0; i < plainLines.size(); ++i)
+        EXPECT_TRUE(askedLines[i].starts_with(plainLines[i] + ",")) << askedLines[i];
+    // Without the residents' lifetime the run settled before its last round, and its last row
+    // names the round, the one it ended in.
+    ASSERT_LT(plainLines.size(), 61u);
+    const std::string last = askedLines.back();
+    EXPECT_EQ(last.substr(last.rfind(',') + 1), last.substr(0, last.find(','))) << last;
+}
+
 TEST_F(SortgridProgram, HelpListsTheOptions) {
     const auto result = run_({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime",
                              "--resident-lifetime", "--judge-target", "--move-to",
-                             "--visiting-order", "--form", "--block-size"})
+                             "--visiting-order", "--form", "--block-size", "--measures",
+                             "dissimilarity", "Duncan and Duncan 1955", "isolation_1",
+                             "cluster_size", "largest_2", "settled"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 

@@ -76,7 +76,7 @@ void TForm1::DrawResident(int resident) {
 }
 
 void TForm1::RoundDone(const RunState& run, const World& world) {
-    PlotRound(kMeasures, recorder_->Measure(run, world, Chosen().minimum));
+    PlotRound(kMeasures, recorder_->Measure(run, world, Chosen().minimum, Chosen().blockSize));
 }
 
 }  // namespace sortgrid

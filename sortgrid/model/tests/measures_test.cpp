@@ -90,10 +90,134 @@ TEST(MeasuresRecorder, MovedCountsTheMovesOfEachRound) {
 
 TEST(MeasuresRow, FollowsTheHeader) {
     std::string out;
-    kMeasures.AppendRow(out,
-                        {.round = 0, .movers = {}, .moved = {}, .similar = 0.5, .content = 0.7});
-    kMeasures.AppendRow(out, {.round = 1, .movers = 12, .moved = 9, .similar = {}, .content = 1.0});
+    RoundMeasures setUp;
+    setUp.similar = 0.5;
+    setUp.content = 0.7;
+    kMeasures.AppendRow(out, setUp);
+    RoundMeasures first;
+    first.round = 1;
+    first.movers = 12;
+    first.moved = 9;
+    first.content = 1.0;
+    first.clusters = 4;  // a group's measure that the run was not asked for
+    kMeasures.AppendRow(out, first);
     EXPECT_EQ(out, "0,,,0.500000,0.700000\n1,12,9,,1.000000\n");
+}
+
+// A hand-made world of 6 x 6 cells in four blocks of 3 x 3 (B = 3), four neighbours:
+//
+//       1 2 3 4 5 6          blocks (group 1, group 2): A (3, 0)  B (1, 1)
+//    1  1 1 . . . .                                     C (0, 0)  D (0, 4)
+//    2  1 . . . 1 2
+//    3  . . . . . .          (2, 6) and (2, 1) are neighbours across the edge.
+//    4  . . . . . .
+//    5  . . . . 2 2
+//    6  . . . . 2 2
+class HandMadeWorld : public ::testing::Test {
+  protected:
+    HandMadeWorld() {
+        constexpr int kCellsOf[][3] = {{1, 1, 1}, {1, 1, 2}, {1, 2, 1}, {1, 2, 5}, {2, 2, 6},
+                                       {2, 5, 5}, {2, 5, 6}, {2, 6, 5}, {2, 6, 6}};
+        int n = 0;
+        for (const auto& [group, row, column] : kCellsOf)
+            world.Settle(++n, {.group = static_cast<std::uint8_t>(group),
+                               .row = static_cast<std::uint16_t>(row),
+                               .column = static_cast<std::uint16_t>(column),
+                               .lifetime = 20});
+    }
+    ~HandMadeWorld() override { common::ChosenMeasureGroups().Choose({}); }
+
+    World world{WorldShape{.side = 6, .vacancies = 0.5}};
+};
+
+TEST_F(HandMadeWorld, GroupsSimilarAndContentEachOverItsOwnResidents) {
+    const GroupMeasures groups = MeasureGroups(world, 0.5);
+    // Group 1: like / occupied neighbours 2/2, 1/1, 1/2 (the other across the edge), 0/1.
+    EXPECT_DOUBLE_EQ(*groups.similar[0], 4.0 / 6.0);
+    // Group 2: 0/2 at (2, 6), 2/2 in each cell of the square.
+    EXPECT_DOUBLE_EQ(*groups.similar[1], 8.0 / 10.0);
+    // Content at 0.5 of four cells: (1, 1) alone in group 1, the square's four in group 2.
+    EXPECT_DOUBLE_EQ(*groups.content[0], 1.0 / 4.0);
+    EXPECT_DOUBLE_EQ(*groups.content[1], 4.0 / 5.0);
+}
+
+TEST_F(HandMadeWorld, DissimilarityAndIsolationOverTheBlocks) {
+    const BlockIndices indices = MeasureBlocks(world, 3);
+    // 1/2 (|3/4 - 0| + |1/4 - 1/5| + 0 + |0 - 4/5|)
+    EXPECT_DOUBLE_EQ(*indices.dissimilarity, 0.8);
+    // Group 1: xPx = 3/4 x 3/3 + 1/4 x 1/2 = 0.875, P = 4/9: (0.875 - 4/9) / (5/9) = 0.775.
+    // Group 2: 1/5 x 1/2 + 4/5 x 4/4 = 0.9, P = 5/9: (0.9 - 5/9) / (4/9) = 0.775 (with two
+    // groups eta^2 is the same for both).
+    EXPECT_NEAR(*indices.isolation[0], 0.775, 1e-12);
+    EXPECT_NEAR(*indices.isolation[1], 0.775, 1e-12);
+    // Blocks of 4 cut short at the far edges: (1..4, 1..4) holds group 1's four cells less
+    // (2, 5) and none of group 2's, and so on: 1/2 (3/4 + |1/4 - 1/5| + 4/5) again, but in
+    // other blocks (group 1's (2, 5) and group 2's (2, 6) share the short block (1..4, 5..6)).
+    EXPECT_DOUBLE_EQ(*MeasureBlocks(world, 4).dissimilarity, 0.8);
+    // One block over the whole world: no group is apart from the other.
+    EXPECT_DOUBLE_EQ(*MeasureBlocks(world, 6).dissimilarity, 0.0);
+    EXPECT_NEAR(*MeasureBlocks(world, 6).isolation[0], 0.0, 1e-12);
+}
+
+TEST_F(HandMadeWorld, InterfaceDensityIsTheShareOfUnlikePairs) {
+    // Pairs: (1,1)-(1,2), (1,1)-(2,1), the square's four (like); (2,5)-(2,6) and (2,6)-(2,1)
+    // across the edge (unlike): 2 of 8.
+    EXPECT_DOUBLE_EQ(*InterfaceDensity(world), 0.25);
+    EXPECT_DOUBLE_EQ(*SimilarShare(world), 0.75);
+}
+
+TEST_F(HandMadeWorld, TheRecorderComputesOnlyTheGroupsAsked) {
+    RunState run;
+    MeasuresRecorder recorder;
+    const RoundMeasures plain = recorder.Measure(run, world, 0.5, 3);
+    EXPECT_FALSE(plain.similar1 || plain.dissimilarity || plain.interface || plain.clusters ||
+                 plain.settled);
+
+    common::ChosenMeasureGroups().Choose({"clusters", "indices", "groups", "settled"});
+    run.roundCounter = 3;
+    run.settledRound = 2;
+    const RoundMeasures all = recorder.Measure(run, world, 0.5, 3);
+    EXPECT_DOUBLE_EQ(*all.similar2, 0.8);
+    EXPECT_DOUBLE_EQ(*all.content1, 0.25);
+    EXPECT_DOUBLE_EQ(*all.dissimilarity, 0.8);
+    EXPECT_DOUBLE_EQ(*all.interface, 0.25);
+    // Clusters of sizes 3 and 1 (group 1), 1 and 4 (group 2): sum of squares 27 over 9 cells.
+    EXPECT_EQ(all.clusters, 4);
+    EXPECT_DOUBLE_EQ(*all.clusterSize, 3.0);
+    EXPECT_DOUBLE_EQ(*all.largest1, 3.0 / 4.0);
+    EXPECT_DOUBLE_EQ(*all.largest2, 4.0 / 5.0);
+    EXPECT_EQ(all.settled, 2);
+    run.settledRound = 0;
+    EXPECT_EQ(recorder.Measure(run, world, 0.5, 3).settled, std::nullopt);
+}
+
+// With one group only, the measures that compare it with the other have no value.
+TEST(GroupMeasures, AWorldOfOneGroupLeavesTheComparisonsEmpty) {
+    World world{WorldShape{.side = 6, .vacancies = 0.5}};
+    world.Settle(1, {.group = 1, .row = 2, .column = 2, .lifetime = 20});
+    world.Settle(2, {.group = 1, .row = 2, .column = 3, .lifetime = 20});
+    const BlockIndices indices = MeasureBlocks(world, 3);
+    EXPECT_EQ(indices.dissimilarity, std::nullopt);
+    EXPECT_EQ(indices.isolation[0], std::nullopt);  // P = 1
+    EXPECT_EQ(indices.isolation[1], std::nullopt);  // no resident
+    EXPECT_EQ(MeasureGroups(world, 0.25).content[1], std::nullopt);
+    EXPECT_DOUBLE_EQ(*InterfaceDensity(world), 0.0);
+}
+
+// The run's settled round: the first round without a move, kept from then on.
+TEST(ReportRound, KeepsTheFirstRoundWithoutAMove) {
+    FakeView view;
+    view.lifeTime = true;
+    RunState run;
+    run.roundsToRun = 10;
+    for (const auto& [round, relocated, settled] :
+         {std::array{1, 5, 0}, {2, 0, 2}, {3, 4, 2}, {4, 0, 2}}) {
+        run.roundCounter = round;
+        run.relocatedCount = relocated;
+        run.movedCount = relocated;
+        ReportRound(run, view);
+        EXPECT_EQ(run.settledRound, settled) << round;
+    }
 }
 
 }  // namespace
