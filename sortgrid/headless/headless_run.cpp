@@ -17,17 +17,17 @@
 
 namespace sortgrid {
 
-std::string FormConflictOnCommandLine(const Choices& choices,
+std::string ChoicesConflictOnCommandLine(const Choices& choices,
                                       const std::vector<std::string>& command) {
-    if (choices.form != Form::Classic) return {};
     for (const std::string& argument : command) {
+        if (choices.form != Form::Classic) break;
         for (const std::string_view option : kFormSets) {
             const std::string name = "--" + std::string(option);
             if (argument == name || argument.starts_with(name + "="))
                 return FormSetsMessage(option);
         }
     }
-    return FormConflict(choices);
+    return ChoicesConflict(choices);
 }
 
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
@@ -42,7 +42,7 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
-    if (const std::string why = FormConflictOnCommandLine(options.choices, common::ProgramCommand());
+    if (const std::string why = ChoicesConflictOnCommandLine(options.choices, common::ProgramCommand());
         !why.empty()) {
         err << "sortgrid: " << why << '\n';
         return common::CommandLine::kUsageError;

@@ -22,10 +22,10 @@ inline constexpr double kMovieFps = 10;
 /// the parameter table, kParameters.)
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
-/// Why the classic form does not fit the command line `command` (the program's arguments, the
-/// program first) with `choices`: an option it sets is given too, even at the form's own value.
-/// Nothing when it fits.
-std::string FormConflictOnCommandLine(const Choices& choices,
+/// Why `choices` do not fit together on the command line `command` (the program's arguments,
+/// the program first): ChoicesConflict, or with the classic form an option it sets given too,
+/// even at the form's own value. Nothing when they fit.
+std::string ChoicesConflictOnCommandLine(const Choices& choices,
                                       const std::vector<std::string>& command);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on

@@ -24,7 +24,7 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
 void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
     // A sweep gives every parameter a value; the classic form takes only the defaults of those
     // it sets, so that no value of the file is silently replaced.
-    if (const std::string why = FormConflict(choices); !why.empty())
+    if (const std::string why = ChoicesConflict(choices); !why.empty())
         throw std::invalid_argument(why);
     const auto world = std::make_unique<World>();
     common::AppendRoundMeasures<HeadlessView>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ struct Choices {
     MoveRule moveTo = MoveRule::ContentRandom;
     common::VisitingOrderKind visitingOrder = common::VisitingOrderKind::Swaps;
     Form form = Form::Original;
+    // Wider preferences: group 2's own Minimum (below 0: the same as group 1's) and an upper
+    // bound of the like share.
+    double minimum2 = -1.0;
+    double maximum = 1.0;
     // The side of the blocks of the dissimilarity and isolation measures, in cells.
     int blockSize = 5;
 
@@ -58,7 +63,7 @@ struct Choices {
     /// The world these choices make.
     WorldShape Shape() const { return {size, vacancies, groupShare, NeighbourhoodInForce()}; }
     /// The contentment rule these choices make.
-    ContentRule Rule() const { return {LikeShareOfInForce(), minimum}; }
+    ContentRule Rule() const { return {LikeShareOfInForce(), minimum, maximum, minimum2}; }
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
@@ -196,6 +201,21 @@ inline constexpr common::ItemParameter<Choices, Form, 2> kForm{
     .field = &Choices::form,
     .window = {"Form", {{{"original", "original", Form::Original}, {"classic", "classic", Form::Classic}}}},
     .inWindow = false};
+inline constexpr common::NumberParameter<Choices, double, 0> kMinimum2{
+    .option = "minimum-2",
+    .column = "minimum_2",
+    .help = "Group 2's own Minimum (--minimum is then group 1's); -1: the same as --minimum",
+    .field = &Choices::minimum2,
+    .window = {"Minimum of group 2", {}},
+    .range = {-1.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kMaximum{
+    .option = "maximum",
+    .column = "maximum",
+    .help = "The largest share of like neighbours a resident is content with: content when "
+            "its share lies from its Minimum to this Maximum (1: no upper bound)",
+    .field = &Choices::maximum,
+    .window = {"Maximum", {}},
+    .range = {0.0, 1.0}};
 inline constexpr common::NumberParameter<Choices, int, 0> kBlockSize{
     .option = "block-size",
     .column = "block_size",
@@ -209,16 +229,22 @@ inline constexpr common::NumberParameter<Choices, int, 0> kBlockSize{
 inline constexpr common::ParameterTable kParameters{
     kRounds,       kMinimum,          kLifeTime,     kSize,   kVacancies,
     kGroupShare,   kNeighbourhood,    kLikeShareOf,  kUntilSettled,
-    kResidentLifetime, kTargetJudged, kMoveTo,       kVisitingOrder, kForm, kBlockSize};
+    kResidentLifetime, kTargetJudged, kMoveTo,       kVisitingOrder, kForm,
+    kMinimum2,     kMaximum,          kBlockSize};
 static_assert(kParameters.WindowShowsDefaults());
 
 /// The options whose rules the classic form sets.
 inline constexpr std::array<std::string_view, 4> kFormSets = {
     kNeighbourhood.option, kLikeShareOf.option, kTargetJudged.option, kResidentLifetime.option};
 
-/// Why `choices` do not fit together (the classic form with a rule it sets at another value
-/// than the default), or nothing. The form never hides a choice: what it sets is left out.
-inline std::string FormConflict(const Choices& choices) {
+/// Why `choices` do not fit together, or nothing: a Maximum below a Minimum, or the classic
+/// form with a rule it sets at another value than the default (the form never hides a choice:
+/// what it sets is left out).
+inline std::string ChoicesConflict(const Choices& choices) {
+    const double lowest = std::max(choices.minimum, choices.minimum2);
+    if (choices.maximum < lowest)
+        return "--maximum " + common::NumberText(choices.maximum) + " is below the Minimum " +
+               common::NumberText(lowest) + "; nobody could be content";
     if (choices.form != Form::Classic) return {};
     const Choices original{};
     std::string_view given;

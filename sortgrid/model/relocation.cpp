@@ -15,13 +15,15 @@ double NeighbourShare(const World& world, int row, int column, int group) {
 
 bool IsContent(const World& world, int n, double minimum) {
     const Resident& resident = world.Residents()[n];
-    return NeighbourShare(world, resident.row, resident.column, resident.group) >= minimum;
+    return world.Rule().Admits(
+        resident.group, NeighbourShare(world, resident.row, resident.column, resident.group),
+        minimum);
 }
 
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates) {
     candidates.clear();
     world.ForEachVacantCell([&](int row, int column) {
-        if (NeighbourShare(world, row, column, group) < minimum) return;
+        if (!world.Rule().Admits(group, NeighbourShare(world, row, column, group), minimum)) return;
         candidates.push_back({static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
     });
     return static_cast<int>(candidates.size());
@@ -29,7 +31,7 @@ int CollectCandidates(const World& world, int group, double minimum, CandidateLi
 
 TargetCell FindVacantCell(const World& world, int n, double minimum, common::RandomSource& random) {
     const int group = world.Residents()[n].group;
-    if (minimum != world.Rule().minimum) {
+    if (!world.Rule().Judges(group, minimum)) {
         // A Minimum other than the world's rule: the list made by a pass over the vacant cells.
         CandidateList candidates;
         const int count = CollectCandidates(world, group, minimum, candidates);
@@ -48,8 +50,9 @@ namespace {
 
 // Whether (row, column) is a cell a resident of `group` may move to at `minimum`.
 bool IsTarget(const World& world, int group, double minimum, int row, int column) {
-    if (minimum == world.Rule().minimum) return world.IsCandidate(group, row, column);
-    return world.IsVacant(row, column) && NeighbourShare(world, row, column, group) >= minimum;
+    if (world.Rule().Judges(group, minimum)) return world.IsCandidate(group, row, column);
+    return world.IsVacant(row, column) &&
+           world.Rule().Admits(group, NeighbourShare(world, row, column, group), minimum);
 }
 
 }  // namespace
@@ -58,7 +61,7 @@ TargetCell FindNearestCell(const World& world, int n, double minimum,
                            common::RandomSource& random) {
     const Resident& resident = world.Residents()[n];
     const int group = resident.group;
-    if (minimum == world.Rule().minimum && world.CountCandidates(group) == 0) return {};
+    if (world.Rule().Judges(group, minimum) && world.CountCandidates(group) == 0) return {};
     const int side = world.Side();
     // Each cell once: its offsets from the resident's cell taken the shorter way round.
     const int low = -((side - 1) / 2);

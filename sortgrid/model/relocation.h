@@ -17,14 +17,16 @@ double ReadMinimum(const RunView& view);
 /// is occupied).
 double NeighbourShare(const World& world, int row, int column, int group);
 
-/// Whether resident n's share of like neighbours reaches `minimum` (equality is content).
+/// Whether resident n is content by the world's rule at the run's Minimum `minimum`: its share
+/// of like neighbours reaches its group's Minimum (equality is content) and does not exceed the
+/// rule's Maximum.
 bool IsContent(const World& world, int n, double minimum);
 
 /// Cells found by one search, first found first.
 using CandidateList = std::vector<TargetCell>;
 
-/// Fills `candidates` with the vacant cells whose share of neighbours of `group` reaches
-/// `minimum`, row by row and within a row column by column; returns how many it found.
+/// Fills `candidates` with the vacant cells where a resident of `group` would be content at the
+/// run's Minimum `minimum`, row by row and within a row column by column; returns how many it found.
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates);
 
 /// A vacant cell where resident n would be content, chosen uniformly among the candidates by

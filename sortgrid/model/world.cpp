@@ -57,10 +57,12 @@ void World::SetRule(const ContentRule& rule) {
 }
 
 void World::JudgeByRule() {
-    for (int like = 0; like <= kMostNeighbours; ++like)
-        for (int occupied = 0; occupied <= kMostNeighbours; ++occupied)
-            contentAt_[static_cast<std::size_t>(like)][static_cast<std::size_t>(occupied)] =
-                LikeShare(rule_.shareOf, neighbours_, like, occupied) >= rule_.minimum;
+    for (int group = 1; group <= kGroups; ++group)
+        for (int like = 0; like <= kMostNeighbours; ++like)
+            for (int occupied = 0; occupied <= kMostNeighbours; ++occupied)
+                contentAt_[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(like)]
+                          [static_cast<std::size_t>(occupied)] = rule_.Admits(
+                    group, LikeShare(rule_.shareOf, neighbours_, like, occupied), rule_.minimum);
 }
 
 void World::ClearGrid() {
@@ -81,7 +83,7 @@ void World::JudgeCandidate(std::size_t index) {
     const auto& byLike = contentAt_;
     const std::size_t occupied = std::size_t{counts[0]} + counts[1];
     for (std::size_t g = 0; g < candidates_.size(); ++g)
-        candidates_[g].Assign(index, byLike[counts[g]][occupied]);
+        candidates_[g].Assign(index, byLike[g][counts[g]][occupied]);
 }
 
 void World::Settle(int n, const Resident& record) {

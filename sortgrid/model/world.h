@@ -64,10 +64,26 @@ struct WorldShape {
 };
 
 /// When a resident is content: its share of like neighbours, counted as `shareOf` says,
-/// reaches `minimum` (equality is content).
+/// reaches its group's Minimum (equality is content) and does not exceed `maximum`. Group 2's
+/// Minimum is `minimum2`, or `minimum` when that is below 0.
 struct ContentRule {
     ShareOf shareOf = ShareOf::Cells;
     double minimum = 0.25;
+    double maximum = 1.0;  // every share is at most 1: no upper bound
+    double minimum2 = -1.0;
+
+    /// The Minimum of `group` when the run's Minimum (group 1's) is `runMinimum`.
+    double MinimumOf(int group, double runMinimum) const {
+        return group == 2 && minimum2 >= 0.0 ? minimum2 : runMinimum;
+    }
+    /// Whether a resident of `group` with like share `share` is content at `runMinimum`.
+    bool Admits(int group, double share, double runMinimum) const {
+        return share >= MinimumOf(group, runMinimum) && share <= maximum;
+    }
+    /// Whether the world's sets of candidates judge `group` as a run at `runMinimum` does.
+    bool Judges(int group, double runMinimum) const {
+        return MinimumOf(group, runMinimum) == MinimumOf(group, minimum);
+    }
 };
 
 /// One resident: its group, the cell it lives in, and the visits left before it must move even
@@ -244,9 +260,11 @@ class World {
     WorldShape shape_;
     int neighbours_ = kNeighbours;
     ContentRule rule_;
-    // contentAt_[like][occupied]: whether a resident with so many like and occupied neighbours
-    // is content under rule_.
-    std::array<std::array<bool, kMostNeighbours + 1>, kMostNeighbours + 1> contentAt_{};
+    // contentAt_[group - 1][like][occupied]: whether a resident of the group with so many like
+    // and occupied neighbours is content under rule_.
+    // [group - 1][like][occupied].
+    std::array<std::array<std::array<bool, kMostNeighbours + 1>, kMostNeighbours + 1>, kGroups>
+        contentAt_{};
     ResidentTable residents_;
     ResidentGrid grid_;
     CellSet vacant_;

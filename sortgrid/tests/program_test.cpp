@@ -12,6 +12,9 @@ using common::testing::Lines;
 
 using SortgridProgram = common::testing::ProgramTest;
 
+// The parameters' columns of a sweep's file.
+constexpr std::size_t kParameterColumns = 17;
+
 TEST_F(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
     const auto result = run_({"--headless", "--seed", "7", "--rounds", "50", "--lifetime"});
     EXPECT_EQ(result.status, 0);
@@ -76,6 +79,12 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--move-to", "any-vacant"}, "--move-to needs --headless or --sweep"},
         {{"--form", "classic"}, "--form needs --headless or --sweep"},
         {{"--block-size", "7"}, "--block-size needs --headless or --sweep"},
+        {{"--headless", "--maximum", "1.5"}, "--maximum"},
+        {{"--headless", "--minimum-2", "-2"}, "--minimum-2"},
+        {{"--headless", "--minimum", "0.5", "--maximum", "0.4"}, "--maximum 0.4 is below"},
+        {{"--headless", "--minimum-2", "0.7", "--maximum", "0.6"}, "--maximum 0.6 is below"},
+        {{"--maximum", "0.9"}, "--maximum needs --headless or --sweep"},
+        {{"--minimum-2", "0.5"}, "--minimum-2 needs --headless or --sweep"},
         {{"--headless", "--measures", "domains"}, "no group of measures"},
         {{"--headless", "--measures", "groups,groups"}, "given twice"},
         {{"--headless", "--measures", "groups,"}, "no group of measures"},
@@ -144,7 +153,8 @@ TEST_F(SortgridProgram, TheRulesChoicesRunWithoutAWindow) {
                             {"--rounds", "3", "--move-to", "any-vacant", "--size", "20"},
                             {"--rounds", "3", "--visiting-order", "uniform"},
                             {"--rounds", "3", "--form", "classic", "--move-to", "content-nearest"},
-                            {"--rounds", "3", "--block-size", "7"}});
+                            {"--rounds", "3", "--block-size", "7"},
+                            {"--rounds", "3", "--minimum-2", "0.5", "--maximum", "0.8"}});
 }
 
 // The original's rules are the defaults: naming them changes nothing.
@@ -154,7 +164,8 @@ TEST_F(SortgridProgram, TheOriginalsRulesNamedRepeatTheDefaultRun) {
     std::vector<std::string> named = plain;
     named.insert(named.end(), {"--resident-lifetime", "on", "--judge-target", "before-move",
                                "--move-to", "content-random", "--visiting-order", "swaps",
-                               "--form", "original", "--block-size", "5"});
+                               "--form", "original", "--block-size", "5", "--minimum-2", "-1",
+                               "--maximum", "1"});
     EXPECT_EQ(run_(named).out, run_(plain).out);
 }
 
@@ -198,6 +209,7 @@ TEST_F(SortgridProgram, HelpListsTheOptions) {
     for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime",
                              "--resident-lifetime", "--judge-target", "--move-to",
                              "--visiting-order", "--form", "--block-size", "--measures",
+                             "--minimum-2", "--maximum",
                              "dissimilarity", "Duncan and Duncan 1955", "isolation_1",
                              "cluster_size", "largest_2", "settled"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
@@ -209,7 +221,7 @@ TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
     const auto sweep = run_({"--sweep", "--vary", "minimum=0.3,0.7", "--vary", "lifetime=off,on",
                              "--rounds", "77", "--seed", "3", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 15);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--minimum", "0.7", "--lifetime",
                          "--rounds", "77"}),
@@ -224,7 +236,7 @@ TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
               "--group-share", "0.4", "--until-settled", "--rounds", "30", "--minimum", "0.5",
               "--seed", "5", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 15);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--neighbourhood", "eight",
                          "--like-share-of", "occupied", "--size", "20", "--vacancies", "0.3",
@@ -233,21 +245,23 @@ TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
               swept.rows);
 }
 
-// The rules' choices in a sweep: each run's rows are its headless run's --stats rows (run 5:
-// any-vacant, after-move, uniform, with the residents' lifetime off).
+// The rules' choices in a sweep: each run's rows are its headless run's --stats rows (run 10:
+// any-vacant, after-move, Maximum 0.9).
 TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
     const auto sweep = run_({"--sweep", "--vary", "move-to=content-random,content-nearest,any-vacant",
                              "--vary", "judge-target=before-move,after-move", "--visiting-order",
                              "uniform", "--resident-lifetime", "off", "--size", "20",
                              "--rounds", "25", "--minimum", "0.5", "--seed", "8", "--jobs", "2",
+                             "--vary", "maximum=0.9,1", "--minimum-2", "0.3", "--block-size", "4",
                              "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 5, 15);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 10, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--move-to", "any-vacant",
                          "--judge-target", "after-move", "--visiting-order", "uniform",
                          "--resident-lifetime", "off", "--size", "20", "--rounds", "25",
-                         "--minimum", "0.5"}),
+                         "--minimum", "0.5", "--maximum", "0.9", "--minimum-2", "0.3",
+                         "--block-size", "4"}),
               swept.rows);
     // The classic form in a sweep, beside the original.
     const auto forms = run_({"--sweep", "--vary", "form=original,classic", "--size", "20",

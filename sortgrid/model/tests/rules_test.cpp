@@ -196,11 +196,63 @@ TEST(ClassicForm, SetsItsFourRulesAndLeavesTheMoveRuleFree) {
     EXPECT_EQ(classic.Rule().shareOf, ShareOf::Occupied);
     EXPECT_EQ(classic.TargetJudgedInForce(), TargetJudged::AfterMove);
     EXPECT_FALSE(classic.ResidentsAge());
-    EXPECT_EQ(FormConflict(classic), "");
+    EXPECT_EQ(ChoicesConflict(classic), "");
     EXPECT_TRUE(Choices{}.ResidentsAge());
     // A rule it sets, given at another value, is refused rather than replaced.
     classic.likeShareOf = ShareOf::Occupied;
-    EXPECT_NE(FormConflict(classic).find("--like-share-of"), std::string::npos);
+    EXPECT_NE(ChoicesConflict(classic).find("--like-share-of"), std::string::npos);
+}
+
+struct PreferenceCase {
+    double minimum2, maximum;
+    int like;                // like neighbours of four, the others vacant
+    bool content1, content2;  // at the run's Minimum 0.25
+};
+
+// Group 2's own Minimum and the upper bound, worked out for four neighbours counted over cells.
+constexpr PreferenceCase kPreferenceCases[] = {
+    {-1.0, 1.0, 1, true, true},    // the original: both groups at 0.25, no upper bound
+    {0.5, 1.0, 1, true, false},    // group 2 needs 2 of 4
+    {0.5, 1.0, 2, true, true},
+    {-1.0, 0.75, 4, false, false},  // 4 of 4 is more than the Maximum
+    {-1.0, 0.75, 3, true, true},    // equality is content at the upper bound too
+    {0.0, 0.5, 0, false, true},     // group 2 content alone, group 1 not
+};
+
+class Preferences : public SparseWorld, public ::testing::WithParamInterface<PreferenceCase> {};
+
+TEST_P(Preferences, AGroupsMinimumAndTheMaximumBoundTheContentShare) {
+    const PreferenceCase& c = GetParam();
+    world.SetRule({ShareOf::Cells, 0.25, c.maximum, c.minimum2});
+    for (int group = 1; group <= kGroups; ++group) {
+        world.ClearGrid();
+        Place(1, group, 10, 10);
+        for (int k = 1; k <= c.like; ++k) {
+            const TargetCell cell = world.Neighbour(10, 10, k);
+            Place(k + 1, group, cell.row, cell.column);
+        }
+        const bool content = group == 1 ? c.content1 : c.content2;
+        EXPECT_EQ(IsContent(world, 1, 0.25), content) << group;
+        // The candidate cells follow the same rule: (10, 10) vacant again has the same count.
+        world.Lift(1);
+        world.Land(1, 10, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Preferences, ::testing::ValuesIn(kPreferenceCases));
+
+// A whole run of moves with both bounds: the world's sets of candidates agree with the rule.
+TEST(Preferences, TheCandidateSetsFollowBothBoundsThroughARun) {
+    World world;
+    RandomSource random(5);
+    world.SetRule({ShareOf::Occupied, 0.3, 0.8, 0.6});
+    world.DefaultValues(random);
+    testing::FakeView view;
+    for (int move = 0; move < 300; ++move) {
+        const int n = static_cast<int>(random.Random(kResidents)) + 1;
+        MoveResident(world, n, FindVacantCell(world, n, 0.3, random), random, view);
+        ASSERT_TRUE(IsWhole(world)) << "after move " << move;
+    }
 }
 
 }  // namespace

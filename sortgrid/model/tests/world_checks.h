@@ -68,8 +68,9 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
         for (const TargetCell& cell : vacantCells) {
             const int like = world.LikeNeighbours(cell.row, cell.column, group);
             const int occupied = world.OccupiedNeighbours(cell.row, cell.column);
-            if (LikeShare(world.Rule().shareOf, world.Neighbours(), like, occupied) >=
-                world.Rule().minimum)
+            if (world.Rule().Admits(
+                    group, LikeShare(world.Rule().shareOf, world.Neighbours(), like, occupied),
+                    world.Rule().minimum))
                 content.push_back(cell);
         }
         if (world.CountCandidates(group) != static_cast<int>(content.size()))
