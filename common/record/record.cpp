@@ -151,6 +151,7 @@ std::string RecordJson(const Record& record) {
     }
     if (record.runs) json["runs"] = *record.runs;
     if (!record.rows.empty()) json["rows"] = record.rows;
+    if (!record.measures.empty()) json["measures"] = record.measures;
     json["sha256"] = record.sha256;
     return json.dump(2) + "\n";
 }
@@ -252,6 +253,8 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
         record.complete = status == "complete";
         if (json.contains("runs")) record.runs = json.at("runs").get<std::uint64_t>();
         if (json.contains("rows")) record.rows = json.at("rows").get<std::string>();
+        if (json.contains("measures"))
+            record.measures = json.at("measures").get<std::vector<std::string>>();
         record.sha256 = json.at("sha256").get<std::string>();
         return record;
     } catch (const std::exception& problem) {

@@ -52,6 +52,9 @@ struct Record {
     std::optional<Halt> halt;
     std::optional<std::uint64_t> runs;  // whole runs in the file (sweeps)
     std::string rows;                   // the rows of each run kept: "all", "every N", "final"
+    /// The groups of measures the file's table reports besides every run's (--measures); none
+    /// for a table of every run's measures only.
+    std::vector<std::string> measures;
     std::string sha256;                 // of the data file; filled in by WriteRecord
 };
 

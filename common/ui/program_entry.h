@@ -152,7 +152,7 @@ void AddRunOptions(const ProgramDescription<Options, Parameters, Measures>& desc
                    CommandLine& commandLine, Options& options) {
     AddParameterOptions(commandLine, description.parameters, options.choices);
     description.addOutputOptions(commandLine, options);
-    AddMeasureGroupsOption(commandLine, description.measures.Groups());
+    AddMeasureGroupsOption(commandLine, ChosenMeasureGroups().Available());
     commandLine.AddHelpText(description.measures.Help());
 }
 
@@ -163,6 +163,8 @@ int ProgramEntry(int& argc, char** argv,
                  const ProgramDescription<Options, Parameters, Measures>& description) {
     Options options;
     ProgramParts parts;
+    // Every mode offers the table's groups of measures (--measures): runs, sweeps, summaries.
+    ChosenMeasureGroups().SetAvailable(description.measures.Groups());
     parts.addOptions = [&](CommandLine& commandLine) {
         AddRunOptions(description, commandLine, options);
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -156,6 +157,52 @@ TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
     const std::string frozen = last.substr(last.rfind(',') + 1);
     ASSERT_FALSE(frozen.empty()) << last;
     EXPECT_LE(std::stoi(frozen), 60);
+}
+
+// A sweep asked for the domain measures has their columns, its record names the group, and every
+// reader takes the group from the record: the summary, a merge of its shards and a resume of a
+// cut file, which both end byte for byte as the whole sweep.
+TEST_F(NormgridProgram, ASweepOfTheDomainMeasuresIsReadBackFromItsRecord) {
+    using common::testing::ReadFile;
+    const std::vector<std::string> sweep{"--sweep",    "--vary",    "dimsize=2,4", "--rounds",
+                                         "30",         "--replicates", "2",        "--seed",
+                                         "1",          "--measures", "domains"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = sweep;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    ASSERT_EQ(run_(with({"--out", "s.csv"})).status, 0);
+    const std::string whole = ReadFile(run_.Folder() / "s.csv");
+    EXPECT_NE(Lines(whole).front().find(",agreement,domains,domain_size,largest_domain,frozen_round"),
+              std::string::npos)
+        << Lines(whole).front();
+    EXPECT_NE(ReadFile(run_.Folder() / "s.csv.json").find("\"measures\": [\n    \"domains\"\n  ]"),
+              std::string::npos);
+
+    const auto summary = run_({"--summarize", "s.csv", "--out", "-"});
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    EXPECT_NE(summary.out.find("domains_mean"), std::string::npos);
+
+    for (const char* shard : {"0/2", "1/2"}) {
+        const std::string name = std::string("p") + shard[0] + ".csv";
+        ASSERT_EQ(run_(with({"--shard", shard, "--out", name})).status, 0);
+    }
+    const auto merged = run_({"--sweep", "--merge", "p0.csv", "p1.csv", "--out", "m.csv"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(ReadFile(run_.Folder() / "m.csv"), whole);
+    const auto other = run_({"--sweep", "--merge", "p0.csv", "p1.csv", "--measures", "domains,",
+                             "--out", "n.csv"});
+    EXPECT_EQ(other.status, 2);
+
+    {
+        std::ofstream cut(run_.Folder() / "c.csv", std::ios::binary);
+        cut << whole.substr(0, whole.size() / 2);
+    }
+    std::filesystem::copy_file(run_.Folder() / "s.csv.json", run_.Folder() / "c.csv.json");
+    const auto resumed = run_({"--sweep", "--resume", "c.csv"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(ReadFile(run_.Folder() / "c.csv"), whole);
 }
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and
