@@ -90,7 +90,8 @@ void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
     const HeadlessOptions options{
         .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true},
         .outputs = {},
-        .movie = {}};
+        .movie = {},
+        .grid = {}};
     common::RandomSource random;
     std::uint64_t seed = 0;
     for (auto _ : state) {
@@ -109,7 +110,8 @@ void BM_HeadlessRun1000RoundsDimSize10OverFloor(benchmark::State& state) {
     const HeadlessOptions options{
         .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true},
         .outputs = {},
-        .movie = {}};
+        .movie = {},
+        .grid = {}};
     common::RandomSource random;
     constexpr std::uint64_t kRounds = 1000, kDimSize = 10;
     constexpr std::uint64_t kUniforms =
