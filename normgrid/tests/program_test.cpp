@@ -153,7 +153,7 @@ TEST_F(NormgridProgram, TheRulesChoicesRunHeadlessAndInSweeps) {
 // The domain measures are computed and written only when asked: the table of a run without
 // --measures is the table it always was, the one with it has the same columns first.
 TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
-    const std::vector<std::string> run{"--headless", "--seed", "5", "--rounds", "60"};
+    const std::vector<std::string> run{"--headless", "--seed", "5", "--rounds", "200"};
     const auto plain = StatsRows(run);
     auto asked = run;
     asked.insert(asked.end(), {"--measures", "domains"});
@@ -166,7 +166,7 @@ TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
     const std::string last = domainLines.back();
     const std::string frozen = last.substr(last.rfind(',') + 1);
     ASSERT_FALSE(frozen.empty()) << last;
-    EXPECT_LE(std::stoi(frozen), 60);
+    EXPECT_LE(std::stoi(frozen), 200);
 }
 
 // A sweep asked for the domain measures has their columns, its record names the group, and every
