@@ -254,6 +254,7 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     bool aborted = false;
     bool stopped = false;
     if (recordParameters_) runParameters_ = recordParameters_();
+    if (seededRandom_ != nullptr) seededRandom_->Pin(*(runSeed_ = runSeeds_->Next()));
     runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
     runFinished_.clear();
     {
@@ -296,7 +297,13 @@ std::optional<Record> SimulationForm::SaveRecord() const {
     record.started = runStarted_.empty() ? now : runStarted_;
     record.finished = runFinished_.empty() ? now : runFinished_;
     record.host = HostName();
+    record.seed = runSeed_;
     return record;
+}
+
+void SimulationForm::SeedEachRun(RandomSource& random, RunSeeds seeds) {
+    seededRandom_ = &random;
+    runSeeds_ = seeds;
 }
 
 void SimulationForm::ShowCounter(CounterField& field, int number) {

@@ -77,6 +77,7 @@
 #include "ui/choice_controls.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
+#include "random_source.h"
 #include "record.h"
 #include "ui/layout.h"
 #include "ui/looks.h"
@@ -91,6 +92,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <optional>
@@ -146,8 +148,14 @@ class SimulationForm : public QWidget {
 
     /// The record of a file saved from the plot pane (FILE.json beside it): the program, the
     /// command line it was started with, the parameters of the last run and when it started and
-    /// ended. Nothing until KeepRecordOf names the program.
+    /// ended, and the seed of that run (SeedEachRun). Nothing until KeepRecordOf names the
+    /// program.
     std::optional<Record> SaveRecord() const;
+
+    /// Gives every run a seed of its own, so that `--headless --seed S` with the run's choices
+    /// repeats it: at each Start `random` (the program's random source, which must outlive the
+    /// window) is pinned to the next of `seeds`, and the records of saved files name it.
+    void SeedEachRun(RandomSource& random, RunSeeds seeds);
 
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
@@ -295,6 +303,9 @@ class SimulationForm : public QWidget {
     std::vector<std::pair<std::string, std::string>> runParameters_;
     std::string runStarted_;
     std::string runFinished_;
+    RandomSource* seededRandom_ = nullptr;  // SeedEachRun's
+    std::optional<RunSeeds> runSeeds_;
+    std::optional<std::uint64_t> runSeed_;  // the last run's
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 
