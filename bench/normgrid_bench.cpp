@@ -215,7 +215,8 @@ BENCHMARK(BM_RoundsScaleRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 // buffer until it is full (as standard output held it); 2, to the file as the run goes, through
 // the RunLogBuffer of a headless run. 2 against 1 is what writing the log as it comes costs.
 void BM_LoggedRunOfTheSmallestWorld(benchmark::State& state) {
-    const HeadlessOptions options{.choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}};
+    const HeadlessOptions options{
+        .choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}};
     std::string path = (std::filesystem::temp_directory_path() / "normgrid_bench_XXXXXX").string();
     const int fd = ::mkstemp(path.data());
     if (fd < 0) {
@@ -227,7 +228,8 @@ void BM_LoggedRunOfTheSmallestWorld(benchmark::State& state) {
     std::uint64_t seed = 0;
     for (auto _ : state) {
         random.Pin(++seed);
-        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) state.SkipWithError("truncate");
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            state.SkipWithError("truncate");
         if (state.range(0) == 0) {
             RunHeadless(options, random, discard, discard);
         } else if (state.range(0) == 1) {
@@ -243,7 +245,11 @@ void BM_LoggedRunOfTheSmallestWorld(benchmark::State& state) {
     std::filesystem::remove(path);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
-BENCHMARK(BM_LoggedRunOfTheSmallestWorld)->Arg(0)->Arg(1)->Arg(2)->ArgName("log")->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_LoggedRunOfTheSmallestWorld)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("log")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,7 +50,8 @@ constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<RunLogBuffer*> activeLog{nullptr};
 // A stop signal that came while the log was being written, for the writer to end with.
 std::atomic<int> deferredSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free &&
+              std::atomic<std::size_t>::is_always_lock_free);
 // How each stop signal was handled before the log took it over.
 std::array<struct sigaction, kStopSignals.size()> handlingBefore{};
 std::array<bool, kStopSignals.size()> takenOver{};

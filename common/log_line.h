@@ -44,7 +44,8 @@ void OnStopSignal(int signal);
 /// A whole line reaches the descriptor at once, unless the lines come faster than one every
 /// kGathering: then they are gathered and written together, at a line's end or a round's end
 /// (RoundDone) once kGathering has passed on a coarse clock (a tick is a few milliseconds), so
-/// that a run of many short rounds pays for one write a tick and not one a line. The bytes are exactly those written to it, in order.
+/// that a run of many short rounds pays for one write a tick and not one a line. The bytes are
+/// exactly those written to it, in order.
 ///
 /// While it lives (from its first whole line on), SIGINT, SIGTERM and SIGHUP first write the
 /// whole lines gathered and then end the program through the handling that was in place before
@@ -94,15 +95,14 @@ class RunLogBuffer : public std::streambuf {
     static constexpr std::size_t kCapacity = 1 << 16;
     int fd_;
     std::array<char, kCapacity> held_{};
-    std::size_t size_ = 0;                  // bytes held
+    std::size_t size_ = 0;                    // bytes held
     std::atomic<std::size_t> wholeLines_{0};  // bytes held up to the last line end
-    std::atomic<int> state_{0};             // idle, writing, or taken over by a stop signal
+    std::atomic<int> state_{0};               // idle, writing, or taken over by a stop signal
     bool failed_ = false;
     bool signalsInstalled_ = false;  // from the first whole line on
     std::function<void()> atFirstLine_;
     std::chrono::nanoseconds lastWrite_{};
     std::chrono::nanoseconds lastRound_{};
 };
-
 
 }  // namespace common

@@ -80,8 +80,7 @@ std::uint64_t SeedOf(const Json& value) {
         const std::string text = value.get<std::string>();
         std::uint64_t seed = 0;
         const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-        if (!text.empty() && error == std::errc() && stop == text.data() + text.size())
-            return seed;
+        if (!text.empty() && error == std::errc() && stop == text.data() + text.size()) return seed;
     }
     throw std::runtime_error("the seed " + value.dump() + " is not a whole number from 0 to " +
                              "18446744073709551615");

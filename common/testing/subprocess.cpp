@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +67,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     if (in < 0 || dup2(in, STDIN_FILENO) < 0) fail("cannot open /dev/null: ");
     if (dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) fail("dup2: ");
     if (!invocation.folder.empty() && chdir(invocation.folder.c_str()) != 0) fail("chdir: ");
+    // The stop signals as a user's shell leaves them, whatever the test's runner ignores.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaction(signal, &byDefault, nullptr);
     if (invocation.addressSpaceLimit != 0) {
         const rlimit limit{invocation.addressSpaceLimit, invocation.addressSpaceLimit};
         if (setrlimit(RLIMIT_AS, &limit) != 0) fail("setrlimit: ");
@@ -137,13 +143,26 @@ Child StartProgram(const Invocation& invocation) {
 
 // Reads both streams as they come, so that a program filling one pipe never waits, until the
 // child ends; then reaps it.
-Outcome Collect(const Child& child) {
+Outcome Collect(const Child& child,
+                std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     Outcome outcome;
     std::vector<pollfd> open;
     if (child.errFd >= 0) open.push_back({child.errFd, POLLIN, 0});
     if (child.outFd >= 0) open.push_back({child.outFd, POLLIN, 0});
     while (!open.empty()) {
-        if (poll(open.data(), open.size(), -1) < 0) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(child.pid, SIGKILL);  // past its time: it ends now, and its pipes close
+                deadline.reset();
+            } else {
+                timeout = static_cast<int>(left.count());
+            }
+        }
+        const int ready = poll(open.data(), open.size(), timeout);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             ThrowErrno("poll");
         }
@@ -199,10 +218,10 @@ void StartedProgram::Signal(int signal) const {
     if (pid_ >= 0) kill(pid_, signal);
 }
 
-Outcome StartedProgram::Wait() {
+Outcome StartedProgram::Wait(std::chrono::milliseconds bound) {
     const Child child{pid_, outFd_, errFd_};
     pid_ = outFd_ = errFd_ = -1;
-    return Collect(child);
+    return Collect(child, std::chrono::steady_clock::now() + bound);
 }
 
 std::string WaitForLine(const std::filesystem::path& path, std::chrono::milliseconds bound) {
@@ -212,7 +231,8 @@ std::string WaitForLine(const std::filesystem::path& path, std::chrono::millisec
         int fd;
         ~Closer() { close(fd); }
     } closer{watch};
-    if (inotify_add_watch(watch, path.c_str(), IN_MODIFY) < 0) ThrowErrno("inotify " + path.string());
+    if (inotify_add_watch(watch, path.c_str(), IN_MODIFY) < 0)
+        ThrowErrno("inotify " + path.string());
     const auto end = std::chrono::steady_clock::now() + bound;
     for (;;) {
         std::string text = ReadFile(path);  // after the watch began: no change goes unseen

@@ -69,8 +69,9 @@ class StartedProgram {
 
     /// Sends `signal` to the program (while it has not been waited for).
     void Signal(int signal) const;
-    /// Reads what it writes until it ends, and how it ended.
-    Outcome Wait();
+    /// Reads what it writes until it ends, and how it ended; a program still running after
+    /// `bound` is killed (status 137).
+    Outcome Wait(std::chrono::milliseconds bound = std::chrono::minutes(2));
 
   private:
     int pid_ = -1;

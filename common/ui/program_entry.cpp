@@ -15,10 +15,12 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "output_file.h"
 #include "log_line.h"
 #include "ui/display.h"
+#include "ui/run_pump.h"
 #include "ui/simulation_form.h"
 #include "record.h"
 #include "run_files.h"
@@ -86,8 +88,14 @@ class GuardedApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
+        } catch (const RunAborted&) {
+            throw;  // the Start handler's, on its way there (RunGuarded)
+        } catch (const RunStopped&) {
+            throw;
         } catch (const std::exception& failure) {
             ReportFailure(program_, failure, err_);
+        } catch (...) {
+            ReportFailure(program_, std::runtime_error("an unknown failure"), err_);
         }
         if (!failed_) {
             failed_ = true;
@@ -206,7 +214,7 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         return CommandLine::kUsageError;
     }
 
-    // The program's one random source, pinned here when --seed is given.
+    // The program's one random source, pinned below to the run's seed.
     RandomSource random;
     const auto given = commandLine.Seed();
     if (commandLine.Headless()) {
@@ -220,8 +228,8 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
                 // Said once the run starts (its files are open), on standard error, so that
                 // the log stays as it is.
                 log.AtFirstLine([&info, &err, seed] {
-                    err << info.name << ": seed " << seed << " (repeat with --seed " << seed
-                        << ")" << std::endl;
+                    err << info.name << ": seed " << seed << " (repeat with --seed " << seed << ")"
+                        << std::endl;
                 });
             }
             status = CheckLogWritten(info.name, log.Stream(), err,
@@ -254,6 +262,8 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
 void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err) {
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
         err << program << ": not enough memory for this run (a smaller world needs less)\n";
+    } else if (dynamic_cast<const std::system_error*>(&failure) != nullptr) {
+        err << program << ": the system refused what the run needs: " << failure.what() << '\n';
     } else {
         err << program << ": " << failure.what() << '\n';
     }
@@ -270,6 +280,9 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     } catch (const std::exception& failure) {
         // Every file in the making has been taken back as the failure unwound.
         ReportFailure(info.name, failure, err);
+        return kRunFailure;
+    } catch (...) {
+        ReportFailure(info.name, std::runtime_error("an unknown failure"), err);
         return kRunFailure;
     }
     // What went to standard output (--help, --version, a plan) must have arrived whole.

@@ -98,7 +98,8 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
                std::ostream& out, std::ostream& err);
 
 /// Writes the one line of a failure that ends `program`: "not enough memory ..." for
-/// std::bad_alloc, otherwise what the exception says.
+/// std::bad_alloc, "the system refused ..." for a std::system_error (a thread that could not be
+/// started), otherwise what the exception says.
 void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err);
 
 /// The message and status of a log that could not be written: when `log` has failed (after a
