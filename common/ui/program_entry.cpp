@@ -51,6 +51,9 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 namespace {
 
+/// What a failure for want of memory was doing when a world was being made or run.
+constexpr std::string_view kRunning = "for this run (a smaller world needs less)";
+
 /// The run's log: written to standard output as the run goes (RunLogBuffer) when `out` is the
 /// process's standard output, otherwise `out` itself.
 class HeadlessLog {
@@ -93,7 +96,7 @@ class GuardedApplication : public QApplication {
         } catch (const RunStopped&) {
             throw;
         } catch (const std::exception& failure) {
-            ReportFailure(program_, failure, err_);
+            ReportFailure(program_, failure, err_, kRunning);
         } catch (...) {
             ReportFailure(program_, std::runtime_error("an unknown failure"), err_);
         }
@@ -111,8 +114,9 @@ class GuardedApplication : public QApplication {
     bool failed_ = false;
 };
 
+/// The mode the command line asks for; `doing` becomes kRunning once a run or the window starts.
 int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
-            std::ostream& out, std::ostream& err) {
+            std::ostream& out, std::ostream& err, std::string_view& doing) {
     if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
         if (!parts.makeAdapter)
             return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
@@ -221,6 +225,7 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         // Without --seed the clock picks one, and the run is then the run of --seed with it.
         const std::uint64_t seed = given ? *given : PickSeed();
         random.Pin(seed);
+        doing = kRunning;
         int status = 0;
         {
             HeadlessLog log(out);
@@ -244,6 +249,7 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         ReportNoDisplay(info.name, err);
         return kNoDisplayStatus;
     }
+    doing = kRunning;
     GuardedApplication app(argc, argv, info.name, err);
     const std::unique_ptr<QWidget> window = parts.makeWindow(random);
     // Pinned again once the window has drawn its first world, so that its first run repeats
@@ -259,9 +265,10 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
 
 }  // namespace
 
-void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err) {
+void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err,
+                   std::string_view doing) {
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
-        err << program << ": not enough memory for this run (a smaller world needs less)\n";
+        err << program << ": not enough memory" << (doing.empty() ? "" : " ") << doing << '\n';
     } else if (dynamic_cast<const std::system_error*>(&failure) != nullptr) {
         err << program << ": the system refused what the run needs: " << failure.what() << '\n';
     } else {
@@ -275,11 +282,12 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     GuardStandardDescriptors();  // before anything is opened
     KeepProgramCommand(argc, argv);
     int status = kRunFailure;
+    std::string_view doing;
     try {
-        status = RunMode(info, parts, argc, argv, out, err);
+        status = RunMode(info, parts, argc, argv, out, err, doing);
     } catch (const std::exception& failure) {
         // Every file in the making has been taken back as the failure unwound.
-        ReportFailure(info.name, failure, err);
+        ReportFailure(info.name, failure, err, doing);
         return kRunFailure;
     } catch (...) {
         ReportFailure(info.name, std::runtime_error("an unknown failure"), err);

@@ -97,10 +97,11 @@ struct ProgramParts {
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err);
 
-/// Writes the one line of a failure that ends `program`: "not enough memory ..." for
-/// std::bad_alloc, "the system refused ..." for a std::system_error (a thread that could not be
-/// started), otherwise what the exception says.
-void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err);
+/// Writes the one line of a failure that ends `program`: "not enough memory" followed by `doing`
+/// ("for this run ...") for std::bad_alloc, "the system refused ..." for a std::system_error (a
+/// thread that could not be started), otherwise what the exception says.
+void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err,
+                   std::string_view doing = {});
 
 /// The message and status of a log that could not be written: when `log` has failed (after a
 /// flush), writes "<program>: could not write the run log to standard output" to `err` and

@@ -211,8 +211,14 @@ TEST_F(Form1Test, EachRunIsTheRunWithoutAWindowOfTheSeedItsRecordNames) {
         for (int run = 0; run < 3; ++run) {
             QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
             ASSERT_TRUE(Finished());
-            const auto record = form_.SaveRecord();
-            ASSERT_TRUE(record && record->seed) << run;
+            // The record beside a file saved after the run names the seed.
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const QString saved = folder.filePath(QStringLiteral("run.csv"));
+            ASSERT_TRUE(form_.Plot->SaveDataTo(saved));
+            std::string error;
+            const auto record = common::ReadRecord(saved.toStdString() + ".json", error);
+            ASSERT_TRUE(record && record->seed) << run << error;
             const std::uint64_t seed = *record->seed;
             if (run == 0 && given) {
                 EXPECT_EQ(seed, *given);
