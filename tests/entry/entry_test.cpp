@@ -142,6 +142,8 @@ TEST_P(Entry, StandardOutputThatCannotBeWrittenIsOneLineAndStatusOne) {
                                                  {"--version"},
                                                  {"--sweep", "--help"},
                                                  {"--summarize", "--help"},
+                                                 {"--sweep", "--seed", "1", "--dry-run", "--out",
+                                                  "s.csv"},
                                                  {"--headless", "--seed", "1"}}) {
         auto invocation = run_.For(args);
         invocation.outputFile = "/dev/full";
