@@ -63,6 +63,7 @@ class HeadlessLog {
         out.flush();  // nothing may follow the log's lines out of order
         buffer_.emplace(STDOUT_FILENO);
         stream_.emplace(&*buffer_);
+        stream_->imbue(out.getloc());  // the formatting of standard output's stream, as before
     }
     std::ostream& Stream() { return stream_ ? *stream_ : out_; }
     /// Calls `note` when the first line of the log is written (at once without a RunLogBuffer).
