@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "command_line.h"
+#include "measure_option.h"
 #include "sha256.h"
 #include "sweep_file.h"
 #include "sweep_plan.h"
@@ -265,6 +266,14 @@ std::optional<FinishedSweep> CheckFinishedSweep(const Adapter& adapter, const st
     if (::stat(path.c_str(), &info) != 0)
         return fail("cannot read " + file + ": " + std::strerror(errno));
     if (S_ISDIR(info.st_mode)) return fail(file + " is a directory, not a sweep's file");
+    {
+        // The record's groups of measures give the file's columns, which are checked next.
+        std::string unread;
+        if (const auto record = ReadRecord(RecordPath(path), unread)) {
+            if (std::string why = ChooseRecordedMeasureGroups(record->measures); !why.empty())
+                return fail(file + ": " + why);
+        }
+    }
     if (std::string why = NotARegularFile(path); !why.empty())
         return fail(why + "; a summary reads a sweep's file");
 
