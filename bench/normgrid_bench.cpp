@@ -299,7 +299,7 @@ BENCHMARK(BM_DomainsOverRound)->Unit(benchmark::kMillisecond)->Iterations(10);
 // the RunLogBuffer of a headless run. 2 against 1 is what writing the log as it comes costs.
 void BM_LoggedRunOfTheSmallestWorld(benchmark::State& state) {
     const HeadlessOptions options{
-        .choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}};
+        .choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}, .grid = {}};
     std::string path = (std::filesystem::temp_directory_path() / "normgrid_bench_XXXXXX").string();
     const int fd = ::mkstemp(path.data());
     if (fd < 0) {

@@ -39,6 +39,7 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
                                  return std::pair{common::PictureSide(size, kMapWidth),
                                                   common::PictureSide(size, kMapHeight)};
                              }});
+    common::AddGridOptions(commandLine, options.grid, kGridValues);
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
@@ -47,8 +48,13 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
         err << "sortgrid: " << why << '\n';
         return common::CommandLine::kUsageError;
     }
-    return common::CheckRunOutputOptions("sortgrid", options.outputs, headless, err,
-                                         {{"--movie", options.movie.path}});
+    if (const std::string why = common::CheckGridOptions(options.grid, headless); !why.empty()) {
+        err << "sortgrid: " << why << " (see sortgrid --help)\n";
+        return common::CommandLine::kUsageError;
+    }
+    return common::CheckRunOutputOptions(
+        "sortgrid", options.outputs, headless, err,
+        {{"--movie", options.movie.path}, {"--grid", options.grid.path}});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
@@ -59,10 +65,18 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
         movie.emplace("sortgrid", options.movie, "round",
                       common::MovieCaptionParameters(common::ProgramCommand()));
     }
-    if (files.Any() || movie) {
-        if (!files.Open(err) || (movie && !movie->Open(err)))
+    std::optional<common::GridOutput> grid;
+    if (!options.grid.path.empty()) {
+        grid.emplace("sortgrid", options.grid, options.outputs.overwrite, options.choices.size,
+                     std::vector<std::string>{"group", "lifetime"});
+    }
+    if (files.Any() || movie || grid) {
+        if (!files.Open(err) || (movie && !movie->Open(err)) || (grid && !grid->Open(err)))
             return common::CommandLine::kUsageError;
-        return RunWithOutputs(options.choices, random, files, movie ? &*movie : nullptr, log, err);
+        int status = RunWithOutputs(options.choices, random, files, movie ? &*movie : nullptr,
+                                    log, err, grid ? &*grid : nullptr);
+        if (grid && !grid->Finish(err)) status = common::kOutputWriteError;
+        return status;
     }
     const auto world = std::make_unique<World>();
     HeadlessView view(options.choices, log);

@@ -7,13 +7,24 @@
 
 #include "choices.h"
 #include "command_line.h"
+#include "grid_export.h"
 #include "output_file.h"
 #include "random_source.h"
 
 namespace sortgrid {
 
-/// The choices and --stats and --picture.
-using HeadlessOptions = common::RunOptions<Choices>;
+/// The choices, --stats, --picture, --movie and --grid.
+struct HeadlessOptions {
+    Choices choices;
+    common::RunOutputPaths outputs;
+    common::MovieOptions movie;
+    common::GridOptions grid;
+};
+
+/// What --grid writes of each cell, in its columns' order: the group of the resident living
+/// there (0: a vacant cell; the .npy file holds it) and the visits left of its lifetime (0 in a
+/// vacant cell; with --resident-lifetime off it stays what the set-up drew).
+inline constexpr std::string_view kGridValues = "group,lifetime";
 
 /// A movie's frames a second unless --fps says otherwise.
 inline constexpr double kMovieFps = 10;

@@ -13,12 +13,29 @@ namespace sortgrid {
 
 int RunWithOutputs(const Choices& choices, common::RandomSource& random,
                    common::RunOutputFiles& files, common::RunMovie* movie, std::ostream& log,
-                   std::ostream& err) {
+                   std::ostream& err, common::GridOutput* grid) {
     const auto world = std::make_unique<World>();
     return common::RunRecordingRounds<HeadlessView, DrawingView, MapPicture>(
         choices, *world, files, movie, log, err,
         [&choices](std::ostream& table) { return StatsTable(table, choices.minimum, choices.blockSize); },
-        [&](HeadlessView& view) { RunSimulation(*world, random, view); });
+        [&](HeadlessView& view) {
+            if (grid != nullptr) {
+                // The world as the measures see it, after the round's visits; the run's last
+                // round (its stop rules have spoken by now) always.
+                view.OnRoundDone([grid](const RunState& run, const World& at) {
+                    if (!run.stopFlag && !grid->Keeps(run.roundCounter)) return;
+                    grid->Writer().Snapshot(run.roundCounter,
+                                            [&at](int row, int column, std::int64_t* values) {
+                                                const int n = at.Grid().at(row, column);
+                                                const Resident* resident =
+                                                    n == 0 ? nullptr : &at.Residents()[n];
+                                                values[0] = n == 0 ? 0 : resident->group;
+                                                values[1] = n == 0 ? 0 : resident->lifetime;
+                                            });
+                });
+            }
+            RunSimulation(*world, random, view);
+        });
 }
 
 void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
