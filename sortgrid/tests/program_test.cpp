@@ -1,6 +1,13 @@
 // Runs the built sortgrid program and checks what it writes and how it exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -273,6 +280,126 @@ TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
     EXPECT_NE(clash.status, 0);
     EXPECT_NE(clash.err.find("--form classic sets --neighbourhood"), std::string::npos)
         << clash.err;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The snapshots of a --grid CSV: by round, each cell's group in row order (0: vacant).
+std::map<int, std::vector<int>> GridSnapshots(const std::string& csv) {
+    std::map<int, std::vector<int>> snapshots;
+    const auto lines = Lines(csv);
+    EXPECT_EQ(lines.front(), "round,row,column,group,lifetime");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        int round = 0, row = 0, column = 0, group = 0, lifetime = 0;
+        EXPECT_EQ(std::sscanf(lines[i].c_str(), "%d,%d,%d,%d,%d", &round, &row, &column, &group,
+                              &lifetime),
+                  5)
+            << lines[i];
+        snapshots[round].push_back(group);
+    }
+    return snapshots;
+}
+
+// The clusters of a side x side grid of groups over the eight surrounding cells, wrapping
+// around, found by a flood from each cell not yet reached.
+int ClustersOf(const std::vector<int>& groups, int side) {
+    std::vector<bool> reached(groups.size(), false);
+    int clusters = 0;
+    for (std::size_t start = 0; start < groups.size(); ++start) {
+        if (groups[start] == 0 || reached[start]) continue;
+        ++clusters;
+        std::vector<std::size_t> stack{start};
+        reached[start] = true;
+        while (!stack.empty()) {
+            const auto cell = static_cast<int>(stack.back());
+            stack.pop_back();
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int row = (cell / side + dr + side) % side;
+                    const int column = (cell % side + dc + side) % side;
+                    const auto next = static_cast<std::size_t>(row * side + column);
+                    if (reached[next] || groups[next] != groups[start]) continue;
+                    reached[next] = true;
+                    stack.push_back(next);
+                }
+        }
+    }
+    return clusters;
+}
+
+// 1/2 x the sum over blocks of |g1/G1 - g2/G2|, blocks of `block` cells a side.
+double DissimilarityOf(const std::vector<int>& groups, int side, int block) {
+    const int blocks = (side + block - 1) / block;
+    std::vector<std::array<double, 2>> counts(static_cast<std::size_t>(blocks * blocks));
+    std::array<double, 2> totals{};
+    for (std::size_t cell = 0; cell < groups.size(); ++cell) {
+        if (groups[cell] == 0) continue;
+        const int row = static_cast<int>(cell) / side, column = static_cast<int>(cell) % side;
+        const auto g = static_cast<std::size_t>(groups[cell] - 1);
+        counts[static_cast<std::size_t>(row / block * blocks + column / block)][g] += 1;
+        totals[g] += 1;
+    }
+    double sum = 0;
+    for (const auto& count : counts) sum += std::abs(count[0] / totals[0] - count[1] / totals[1]);
+    return sum / 2;
+}
+
+// The grid export of a seeded run holds what its measures were taken of: the clusters and the
+// dissimilarity counted here from the last snapshot are the last row's.
+TEST_F(SortgridProgram, TheGridExportHoldsTheWorldItsMeasuresDescribe) {
+    using common::testing::ReadFile;
+    const std::vector<std::string> run{"--headless", "--seed",   "3",    "--size",
+                                       "20",         "--rounds", "12",   "--form",
+                                       "classic",    "--minimum", "0.6", "--block-size",
+                                       "4",          "--grid-every", "5"};
+    auto csvRun = run;
+    csvRun.insert(csvRun.end(), {"--grid", "g.csv", "--stats", "s.csv", "--measures",
+                                 "indices,clusters,settled"});
+    ASSERT_EQ(run_(csvRun).status, 0);
+    auto npyRun = run;
+    npyRun.insert(npyRun.end(), {"--grid", "g.npy"});
+    ASSERT_EQ(run_(npyRun).status, 0);
+
+    const auto stats = Lines(ReadFile(run_.Folder() / "s.csv"));
+    const auto header = Fields(stats.front());
+    const auto last = Fields(stats.back());
+    const auto at = [&](const char* name) {
+        return last[static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                             header.begin())];
+    };
+    const int lastRound = std::stoi(last.front());
+    const auto snapshots = GridSnapshots(ReadFile(run_.Folder() / "g.csv"));
+    std::vector<int> rounds;
+    for (const auto& [round, cells] : snapshots) {
+        rounds.push_back(round);
+        EXPECT_EQ(cells.size(), 400u) << "round " << round;
+    }
+    std::vector<int> expected;
+    for (int round = 0; round < lastRound; round += 5) expected.push_back(round);
+    expected.push_back(lastRound);  // the run's last round, wherever its stop rules ended it
+    EXPECT_EQ(rounds, expected);
+
+    const std::vector<int>& world = snapshots.at(lastRound);
+    EXPECT_EQ(std::to_string(ClustersOf(world, 20)), at("clusters"));
+    EXPECT_NEAR(DissimilarityOf(world, 20, 4), std::stod(at("dissimilarity")), 1e-6);
+
+    // The .npy file: the same groups as 32-bit integers after its header.
+    const std::string npy = ReadFile(run_.Folder() / "g.npy");
+    const std::size_t cells = expected.size() * 400;
+    ASSERT_GE(npy.size(), cells * 4);
+    const std::size_t data = npy.size() - cells * 4;
+    for (std::size_t i = 0; i < 400; ++i) {
+        std::int32_t value = 0;
+        std::memcpy(&value, npy.data() + data + (cells - 400 + i) * 4, 4);
+        ASSERT_EQ(value, world[i]) << "cell " << i;
+    }
 }
 
 }  // namespace
