@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "draw_floor.h"
 #include "headless_view.h"
+#include "measures.h"
 #include "relocation.h"
 #include "run.h"
 
@@ -164,5 +165,142 @@ void VisitsScaleRatio(benchmark::State& state) {
     state.counters["ratio"] = (largeSeconds / largeVisits) / (smallSeconds / smallVisits);
 }
 BENCHMARK(VisitsScaleRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The rules' choices and the field's measures, each against what it is weighed with, timed by
+// turns in one run in the thread's CPU time (so that both meet the same load of a shared
+// machine). `ratio` is the counter that the performance notes hold to its bound.
+
+// A run positioned after its set-up, for `choices`; the set-up's CPU seconds added to `setUp`.
+void SetUp(World& world, common::RandomSource& random, sortgrid::RunState& run,
+           sortgrid::RunView& view, double* setUp = nullptr) {
+    run = {};
+    random.Pin(4);
+    sortgrid::ReadRounds(run, random, view);
+    const double start = common::bench::ThreadCpuSeconds();
+    sortgrid::SetUpRun(run, world, random, view);
+    if (setUp != nullptr) *setUp += common::bench::ThreadCpuSeconds() - start;
+}
+
+// One round of a set-up run; its CPU seconds added to `seconds`.
+void TimedRound(World& world, common::RandomSource& random, sortgrid::RunState& run,
+                sortgrid::RunView& view, double& seconds) {
+    const double start = common::bench::ThreadCpuSeconds();
+    sortgrid::StartRound(run, random, view);
+    for (run.iteration = 1; run.iteration <= world.ResidentCount(); ++run.iteration)
+        sortgrid::VisitResident(run, world, random, view);
+    sortgrid::ReportRound(run, view);
+    seconds += common::bench::ThreadCpuSeconds() - start;
+}
+
+// A round at size 50 (the original world, Minimum 0.5, "LifeTime" checked, 50 rounds a run)
+// with the original's 10 passes of swaps over one with a uniform shuffle: ratio is the swaps'
+// cost of a round over the uniform shuffle's.
+void UniformShuffleRatio(benchmark::State& state) {
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(4);
+    double swaps = 0.0, uniform = 0.0;
+    for (auto _ : state) {
+        for (const auto order :
+             {common::VisitingOrderKind::Swaps, common::VisitingOrderKind::Uniform}) {
+            sortgrid::Choices choices{.rounds = 50, .minimum = 0.5, .lifeTime = true};
+            choices.visitingOrder = order;
+            sortgrid::HeadlessView view(choices, log);
+            sortgrid::RunState run;
+            SetUp(*world, random, run, view);
+            double& seconds = order == common::VisitingOrderKind::Swaps ? swaps : uniform;
+            while (!run.stopFlag) TimedRound(*world, random, run, view, seconds);
+        }
+    }
+    const double rounds = 50.0 * static_cast<double>(state.iterations());
+    state.counters["swaps_us_per_round"] = 1e6 * swaps / rounds;
+    state.counters["uniform_us_per_round"] = 1e6 * uniform / rounds;
+    state.counters["ratio"] = swaps / uniform;
+}
+BENCHMARK(UniformShuffleRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The set-up of a size-2000 world (4 million cells, 3.2 million residents) over one round of
+// it (the defaults otherwise, the round the first): ratio is the set-up's cost in rounds.
+void SetUpRatio(benchmark::State& state) {
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(4);
+    sortgrid::Choices choices{.rounds = 1};
+    choices.size = 2000;
+    sortgrid::HeadlessView view(choices, log);
+    double setUp = 0.0, round = 0.0;
+    for (auto _ : state) {
+        sortgrid::RunState run;
+        SetUp(*world, random, run, view, &setUp);
+        TimedRound(*world, random, run, view, round);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["set_up_ms"] = 1e3 * setUp / iterations;
+    state.counters["round_ms"] = 1e3 * round / iterations;
+    state.counters["ratio"] = setUp / round;
+}
+BENCHMARK(SetUpRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The nearest-cell move: a visit at size 1000 with --move-to content-nearest over a visit at
+// size 200 with the original's move, both over the first 15 rounds at Minimum 0.5 with
+// "LifeTime" checked; ratio is the one's cost over the other's.
+void NearestMoveRatio(benchmark::State& state) {
+    constexpr int kRounds = 15;
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(4);
+    const auto timedRun = [&](int size, sortgrid::MoveRule rule, double& seconds,
+                              double& visits) {
+        sortgrid::Choices choices{.rounds = kRounds, .minimum = 0.5, .lifeTime = true};
+        choices.size = size;
+        choices.moveTo = rule;
+        sortgrid::HeadlessView view(choices, log);
+        sortgrid::RunState run;
+        SetUp(*world, random, run, view);
+        while (!run.stopFlag) TimedRound(*world, random, run, view, seconds);
+        visits += static_cast<double>(kRounds) * world->ResidentCount();
+    };
+    double smallSeconds = 0.0, smallVisits = 0.0, largeSeconds = 0.0, largeVisits = 0.0;
+    for (auto _ : state) {
+        for (int k = 0; k < 25; ++k)
+            timedRun(200, sortgrid::MoveRule::ContentRandom, smallSeconds, smallVisits);
+        timedRun(1000, sortgrid::MoveRule::ContentNearest, largeSeconds, largeVisits);
+    }
+    state.counters["ns_per_visit_200"] = 1e9 * smallSeconds / smallVisits;
+    state.counters["ns_per_nearest_visit_1000"] = 1e9 * largeSeconds / largeVisits;
+    state.counters["ratio"] = (largeSeconds / largeVisits) / (smallSeconds / smallVisits);
+}
+BENCHMARK(NearestMoveRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every group of the field's measures taken after each round at size 1000, over that round's
+// work (the first 15 rounds at Minimum 0.5 with "LifeTime" checked): ratio is the measures'
+// cost per round over a round's.
+void MeasuresRatio(benchmark::State& state) {
+    constexpr int kRounds = 15;
+    common::bench::NullStream log;
+    const auto world = std::make_unique<World>();
+    common::RandomSource random(4);
+    sortgrid::Choices choices{.rounds = kRounds, .minimum = 0.5, .lifeTime = true};
+    choices.size = 1000;
+    sortgrid::HeadlessView view(choices, log);
+    common::ChosenMeasureGroups().Choose({"groups", "indices", "clusters", "settled"});
+    sortgrid::MeasuresRecorder recorder;
+    double rounds = 0.0, measures = 0.0;
+    for (auto _ : state) {
+        sortgrid::RunState run;
+        SetUp(*world, random, run, view);
+        while (!run.stopFlag) {
+            TimedRound(*world, random, run, view, rounds);
+            const double start = common::bench::ThreadCpuSeconds();
+            benchmark::DoNotOptimize(recorder.Measure(run, *world, 0.5, 5));
+            measures += common::bench::ThreadCpuSeconds() - start;
+        }
+    }
+    common::ChosenMeasureGroups().Choose({});
+    const double taken = kRounds * static_cast<double>(state.iterations());
+    state.counters["round_ms"] = 1e3 * rounds / taken;
+    state.counters["measures_ms"] = 1e3 * measures / taken;
+    state.counters["ratio"] = measures / rounds;
+}
+BENCHMARK(MeasuresRatio)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

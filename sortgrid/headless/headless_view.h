@@ -11,11 +11,17 @@ namespace sortgrid {
 /// of each.
 class HeadlessView : public common::RoundsHeadlessView<RunView, Choices, RunState, World> {
   public:
-    using RoundsHeadlessView::RoundsHeadlessView;
+    HeadlessView(const Choices& choices, std::ostream& log)
+        : RoundsHeadlessView(choices, log), minimum_(choices.minimum) {}
+
+    double MinimumChosen() const override { return minimum_; }
 
     void ClearMap() override {}
     void EraseCell(int, int) override {}
     void DrawResident(int) override {}
+
+  private:
+    double minimum_;
 };
 
 }  // namespace sortgrid

@@ -22,6 +22,17 @@ class CellSet {
         Recount();
     }
 
+    /// Makes the set hold `cells` cells, those for which member(cell) holds, in one pass (the
+    /// counts built once at the end rather than cell by cell).
+    template <typename Member>
+    void Build(std::size_t cells, Member&& member) {
+        cells_ = cells;
+        words_.assign((cells + 63) / 64, 0);
+        for (std::size_t cell = 0; cell < cells; ++cell)
+            if (member(cell)) words_[cell / 64] |= std::uint64_t{1} << (cell % 64);
+        Recount();
+    }
+
     std::size_t Cells() const { return cells_; }
     int Count() const { return count_; }
 

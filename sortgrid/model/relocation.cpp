@@ -3,7 +3,7 @@
 namespace sortgrid {
 
 double ReadMinimum(const RunView& view) {
-    return view.Chosen().minimum;
+    return view.MinimumChosen();
 }
 
 double NeighbourShare(const World& world, int row, int column, int group) {
@@ -13,12 +13,6 @@ double NeighbourShare(const World& world, int row, int column, int group) {
                      world.OccupiedNeighbours(row, column));
 }
 
-bool IsContent(const World& world, int n, double minimum) {
-    const Resident& resident = world.Residents()[n];
-    return world.Rule().Admits(
-        resident.group, NeighbourShare(world, resident.row, resident.column, resident.group),
-        minimum);
-}
 
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates) {
     candidates.clear();

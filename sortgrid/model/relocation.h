@@ -20,7 +20,14 @@ double NeighbourShare(const World& world, int row, int column, int group);
 /// Whether resident n is content by the world's rule at the run's Minimum `minimum`: its share
 /// of like neighbours reaches its group's Minimum (equality is content) and does not exceed the
 /// rule's Maximum.
-bool IsContent(const World& world, int n, double minimum);
+inline bool IsContent(const World& world, int n, double minimum) {
+    const Resident& resident = world.Residents()[n];
+    if (world.Rule().Judges(resident.group, minimum))
+        return world.ContentByRule(resident.group, resident.row, resident.column);
+    return world.Rule().Admits(
+        resident.group, NeighbourShare(world, resident.row, resident.column, resident.group),
+        minimum);
+}
 
 /// Cells found by one search, first found first.
 using CandidateList = std::vector<TargetCell>;

@@ -83,11 +83,13 @@ void VisitResident(RunState& run, World& world, common::RandomSource& random, Ru
     if (run.residentsAge && lifetime > 0)
         world.SetLifetime(n, static_cast<std::uint8_t>(lifetime - 1));
 
-    if (IsContent(world, n, ReadMinimum(view)) && world.Residents()[n].lifetime > 0) return;
+    // The Minimum is read once: nothing between the test and the search asks the window.
+    const double minimum = ReadMinimum(view);
+    if (IsContent(world, n, minimum) && world.Residents()[n].lifetime > 0) return;
     ++run.movedCount;
     const bool lifted = run.targetJudged == TargetJudged::AfterMove;
     if (lifted) world.Lift(n);
-    run.targetCell = FindTarget(world, n, ReadMinimum(view), run.moveTo, random);
+    run.targetCell = FindTarget(world, n, minimum, run.moveTo, random);
     if (!run.targetCell.IsNone()) ++run.relocatedCount;
     MoveResident(world, n, run.targetCell, random, view, lifted);
 }

@@ -19,6 +19,9 @@ class RunView {
     /// reads "Rounds" once at its start, "Minimum" at every visit and "LifeTime" after every
     /// round.
     virtual Choices Chosen() const = 0;
+    /// The Minimum chosen: what a visit reads of the choices, once per visit, so it is asked
+    /// for on its own rather than with all of them.
+    virtual double MinimumChosen() const { return Chosen().minimum; }
 
     /// Shows the number in the "Round" field (Edit1), visible at once.
     virtual void ShowRound(int round) = 0;

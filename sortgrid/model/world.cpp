@@ -13,7 +13,9 @@ int WorldShape::Residents() const {
 
 void World::DefaultValues(common::RandomSource& random) {
     random.Reseed();
-    ClearGrid();
+    // The residents go into the grid alone; the counted neighbours and the sets of vacant and
+    // candidate cells, which follow from the grid, are made once they all live there.
+    grid_.Fill(0);
     const int side = shape_.side;
     const auto sideDraw = static_cast<std::uint32_t>(side);
     const bool fairCoin = shape_.groupShare == 0.5;
@@ -30,7 +32,39 @@ void World::DefaultValues(common::RandomSource& random) {
         }
         record.lifetime =
             static_cast<std::uint8_t>(random.Random(kLifetimeSpan) + kShortestLifetime);
-        Settle(n, record);
+        residents_[n] = record;
+        grid_.at(record.row, record.column) = n;
+    }
+    DeriveFromGrid();
+}
+
+void World::DeriveFromGrid() {
+    const int side = shape_.side;
+    const auto cells = static_cast<std::size_t>(shape_.Cells());
+    // Each cell's group (0: vacant), row by row, so that counting reads it in order.
+    std::vector<std::uint8_t> groups(cells);
+    for (std::size_t index = 0; index < cells; ++index) {
+        const int n = grid_.Span()[index];
+        groups[index] = n == 0 ? 0 : residents_[n].group;
+    }
+    std::fill(counts_.begin(), counts_.end(), Counts{});
+    for (int row = 1; row <= side; ++row) {
+        for (int column = 1; column <= side; ++column) {
+            const std::size_t index = grid_.Offset(row, column);
+            for (int k = 1; k <= neighbours_; ++k) {
+                const TargetCell cell = Neighbour(row, column, k);
+                const std::uint8_t group = groups[grid_.Offset(cell.row, cell.column)];
+                if (group != 0) ++counts_[index][group - 1u];
+            }
+        }
+    }
+    vacant_.Build(cells, [&groups](std::size_t index) { return groups[index] == 0; });
+    for (std::size_t g = 0; g < candidates_.size(); ++g) {
+        candidates_[g].Build(cells, [&](std::size_t index) {
+            if (groups[index] != 0) return false;
+            const Counts& counts = counts_[index];
+            return contentAt_[g][counts[g]][std::size_t{counts[0]} + counts[1]];
+        });
     }
 }
 

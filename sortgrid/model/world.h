@@ -189,6 +189,13 @@ class World {
     int LikeNeighbours(int row, int column, int group) const {
         return counts_[grid_.Offset(row, column)][static_cast<std::size_t>(group - 1)];
     }
+    /// Whether a resident of `group` at (row, column) is content under the world's rule, read
+    /// from the table the rule made: the same answer as the rule's Admits on the cell's share.
+    bool ContentByRule(int group, int row, int column) const {
+        const Counts& counts = counts_[grid_.Offset(row, column)];
+        const auto g = static_cast<std::size_t>(group - 1);
+        return contentAt_[g][counts[g]][std::size_t{counts[0]} + counts[1]];
+    }
     /// Number of the neighbour cells of (row, column) that hold a resident.
     int OccupiedNeighbours(int row, int column) const {
         const auto& counts = counts_[grid_.Offset(row, column)];
@@ -254,6 +261,9 @@ class World {
     // as its counted neighbours and the rule say.
     void JudgeCandidate(std::size_t index);
     void RebuildCandidates();
+    // Counts every cell's neighbours and makes the sets of vacant and candidate cells afresh
+    // from the grid and the residents' records.
+    void DeriveFromGrid();
     // Fills contentAt_ from the rule and the number of neighbours.
     void JudgeByRule();
 
