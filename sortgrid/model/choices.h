@@ -41,6 +41,8 @@ struct Choices {
     // bound of the like share.
     double minimum2 = -1.0;
     double maximum = 1.0;
+    // The neighbourhood's radius: all cells within so many steps of its shape.
+    int radius = 1;
     // The side of the blocks of the dissimilarity and isolation measures, in cells.
     int blockSize = 5;
 
@@ -61,7 +63,9 @@ struct Choices {
     }
 
     /// The world these choices make.
-    WorldShape Shape() const { return {size, vacancies, groupShare, NeighbourhoodInForce()}; }
+    WorldShape Shape() const {
+        return {size, vacancies, groupShare, NeighbourhoodInForce(), radius};
+    }
     /// The contentment rule these choices make.
     ContentRule Rule() const { return {LikeShareOfInForce(), minimum, maximum, minimum2}; }
 };
@@ -216,6 +220,15 @@ inline constexpr common::NumberParameter<Choices, double, 0> kMaximum{
     .field = &Choices::maximum,
     .window = {"Maximum", {}},
     .range = {0.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, int, 0> kRadius{
+    .option = "radius",
+    .column = "radius",
+    .help = "The neighbourhood's radius: a cell's neighbours are all cells within so many steps "
+            "(four: rows apart + columns apart; eight: the larger of the two); the world's side "
+            "must be at least 2 x radius + 1",
+    .field = &Choices::radius,
+    .window = {"Radius", {}},
+    .range = {1, kLargestRadius}};
 inline constexpr common::NumberParameter<Choices, int, 0> kBlockSize{
     .option = "block-size",
     .column = "block_size",
@@ -230,7 +243,7 @@ inline constexpr common::ParameterTable kParameters{
     kRounds,       kMinimum,          kLifeTime,     kSize,   kVacancies,
     kGroupShare,   kNeighbourhood,    kLikeShareOf,  kUntilSettled,
     kResidentLifetime, kTargetJudged, kMoveTo,       kVisitingOrder, kForm,
-    kMinimum2,     kMaximum,          kBlockSize};
+    kMinimum2,     kMaximum,          kRadius,       kBlockSize};
 static_assert(kParameters.WindowShowsDefaults());
 
 /// The options whose rules the classic form sets.
@@ -245,6 +258,10 @@ inline std::string ChoicesConflict(const Choices& choices) {
     if (choices.maximum < lowest)
         return "--maximum " + common::NumberText(choices.maximum) + " is below the Minimum " +
                common::NumberText(lowest) + "; nobody could be content";
+    if (choices.size < 2 * choices.radius + 1)
+        return "--radius " + std::to_string(choices.radius) + " needs a world of side " +
+               std::to_string(2 * choices.radius + 1) + " or more (--size " +
+               std::to_string(choices.size) + ")";
     if (choices.form != Form::Classic) return {};
     const Choices original{};
     std::string_view given;

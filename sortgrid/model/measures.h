@@ -143,8 +143,8 @@ inline constexpr common::MeasureTable<RoundMeasures, 17> kMeasures{
          common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::interface,
          kIndicesGroup},
         {"clusters",
-         "same-group cells connected through the neighbourhood, wrapping round the edges: "
-         "their number",
+         "same-group cells connected through the neighbourhood's nearest four or eight cells "
+         "(whatever --radius), wrapping round the edges: their number",
          common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::clusters,
          kClustersGroup},
         {"cluster_size", "the clusters' size-weighted mean size (sum of s^2 / sum of s)",

@@ -63,7 +63,7 @@ void World::DeriveFromGrid() {
         candidates_[g].Build(cells, [&](std::size_t index) {
             if (groups[index] != 0) return false;
             const Counts& counts = counts_[index];
-            return contentAt_[g][counts[g]][std::size_t{counts[0]} + counts[1]];
+            return contentAt_[ContentIndex(g, counts[g], std::size_t{counts[0]} + counts[1])] != 0;
         });
     }
 }
@@ -77,6 +77,21 @@ void World::Reshape(const WorldShape& shape) {
     assert(shape.side >= 3);
     shape_ = shape;
     neighbours_ = shape.Neighbours();
+    // Radius 1 keeps the original's order; the farther cells follow, row by row.
+    steps_.assign(kNeighbourSteps.begin(),
+                  kNeighbourSteps.begin() + (shape.neighbourhood == Neighbourhood::Four ? 4 : 8));
+    for (int dr = -shape.radius; dr <= shape.radius; ++dr) {
+        for (int dc = -shape.radius; dc <= shape.radius; ++dc) {
+            const int far = shape.neighbourhood == Neighbourhood::Four
+                                ? std::abs(dr) + std::abs(dc)
+                                : std::max(std::abs(dr), std::abs(dc));
+            const bool near = std::abs(dr) <= 1 && std::abs(dc) <= 1 &&
+                              (shape.neighbourhood == Neighbourhood::Eight || far <= 1);
+            if (far == 0 || far > shape.radius || near) continue;
+            steps_.push_back({dr, dc});
+        }
+    }
+    assert(static_cast<int>(steps_.size()) == neighbours_);
     residents_ = ResidentTable(shape.Residents());
     grid_.Resize(shape.side);
     counts_.resize(static_cast<std::size_t>(shape.Cells()));
@@ -91,11 +106,14 @@ void World::SetRule(const ContentRule& rule) {
 }
 
 void World::JudgeByRule() {
+    const auto width = static_cast<std::size_t>(neighbours_) + 1;
+    contentAt_.assign(kGroups * width * width, 0);
     for (int group = 1; group <= kGroups; ++group)
-        for (int like = 0; like <= kMostNeighbours; ++like)
-            for (int occupied = 0; occupied <= kMostNeighbours; ++occupied)
-                contentAt_[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(like)]
-                          [static_cast<std::size_t>(occupied)] = rule_.Admits(
+        for (int like = 0; like <= neighbours_; ++like)
+            for (int occupied = like; occupied <= neighbours_; ++occupied)
+                contentAt_[ContentIndex(static_cast<std::size_t>(group - 1),
+                                        static_cast<std::size_t>(like),
+                                        static_cast<std::size_t>(occupied))] = rule_.Admits(
                     group, LikeShare(rule_.shareOf, neighbours_, like, occupied), rule_.minimum);
 }
 
@@ -117,7 +135,7 @@ void World::JudgeCandidate(std::size_t index) {
     const auto& byLike = contentAt_;
     const std::size_t occupied = std::size_t{counts[0]} + counts[1];
     for (std::size_t g = 0; g < candidates_.size(); ++g)
-        candidates_[g].Assign(index, byLike[g][counts[g]][occupied]);
+        candidates_[g].Assign(index, byLike[ContentIndex(g, counts[g], occupied)] != 0);
 }
 
 void World::Settle(int n, const Resident& record) {

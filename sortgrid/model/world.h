@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "cell_set.h"
 #include "fetch_line.h"
@@ -25,8 +26,10 @@ inline constexpr int kShortestLifetime = 11;
 /// Worlds of other sizes: a side of 5..2000 cells.
 inline constexpr int kSmallestSide = 5;
 inline constexpr int kLargestSide = 2000;
-/// The most neighbours a cell can have (the eight surrounding cells).
+/// The most neighbours a cell can have at radius 1 (the eight surrounding cells).
 inline constexpr int kMostNeighbours = 8;
+/// The widest neighbourhood: all cells within 5 steps.
+inline constexpr int kLargestRadius = 5;
 
 /// Which cells are a cell's neighbours: the four side cells, or the eight surrounding cells.
 using Neighbourhood = common::Neighbourhood;
@@ -56,11 +59,18 @@ struct WorldShape {
     double vacancies = 0.2;
     double groupShare = 0.5;
     Neighbourhood neighbourhood = Neighbourhood::Four;
+    /// The neighbours are all cells within `radius` steps of the neighbourhood's shape: rows
+    /// apart + columns apart at most `radius` (four) or the larger of the two (eight).
+    int radius = 1;
 
     int Cells() const { return side * side; }
     /// round(cells x (1 - vacancies)), but at least one resident and at least one vacant cell.
     int Residents() const;
-    int Neighbours() const { return neighbourhood == Neighbourhood::Four ? 4 : 8; }
+    /// 4 or 8 at radius 1; 2R(R + 1) or (2R + 1)^2 - 1 at radius R.
+    int Neighbours() const {
+        return neighbourhood == Neighbourhood::Four ? 2 * radius * (radius + 1)
+                                                    : (2 * radius + 1) * (2 * radius + 1) - 1;
+    }
 };
 
 /// When a resident is content: its share of like neighbours, counted as `shareOf` says,
@@ -111,7 +121,8 @@ struct TargetCell {
 
 /// Steps from a cell to its neighbours, in the order they are examined: the four side cells
 /// (r, c - 1), (r + 1, c), (r, c + 1), (r - 1, c), then, in the eight-cell neighbourhood, the
-/// corners (r + 1, c - 1), (r + 1, c + 1), (r - 1, c + 1), (r - 1, c - 1).
+/// corners (r + 1, c - 1), (r + 1, c + 1), (r - 1, c + 1), (r - 1, c - 1). A wider radius adds
+/// the farther cells after them, row by row.
 inline constexpr std::array<std::array<int, 2>, kMostNeighbours> kNeighbourSteps = {
     {{0, -1}, {+1, 0}, {0, +1}, {-1, 0}, {+1, -1}, {+1, +1}, {-1, +1}, {-1, -1}}};
 
@@ -180,7 +191,7 @@ class World {
 
     /// Neighbour k (1..Neighbours()) of cell (row, column), wrapped around the edges.
     TargetCell Neighbour(int row, int column, int k) const {
-        const auto& step = kNeighbourSteps[static_cast<std::size_t>(k - 1)];
+        const auto& step = steps_[static_cast<std::size_t>(k - 1)];
         return {static_cast<std::uint16_t>(grid_.Wrap(row + step[0])),
                 static_cast<std::uint16_t>(grid_.Wrap(column + step[1]))};
     }
@@ -194,7 +205,7 @@ class World {
     bool ContentByRule(int group, int row, int column) const {
         const Counts& counts = counts_[grid_.Offset(row, column)];
         const auto g = static_cast<std::size_t>(group - 1);
-        return contentAt_[g][counts[g]][std::size_t{counts[0]} + counts[1]];
+        return contentAt_[ContentIndex(g, counts[g], std::size_t{counts[0]} + counts[1])] != 0;
     }
     /// Number of the neighbour cells of (row, column) that hold a resident.
     int OccupiedNeighbours(int row, int column) const {
@@ -272,9 +283,14 @@ class World {
     ContentRule rule_;
     // contentAt_[group - 1][like][occupied]: whether a resident of the group with so many like
     // and occupied neighbours is content under rule_.
-    // [group - 1][like][occupied].
-    std::array<std::array<std::array<bool, kMostNeighbours + 1>, kMostNeighbours + 1>, kGroups>
-        contentAt_{};
+    // At ContentIndex(group, like, occupied).
+    std::vector<std::uint8_t> contentAt_;
+    std::size_t ContentIndex(std::size_t g, std::size_t like, std::size_t occupied) const {
+        const auto width = static_cast<std::size_t>(neighbours_) + 1;
+        return (g * width + like) * width + occupied;
+    }
+    // The steps to the neighbours of the world's shape, kNeighbourSteps first.
+    std::vector<std::array<int, 2>> steps_;
     ResidentTable residents_;
     ResidentGrid grid_;
     CellSet vacant_;

@@ -20,7 +20,7 @@ using common::testing::Lines;
 using SortgridProgram = common::testing::ProgramTest;
 
 // The parameters' columns of a sweep's file.
-constexpr std::size_t kParameterColumns = 17;
+constexpr std::size_t kParameterColumns = 18;
 
 TEST_F(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
     const auto result = run_({"--headless", "--seed", "7", "--rounds", "50", "--lifetime"});
@@ -92,6 +92,11 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--minimum-2", "0.7", "--maximum", "0.6"}, "--maximum 0.6 is below"},
         {{"--maximum", "0.9"}, "--maximum needs --headless or --sweep"},
         {{"--minimum-2", "0.5"}, "--minimum-2 needs --headless or --sweep"},
+        {{"--headless", "--radius", "0"}, "--radius"},
+        {{"--headless", "--radius", "6"}, "--radius"},
+        {{"--headless", "--radius", "1.5"}, "--radius"},
+        {{"--headless", "--size", "6", "--radius", "3"}, "--radius 3 needs a world of side 7"},
+        {{"--radius", "2"}, "--radius needs --headless or --sweep"},
         {{"--headless", "--measures", "domains"}, "no group of measures"},
         {{"--headless", "--measures", "groups,groups"}, "given twice"},
         {{"--headless", "--measures", "groups,"}, "no group of measures"},
@@ -161,7 +166,11 @@ TEST_F(SortgridProgram, TheRulesChoicesRunWithoutAWindow) {
                             {"--rounds", "3", "--visiting-order", "uniform"},
                             {"--rounds", "3", "--form", "classic", "--move-to", "content-nearest"},
                             {"--rounds", "3", "--block-size", "7"},
-                            {"--rounds", "3", "--minimum-2", "0.5", "--maximum", "0.8"}});
+                            {"--rounds", "3", "--minimum-2", "0.5", "--maximum", "0.8"},
+                            {"--rounds", "3", "--radius", "5", "--neighbourhood", "eight",
+                             "--size", "20", "--move-to", "content-nearest"},
+                            {"--rounds", "3", "--radius", "2", "--form", "classic",
+                             "--measures", "groups,indices,clusters,settled"}});
 }
 
 // The original's rules are the defaults: naming them changes nothing.
@@ -216,7 +225,7 @@ TEST_F(SortgridProgram, HelpListsTheOptions) {
     for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime",
                              "--resident-lifetime", "--judge-target", "--move-to",
                              "--visiting-order", "--form", "--block-size", "--measures",
-                             "--minimum-2", "--maximum",
+                             "--minimum-2", "--maximum", "--radius",
                              "dissimilarity", "Duncan and Duncan 1955", "isolation_1",
                              "cluster_size", "largest_2", "settled"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
@@ -260,6 +269,7 @@ TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
                              "uniform", "--resident-lifetime", "off", "--size", "20",
                              "--rounds", "25", "--minimum", "0.5", "--seed", "8", "--jobs", "2",
                              "--vary", "maximum=0.9,1", "--minimum-2", "0.3", "--block-size", "4",
+                             "--radius", "2",
                              "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     const common::testing::SweptRun swept = SweptRunOf(sweep.out, 10, kParameterColumns);
@@ -268,7 +278,7 @@ TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
                          "--judge-target", "after-move", "--visiting-order", "uniform",
                          "--resident-lifetime", "off", "--size", "20", "--rounds", "25",
                          "--minimum", "0.5", "--maximum", "0.9", "--minimum-2", "0.3",
-                         "--block-size", "4"}),
+                         "--block-size", "4", "--radius", "2"}),
               swept.rows);
     // The classic form in a sweep, beside the original.
     const auto forms = run_({"--sweep", "--vary", "form=original,classic", "--size", "20",

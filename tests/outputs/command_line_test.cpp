@@ -41,7 +41,7 @@ const Program kPrograms[] = {
      {"--rounds", "2", "--size", "10"},
      {"rounds", "minimum", "lifetime", "size", "vacancies", "group_share", "neighbourhood",
       "like_share_of", "until_settled", "resident_lifetime", "judge_target", "move_to",
-      "visiting_order", "form", "minimum_2", "maximum", "block_size"},
+      "visiting_order", "form", "minimum_2", "maximum", "radius", "block_size"},
      "like_share_of",
      "like-share-of",
      "cells,occupied"},

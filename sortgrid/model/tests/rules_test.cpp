@@ -1,6 +1,8 @@
 // The rules' choices: the residents' lifetime, how a target is judged, where a mover goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -251,6 +253,73 @@ TEST(Preferences, TheCandidateSetsFollowBothBoundsThroughARun) {
     for (int move = 0; move < 300; ++move) {
         const int n = static_cast<int>(random.Random(kResidents)) + 1;
         MoveResident(world, n, FindVacantCell(world, n, 0.3, random), random, view);
+        ASSERT_TRUE(IsWhole(world)) << "after move " << move;
+    }
+}
+
+struct RadiusCase {
+    Neighbourhood neighbourhood;
+    int radius;
+    int neighbours;
+};
+
+// Worked out: four at radius R has 2R(R + 1) cells (4, 12, 24, 40, 60), eight (2R + 1)^2 - 1.
+constexpr RadiusCase kRadiusCases[] = {
+    {Neighbourhood::Four, 1, 4},   {Neighbourhood::Eight, 1, 8},  {Neighbourhood::Four, 2, 12},
+    {Neighbourhood::Eight, 2, 24}, {Neighbourhood::Four, 5, 60},  {Neighbourhood::Eight, 5, 120},
+};
+
+class Radius : public ::testing::TestWithParam<RadiusCase> {};
+
+TEST_P(Radius, TheNeighboursAreEveryCellWithinTheRadiusOnce) {
+    const RadiusCase& c = GetParam();
+    const WorldShape shape{.side = 20, .neighbourhood = c.neighbourhood, .radius = c.radius};
+    ASSERT_EQ(shape.Neighbours(), c.neighbours);
+    World world(shape);
+    ASSERT_EQ(world.Neighbours(), c.neighbours);
+    std::vector<TargetCell> found;
+    for (int k = 1; k <= world.Neighbours(); ++k) {
+        const TargetCell cell = world.Neighbour(2, 3, k);  // near a corner: steps wrap round
+        if (k <= (c.neighbourhood == Neighbourhood::Four ? 4 : 8)) {
+            const auto& step = kNeighbourSteps[static_cast<std::size_t>(k - 1)];
+            EXPECT_EQ(cell.row, (2 + step[0] + 19) % 20 + 1);
+            EXPECT_EQ(cell.column, (3 + step[1] + 19) % 20 + 1);
+        }
+        // The shorter way round: rows and columns apart.
+        const int dr = std::min(std::abs(cell.row - 2), 20 - std::abs(cell.row - 2));
+        const int dc = std::min(std::abs(cell.column - 3), 20 - std::abs(cell.column - 3));
+        const int far = c.neighbourhood == Neighbourhood::Four ? dr + dc : std::max(dr, dc);
+        EXPECT_GE(far, 1);
+        EXPECT_LE(far, c.radius);
+        found.push_back(cell);
+    }
+    std::sort(found.begin(), found.end(), [](TargetCell a, TargetCell b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Radius, ::testing::ValuesIn(kRadiusCases));
+
+// At radius 2 over four neighbours a like resident two columns away is one like neighbour of
+// twelve cells, and the world stays whole through a run of moves.
+TEST(Radius, CountsTheFartherCellsThroughARun) {
+    World world(WorldShape{.radius = 2});
+    world.Settle(1, {.group = 1, .row = 10, .column = 10, .lifetime = 20});
+    world.Settle(2, {.group = 1, .row = 10, .column = 12, .lifetime = 20});
+    world.Settle(3, {.group = 2, .row = 11, .column = 11, .lifetime = 20});
+    EXPECT_EQ(world.LikeNeighbours(10, 10, 1), 1);
+    EXPECT_EQ(world.OccupiedNeighbours(10, 10), 2);
+    EXPECT_DOUBLE_EQ(NeighbourShare(world, 10, 10, 1), 1.0 / 12.0);
+
+    RandomSource random(6);
+    world.SetRule({ShareOf::Occupied, 0.5});
+    world.DefaultValues(random);
+    testing::FakeView view;
+    for (int move = 0; move < 200; ++move) {
+        const int n = static_cast<int>(random.Random(kResidents)) + 1;
+        world.Lift(n);
+        MoveResident(world, n, FindNearestCell(world, n, 0.5, random), random, view, true);
         ASSERT_TRUE(IsWhole(world)) << "after move " << move;
     }
 }
