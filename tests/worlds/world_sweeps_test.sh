@@ -61,6 +61,13 @@ check sortgrid "$sortgrid" --vary size=5,30 --vary vacancies=0.1,0.5 --vary grou
     --vary neighbourhood=four,eight --vary like-share-of=cells,occupied \
     --vary until-settled=off,on --rounds 4
 check normgrid "$normgrid" --vary size=3,30 --vary neighbourhood=four,eight --rounds 3
+# sortgrid's rules' choices, with the field's measures.
+check sortgrid-rules "$sortgrid" --size 20 --vary move-to=content-random,content-nearest,any-vacant \
+    --vary judge-target=before-move,after-move --vary resident-lifetime=on,off \
+    --vary visiting-order=swaps,uniform --vary radius=1,2 --minimum-2 0.4 --maximum 0.9 \
+    --block-size 4 --measures groups,indices,clusters,settled --rounds 3
+check sortgrid-form "$sortgrid" --size 20 --vary form=original,classic \
+    --vary move-to=content-random,content-nearest,any-vacant --measures settled --rounds 3
 # normgrid's rules' choices, with the domain measures.
 check normgrid-rules "$normgrid" --vary acceptance=strict,not-worse,logit \
     --vary visiting-order=swaps,uniform --vary mutation-rate=0.005,0.05 --mutation --beta 0.5 \
