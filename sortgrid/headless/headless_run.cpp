@@ -43,7 +43,8 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
-    if (const std::string why = ChoicesConflictOnCommandLine(options.choices, common::ProgramCommand());
+    if (const std::string why =
+            ChoicesConflictOnCommandLine(options.choices, common::ProgramCommand());
         !why.empty()) {
         err << "sortgrid: " << why << '\n';
         return common::CommandLine::kUsageError;

@@ -17,7 +17,9 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
     const auto world = std::make_unique<World>();
     return common::RunRecordingRounds<HeadlessView, DrawingView, MapPicture>(
         choices, *world, files, movie, log, err,
-        [&choices](std::ostream& table) { return StatsTable(table, choices.minimum, choices.blockSize); },
+        [&choices](std::ostream& table) {
+            return StatsTable(table, choices.minimum, choices.blockSize);
+        },
         [&](HeadlessView& view) {
             if (grid != nullptr) {
                 // The world as the measures see it, after the round's visits; the run's last
@@ -46,7 +48,9 @@ void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& 
     const auto world = std::make_unique<World>();
     common::AppendRoundMeasures<HeadlessView>(
         choices, seed, kMeasures.Header(), rows,
-        [&choices](std::ostream& table) { return StatsTable(table, choices.minimum, choices.blockSize); },
+        [&choices](std::ostream& table) {
+            return StatsTable(table, choices.minimum, choices.blockSize);
+        },
         [&](common::RandomSource& random, HeadlessView& view) {
             RunSimulation(*world, random, view);
         });

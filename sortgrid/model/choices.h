@@ -203,7 +203,9 @@ inline constexpr common::ItemParameter<Choices, Form, 2> kForm{
             "--judge-target after-move and --resident-lifetime off (none of these may be given "
             "with it; --move-to stays free)",
     .field = &Choices::form,
-    .window = {"Form", {{{"original", "original", Form::Original}, {"classic", "classic", Form::Classic}}}},
+    .window = {"Form",
+               {{{"original", "original", Form::Original},
+                 {"classic", "classic", Form::Classic}}}},
     .inWindow = false};
 inline constexpr common::NumberParameter<Choices, double, 0> kMinimum2{
     .option = "minimum-2",

@@ -33,7 +33,8 @@ inline bool IsContent(const World& world, int n, double minimum) {
 using CandidateList = std::vector<TargetCell>;
 
 /// Fills `candidates` with the vacant cells where a resident of `group` would be content at the
-/// run's Minimum `minimum`, row by row and within a row column by column; returns how many it found.
+/// run's Minimum `minimum`, row by row and within a row column by column; returns how many it
+/// found.
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates);
 
 /// A vacant cell where resident n would be content, chosen uniformly among the candidates by

@@ -264,7 +264,8 @@ TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
 // The rules' choices in a sweep: each run's rows are its headless run's --stats rows (run 10:
 // any-vacant, after-move, Maximum 0.9).
 TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
-    const auto sweep = run_({"--sweep", "--vary", "move-to=content-random,content-nearest,any-vacant",
+    const auto sweep = run_({"--sweep", "--vary",
+                             "move-to=content-random,content-nearest,any-vacant",
                              "--vary", "judge-target=before-move,after-move", "--visiting-order",
                              "uniform", "--resident-lifetime", "off", "--size", "20",
                              "--rounds", "25", "--minimum", "0.5", "--seed", "8", "--jobs", "2",
