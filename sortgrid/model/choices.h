@@ -86,7 +86,8 @@ inline constexpr common::NumberParameter<Choices, double, 2> kMinimum{
     .option = "minimum",
     .column = "minimum",
     .help = "Share of like neighbours a resident needs to be content (content or not, a resident "
-            "also moves when its lifetime of 11 to 30 visits runs out)",
+            "also moves when its lifetime of 11 to 30 visits runs out, unless "
+            "--resident-lifetime off)",
     .field = &Choices::minimum,
     .window = {"Minimum", {{{"0.25", "0.25", 0.25}, {"0.5", "0.5", 0.5}}}},
     .range = {0.0, 1.0}};
@@ -96,7 +97,8 @@ inline constexpr common::SwitchParameter<Choices> kLifeTime{
     .help =
         "Run every round even when nobody sets out to move (the LifeTime box); without it a round "
         "without movers ends the run. Not the residents' lifetime: every resident carries 11 to "
-        "30 visits and moves when they run out, even when content, with the box or without it",
+        "30 visits and moves when they run out, even when content, with the box or without it "
+        "(--resident-lifetime off switches that off)",
     .field = &Choices::lifeTime,
     .caption = "LifeTime"};
 
@@ -145,9 +147,10 @@ inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
 inline constexpr common::SwitchParameter<Choices> kUntilSettled{
     .option = "until-settled",
     .column = "until_settled",
-    .help = "End the run after the first round in which nobody moved; since residents whose "
-            "lifetime (11 to 30 visits) runs out move even when content, a run settles only in "
-            "its first 10 rounds or when none of them finds a cell",
+    .help = "End the run after the first round in which nobody moved; with the residents' "
+            "lifetime on (the default), since residents whose lifetime (11 to 30 visits) runs out "
+            "move even when content, a run settles only in its first 10 rounds or when none of "
+            "them finds a cell",
     .field = &Choices::untilSettled,
     .caption = "Until settled"};
 
