@@ -413,4 +413,27 @@ TEST_F(SortgridProgram, TheGridExportHoldsTheWorldItsMeasuresDescribe) {
     }
 }
 
+// The rules' choices with every output at once: the files are written and the log is the log
+// of the same run without them.
+TEST_F(SortgridProgram, TheRulesChoicesGoWithEveryOutput) {
+    const std::vector<std::string> run{
+        "--headless", "--seed",    "9",     "--size",    "20",           "--rounds",
+        "6",          "--form",    "classic", "--move-to", "any-vacant", "--radius",
+        "2",          "--minimum", "0.6",   "--maximum", "0.95",         "--visiting-order",
+        "uniform"};
+    auto withFiles = run;
+    withFiles.insert(withFiles.end(), {"--stats", "s.csv", "--measures", "groups,clusters",
+                                       "--picture", "p.png", "--movie", "m.gif", "--grid",
+                                       "g.npy"});
+    const auto plain = run_(run);
+    const auto files = run_(withFiles);
+    ASSERT_EQ(files.status, 0) << files.err;
+    EXPECT_EQ(files.out, plain.out);
+    std::vector<std::string> written;
+    for (const std::string& entry : run_.Folder().Entries())
+        if (!entry.ends_with(".json")) written.push_back(entry);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"g.npy", "m.gif", "p.png", "s.csv"}));
+}
+
 }  // namespace
