@@ -41,6 +41,12 @@ struct Choices {
     // bound of the like share.
     double minimum2 = -1.0;
     double maximum = 1.0;
+    // Worlds of 3 to 5 groups: the number, the chances of groups 2..4 (below 0: an equal part of
+    // what is left; the last group takes the rest) and the Minimums of groups 3..5 (below 0:
+    // group 1's).
+    int groups = 2;
+    double groupShare2 = -1.0, groupShare3 = -1.0, groupShare4 = -1.0;
+    double minimum3 = -1.0, minimum4 = -1.0, minimum5 = -1.0;
     // The neighbourhood's radius: all cells within so many steps of its shape.
     int radius = 1;
     // The side of the blocks of the dissimilarity and isolation measures, in cells.
@@ -64,10 +70,13 @@ struct Choices {
 
     /// The world these choices make.
     WorldShape Shape() const {
-        return {size, vacancies, groupShare, NeighbourhoodInForce(), radius};
+        return {size,   vacancies, groupShare, NeighbourhoodInForce(), radius,
+                groups, {groupShare2, groupShare3, groupShare4}};
     }
     /// The contentment rule these choices make.
-    ContentRule Rule() const { return {LikeShareOfInForce(), minimum, maximum, minimum2}; }
+    ContentRule Rule() const {
+        return {LikeShareOfInForce(), minimum, maximum, {minimum2, minimum3, minimum4, minimum5}};
+    }
 };
 
 // The parameter table: each parameter once, with its command-line name, its column in a sweep's
@@ -234,6 +243,57 @@ inline constexpr common::NumberParameter<Choices, int, 0> kRadius{
     .field = &Choices::radius,
     .window = {"Radius", {}},
     .range = {1, kLargestRadius}};
+inline constexpr common::NumberParameter<Choices, int, 0> kGroupCount{
+    .option = "groups",
+    .column = "groups",
+    .help = "The number of groups, 2 to 5 (group 1's chance --group-share, groups 2 to 4's "
+            "--group-share-2 to -4, the last group the rest)",
+    .field = &Choices::groups,
+    .window = {"Groups", {}},
+    .range = {kGroups, kMostGroups}};
+inline constexpr common::NumberParameter<Choices, double, 0> kGroupShare2{
+    .option = "group-share-2",
+    .column = "group_share_2",
+    .help = "With --groups 3 or more: the chance that a resident belongs to group 2; -1: an "
+            "equal part of what the chances given leave (with the last group)",
+    .field = &Choices::groupShare2,
+    .window = {"Group 2", {}},
+    .range = {-1.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kGroupShare3{
+    .option = "group-share-3",
+    .column = "group_share_3",
+    .help = "With --groups 4 or more: group 3's chance, as --group-share-2",
+    .field = &Choices::groupShare3,
+    .window = {"Group 3", {}},
+    .range = {-1.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kGroupShare4{
+    .option = "group-share-4",
+    .column = "group_share_4",
+    .help = "With --groups 5: group 4's chance, as --group-share-2",
+    .field = &Choices::groupShare4,
+    .window = {"Group 4", {}},
+    .range = {-1.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kMinimum3{
+    .option = "minimum-3",
+    .column = "minimum_3",
+    .help = "Group 3's own Minimum; -1: the same as --minimum",
+    .field = &Choices::minimum3,
+    .window = {"Minimum of group 3", {}},
+    .range = {-1.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kMinimum4{
+    .option = "minimum-4",
+    .column = "minimum_4",
+    .help = "Group 4's own Minimum; -1: the same as --minimum",
+    .field = &Choices::minimum4,
+    .window = {"Minimum of group 4", {}},
+    .range = {-1.0, 1.0}};
+inline constexpr common::NumberParameter<Choices, double, 0> kMinimum5{
+    .option = "minimum-5",
+    .column = "minimum_5",
+    .help = "Group 5's own Minimum; -1: the same as --minimum",
+    .field = &Choices::minimum5,
+    .window = {"Minimum of group 5", {}},
+    .range = {-1.0, 1.0}};
 inline constexpr common::NumberParameter<Choices, int, 0> kBlockSize{
     .option = "block-size",
     .column = "block_size",
@@ -248,7 +308,8 @@ inline constexpr common::ParameterTable kParameters{
     kRounds,       kMinimum,          kLifeTime,     kSize,   kVacancies,
     kGroupShare,   kNeighbourhood,    kLikeShareOf,  kUntilSettled,
     kResidentLifetime, kTargetJudged, kMoveTo,       kVisitingOrder, kForm,
-    kMinimum2,     kMaximum,          kRadius,       kBlockSize};
+    kMinimum2,     kMaximum,          kRadius,       kGroupCount,    kGroupShare2,
+    kGroupShare3,  kGroupShare4,      kMinimum3,     kMinimum4,      kMinimum5,    kBlockSize};
 static_assert(kParameters.WindowShowsDefaults());
 
 /// The options whose rules the classic form sets.
@@ -259,7 +320,8 @@ inline constexpr std::array<std::string_view, 4> kFormSets = {
 /// form with a rule it sets at another value than the default (the form never hides a choice:
 /// what it sets is left out).
 inline std::string ChoicesConflict(const Choices& choices) {
-    const double lowest = std::max(choices.minimum, choices.minimum2);
+    const double lowest = std::max({choices.minimum, choices.minimum2, choices.minimum3,
+                                    choices.minimum4, choices.minimum5});
     if (choices.maximum < lowest)
         return "--maximum " + common::NumberText(choices.maximum) + " is below the Minimum " +
                common::NumberText(lowest) + "; nobody could be content";
@@ -267,6 +329,11 @@ inline std::string ChoicesConflict(const Choices& choices) {
         return "--radius " + std::to_string(choices.radius) + " needs a world of side " +
                std::to_string(2 * choices.radius + 1) + " or more (--size " +
                std::to_string(choices.size) + ")";
+    const double named = choices.groupShare + std::max(choices.groupShare2, 0.0) +
+                         std::max(choices.groupShare3, 0.0) + std::max(choices.groupShare4, 0.0);
+    if (choices.groups > kGroups && named > 1.0 + 1e-9)
+        return "the groups' chances (--group-share and --group-share-2 to -4) add up to " +
+               common::NumberText(named) + ", more than 1";
     if (choices.form != Form::Classic) return {};
     const Choices original{};
     std::string_view given;

@@ -33,8 +33,8 @@ struct RoundMeasures {
     /// Per group (kGroupsGroup), [group - 1]: `similar` over the group's residents (like
     /// neighbours / occupied neighbours; none when they have no occupied neighbour), and the
     /// share of them content (none when the group has no resident).
-    std::optional<double> similar1, similar2;
-    std::optional<double> content1, content2;
+    std::optional<double> similar1, similar2, similar3, similar4, similar5;
+    std::optional<double> content1, content2, content3, content4, content5;
     /// The indices over blocks of B x B cells (kIndicesGroup): the dissimilarity index
     /// (Duncan and Duncan 1955), 1/2 x the sum over blocks of |g1 / G1 - g2 / G2|; per group the
     /// normalised isolation index eta^2 (Bell 1954; Massey and Denton 1988),
@@ -42,14 +42,14 @@ struct RoundMeasures {
     /// residents; and the interface density, unlike occupied neighbour pairs / occupied
     /// neighbour pairs.
     std::optional<double> dissimilarity;
-    std::optional<double> isolation1, isolation2;
+    std::optional<double> isolation1, isolation2, isolation3, isolation4, isolation5;
     std::optional<double> interface;
     /// The clusters (kClustersGroup): same-group cells connected through the neighbourhood,
     /// wrapping round the edges: their number, their size-weighted mean size, and per group the
     /// largest cluster's share of the group's residents.
     std::optional<int> clusters;
     std::optional<double> clusterSize;
-    std::optional<double> largest1, largest2;
+    std::optional<double> largest1, largest2, largest3, largest4, largest5;
     /// The first round in which nobody moved (kSettledGroup); empty while there has been none.
     std::optional<int> settled;
 };
@@ -62,16 +62,19 @@ inline constexpr std::string_view kSettledGroup = "settled";
 
 /// The measures of each group: `similar` and `content` over its residents alone.
 struct GroupMeasures {
-    std::array<std::optional<double>, kGroups> similar;
-    std::array<std::optional<double>, kGroups> content;
+    std::array<std::optional<double>, kMostGroups> similar;
+    std::array<std::optional<double>, kMostGroups> content;
 };
 GroupMeasures MeasureGroups(const World& world, double minimum);
 
 /// The block indices over blocks of `block` x `block` cells counted from cell (1, 1); the
-/// blocks at the far edges are cut short when `block` does not divide the side.
+/// blocks at the far edges are cut short when `block` does not divide the side. With more than
+/// two groups the dissimilarity is the multi-group index, sum over blocks and groups of
+/// t |p - P| / (2 T sum of P (1 - P)) (t a block's residents, p a group's share of them, P its
+/// share of all T), which is the two groups' index for two.
 struct BlockIndices {
     std::optional<double> dissimilarity;
-    std::array<std::optional<double>, kGroups> isolation;
+    std::array<std::optional<double>, kMostGroups> isolation;
 };
 BlockIndices MeasureBlocks(const World& world, int block);
 
@@ -98,7 +101,7 @@ class MeasuresRecorder {
 };
 
 /// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
-inline constexpr common::MeasureTable<RoundMeasures, 17> kMeasures{
+inline constexpr common::MeasureTable<RoundMeasures, 29> kMeasures{
     .unit = "round",
     .unitField = &RoundMeasures::round,
     .taken = "each round taken after its visits",
@@ -125,6 +128,22 @@ inline constexpr common::MeasureTable<RoundMeasures, 17> kMeasures{
         {"content_2", "the share of group 2's residents content at the run's Minimum",
          common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::content2,
          kGroupsGroup},
+        {"similar_3", "similar over group 3's residents (empty with fewer groups)",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::similar3,
+         kGroupsGroup},
+        {"similar_4", "similar over group 4's residents", common::MeasureKind::kShare,
+         common::PlotScale::kNone, &RoundMeasures::similar4, kGroupsGroup},
+        {"similar_5", "similar over group 5's residents", common::MeasureKind::kShare,
+         common::PlotScale::kNone, &RoundMeasures::similar5, kGroupsGroup},
+        {"content_3", "the share of group 3's residents content at its Minimum",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::content3,
+         kGroupsGroup},
+        {"content_4", "the share of group 4's residents content at its Minimum",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::content4,
+         kGroupsGroup},
+        {"content_5", "the share of group 5's residents content at its Minimum",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::content5,
+         kGroupsGroup},
         {"dissimilarity",
          "the dissimilarity index over blocks of --block-size cells a side: 1/2 x sum over "
          "blocks of |g1/G1 - g2/G2| (Duncan and Duncan 1955)",
@@ -137,6 +156,15 @@ inline constexpr common::MeasureTable<RoundMeasures, 17> kMeasures{
          kIndicesGroup},
         {"isolation_2", "group 2's normalised isolation eta^2 over the blocks",
          common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::isolation2,
+         kIndicesGroup},
+        {"isolation_3", "group 3's normalised isolation eta^2 over the blocks",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::isolation3,
+         kIndicesGroup},
+        {"isolation_4", "group 4's normalised isolation eta^2 over the blocks",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::isolation4,
+         kIndicesGroup},
+        {"isolation_5", "group 5's normalised isolation eta^2 over the blocks",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &RoundMeasures::isolation5,
          kIndicesGroup},
         {"interface",
          "the interface density: unlike occupied neighbour pairs / occupied neighbour pairs "
@@ -156,6 +184,15 @@ inline constexpr common::MeasureTable<RoundMeasures, 17> kMeasures{
          kClustersGroup},
         {"largest_2", "group 2's largest cluster's share of group 2's residents",
          common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::largest2,
+         kClustersGroup},
+        {"largest_3", "group 3's largest cluster's share of group 3's residents",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::largest3,
+         kClustersGroup},
+        {"largest_4", "group 4's largest cluster's share of group 4's residents",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::largest4,
+         kClustersGroup},
+        {"largest_5", "group 5's largest cluster's share of group 5's residents",
+         common::MeasureKind::kShare, common::PlotScale::kNone, &RoundMeasures::largest5,
          kClustersGroup},
         {"settled",
          "the first round in which nobody moved, from that round on (empty while there has "

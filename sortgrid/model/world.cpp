@@ -6,10 +6,52 @@
 
 namespace sortgrid {
 
+std::array<double, kMostGroups> WorldShape::Shares() const {
+    std::array<double, kMostGroups> shares{};
+    shares[0] = groupShare;
+    double left = 1.0 - groupShare;
+    int unnamed = 0;
+    for (int g = 2; g < groups; ++g) {
+        const double share = groupShares[static_cast<std::size_t>(g - 2)];
+        if (share < 0.0) {
+            ++unnamed;
+        } else {
+            shares[static_cast<std::size_t>(g - 1)] = share;
+            left -= share;
+        }
+    }
+    left = std::max(left, 0.0);
+    // The groups without a share of their own and the last split what is left alike.
+    for (int g = 2; g < groups; ++g)
+        if (groupShares[static_cast<std::size_t>(g - 2)] < 0.0)
+            shares[static_cast<std::size_t>(g - 1)] = left / (unnamed + 1);
+    shares[static_cast<std::size_t>(groups - 1)] = unnamed == 0 ? left : left / (unnamed + 1);
+    return shares;
+}
+
 int WorldShape::Residents() const {
     const double wanted = std::round(static_cast<double>(Cells()) * (1.0 - vacancies));
     return static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(Cells() - 1)));
 }
+
+namespace {
+
+// The group of a draw u in [0, 1): the first whose shares summed so far exceed u; the last when
+// rounding leaves u beyond them all.
+std::uint8_t DrawGroup(double u, const std::array<double, kMostGroups>& shares) {
+    double sum = 0.0;
+    int group = 0;
+    for (const double share : shares) {
+        ++group;
+        sum += share;
+        if (u < sum) return static_cast<std::uint8_t>(group);
+    }
+    int last = kMostGroups;
+    while (last > 1 && shares[static_cast<std::size_t>(last - 1)] == 0.0) --last;
+    return static_cast<std::uint8_t>(last);
+}
+
+}  // namespace
 
 void World::DefaultValues(common::RandomSource& random) {
     random.Reseed();
@@ -19,13 +61,16 @@ void World::DefaultValues(common::RandomSource& random) {
     const int side = shape_.side;
     const auto sideDraw = static_cast<std::uint32_t>(side);
     const bool fairCoin = shape_.groupShare == 0.5;
+    const std::array<double, kMostGroups> shares = shape_.Shares();
     for (int n = 1; n <= ResidentCount(); ++n) {
         Resident record;
         do {
             record.row = static_cast<std::uint16_t>(random.Random(sideDraw) + 1);
             record.column = static_cast<std::uint16_t>(random.Random(sideDraw) + 1);
         } while (grid_.at(record.row, record.column) != 0);
-        if (fairCoin) {
+        if (shape_.groups > kGroups) {
+            record.group = DrawGroup(random.Uniform(), shares);
+        } else if (fairCoin) {
             record.group = static_cast<std::uint8_t>(random.Random(kGroups) + 1);
         } else {
             record.group = random.Uniform() < shape_.groupShare ? 1 : 2;
@@ -54,16 +99,22 @@ void World::DeriveFromGrid() {
             for (int k = 1; k <= neighbours_; ++k) {
                 const TargetCell cell = Neighbour(row, column, k);
                 const std::uint8_t group = groups[grid_.Offset(cell.row, cell.column)];
-                if (group != 0) ++counts_[index][group - 1u];
+                if (group == 0) continue;
+                ++counts_[index][group - 1u];
+                ++counts_[index][kOccupied];
             }
         }
     }
     vacant_.Build(cells, [&groups](std::size_t index) { return groups[index] == 0; });
     for (std::size_t g = 0; g < candidates_.size(); ++g) {
+        if (g >= static_cast<std::size_t>(shape_.groups)) {
+            candidates_[g].Reset(cells, false);
+            continue;
+        }
         candidates_[g].Build(cells, [&](std::size_t index) {
             if (groups[index] != 0) return false;
             const Counts& counts = counts_[index];
-            return contentAt_[ContentIndex(g, counts[g], std::size_t{counts[0]} + counts[1])] != 0;
+            return contentAt_[ContentIndex(g, counts[g], counts[kOccupied])] != 0;
         });
     }
 }
@@ -107,8 +158,8 @@ void World::SetRule(const ContentRule& rule) {
 
 void World::JudgeByRule() {
     const auto width = static_cast<std::size_t>(neighbours_) + 1;
-    contentAt_.assign(kGroups * width * width, 0);
-    for (int group = 1; group <= kGroups; ++group)
+    contentAt_.assign(kMostGroups * width * width, 0);
+    for (int group = 1; group <= kMostGroups; ++group)
         for (int like = 0; like <= neighbours_; ++like)
             for (int occupied = like; occupied <= neighbours_; ++occupied)
                 contentAt_[ContentIndex(static_cast<std::size_t>(group - 1),
@@ -133,13 +184,14 @@ void World::RebuildCandidates() {
 void World::JudgeCandidate(std::size_t index) {
     const Counts& counts = counts_[index];
     const auto& byLike = contentAt_;
-    const std::size_t occupied = std::size_t{counts[0]} + counts[1];
-    for (std::size_t g = 0; g < candidates_.size(); ++g)
+    const std::size_t occupied = counts[kOccupied];
+    const auto groups = static_cast<std::size_t>(shape_.groups);
+    for (std::size_t g = 0; g < groups; ++g)
         candidates_[g].Assign(index, byLike[ContentIndex(g, counts[g], occupied)] != 0);
 }
 
 void World::Settle(int n, const Resident& record) {
-    assert(record.group >= 1 && record.group <= kGroups);
+    assert(record.group >= 1 && record.group <= shape_.groups);
     residents_[n] = record;
     Occupy(n, record.row, record.column);
 }
@@ -157,7 +209,7 @@ void World::Lift(int n) {
     Vacate(record.row, record.column);
     const std::size_t index = grid_.Offset(record.row, record.column);
     vacant_.Erase(index);
-    for (CellSet& set : candidates_) set.Erase(index);
+    for (int g = 0; g < shape_.groups; ++g) candidates_[static_cast<std::size_t>(g)].Erase(index);
 }
 
 void World::Land(int n, int row, int column) {
@@ -178,7 +230,7 @@ void World::Occupy(int n, int row, int column) {
     grid_.at(row, column) = n;
     const std::size_t index = grid_.Offset(row, column);
     vacant_.Erase(index);
-    for (CellSet& set : candidates_) set.Erase(index);
+    for (int g = 0; g < shape_.groups; ++g) candidates_[static_cast<std::size_t>(g)].Erase(index);
     CountNeighbour(row, column, residents_[n].group, +1);
 }
 
@@ -201,6 +253,7 @@ void World::CountNeighbour(int row, int column, int group, int change) {
         const TargetCell cell = Neighbour(row, column, k);
         const std::size_t index = grid_.Offset(cell.row, cell.column);
         counts_[index][g] = static_cast<std::uint8_t>(counts_[index][g] + change);
+        counts_[index][kOccupied] = static_cast<std::uint8_t>(counts_[index][kOccupied] + change);
         if (vacant_.Contains(index)) JudgeCandidate(index);
     }
 }

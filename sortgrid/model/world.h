@@ -19,6 +19,8 @@ inline constexpr int kCells = kSide * kSide;
 inline constexpr int kResidents = 2000;
 inline constexpr int kVacantCells = kCells - kResidents;  // 500 at every moment of a run
 inline constexpr int kGroups = 2;                         // groups are numbered 1 and 2
+/// Other worlds have up to five groups, numbered 1..5.
+inline constexpr int kMostGroups = 5;
 inline constexpr int kNeighbours = 4;
 inline constexpr int kLifetimeSpan = 20;  // a fresh lifetime is Random(20) + 11, so 11..30
 inline constexpr int kShortestLifetime = 11;
@@ -62,8 +64,15 @@ struct WorldShape {
     /// The neighbours are all cells within `radius` steps of the neighbourhood's shape: rows
     /// apart + columns apart at most `radius` (four) or the larger of the two (eight).
     int radius = 1;
+    /// The number of groups, 2..5; with more than two, groupShares[g - 2] is the chance of group
+    /// g for g = 2..groups - 1 (below 0: an equal part of what the shares given leave), and
+    /// the last group takes the rest.
+    int groups = 2;
+    std::array<double, kMostGroups - 2> groupShares = {-1.0, -1.0, -1.0};
 
     int Cells() const { return side * side; }
+    /// The chance of each group 1..groups, [group - 1], from groupShare and groupShares.
+    std::array<double, kMostGroups> Shares() const;
     /// round(cells x (1 - vacancies)), but at least one resident and at least one vacant cell.
     int Residents() const;
     /// 4 or 8 at radius 1; 2R(R + 1) or (2R + 1)^2 - 1 at radius R.
@@ -74,17 +83,19 @@ struct WorldShape {
 };
 
 /// When a resident is content: its share of like neighbours, counted as `shareOf` says,
-/// reaches its group's Minimum (equality is content) and does not exceed `maximum`. Group 2's
-/// Minimum is `minimum2`, or `minimum` when that is below 0.
+/// reaches its group's Minimum (equality is content) and does not exceed `maximum`. The Minimum
+/// of group g = 2..5 is others[g - 2], or `minimum` (group 1's) when that is below 0.
 struct ContentRule {
     ShareOf shareOf = ShareOf::Cells;
     double minimum = 0.25;
     double maximum = 1.0;  // every share is at most 1: no upper bound
-    double minimum2 = -1.0;
+    std::array<double, kMostGroups - 1> others = {-1.0, -1.0, -1.0, -1.0};
 
     /// The Minimum of `group` when the run's Minimum (group 1's) is `runMinimum`.
     double MinimumOf(int group, double runMinimum) const {
-        return group == 2 && minimum2 >= 0.0 ? minimum2 : runMinimum;
+        if (group < 2) return runMinimum;
+        const double own = others[static_cast<std::size_t>(group - 2)];
+        return own >= 0.0 ? own : runMinimum;
     }
     /// Whether a resident of `group` with like share `share` is content at `runMinimum`.
     bool Admits(int group, double share, double runMinimum) const {
@@ -205,13 +216,14 @@ class World {
     bool ContentByRule(int group, int row, int column) const {
         const Counts& counts = counts_[grid_.Offset(row, column)];
         const auto g = static_cast<std::size_t>(group - 1);
-        return contentAt_[ContentIndex(g, counts[g], std::size_t{counts[0]} + counts[1])] != 0;
+        return contentAt_[ContentIndex(g, counts[g], counts[kOccupied])] != 0;
     }
     /// Number of the neighbour cells of (row, column) that hold a resident.
     int OccupiedNeighbours(int row, int column) const {
-        const auto& counts = counts_[grid_.Offset(row, column)];
-        return counts[0] + counts[1];
+        return counts_[grid_.Offset(row, column)][kOccupied];
     }
+    /// The number of groups of the world's shape.
+    int Groups() const { return shape_.groups; }
 
     /// Asks the processor to fetch resident n's record, or, with `cell`, the counted
     /// neighbours of the cell its record names: a run does so for the residents it will visit
@@ -260,7 +272,9 @@ class World {
                 static_cast<std::uint16_t>(cell % shape_.side + 1)};
     }
 
-    using Counts = std::array<std::uint8_t, kGroups>;
+    // [group - 1]: the neighbours of each group; [kOccupied]: all of them.
+    static constexpr std::size_t kOccupied = kMostGroups;
+    using Counts = std::array<std::uint8_t, kMostGroups + 1>;
 
     const CellSet& Candidates(int group) const {
         return candidates_[static_cast<std::size_t>(group - 1)];
@@ -295,7 +309,7 @@ class World {
     ResidentGrid grid_;
     CellSet vacant_;
     // [group - 1]: the vacant cells where a resident of that group would be content.
-    std::array<CellSet, kGroups> candidates_;
+    std::array<CellSet, kMostGroups> candidates_;  // the world's groups' only
     // [Offset(row, column)][group - 1]: neighbours of the cell of that group.
     std::vector<Counts> counts_;
 };

@@ -17,10 +17,12 @@ inline constexpr int kCellPixels = 8;
 /// Cells of fewer pixels a side than this are filled whole rather than holding a disc.
 inline constexpr int kSmallestDiscCell = 6;
 
-/// The disc colour of each group, indexed by `Group` (1 aqua, 2 red); entry 0 is the ground that
+/// The disc colour of each group, indexed by `Group` (1 aqua, 2 red, and in worlds of more groups
+/// 3 lime, 4 yellow, 5 fuchsia); entry 0 is the ground that
 /// a vacant cell shows.
-inline constexpr std::array<common::Colour, kGroups + 1> kGroupColours = {
-    common::colours::kBlack, common::colours::kAqua, common::colours::kRed};
+inline constexpr std::array<common::Colour, kMostGroups + 1> kGroupColours = {
+    common::colours::kBlack, common::colours::kAqua,   common::colours::kRed,
+    common::colours::kLime,  common::colours::kYellow, common::colours::kFuchsia};
 
 /// The map of residents drawn onto a Canvas: black ground, each resident a solid disc in its
 /// group's colour inside its cell (8 x 8 pixels for the original world). The cells are as large

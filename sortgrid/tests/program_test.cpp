@@ -20,7 +20,7 @@ using common::testing::Lines;
 using SortgridProgram = common::testing::ProgramTest;
 
 // The parameters' columns of a sweep's file.
-constexpr std::size_t kParameterColumns = 18;
+constexpr std::size_t kParameterColumns = 25;
 
 TEST_F(SortgridProgram, HeadlessRunWritesEveryRoundLineAndTheEnd) {
     const auto result = run_({"--headless", "--seed", "7", "--rounds", "50", "--lifetime"});

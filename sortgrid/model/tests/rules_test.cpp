@@ -225,7 +225,7 @@ class Preferences : public SparseWorld, public ::testing::WithParamInterface<Pre
 
 TEST_P(Preferences, AGroupsMinimumAndTheMaximumBoundTheContentShare) {
     const PreferenceCase& c = GetParam();
-    world.SetRule({ShareOf::Cells, 0.25, c.maximum, c.minimum2});
+    world.SetRule({ShareOf::Cells, 0.25, c.maximum, {c.minimum2, -1.0, -1.0, -1.0}});
     for (int group = 1; group <= kGroups; ++group) {
         world.ClearGrid();
         Place(1, group, 10, 10);
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Preferences, ::testing::ValuesIn(kPreferenceCase
 TEST(Preferences, TheCandidateSetsFollowBothBoundsThroughARun) {
     World world;
     RandomSource random(5);
-    world.SetRule({ShareOf::Occupied, 0.3, 0.8, 0.6});
+    world.SetRule({ShareOf::Occupied, 0.3, 0.8, {0.6, -1.0, -1.0, -1.0}});
     world.DefaultValues(random);
     testing::FakeView view;
     for (int move = 0; move < 300; ++move) {

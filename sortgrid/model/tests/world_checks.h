@@ -21,7 +21,7 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
         if (r.row < 1 || r.row > side || r.column < 1 || r.column > side ||
             grid.at(r.row, r.column) != n)
             return ::testing::AssertionFailure() << "resident " << n << " is not in its cell";
-        if (r.group < 1 || r.group > kGroups)
+        if (r.group < 1 || r.group > world.Groups())
             return ::testing::AssertionFailure() << "resident " << n << " has group " << +r.group;
         if (r.lifetime > 30)
             return ::testing::AssertionFailure()
@@ -41,7 +41,7 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
                 return ::testing::AssertionFailure()
                        << "cell " << row << "," << column << " holds " << n;
             }
-            for (int group = 1; group <= kGroups; ++group) {
+            for (int group = 1; group <= world.Groups(); ++group) {
                 int like = 0;
                 for (int k = 1; k <= world.Neighbours(); ++k) {
                     const TargetCell cell = world.Neighbour(row, column, k);
@@ -63,7 +63,7 @@ inline ::testing::AssertionResult IsWhole(const World& world) {
     if (listed != vacantCells)
         return ::testing::AssertionFailure() << "the list of vacant cells disagrees with the grid";
     // The vacant cells where a resident of each group would be content, counted and picked.
-    for (int group = 1; group <= kGroups; ++group) {
+    for (int group = 1; group <= world.Groups(); ++group) {
         std::vector<TargetCell> content;
         for (const TargetCell& cell : vacantCells) {
             const int like = world.LikeNeighbours(cell.row, cell.column, group);
