@@ -185,6 +185,12 @@ void World::JudgeCandidate(std::size_t index) {
     const Counts& counts = counts_[index];
     const auto& byLike = contentAt_;
     const std::size_t occupied = counts[kOccupied];
+    if (shape_.groups == kGroups) {
+        // The two groups of the original world, the loop unrolled: a move judges many cells.
+        candidates_[0].Assign(index, byLike[ContentIndex(0, counts[0], occupied)] != 0);
+        candidates_[1].Assign(index, byLike[ContentIndex(1, counts[1], occupied)] != 0);
+        return;
+    }
     const auto groups = static_cast<std::size_t>(shape_.groups);
     for (std::size_t g = 0; g < groups; ++g)
         candidates_[g].Assign(index, byLike[ContentIndex(g, counts[g], occupied)] != 0);
@@ -209,7 +215,8 @@ void World::Lift(int n) {
     Vacate(record.row, record.column);
     const std::size_t index = grid_.Offset(record.row, record.column);
     vacant_.Erase(index);
-    for (int g = 0; g < shape_.groups; ++g) candidates_[static_cast<std::size_t>(g)].Erase(index);
+    for (int g = 0; g < shape_.groups; ++g)
+        candidates_[static_cast<std::size_t>(g)].Erase(index);
 }
 
 void World::Land(int n, int row, int column) {
@@ -230,7 +237,8 @@ void World::Occupy(int n, int row, int column) {
     grid_.at(row, column) = n;
     const std::size_t index = grid_.Offset(row, column);
     vacant_.Erase(index);
-    for (int g = 0; g < shape_.groups; ++g) candidates_[static_cast<std::size_t>(g)].Erase(index);
+    for (int g = 0; g < shape_.groups; ++g)
+        candidates_[static_cast<std::size_t>(g)].Erase(index);
     CountNeighbour(row, column, residents_[n].group, +1);
 }
 

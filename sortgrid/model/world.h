@@ -103,7 +103,8 @@ struct ContentRule {
     }
     /// Whether the world's sets of candidates judge `group` as a run at `runMinimum` does.
     bool Judges(int group, double runMinimum) const {
-        return MinimumOf(group, runMinimum) == MinimumOf(group, minimum);
+        return runMinimum == minimum ||
+               (group >= 2 && others[static_cast<std::size_t>(group - 2)] >= 0.0);
     }
 };
 

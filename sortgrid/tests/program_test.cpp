@@ -97,6 +97,14 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--radius", "1.5"}, "--radius"},
         {{"--headless", "--size", "6", "--radius", "3"}, "--radius 3 needs a world of side 7"},
         {{"--radius", "2"}, "--radius needs --headless or --sweep"},
+        {{"--headless", "--groups", "1"}, "--groups"},
+        {{"--headless", "--groups", "6"}, "--groups"},
+        {{"--headless", "--group-share-2", "1.5"}, "--group-share-2"},
+        {{"--headless", "--minimum-5", "2"}, "--minimum-5"},
+        {{"--headless", "--groups", "3", "--group-share", "0.6", "--group-share-2", "0.5"},
+         "add up to 1.1, more than 1"},
+        {{"--headless", "--minimum-3", "0.8", "--maximum", "0.7"}, "--maximum 0.7 is below"},
+        {{"--groups", "3"}, "--groups needs --headless or --sweep"},
         {{"--headless", "--measures", "domains"}, "no group of measures"},
         {{"--headless", "--measures", "groups,groups"}, "given twice"},
         {{"--headless", "--measures", "groups,"}, "no group of measures"},
@@ -169,6 +177,8 @@ TEST_F(SortgridProgram, TheRulesChoicesRunWithoutAWindow) {
                             {"--rounds", "3", "--minimum-2", "0.5", "--maximum", "0.8"},
                             {"--rounds", "3", "--radius", "5", "--neighbourhood", "eight",
                              "--size", "20", "--move-to", "content-nearest"},
+                            {"--rounds", "3", "--groups", "5", "--group-share", "0.4",
+                             "--minimum-4", "0.5", "--measures", "groups,indices,clusters"},
                             {"--rounds", "3", "--radius", "2", "--form", "classic",
                              "--measures", "groups,indices,clusters,settled"}});
 }
@@ -225,7 +235,8 @@ TEST_F(SortgridProgram, HelpListsTheOptions) {
     for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime",
                              "--resident-lifetime", "--judge-target", "--move-to",
                              "--visiting-order", "--form", "--block-size", "--measures",
-                             "--minimum-2", "--maximum", "--radius",
+                             "--minimum-2", "--maximum", "--radius", "--groups",
+                             "--group-share-2", "--minimum-5",
                              "dissimilarity", "Duncan and Duncan 1955", "isolation_1",
                              "cluster_size", "largest_2", "settled"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
@@ -418,7 +429,7 @@ TEST_F(SortgridProgram, TheGridExportHoldsTheWorldItsMeasuresDescribe) {
 TEST_F(SortgridProgram, TheRulesChoicesGoWithEveryOutput) {
     const std::vector<std::string> run{
         "--headless", "--seed",    "9",     "--size",    "20",           "--rounds",
-        "6",          "--form",    "classic", "--move-to", "any-vacant", "--radius",
+        "6",          "--form",    "classic", "--move-to", "any-vacant", "--groups", "4", "--radius",
         "2",          "--minimum", "0.6",   "--maximum", "0.95",         "--visiting-order",
         "uniform"};
     auto withFiles = run;

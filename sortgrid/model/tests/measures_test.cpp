@@ -220,5 +220,46 @@ TEST(ReportRound, KeepsTheFirstRoundWithoutAMove) {
     }
 }
 
+// Three groups on 6 x 6 cells in blocks of 3 x 3 (B = 3), worked out by the multi-group index
+// sum t |p - P| / (2 T sum P (1 - P)), every P 1/3 so sum P (1 - P) = 2/3.
+struct ThreeGroupCase {
+    const char* name;
+    std::array<std::array<int, 3>, 3> blocks;  // the groups' residents in blocks A, B, C
+    double dissimilarity;
+    double isolation3;
+};
+
+const ThreeGroupCase kThreeGroupCases[] = {
+    {"each group in a block of its own", {{{3, 0, 0}, {0, 3, 0}, {0, 0, 3}}}, 1.0, 1.0},
+    {"every block alike", {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, 0.0, 0.0},
+    // Each block 2 + 1 + 0 away from a third of each: 6 / (2 x 9 x 2/3) = 0.5. Group 3:
+    // xPx = 1/3 x 1/3 + 2/3 x 2/3 = 5/9, (5/9 - 1/3) / (2/3) = 1/3.
+    {"two of one group and one of another", {{{2, 1, 0}, {0, 2, 1}, {1, 0, 2}}}, 0.5,
+     1.0 / 3.0},
+};
+
+TEST(GroupMeasures, TheMultiGroupIndicesOverBlocks) {
+    for (const ThreeGroupCase& c : kThreeGroupCases) {
+        World world{WorldShape{.side = 6, .vacancies = 0.5, .groups = 3}};
+        // Blocks A (rows 1..3, columns 1..3), B (columns 4..6), C (rows 4..6, columns 1..3),
+        // filled cell by cell along their first row and on.
+        constexpr int kCorner[3][2] = {{1, 1}, {1, 4}, {4, 1}};
+        int n = 0;
+        for (std::size_t b = 0; b < 3; ++b) {
+            int cell = 0;
+            for (std::size_t g = 0; g < 3; ++g)
+                for (int k = 0; k < c.blocks[b][g]; ++k, ++cell)
+                    world.Settle(++n, {.group = static_cast<std::uint8_t>(g + 1),
+                                       .row = static_cast<std::uint16_t>(kCorner[b][0] + cell / 3),
+                                       .column = static_cast<std::uint16_t>(kCorner[b][1] + cell % 3),
+                                       .lifetime = 20});
+        }
+        const BlockIndices indices = MeasureBlocks(world, 3);
+        EXPECT_NEAR(*indices.dissimilarity, c.dissimilarity, 1e-12) << c.name;
+        EXPECT_NEAR(*indices.isolation[2], c.isolation3, 1e-12) << c.name;
+        EXPECT_EQ(indices.isolation[3], std::nullopt) << c.name;  // no group 4
+    }
+}
+
 }  // namespace
 }  // namespace sortgrid

@@ -324,5 +324,53 @@ TEST(Radius, CountsTheFartherCellsThroughARun) {
     }
 }
 
+struct SharesCase {
+    int groups;
+    double share1;
+    std::array<double, 3> named;  // groups 2..4, below 0: unnamed
+    std::array<double, kMostGroups> shares;
+};
+
+// Worked out: the groups without a chance of their own split what the named ones leave with
+// the last group.
+constexpr SharesCase kSharesCases[] = {
+    {2, 0.5, {-1, -1, -1}, {0.5, 0.5, 0, 0, 0}},
+    {2, 0.3, {0.9, -1, -1}, {0.3, 0.7, 0, 0, 0}},  // group 2 is the last: the rest
+    {3, 0.5, {-1, -1, -1}, {0.5, 0.25, 0.25, 0, 0}},
+    {4, 0.5, {0.1, -1, -1}, {0.5, 0.1, 0.2, 0.2, 0}},
+    {5, 0.2, {0.2, 0.2, 0.2}, {0.2, 0.2, 0.2, 0.2, 0.2}},
+};
+
+TEST(Groups, TheSharesOfEachGroup) {
+    for (const SharesCase& c : kSharesCases) {
+        const WorldShape shape{.groupShare = c.share1, .groups = c.groups, .groupShares = c.named};
+        const auto shares = shape.Shares();
+        for (std::size_t g = 0; g < kMostGroups; ++g)
+            EXPECT_NEAR(shares[g], c.shares[g], 1e-12) << c.groups << " groups, group " << g + 1;
+    }
+}
+
+// Five groups placed by their chances, and the world whole through a run of moves: the sets of
+// candidates of every group follow the grid.
+TEST(Groups, FiveGroupsArePlacedByTheirChancesAndStayWhole) {
+    const WorldShape shape{.groupShare = 0.4, .groups = 5, .groupShares = {0.3, -1, -1}};
+    World world(shape);
+    RandomSource random(12);
+    world.SetRule({ShareOf::Occupied, 0.4, 1.0, {0.5, -1.0, 0.3, -1.0}});
+    world.DefaultValues(random);
+    std::array<int, kMostGroups> placed{};
+    for (const Resident& resident : world.Residents()) ++placed[resident.group - 1u];
+    const std::array<double, kMostGroups> expected = {0.4, 0.3, 0.1, 0.1, 0.1};
+    for (std::size_t g = 0; g < kMostGroups; ++g)
+        EXPECT_NEAR(placed[g] / static_cast<double>(kResidents), expected[g], 0.03) << g + 1;
+    ASSERT_TRUE(IsWhole(world));
+    testing::FakeView view;
+    for (int move = 0; move < 300; ++move) {
+        const int n = static_cast<int>(random.Random(kResidents)) + 1;
+        MoveResident(world, n, FindVacantCell(world, n, 0.4, random), random, view);
+        ASSERT_TRUE(IsWhole(world)) << "after move " << move;
+    }
+}
+
 }  // namespace
 }  // namespace sortgrid
