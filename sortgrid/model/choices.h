@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -329,6 +330,20 @@ inline std::string ChoicesConflict(const Choices& choices) {
         return "--radius " + std::to_string(choices.radius) + " needs a world of side " +
                std::to_string(2 * choices.radius + 1) + " or more (--size " +
                std::to_string(choices.size) + ")";
+    // A group's own chance or Minimum names a group the world has (the last takes the rest).
+    const std::array<std::pair<std::string_view, double>, 6> ofGroups = {
+        {{kGroupShare2.option, choices.groupShare2},
+         {kGroupShare3.option, choices.groupShare3},
+         {kGroupShare4.option, choices.groupShare4},
+         {kMinimum3.option, choices.minimum3},
+         {kMinimum4.option, choices.minimum4},
+         {kMinimum5.option, choices.minimum5}}};
+    const int needs[] = {3, 4, 5, 3, 4, 5};  // the groups each of them needs
+    for (std::size_t i = 0; i < ofGroups.size(); ++i) {
+        if (ofGroups[i].second >= 0.0 && choices.groups < needs[i])
+            return "--" + std::string(ofGroups[i].first) + " needs --groups " +
+                   std::to_string(needs[i]) + " or more";
+    }
     const double named = choices.groupShare + std::max(choices.groupShare2, 0.0) +
                          std::max(choices.groupShare3, 0.0) + std::max(choices.groupShare4, 0.0);
     if (choices.groups > kGroups && named > 1.0 + 1e-9)

@@ -65,8 +65,10 @@ check normgrid "$normgrid" --vary size=3,30 --vary neighbourhood=four,eight --ro
 check sortgrid-rules "$sortgrid" --size 20 --vary move-to=content-random,content-nearest,any-vacant \
     --vary judge-target=before-move,after-move --vary resident-lifetime=on,off \
     --vary visiting-order=swaps,uniform --vary radius=1,2 --vary groups=2,5 --minimum-2 0.4 \
-    --minimum-5 0.3 --maximum 0.9 \
-    --block-size 4 --measures groups,indices,clusters,settled --rounds 3
+    --maximum 0.9 --block-size 4 --measures groups,indices,clusters,settled --rounds 3
+check sortgrid-groups "$sortgrid" --size 20 --groups 5 --vary group-share=0.2,0.5 \
+    --vary group-share-2=-1,0.1 --minimum-3 0.3 --minimum-5 0.6 --measures groups,clusters \
+    --rounds 3
 check sortgrid-form "$sortgrid" --size 20 --vary form=original,classic \
     --vary move-to=content-random,content-nearest,any-vacant --measures settled --rounds 3
 # normgrid's rules' choices, with the domain measures.
