@@ -69,6 +69,7 @@ void Walking(World& world, RunState& run, common::RandomSource& random, RunView&
         if (view.Chosen().pause && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);
         ++run.stepCounter;
         view.ShowStep(run.stepCounter);
+        if (world.crowdForm == CrowdForm::Inflow) EnterWalkers(world, run, random, view);
         for (int i = 1; i <= walkers; ++i) {
             const WalkerId id = FromVisitingNumber(world, run.visitingOrder[i]);
             if (!run.finished[id.crowd][id.walker]) TakeTurn(world, run, random, view, id);

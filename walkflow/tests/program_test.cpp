@@ -110,7 +110,7 @@ TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
         run_({"--sweep", "--vary", "crowd-form=one-shot,cycle", "--vary", "no-pause=off,on",
               "--crowd-size", "37", "--steps", "90", "--seed", "4", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 4);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 12);  // the parameter table's 12 columns
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--crowd-form", "cycle", "--no-pause",
                          "--crowd-size", "37", "--steps", "90"}),
