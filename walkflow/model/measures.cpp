@@ -130,6 +130,7 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
         measures.moving = moving;
         if (moving > 0) measures.meanStep = length / moving;
     }
+    if (common::ChosenMeasureGroups().Has(kFieldGroup)) MeasureField(run, world, measures);
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
             previous_[crowd][walker] = world.walkerTable[crowd][walker];
@@ -138,6 +139,47 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
     }
     measures.laneOrder = LaneOrder(world);
     return measures;
+}
+
+void MeasuresRecorder::MeasureField(const RunState& run, const World& world,
+                                    StepMeasures& measures) {
+    // Every walker still walking, and, for one that walked since the last measure, its step:
+    // to where its walking step took it (a walker that passed its far end stood where the pass
+    // was noted) from where it stood. Read before previous_ moves on.
+    walkers_.clear();
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            const bool passed = run.lastPassStep[crowd][walker] == run.stepCounter &&
+                                run.stepCounter > 0;
+            const bool walking = !run.finished[crowd][walker];
+            const bool stepped = run.stepCounter > 0 && !finishedBefore_[crowd][walker];
+            if (!walking && !(passed && stepped)) continue;
+            FieldWalker entry;
+            entry.at = walking ? world.walkerTable[crowd][walker] : run.passedAt[crowd][walker];
+            entry.crowd = crowd;
+            entry.stepped = stepped;
+            if (stepped) {
+                entry.from = previous_[crowd][walker];
+                entry.to = passed ? run.passedAt[crowd][walker] : world.walkerTable[crowd][walker];
+                // A walker that re-entered stands at its start edge: it is measured where its
+                // step ended.
+                if (passed) entry.at = entry.to;
+            }
+            walkers_.push_back(entry);
+        }
+    }
+    const Choices& chosen = run.chosen;
+    const FieldScale scale{chosen.pixelsPerMetre, chosen.secondsPerStep};
+    const MeasurementArea area = AreaOf(world.sides, chosen.areaAt, chosen.areaLength);
+    measures.density = ClassicDensity(walkers_, area, scale);
+    measures.voronoiDensity = VoronoiDensity(walkers_, area, world.sides, scale);
+    if (run.stepCounter > 0) {
+        measures.speed = MeanSpeed(walkers_, area, scale);
+        measures.flow1 = SpecificFlow(walkers_, 1, area, scale);
+        measures.flow2 = SpecificFlow(walkers_, 2, area, scale);
+    }
+    measures.laneIndex = LaneIndex(walkers_, area, chosen.laneLength);
+    measures.lanes = LaneCount(walkers_, area);
 }
 
 }  // namespace walkflow
