@@ -152,7 +152,7 @@ std::optional<double> MeanSpeed(std::span<const FieldWalker> walkers, const Meas
     double sum = 0.0;
     int counted = 0;
     for (const FieldWalker& walker : walkers) {
-        if (!walker.stepped || !area.Holds(walker.at)) continue;
+        if (!walker.stepped || !area.Holds(walker.to)) continue;
         const double dx = walker.to.x - walker.from.x;
         const double dy = walker.to.y - walker.from.y;
         sum += std::sqrt(dx * dx + dy * dy);

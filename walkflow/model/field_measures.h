@@ -39,7 +39,8 @@ MeasurementArea AreaOf(const CorridorSides& sides, double areaAt, double areaLen
 
 /// A walker still walking, as the field's measures see it: where it stands, its crowd and,
 /// when it took a walking step since the last measure, where the step began and ended (a walker
-/// that entered or re-entered since has none).
+/// that entered since has none; one that re-entered ended its step where it passed its far
+/// end).
 struct FieldWalker {
     Position at;
     int crowd = 1;
@@ -61,7 +62,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
                                      const MeasurementArea& area, const CorridorSides& sides,
                                      const FieldScale& scale);
 
-/// The mean speed in m/s of the walkers in the area that took a step: the length of the step
+/// The mean speed in m/s of the walkers whose step ended in the area: the length of the step
 /// over a step's seconds. None when no such walker.
 std::optional<double> MeanSpeed(std::span<const FieldWalker> walkers, const MeasurementArea& area,
                                 const FieldScale& scale);

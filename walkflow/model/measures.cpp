@@ -143,27 +143,22 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
 
 void MeasuresRecorder::MeasureField(const RunState& run, const World& world,
                                     StepMeasures& measures) {
-    // Every walker still walking, and, for one that walked since the last measure, its step:
-    // to where its walking step took it (a walker that passed its far end stood where the pass
-    // was noted) from where it stood. Read before previous_ moves on.
+    // Every walker still walking, where it stands, and, for one that walked since the last
+    // measure, its step: to where its walking step took it (a walker that re-entered in Cycle
+    // stood where the pass was noted) from where it stood. Walkers that left in the step are
+    // gone. Read before previous_ moves on.
     walkers_.clear();
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
-            const bool passed = run.lastPassStep[crowd][walker] == run.stepCounter &&
-                                run.stepCounter > 0;
-            const bool walking = !run.finished[crowd][walker];
-            const bool stepped = run.stepCounter > 0 && !finishedBefore_[crowd][walker];
-            if (!walking && !(passed && stepped)) continue;
+            if (run.finished[crowd][walker]) continue;
             FieldWalker entry;
-            entry.at = walking ? world.walkerTable[crowd][walker] : run.passedAt[crowd][walker];
+            entry.at = world.walkerTable[crowd][walker];
             entry.crowd = crowd;
-            entry.stepped = stepped;
-            if (stepped) {
+            entry.stepped = run.stepCounter > 0 && !finishedBefore_[crowd][walker];
+            if (entry.stepped) {
+                const bool passed = run.lastPassStep[crowd][walker] == run.stepCounter;
                 entry.from = previous_[crowd][walker];
-                entry.to = passed ? run.passedAt[crowd][walker] : world.walkerTable[crowd][walker];
-                // A walker that re-entered stands at its start edge: it is measured where its
-                // step ended.
-                if (passed) entry.at = entry.to;
+                entry.to = passed ? run.passedAt[crowd][walker] : entry.at;
             }
             walkers_.push_back(entry);
         }
