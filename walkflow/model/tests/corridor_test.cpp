@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
 #include "fake_view.h"
+#include "measures.h"
 #include "placement.h"
 #include "random_source.h"
 #include "run.h"
@@ -159,6 +161,42 @@ TEST(Inflow, StartsEmptyAndEntersNoFasterThanTheRate) {
         EXPECT_LE(run.passes[1] + run.passes[2] + in, 2 * 0.7 * run.stepCounter + 2);
         previousIn = in;
     });
+}
+
+// The open inflow form reaches a stationary state: the density in the measurement area holds
+// still from one stretch of the run to the next, grows with the inflow, and each crowd's flow
+// across the area is its inflow spread over the corridor's width.
+TEST(Inflow, ReachesAStationaryDensitySetByTheInflow) {
+    common::ChosenMeasureGroups().Choose({std::string(kFieldGroup)});
+    std::vector<double> stationary;
+    for (const double inflow : {1.5, 3.0}) {
+        Choices choices;
+        choices.crowdSize = 300;
+        choices.inflow = inflow;
+        choices.walls = WallForm::Solid;
+        choices.steps = 900;
+        MeasuresRecorder recorder;
+        std::array<double, 3> density{};
+        double flow1 = 0.0;
+        double flow2 = 0.0;
+        RunWatched(choices, 8, [&](const RunState& run, const World& world) {
+            const StepMeasures measures = recorder.Measure(run, world);
+            // Steps 1..300 settle; 301..600 and 601..900 are compared.
+            const int stretch = (run.stepCounter + 299) / 300 - 1;
+            if (stretch <= 0) return;
+            density[static_cast<std::size_t>(stretch)] += *measures.density / 300;
+            flow1 += *measures.flow1 / 600;
+            flow2 += *measures.flow2 / 600;
+        });
+        EXPECT_GT(density[1], 0.0);
+        EXPECT_NEAR(density[2] / density[1], 1.0, 0.1) << inflow;
+        const double perMetre = inflow / (kDefaultCorridorWidth / choices.pixelsPerMetre);
+        EXPECT_NEAR(flow1 / perMetre, 1.0, 0.1) << inflow;
+        EXPECT_NEAR(flow2 / perMetre, 1.0, 0.1) << inflow;
+        stationary.push_back(density[2]);
+    }
+    EXPECT_GT(stationary[1], 1.5 * stationary[0]);
+    common::ChosenMeasureGroups().Choose({});
 }
 
 }  // namespace
