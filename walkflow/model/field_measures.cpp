@@ -17,13 +17,10 @@ namespace {
 // orientation does not matter to the clipping).
 using Polygon = std::vector<Position>;
 
-Polygon BoxPolygon(double left, double right, double top, double bottom) {
-    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-}
-
-// The part of convex `polygon` where a x + b y <= c (Sutherland and Hodgman, one edge).
-Polygon ClipHalfPlane(const Polygon& polygon, double a, double b, double c) {
-    Polygon kept;
+// The part of convex `polygon` where a x + b y <= c (Sutherland and Hodgman, one edge), into
+// `kept`, which must be another vector.
+void ClipHalfPlane(const Polygon& polygon, double a, double b, double c, Polygon& kept) {
+    kept.clear();
     const std::size_t n = polygon.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Position p = polygon[i];
@@ -36,14 +33,19 @@ Polygon ClipHalfPlane(const Polygon& polygon, double a, double b, double c) {
             kept.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
         }
     }
-    return kept;
 }
 
-Polygon ClipToBox(Polygon polygon, const MeasurementArea& box) {
-    polygon = ClipHalfPlane(polygon, -1.0, 0.0, -box.left);
-    polygon = ClipHalfPlane(polygon, 1.0, 0.0, box.right);
-    polygon = ClipHalfPlane(polygon, 0.0, -1.0, -box.top);
-    return ClipHalfPlane(polygon, 0.0, 1.0, box.bottom);
+// `polygon` cut by a x + b y <= c, in place, with `spare` as the other buffer.
+void Cut(Polygon& polygon, double a, double b, double c, Polygon& spare) {
+    ClipHalfPlane(polygon, a, b, c, spare);
+    polygon.swap(spare);
+}
+
+void ClipToBox(Polygon& polygon, const MeasurementArea& box, Polygon& spare) {
+    Cut(polygon, -1.0, 0.0, -box.left, spare);
+    Cut(polygon, 1.0, 0.0, box.right, spare);
+    Cut(polygon, 0.0, -1.0, -box.top, spare);
+    Cut(polygon, 0.0, 1.0, box.bottom, spare);
 }
 
 double AreaOf(const Polygon& polygon) {
@@ -56,6 +58,11 @@ double AreaOf(const Polygon& polygon) {
     }
     return std::abs(twice) / 2;
 }
+
+// The band of the corridor whose walkers the Voronoi cells are first made of: the area and
+// this many pixels before and after it. It widens, doubling, until no
+// walker beyond it could cut a cell that reaches into the area.
+constexpr double kVoronoiMargin = 96.0;
 
 // Voronoi sites on a grid of 1/1024 pixel, which Boost.Polygon's exact predicates need.
 constexpr double kSiteGrid = 1024.0;
@@ -117,34 +124,104 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     if (at.empty() || area.Length() <= 0.0) return std::nullopt;
     const MeasurementArea box{sides.left, sides.right, top, bottom};
 
+    // Only cells that reach into the area count, and only walkers near it can make those. The
+    // cells are made of the walkers of a band around the area, each holding its true cell; a
+    // cell that reaches into the area is its true cell when no walker beyond the band stands
+    // closer to one of its corners than the cell's own walker (the cell is convex, and a
+    // walker that took a part of it would take a corner), which holds at once for a corner
+    // inside the band nearer its walker than the band's ends. A walker beyond the band whose
+    // cell reached into the area would take a part of the band's cell holding that place, so
+    // that check fails too; then the band widens.
     boost::polygon::voronoi_diagram<double> diagram;
-    boost::polygon::construct_voronoi(sites.begin(), sites.end(), &diagram);
-    double persons = 0.0;
-    for (const auto& cell : diagram.cells()) {
-        const std::size_t i = cell.source_index();
-        const Position self = at[i];
-        Polygon polygon = BoxPolygon(box.left, box.right, box.top, box.bottom);
-        // The cell: the box cut by the bisector with each Voronoi neighbour,
-        // |p - self|^2 <= |p - other|^2.
-        const auto* edge = cell.incident_edge();
-        if (edge != nullptr) {
-            do {
-                const Position other = at[edge->twin()->cell()->source_index()];
-                const double a = other.x - self.x;
-                const double b = other.y - self.y;
-                const double c = (other.x * other.x + other.y * other.y -
-                                  self.x * self.x - self.y * self.y) / 2;
-                polygon = ClipHalfPlane(polygon, a, b, c);
-                edge = edge->next();
-            } while (edge != cell.incident_edge() && !polygon.empty());
+    std::vector<std::size_t> inBand;
+    std::vector<Site> bandSites;
+    std::vector<Position> beyond;  // the walkers beyond the band, by Y
+    Polygon polygon;
+    Polygon spare;
+    polygon.reserve(64);
+    spare.reserve(64);
+    constexpr double kOpen = std::numeric_limits<double>::infinity();
+    for (double margin = kVoronoiMargin;; margin *= 2) {
+        const double bandTop = std::max(top, area.top - margin);
+        const double bandBottom = std::min(bottom, area.bottom + margin);
+        const bool whole = bandTop == top && bandBottom == bottom;
+        inBand.clear();
+        bandSites.clear();
+        beyond.clear();
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            if (at[i].y < bandTop || at[i].y > bandBottom) {
+                beyond.push_back(at[i]);
+                continue;
+            }
+            inBand.push_back(i);
+            bandSites.push_back(sites[i]);
         }
-        const double whole = AreaOf(polygon);
-        if (whole <= 0.0) continue;
-        persons += AreaOf(ClipToBox(polygon, area)) / whole;
+        std::sort(beyond.begin(), beyond.end(),
+                  [](const Position& a, const Position& b) { return a.y < b.y; });
+        // The band's cells cover it only when it holds a walker.
+        if (bandSites.empty() && !whole) continue;
+        diagram.clear();
+        boost::polygon::construct_voronoi(bandSites.begin(), bandSites.end(), &diagram);
+        double persons = 0.0;
+        bool exact = true;
+        for (const auto& cell : diagram.cells()) {
+            const Position self = at[inBand[cell.source_index()]];
+            polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
+                            {box.left, box.bottom}});
+            // The cell among the band's walkers: the box cut by the bisector with each Voronoi
+            // neighbour, |p - self|^2 <= |p - other|^2. It holds the true cell.
+            const auto* edge = cell.incident_edge();
+            if (edge != nullptr) {
+                do {
+                    const Position other = at[inBand[edge->twin()->cell()->source_index()]];
+                    const double a = other.x - self.x;
+                    const double b = other.y - self.y;
+                    const double c = (other.x * other.x + other.y * other.y - self.x * self.x -
+                                      self.y * self.y) / 2;
+                    Cut(polygon, a, b, c, spare);
+                    edge = edge->next();
+                } while (edge != cell.incident_edge() && !polygon.empty());
+            }
+            double minY = kOpen;
+            double maxY = -kOpen;
+            for (const Position& corner : polygon) {
+                minY = std::min(minY, corner.y);
+                maxY = std::max(maxY, corner.y);
+            }
+            if (polygon.empty() || maxY < area.top || minY > area.bottom) continue;
+            if (!whole) {
+                for (const Position& corner : polygon) {
+                    const double toTop = bandTop == top ? kOpen : corner.y - bandTop;
+                    const double toBottom = bandBottom == bottom ? kOpen : bandBottom - corner.y;
+                    const double reach = std::max(0.0, std::min(toTop, toBottom));
+                    const double dx = corner.x - self.x;
+                    const double dy = corner.y - self.y;
+                    const double squared = dx * dx + dy * dy;
+                    if (squared <= reach * reach) continue;
+                    // Farther from its walker than from an end: a walker beyond the band that
+                    // stands closer to the corner would cut the cell.
+                    const double r = std::sqrt(squared);
+                    const auto from = std::lower_bound(
+                        beyond.begin(), beyond.end(), corner.y - r,
+                        [](const Position& site, double y) { return site.y < y; });
+                    for (auto it = from; it != beyond.end() && it->y <= corner.y + r; ++it) {
+                        const double ox = corner.x - it->x;
+                        const double oy = corner.y - it->y;
+                        if (ox * ox + oy * oy < squared) exact = false;
+                    }
+                }
+                if (!exact) break;
+            }
+            const double cellArea = AreaOf(polygon);
+            if (cellArea <= 0.0) continue;
+            ClipToBox(polygon, area, spare);
+            persons += AreaOf(polygon) / cellArea;
+        }
+        if (!exact) continue;
+        const double squareMetres =
+            area.Width() * area.Length() / (scale.pixelsPerMetre * scale.pixelsPerMetre);
+        return persons / squareMetres;
     }
-    const double squareMetres =
-        area.Width() * area.Length() / (scale.pixelsPerMetre * scale.pixelsPerMetre);
-    return persons / squareMetres;
 }
 
 std::optional<double> MeanSpeed(std::span<const FieldWalker> walkers, const MeasurementArea& area,

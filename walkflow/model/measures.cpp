@@ -130,7 +130,9 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
         measures.moving = moving;
         if (moving > 0) measures.meanStep = length / moving;
     }
-    if (common::ChosenMeasureGroups().Has(kFieldGroup)) MeasureField(run, world, measures);
+    if (common::ChosenMeasureGroups().Has(kFieldGroup) ||
+        common::ChosenMeasureGroups().Has(kVoronoiGroup))
+        MeasureField(run, world, measures);
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
             previous_[crowd][walker] = world.walkerTable[crowd][walker];
@@ -166,8 +168,10 @@ void MeasuresRecorder::MeasureField(const RunState& run, const World& world,
     const Choices& chosen = run.chosen;
     const FieldScale scale{chosen.pixelsPerMetre, chosen.secondsPerStep};
     const MeasurementArea area = AreaOf(world.sides, chosen.areaAt, chosen.areaLength);
+    if (common::ChosenMeasureGroups().Has(kVoronoiGroup))
+        measures.voronoiDensity = VoronoiDensity(walkers_, area, world.sides, scale);
+    if (!common::ChosenMeasureGroups().Has(kFieldGroup)) return;
     measures.density = ClassicDensity(walkers_, area, scale);
-    measures.voronoiDensity = VoronoiDensity(walkers_, area, world.sides, scale);
     if (run.stepCounter > 0) {
         measures.speed = MeanSpeed(walkers_, area, scale);
         measures.flow1 = SpecificFlow(walkers_, 1, area, scale);

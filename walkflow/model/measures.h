@@ -37,9 +37,10 @@ struct StepMeasures {
     std::optional<double> meanStep;
     /// See LaneOrder.
     std::optional<double> laneOrder;
-    /// The field's measures in the measurement area (kFieldGroup, field_measures.h), in metres
-    /// and seconds; none when the group is not asked for (and speed, lane index when they have
-    /// no value; speed and flows also in row 0).
+    /// The field's measures in the measurement area (kFieldGroup, the Voronoi density
+    /// kVoronoiGroup; field_measures.h), in metres and seconds; none when the group is not asked
+    /// for (and speed, lane index, Voronoi density when they have no value; speed and flows
+    /// also in row 0).
     std::optional<double> density;
     std::optional<double> voronoiDensity;
     std::optional<double> speed;
@@ -50,8 +51,10 @@ struct StepMeasures {
 };
 
 /// The group of the field's measures, which a run computes and reports only with
-/// `--measures field`.
+/// `--measures field`; the Voronoi density, which costs more, has a group of its own
+/// (`--measures voronoi`).
 inline constexpr std::string_view kFieldGroup = "field";
+inline constexpr std::string_view kVoronoiGroup = "voronoi";
 
 /// How cleanly the crowds walk in lanes. For each walker inside the corridor, s and o count the
 /// other walkers inside it within kLaneHalfWidth across, of its own crowd and of the other; over
@@ -107,7 +110,7 @@ inline constexpr common::MeasureTable<StepMeasures, 12> kMeasures{
          "the Voronoi density in the measurement area: each walker's Voronoi cell, cut to the "
          "walls, holds one person spread over it (Steffen and Seyfried 2010)",
          common::MeasureKind::kDensity, common::PlotScale::kNone, &StepMeasures::voronoiDensity,
-         kFieldGroup},
+         kVoronoiGroup},
         {"speed", "the mean speed of the walkers in the measurement area (empty when none stepped)",
          common::MeasureKind::kSpeed, common::PlotScale::kNone, &StepMeasures::speed, kFieldGroup},
         {"flow1",

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--headless", "--area-length", "0"}, "from 1 to 400"},
                     BadInput{{"--headless", "--lane-length", "401"}, "from 1 to 400"},
                     BadInput{{"--sweep", "--vary", "inflow=1,-2"}, "from 0 to 1000"},
-                    BadInput{{"--headless", "--measures", "lanes"}, "the groups are field"},
+                    BadInput{{"--headless", "--measures", "lanes"}, "the groups are field, voronoi"},
                     BadInput{{"--headless", "--measures", "field,field"}, "given twice"},
                     BadInput{{"--headless", "--seed", "-3"}, "seed"},
                     BadInput{{"--headless", "--walkers", "9"}, "--walkers"},
@@ -139,7 +139,7 @@ TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
 TEST_F(WalkflowProgram, TheFieldsOptionsRunInEveryOutputAndInSweeps) {
     const std::vector<std::string> field = {"--walls", "solid", "--corridor-width", "120",
                                             "--inflow", "3", "--steps", "40"};
-    std::vector<std::string> args = {"--headless", "--seed", "5", "--measures", "field",
+    std::vector<std::string> args = {"--headless", "--seed", "5", "--measures", "voronoi,field",
                                      "--stats", "s.csv", "--trajectory", "t.txt",
                                      "--picture", "p.png"};
     args.insert(args.end(), field.begin(), field.end());

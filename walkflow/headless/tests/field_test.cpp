@@ -31,7 +31,7 @@ struct Recorded {
 };
 
 Recorded Record(const Choices& choices, std::uint64_t seed) {
-    common::ChosenMeasureGroups().Choose({"field"});
+    common::ChosenMeasureGroups().Choose({"field", "voronoi"});
     Recorded recorded;
     std::ostringstream csv;
     std::ostringstream txt;
