@@ -111,7 +111,9 @@ inline constexpr common::MeasureTable<StepMeasures, 12> kMeasures{
          "walls, holds one person spread over it (Steffen and Seyfried 2010)",
          common::MeasureKind::kDensity, common::PlotScale::kNone, &StepMeasures::voronoiDensity,
          kVoronoiGroup},
-        {"speed", "the mean speed of the walkers in the measurement area (empty when none stepped)",
+        {"speed",
+         "the mean speed of the walkers whose step ended in the measurement area (empty when none "
+         "did)",
          common::MeasureKind::kSpeed, common::PlotScale::kNone, &StepMeasures::speed, kFieldGroup},
         {"flow1",
          "crowd 1's specific flow across the measurement area's middle line: crossings / (a "

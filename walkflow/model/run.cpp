@@ -40,8 +40,10 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view, Ru
 
 void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view) {
     view.AppendLog(kInitializeStartLine);
-    view.ClearView();
+    // The parameters first: the cleared view draws the walls where the corridor's width puts
+    // them.
     ReadParameters(world, run, random, view);
+    view.ClearView();
     GetInitialPositions(world, random, view);
     view.AppendLog(kPlacementEndLine);
     view.DrawInitialPositions();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "headless_view.h"
+#include "recorded_run.h"
 #include "measure_table.h"
 #include "run.h"
 #include "run_records.h"
@@ -367,6 +368,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldForm{"one_shot_solid", CrowdForm::OneShot, 0.0, WallForm::Solid, 200},
                       FieldForm{"inflow_solid", CrowdForm::OneShot, 4.0, WallForm::Solid, 150}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The picture shows the walls where the run's corridor stands from its first paint on: solid
+// walls of a 100-pixel corridor the whole length at X = 150 and 250, and no wall left at the
+// default's X = 90 (the view was once cleared before the run read its width).
+TEST(FieldPicture, DrawsTheWallsOfTheRunsCorridor) {
+    Choices choices;
+    choices.steps = 3;
+    choices.crowdSize = 20;
+    choices.walls = WallForm::Solid;
+    choices.corridorWidth = 100;
+    World world;
+    CorridorPicture picture(world);
+    std::ostream noLog(nullptr);
+    DrawingView view(choices, noLog, picture);
+    common::RandomSource random;
+    random.Pin(3);
+    RunSimulation(world, random, view);
+    const common::Canvas& canvas = picture.Canvas();
+    for (const int y : {2, 100, 497}) {
+        EXPECT_EQ(canvas.Pixel(150, y), kWallColour) << y;
+        EXPECT_EQ(canvas.Pixel(250, y), kWallColour) << y;
+        EXPECT_EQ(canvas.Pixel(kWallInset, y), kHeadlessGround) << y;
+        EXPECT_EQ(canvas.Pixel(kViewWidth - kWallInset, y), kHeadlessGround) << y;
+    }
+}
 
 }  // namespace
 }  // namespace walkflow
