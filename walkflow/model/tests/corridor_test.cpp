@@ -43,6 +43,7 @@ void RunWatched(const Choices& choices, std::uint64_t seed,
 }
 
 struct WallCase {
+    const char* name;
     int crowdSize;
     CrowdForm form;
     double inflow;
@@ -80,13 +81,14 @@ TEST_P(SolidWalls, KeepEveryWalkerInsideTheCorridor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SolidWalls,
-                         ::testing::Values(WallCase{50, CrowdForm::OneShot, 0.0, 220},
-                                           WallCase{300, CrowdForm::OneShot, 0.0, 220},
-                                           WallCase{300, CrowdForm::Cycle, 0.0, 220},
-                                           WallCase{500, CrowdForm::Cycle, 0.0, 220},
-                                           WallCase{200, CrowdForm::OneShot, 4.0, 220},
-                                           WallCase{200, CrowdForm::Cycle, 0.0, 60},
-                                           WallCase{400, CrowdForm::OneShot, 0.0, 60}));
+                         ::testing::Values(WallCase{"one_shot_50", 50, CrowdForm::OneShot, 0.0, 220},
+                                           WallCase{"one_shot_300", 300, CrowdForm::OneShot, 0.0, 220},
+                                           WallCase{"cycle_300", 300, CrowdForm::Cycle, 0.0, 220},
+                                           WallCase{"cycle_500", 500, CrowdForm::Cycle, 0.0, 220},
+                                           WallCase{"inflow_200", 200, CrowdForm::OneShot, 4.0, 220},
+                                           WallCase{"cycle_200_narrow", 200, CrowdForm::Cycle, 0.0, 60},
+                                           WallCase{"one_shot_400_narrow", 400, CrowdForm::OneShot, 0.0, 60}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The fault solid walls mend: with drawn walls a crowd of 300 in Cycle steps past them.
 TEST(DrawnWalls, LetWalkersPassThem) {
