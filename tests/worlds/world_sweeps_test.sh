@@ -62,6 +62,8 @@ check sortgrid "$sortgrid" --vary size=5,30 --vary vacancies=0.1,0.5 --vary grou
     --vary until-settled=off,on --rounds 4
 check normgrid "$normgrid" --vary size=3,30 --vary neighbourhood=four,eight --rounds 3
 check walkflow "$walkflow" --vary crowd-size=7,500 --steps 3 --replicates 2
+check walkflow_field "$walkflow" --vary walls=drawn,solid --vary inflow=0,3 \
+    --vary corridor-width=60,220 --vary seconds-per-step=0.35,0.5 --steps 20 --crowd-size 30
 
 [ "$failures" -eq 0 ] || exit 1
 echo "world sweeps: all cases passed"
