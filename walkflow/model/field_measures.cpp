@@ -165,6 +165,27 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         double persons = 0.0;
         bool exact = true;
         for (const auto& cell : diagram.cells()) {
+            // A closed cell whose corners all lie before or after the area cannot reach it.
+            {
+                const auto* edge = cell.incident_edge();
+                bool closed = edge != nullptr;
+                double minY = kOpen;
+                double maxY = -kOpen;
+                if (closed) {
+                    do {
+                        const auto* corner = edge->vertex0();
+                        if (corner == nullptr) {
+                            closed = false;
+                            break;
+                        }
+                        minY = std::min(minY, corner->y() / kSiteGrid);
+                        maxY = std::max(maxY, corner->y() / kSiteGrid);
+                        edge = edge->next();
+                    } while (edge != cell.incident_edge());
+                }
+                // A pixel's margin for the sites rounded to the grid.
+                if (closed && (maxY < area.top - 1.0 || minY > area.bottom + 1.0)) continue;
+            }
             const Position self = at[inBand[cell.source_index()]];
             polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
                             {box.left, box.bottom}});
