@@ -293,13 +293,14 @@ void BM_DomainsOverRound(benchmark::State& state) {
     state.counters["ratio"] = domainSeconds / roundSeconds;
 }
 BENCHMARK(BM_DomainsOverRound)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // A run whose log is most of its work: 20,000 rounds of the smallest world (9 agents), three
 // log lines a round. The log goes: 0, nowhere; 1, to a file through an ofstream, held in its
 // buffer until it is full (as standard output held it); 2, to the file as the run goes, through
 // the RunLogBuffer of a headless run. 2 against 1 is what writing the log as it comes costs.
 void BM_LoggedRunOfTheSmallestWorld(benchmark::State& state) {
     const HeadlessOptions options{
-        .choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}};
+        .choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}, .grid = {}};
     std::string path = (std::filesystem::temp_directory_path() / "normgrid_bench_XXXXXX").string();
     const int fd = ::mkstemp(path.data());
     if (fd < 0) {
