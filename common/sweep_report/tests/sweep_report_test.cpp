@@ -627,6 +627,7 @@ TEST_F(ThinnedSweep, AnExistingOutIsReplacedOnlyWithOverwrite) {
 }  // namespace
 
 #include "sweep_check.h"
+#include "csv_line.h"
 
 namespace {
 
