@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "csv_line.h"
 #include "record.h"
 #include "sweep_plan.h"
 #include "sweep_record.h"
@@ -627,7 +628,6 @@ TEST_F(ThinnedSweep, AnExistingOutIsReplacedOnlyWithOverwrite) {
 }  // namespace
 
 #include "sweep_check.h"
-#include "csv_line.h"
 
 namespace {
 
