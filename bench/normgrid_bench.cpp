@@ -1,9 +1,15 @@
 // Speed of the adjustment simulation: one agent's turn at each DimSize with punishment on and
-// off, a whole round, and a whole headless 1000-round run.
+// off, a whole round, a whole headless 1000-round run, and a run whose log is most of its work
+// written to a file as the run goes.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "adjustment.h"
@@ -12,6 +18,7 @@
 #include "draw_floor.h"
 #include "headless_run.h"
 #include "headless_view.h"
+#include "log_line.h"
 #include "run.h"
 #include "world.h"
 
@@ -90,7 +97,8 @@ void BM_HeadlessRun1000RoundsDimSize10(benchmark::State& state) {
     const HeadlessOptions options{
         .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true},
         .outputs = {},
-        .movie = {}};
+        .movie = {},
+        .grid = {}};
     common::RandomSource random;
     std::uint64_t seed = 0;
     for (auto _ : state) {
@@ -109,7 +117,8 @@ void BM_HeadlessRun1000RoundsDimSize10OverFloor(benchmark::State& state) {
     const HeadlessOptions options{
         .choices = {.rounds = 1000, .dimSize = 10, .mutation = true, .punishment = true},
         .outputs = {},
-        .movie = {}};
+        .movie = {},
+        .grid = {}};
     common::RandomSource random;
     constexpr std::uint64_t kRounds = 1000, kDimSize = 10;
     constexpr std::uint64_t kUniforms =
@@ -284,5 +293,47 @@ void BM_DomainsOverRound(benchmark::State& state) {
     state.counters["ratio"] = domainSeconds / roundSeconds;
 }
 BENCHMARK(BM_DomainsOverRound)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A run whose log is most of its work: 20,000 rounds of the smallest world (9 agents), three
+// log lines a round. The log goes: 0, nowhere; 1, to a file through an ofstream, held in its
+// buffer until it is full (as standard output held it); 2, to the file as the run goes, through
+// the RunLogBuffer of a headless run. 2 against 1 is what writing the log as it comes costs.
+void BM_LoggedRunOfTheSmallestWorld(benchmark::State& state) {
+    const HeadlessOptions options{
+        .choices = {.rounds = 20000, .size = 3}, .outputs = {}, .movie = {}, .grid = {}};
+    std::string path = (std::filesystem::temp_directory_path() / "normgrid_bench_XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    common::bench::NullStream discard;
+    common::RandomSource random;
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        random.Pin(++seed);
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            state.SkipWithError("truncate");
+        if (state.range(0) == 0) {
+            RunHeadless(options, random, discard, discard);
+        } else if (state.range(0) == 1) {
+            std::ofstream log(path, std::ios::trunc);
+            RunHeadless(options, random, log, discard);
+        } else {
+            common::RunLogBuffer buffer(fd);
+            std::ostream log(&buffer);
+            RunHeadless(options, random, log, discard);
+        }
+    }
+    ::close(fd);
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(BM_LoggedRunOfTheSmallestWorld)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("log")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,7 +29,8 @@ void HeadlessRun50Rounds(benchmark::State& state, int dimSize) {
     const normgrid::HeadlessOptions options{
         .choices = {.dimSize = dimSize, .mutation = true, .punishment = true},
         .outputs = {},
-        .movie = {}};
+        .movie = {},
+        .grid = {}};
     common::RandomSource random;
     for (auto _ : state) {
         random.Pin(kSeed);

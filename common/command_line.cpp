@@ -136,7 +136,8 @@ CommandLine::CommandLine(std::string program, std::string description, bool runO
     app_->add_option("--seed", seedText_,
                      "Seed of the random source (a whole number from 0 to "
                      "18446744073709551615); the same seed and choices repeat a run exactly. "
-                     "Without it the clock seeds every run")
+                     "Without it the clock picks a seed, named on standard error (headless) "
+                     "and in the records")
         ->type_name("N")
         ->check(CLI::Validator(
             [](std::string& text) {

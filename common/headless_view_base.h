@@ -1,12 +1,15 @@
 #pragma once
 // What the three programs' views of a run without a window share: the choices from a record,
-// each log line written to a stream, and the watchers told at the end of every round or step.
+// each log line written to a stream, and the watchers (and the log's writer) told at the end of
+// every round or step.
 
 #include <functional>
 #include <ostream>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "log_line.h"
 
 namespace common {
 
@@ -19,7 +22,8 @@ class HeadlessViewBase : public View {
     /// Called with the run and the world at the end of every round (or step).
     using Watcher = std::function<void(const RunState& run, const World& world)>;
 
-    HeadlessViewBase(const Choices& choices, std::ostream& log) : choices_(choices), log_(log) {}
+    HeadlessViewBase(const Choices& choices, std::ostream& log)
+        : choices_(choices), log_(log), logBuffer_(RunLogBuffer::Of(log)) {}
 
     Choices Chosen() const override { return choices_; }
     void AppendLog(std::string_view line) override { log_ << line << '\n'; }
@@ -27,13 +31,16 @@ class HeadlessViewBase : public View {
   protected:
     /// `watcher` is told after the watchers added before it.
     void AddWatcher(Watcher watcher) { watchers_.push_back(std::move(watcher)); }
+    /// Also tells the log's RunLogBuffer, when it writes through one, that the round has ended.
     void TellWatchers(const RunState& run, const World& world) const {
         for (const Watcher& watcher : watchers_) watcher(run, world);
+        if (logBuffer_ != nullptr) logBuffer_->RoundDone();
     }
 
   private:
     Choices choices_;
     std::ostream& log_;
+    RunLogBuffer* logBuffer_;  // the log's, when it is written as the run goes
     std::vector<Watcher> watchers_;
 };
 

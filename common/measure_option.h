@@ -35,6 +35,19 @@ inline std::vector<std::string> MeasureGroupsOf(std::string_view text,
     return chosen;
 }
 
+/// Chooses the groups of measures that a file's record names (its table has their columns), so
+/// that reading the file expects them; empty when they are all the program's, else why not.
+inline std::string ChooseRecordedMeasureGroups(const std::vector<std::string>& recorded) {
+    const auto& available = ChosenMeasureGroups().Available();
+    for (const std::string& group : recorded) {
+        if (std::find(available.begin(), available.end(), group) == available.end())
+            return "its record names the group of measures " + Quoted(group) +
+                   ", which this program does not have";
+    }
+    ChosenMeasureGroups().Choose(recorded);
+    return {};
+}
+
 /// Registers `--measures GROUP[,GROUP...]`, which asks the runs to compute and report the
 /// measures of these groups besides the measures of every run (the program's
 /// ChosenMeasureGroups). Without it, no group is computed and every table is what it always was.

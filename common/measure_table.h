@@ -107,9 +107,13 @@ class MeasureGroups {
     }
     const std::vector<std::string>& Chosen() const { return chosen_; }
     void Choose(std::vector<std::string> groups) { chosen_ = std::move(groups); }
+    /// The groups the program's measure table has, which `--measures` offers.
+    const std::vector<std::string>& Available() const { return available_; }
+    void SetAvailable(std::vector<std::string> groups) { available_ = std::move(groups); }
 
   private:
     std::vector<std::string> chosen_;
+    std::vector<std::string> available_;
 };
 
 /// The program's one choice of measure groups.

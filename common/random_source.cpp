@@ -1,6 +1,8 @@
 #include "random_source.h"
 
 #include <chrono>
+#include <exception>
+#include <random>
 
 namespace common {
 namespace {
@@ -59,6 +61,28 @@ void RandomSource::SeedState(std::uint64_t seed) {
 
 std::uint32_t RandomSource::Random(std::uint32_t n) {
     return Bounded(n);
+}
+
+std::uint64_t DerivedSeed(std::uint64_t seed, std::uint64_t run) {
+    std::uint64_t x = seed + run * 0x9E3779B97F4A7C15ull;  // SplitMix64 adds once more
+    return SplitMix64(x) >> 11;
+}
+
+std::uint64_t PickSeed() {
+    // The clock alone repeats for two programs started in the same tick (a job array).
+    std::uint64_t entropy = 0;
+    try {
+        std::random_device device;
+        entropy = (std::uint64_t{device()} << 32) | device();
+    } catch (const std::exception&) {  // no entropy source: the clock alone
+    }
+    return DerivedSeed(ClockSeed() ^ entropy, 1);
+}
+
+std::uint64_t RunSeeds::Next() {
+    const std::uint64_t run = runs_++;
+    if (!given_) return PickSeed();
+    return run == 0 ? *given_ : DerivedSeed(*given_, run);
 }
 
 }  // namespace common

@@ -70,4 +70,30 @@ class RandomSource {
     std::uint64_t reseeds_ = 0;  // reseeds since the source was pinned
 };
 
+/// Seeds that the programs pick themselves stay below 2^53, so that every reader of a record or
+/// a table takes them exactly (R, JavaScript and spreadsheets read numbers as doubles).
+inline constexpr std::uint64_t kPickedSeedLimit = std::uint64_t{1} << 53;
+
+/// A seed picked from the clock and the system's entropy, below kPickedSeedLimit: the seed of a
+/// run started without --seed, which is then the run of --seed with it.
+std::uint64_t PickSeed();
+
+/// The seed of run `run` (from 1) of a series whose run 0 took `seed`: the top 53 bits of the
+/// (run + 1)-th output of SplitMix64 started at `seed`, as a sweep seeds its runs.
+std::uint64_t DerivedSeed(std::uint64_t seed, std::uint64_t run);
+
+/// The seeds of a window's runs, one for each Start. With a seed given (--seed N) the first run
+/// takes N, so that it is the run of `--headless --seed N`, and run k after it DerivedSeed(N, k);
+/// without one, each run takes a seed of PickSeed.
+class RunSeeds {
+  public:
+    explicit RunSeeds(std::optional<std::uint64_t> given) : given_(given) {}
+    /// The seed of the next run.
+    std::uint64_t Next();
+
+  private:
+    std::optional<std::uint64_t> given_;
+    std::uint64_t runs_ = 0;  // seeds given out so far
+};
+
 }  // namespace common

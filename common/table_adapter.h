@@ -41,10 +41,23 @@ class TableAdapter final : public experiment::Adapter {
             parameters_.back().column = std::string(parameter.column);
         });
     }
+    /// The stats header made by `statsHeader` each time it is asked for: a measure table's
+    /// header follows the groups of measures that the command line chose, which it has once the
+    /// sweep's options are parsed (the sweep asks for it on its own thread after that).
+    template <typename... Entries>
+    TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
+                 std::string (*statsHeader)(), AppendRows append,
+                 std::string_view lengthParameter = {})
+        : TableAdapter(program, table, std::string(), append, lengthParameter) {
+        makeHeader_ = statsHeader;
+    }
 
     std::string_view Program() const override { return program_; }
     const std::vector<experiment::Parameter>& Parameters() const override { return parameters_; }
-    std::string_view StatsHeader() const override { return statsHeader_; }
+    std::string_view StatsHeader() const override {
+        if (makeHeader_ != nullptr) statsHeader_ = makeHeader_();
+        return statsHeader_;
+    }
     std::unique_ptr<experiment::Runner> NewRunner() const override {
         return std::make_unique<ChoicesRunner>(*this);
     }
@@ -108,7 +121,8 @@ class TableAdapter final : public experiment::Adapter {
     }
 
     std::string_view program_;
-    std::string statsHeader_;
+    mutable std::string statsHeader_;
+    std::string (*makeHeader_)() = nullptr;
     AppendRows append_;
     std::string_view lengthParameter_;
     std::vector<experiment::Parameter> parameters_;

@@ -97,6 +97,14 @@ std::string CheckRecordSweep(const Record& record, const Record& expected, bool 
         return differs("number of runs", std::to_string(found.runs), std::to_string(wanted.runs));
     if (RowsOf(record) != RowsOf(expected))
         return differs("rows kept", RowsOf(record), RowsOf(expected));
+    if (record.measures != expected.measures) {
+        const auto groups = [](const Record& of) {
+            std::string text;
+            for (const auto& group : of.measures) text += (text.empty() ? "" : ",") + group;
+            return text.empty() ? std::string("(none)") : text;
+        };
+        return differs("groups of measures", groups(record), groups(expected));
+    }
     if (withShard && Shard(found) != Shard(wanted))
         return differs("--shard", Shard(found), Shard(wanted));
     return {};

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "command_line.h"
+#include "measure_option.h"
 
 namespace common::experiment {
 namespace {
@@ -133,6 +134,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.AddFlag("resume", "continue FILE where it ends", options.resume);
     line.AddFlag("overwrite", "replace --out when it exists", options.overwrite);
     line.AddFlag("merge", "join the shards' files into --out", options.merge);
+    AddMeasureGroupsOption(line, ChosenMeasureGroups().Available());
     line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
     line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
 

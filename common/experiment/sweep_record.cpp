@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "measure_table.h"
 #include "version.h"
 
 namespace common::experiment {
@@ -29,6 +30,7 @@ Record SweepRecordOf(const Adapter& adapter, const SweepOptions& options, std::u
     record.complete = outcome.complete;
     record.runs = outcome.runsInFile;
     record.rows = adapter.RowsKept();
+    record.measures = ChosenMeasureGroups().Chosen();
     return record;
 }
 

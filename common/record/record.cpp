@@ -67,6 +67,26 @@ std::string ValueText(const Json& value) {
     throw std::runtime_error("a value is neither a text nor a number");
 }
 
+/// A seed as JSON: a number below 2^53, which every reader takes exactly, otherwise its decimal
+/// text (readers that take numbers as doubles, JavaScript's and R's, would change it).
+Json SeedJson(std::uint64_t seed) {
+    if (seed < kExactNumberLimit) return seed;
+    return std::to_string(seed);
+}
+
+/// A seed written by SeedJson (or as any whole number from 0 to 2^64 - 1).
+std::uint64_t SeedOf(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        std::uint64_t seed = 0;
+        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+        if (!text.empty() && error == std::errc() && stop == text.data() + text.size()) return seed;
+    }
+    throw std::runtime_error("the seed " + value.dump() + " is not a whole number from 0 to " +
+                             "18446744073709551615");
+}
+
 }  // namespace
 
 namespace {
@@ -132,13 +152,13 @@ std::string RecordJson(const Record& record) {
             for (const auto& value : axis.values) values.push_back(ValueJson(value));
             axes.push_back({{"column", axis.column}, {"values", values}});
         }
-        json["sweep"] = {{"seed", sweep.seed},
+        json["sweep"] = {{"seed", SeedJson(sweep.seed)},
                          {"axes", axes},
                          {"replicates", sweep.replicates},
                          {"shard", sweep.shard ? Json(*sweep.shard) : Json(nullptr)},
                          {"runs", sweep.runs}};
     } else {
-        json["seed"] = record.seed ? Json(*record.seed) : Json(nullptr);  // null: from the clock
+        json["seed"] = record.seed ? SeedJson(*record.seed) : Json(nullptr);  // null: none
     }
     json["started"] = record.started;
     json["finished"] = record.finished;
@@ -151,6 +171,7 @@ std::string RecordJson(const Record& record) {
     }
     if (record.runs) json["runs"] = *record.runs;
     if (!record.rows.empty()) json["rows"] = record.rows;
+    if (!record.measures.empty()) json["measures"] = record.measures;
     json["sha256"] = record.sha256;
     return json.dump(2) + "\n";
 }
@@ -222,11 +243,11 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
                 record.parameters.emplace_back(column, ValueText(value));
             }
         if (json.contains("seed") && !json.at("seed").is_null())
-            record.seed = json.at("seed").get<std::uint64_t>();
+            record.seed = SeedOf(json.at("seed"));
         if (json.contains("sweep")) {
             const Json& sweepJson = json.at("sweep");
             SweepRecord sweep;
-            sweep.seed = sweepJson.at("seed").get<std::uint64_t>();
+            sweep.seed = SeedOf(sweepJson.at("seed"));
             for (const auto& axisJson : sweepJson.at("axes")) {
                 RecordAxis axis;
                 axis.column = axisJson.at("column").get<std::string>();
@@ -252,6 +273,8 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
         record.complete = status == "complete";
         if (json.contains("runs")) record.runs = json.at("runs").get<std::uint64_t>();
         if (json.contains("rows")) record.rows = json.at("rows").get<std::string>();
+        if (json.contains("measures"))
+            record.measures = json.at("measures").get<std::vector<std::string>>();
         record.sha256 = json.at("sha256").get<std::string>();
         return record;
     } catch (const std::exception& problem) {

@@ -10,6 +10,11 @@
 
 namespace common {
 
+/// Whole numbers below this (2^53) are written into a record as JSON numbers; a seed at or above
+/// it is written as its decimal text ("18446744073709551615"), since readers that take numbers
+/// as doubles (JavaScript, R, spreadsheets) would change it. ReadRecord takes either form.
+inline constexpr std::uint64_t kExactNumberLimit = std::uint64_t{1} << 53;
+
 class OutputFile;
 
 /// A parameter made an axis of a sweep: its CSV column and its values in order.
@@ -37,7 +42,7 @@ struct Record {
     /// CSV column, value; in the JSON a swept parameter's value is the list of its axis' values
     /// (read back joined by commas).
     std::vector<std::pair<std::string, std::string>> parameters;
-    std::optional<std::uint64_t> seed;  // a single run's seed; null when taken from the clock
+    std::optional<std::uint64_t> seed;  // a single run's; null: a window's file before any run
     std::optional<SweepRecord> sweep;
     std::string started;   // UTC, ISO 8601
     std::string finished;  // UTC, ISO 8601
@@ -52,6 +57,9 @@ struct Record {
     std::optional<Halt> halt;
     std::optional<std::uint64_t> runs;  // whole runs in the file (sweeps)
     std::string rows;                   // the rows of each run kept: "all", "every N", "final"
+    /// The groups of measures the file's table reports besides every run's (--measures); none
+    /// for a table of every run's measures only.
+    std::vector<std::string> measures;
     std::string sha256;                 // of the data file; filled in by WriteRecord
 };
 

@@ -61,6 +61,13 @@ const std::string* RecordedValue(const Record& record, const experiment::Paramet
     return nullptr;
 }
 
+/// The groups of measures that the record names, as --measures takes them.
+std::string MeasuresText(const Record& record) {
+    std::string text;
+    for (const std::string& group : record.measures) text += (text.empty() ? "" : ",") + group;
+    return text;
+}
+
 /// Empty when the option `given` agrees with the record; else what differs.
 std::string Disagreement(const experiment::Adapter& adapter, const Record& record,
                          const Given& given) {
@@ -101,6 +108,12 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
                         : "none";
         return given.value == shard ? std::string()
                                     : typed + " differs from the sweep's shard " + shard;
+    }
+    if (given.name == "--measures") {
+        return given.value == MeasuresText(record)
+                   ? std::string()
+                   : typed + " differs from the sweep's --measures " +
+                         (record.measures.empty() ? std::string("(none)") : MeasuresText(record));
     }
     if (given.name == "--final" || given.name == "--every") {
         const auto every = given.name == "--every" ? ReadEvery(given.value, error)
@@ -151,6 +164,7 @@ std::vector<std::string> SweepArgsOf(const experiment::Adapter& adapter, const R
     const std::string rows = experiment::RowsOf(record);
     if (rows == "final") args.push_back("--final");
     if (rows.starts_with("every ")) args.insert(args.end(), {"--every", rows.substr(6)});
+    if (!record.measures.empty()) args.insert(args.end(), {"--measures", MeasuresText(record)});
     return args;
 }
 

@@ -1,6 +1,7 @@
 #include "run_files.h"
 
 #include "command_line.h"
+#include "measure_table.h"
 #include "output_file.h"
 #include "record.h"
 #include "run_record.h"
@@ -42,7 +43,10 @@ int FinishRunFiles(const experiment::Adapter& adapter, const std::vector<std::st
         Record record = SingleRunRecord(adapter, command, seed, started);
         record.rows = held.rows;
         std::string error;
-        if (held.what == "measures") record.rows = RowsKeptText(thinning);
+        if (held.what == "measures") {
+            record.rows = RowsKeptText(thinning);
+            record.measures = ChosenMeasureGroups().Chosen();
+        }
         const std::string path = held.file.Path();
         if (!CommitWithRecord(held.file, record, error)) {
             err << program << ": writing the " << held.what << " to " << Quoted(path)

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "command_line.h"
+#include "csv_line.h"
 #include "dry_run_plan.h"
 #include "output_file.h"
 #include "record.h"
@@ -300,7 +301,7 @@ int RunSweepWithReport(
         const int status = run(adapter, sweepArgs, count);
         if (status != 0) return status;
         out << DryRunPlan(programAdapter, sweepArgs, *thinning);
-        return out.flush() ? 0 : 1;
+        return 0;  // the program's entry checks that standard output took it
     };
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         const int status = sweep(args);

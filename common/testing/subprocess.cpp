@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <optional>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,6 +67,15 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     if (in < 0 || dup2(in, STDIN_FILENO) < 0) fail("cannot open /dev/null: ");
     if (dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) fail("dup2: ");
     if (!invocation.folder.empty() && chdir(invocation.folder.c_str()) != 0) fail("chdir: ");
+    // The stop signals as a user's shell leaves them, whatever the test's runner ignores.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaction(signal, &byDefault, nullptr);
+    if (invocation.addressSpaceLimit != 0) {
+        const rlimit limit{invocation.addressSpaceLimit, invocation.addressSpaceLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) fail("setrlimit: ");
+    }
     execve(argv[0], argv, envp);
     fail("cannot start the program: ");
     _exit(127);
@@ -88,7 +102,17 @@ std::vector<std::string> TempFolder::Entries() const {
     return names;
 }
 
-Outcome RunProgram(const Invocation& invocation) {
+namespace {
+
+// A started child: its process id and the read ends of its standard output (-1 when it goes to
+// a file) and standard error.
+struct Child {
+    pid_t pid = -1;
+    int outFd = -1;
+    int errFd = -1;
+};
+
+Child StartProgram(const Invocation& invocation) {
     std::vector<std::string> args = {invocation.program.string()};
     args.insert(args.end(), invocation.args.begin(), invocation.args.end());
     std::vector<std::string> environment = ChildEnvironment(invocation);
@@ -111,16 +135,34 @@ Outcome RunProgram(const Invocation& invocation) {
     if (child == 0)
         StartChild(invocation, outFile >= 0 ? outFile : outPipe[1], errPipe[1], argv.data(),
                    envp.data());
-
-    // Both streams are read as they come, so that a program filling one pipe never waits.
-    Outcome outcome;
     close(errPipe[1]);
     if (outFile >= 0) close(outFile);
     if (outPipe[1] >= 0) close(outPipe[1]);
-    std::vector<pollfd> open = {{errPipe[0], POLLIN, 0}};
-    if (outPipe[0] >= 0) open.push_back({outPipe[0], POLLIN, 0});
+    return {child, outPipe[0], errPipe[0]};
+}
+
+// Reads both streams as they come, so that a program filling one pipe never waits, until the
+// child ends; then reaps it.
+Outcome Collect(const Child& child,
+                std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
+    Outcome outcome;
+    std::vector<pollfd> open;
+    if (child.errFd >= 0) open.push_back({child.errFd, POLLIN, 0});
+    if (child.outFd >= 0) open.push_back({child.outFd, POLLIN, 0});
     while (!open.empty()) {
-        if (poll(open.data(), open.size(), -1) < 0) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(child.pid, SIGKILL);  // past its time: it ends now, and its pipes close
+                deadline.reset();
+            } else {
+                timeout = static_cast<int>(left.count());
+            }
+        }
+        const int ready = poll(open.data(), open.size(), timeout);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             ThrowErrno("poll");
         }
@@ -132,7 +174,7 @@ Outcome RunProgram(const Invocation& invocation) {
             char buffer[65536];
             const ssize_t n = read(it->fd, buffer, sizeof buffer);
             if (n > 0) {
-                (it->fd == errPipe[0] ? outcome.err : outcome.out)
+                (it->fd == child.errFd ? outcome.err : outcome.out)
                     .append(buffer, static_cast<std::size_t>(n));
                 ++it;
             } else if (n < 0 && errno == EINTR) {
@@ -144,10 +186,66 @@ Outcome RunProgram(const Invocation& invocation) {
         }
     }
     int raw = 0;
-    while (waitpid(child, &raw, 0) < 0)
+    while (waitpid(child.pid, &raw, 0) < 0)
         if (errno != EINTR) ThrowErrno("waitpid");
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return outcome;
+}
+
+}  // namespace
+
+Outcome RunProgram(const Invocation& invocation) {
+    return Collect(StartProgram(invocation));
+}
+
+StartedProgram::StartedProgram(const Invocation& invocation) {
+    const Child child = StartProgram(invocation);
+    pid_ = child.pid;
+    outFd_ = child.outFd;
+    errFd_ = child.errFd;
+}
+
+StartedProgram::~StartedProgram() {
+    if (pid_ < 0) return;
+    kill(pid_, SIGKILL);
+    try {
+        Collect({pid_, outFd_, errFd_});
+    } catch (const std::exception&) {
+    }
+}
+
+void StartedProgram::Signal(int signal) const {
+    if (pid_ >= 0) kill(pid_, signal);
+}
+
+Outcome StartedProgram::Wait(std::chrono::milliseconds bound) {
+    const Child child{pid_, outFd_, errFd_};
+    pid_ = outFd_ = errFd_ = -1;
+    return Collect(child, std::chrono::steady_clock::now() + bound);
+}
+
+std::string WaitForLine(const std::filesystem::path& path, std::chrono::milliseconds bound) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) ThrowErrno("inotify_init1");
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{watch};
+    if (inotify_add_watch(watch, path.c_str(), IN_MODIFY) < 0)
+        ThrowErrno("inotify " + path.string());
+    const auto end = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        std::string text = ReadFile(path);  // after the watch began: no change goes unseen
+        if (text.find('\n') != std::string::npos) return text;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return text;
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) > 0) {
+            char events[4096];
+            [[maybe_unused]] const ssize_t n = read(watch, events, sizeof events);
+        }
+    }
 }
 
 Invocation ProgramRunner::For(std::vector<std::string> args) const {

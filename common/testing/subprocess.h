@@ -2,6 +2,8 @@
 // Runs a built program the way a user does, for the programs' tests: with arguments (no shell in
 // between), in a folder of the test's own, and captures what it writes and how it ends.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -38,6 +40,8 @@ struct Invocation {
     std::vector<std::pair<std::string, std::string>> set = {};
     /// Standard output goes to this file instead of being captured (e.g. /dev/full).
     std::filesystem::path outputFile = {};
+    /// The program's address space limit in bytes (RLIMIT_AS); 0 for the caller's.
+    std::uint64_t addressSpaceLimit = 0;
 };
 
 /// What a program wrote and how it ended.
@@ -51,6 +55,33 @@ struct Outcome {
 /// Runs the program to its end with standard input from /dev/null. A program that cannot be
 /// started ends with status 127 and says why on `err`.
 Outcome RunProgram(const Invocation& invocation);
+
+/// A program started as RunProgram starts it, for a test that acts on it while it runs (sends it
+/// a signal). What it writes is read at Wait, so a program that writes much meanwhile should have
+/// its standard output in a file (Invocation::outputFile). Should the test end first, the
+/// program is killed by its process id and reaped.
+class StartedProgram {
+  public:
+    explicit StartedProgram(const Invocation& invocation);
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    /// Sends `signal` to the program (while it has not been waited for).
+    void Signal(int signal) const;
+    /// Reads what it writes until it ends, and how it ended; a program still running after
+    /// `bound` is killed (status 137).
+    Outcome Wait(std::chrono::milliseconds bound = std::chrono::minutes(2));
+
+  private:
+    int pid_ = -1;
+    int outFd_ = -1;  // the read ends of its pipes, or -1
+    int errFd_ = -1;
+};
+
+/// Waits until the file at `path` holds a whole line (a line end), for at most `bound`; returns
+/// what it holds then. It watches the file (inotify) rather than reading it again and again.
+std::string WaitForLine(const std::filesystem::path& path, std::chrono::milliseconds bound);
 
 /// A built program run for a test: in a fresh folder of its own (removed with the runner), in the
 /// "C" locale, and without a display, so that a run without --headless reports that instead of

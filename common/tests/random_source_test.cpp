@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
+
+#include "sweep_plan.h"
 
 namespace {
 
 using common::RandomSource;
+using common::RunSeeds;
 
 std::vector<std::uint64_t> Draws(RandomSource& random, int count) {
     std::vector<std::uint64_t> draws;
@@ -64,6 +69,31 @@ TEST(RandomSource, UniformStaysInTheHalfOpenUnitInterval) {
         sum += u;
     }
     EXPECT_NEAR(sum / 100000, 0.5, 0.01);
+}
+
+// The seeds of a window's runs: with --seed N the first run takes N and the later ones seeds
+// derived from N as a sweep's runs are; without, seeds from the clock. Every one below 2^53 but
+// a given N, and no two alike.
+TEST(RunSeeds, FirstTheGivenSeedThenOnesOfTheirOwn) {
+    for (const std::optional<std::uint64_t> given :
+         {std::optional<std::uint64_t>(18446744073709551615ULL), std::optional<std::uint64_t>(7),
+          std::optional<std::uint64_t>()}) {
+        RunSeeds seeds(given);
+        std::vector<std::uint64_t> taken;
+        for (std::uint64_t run = 0; run < 100; ++run) {
+            const std::uint64_t seed = seeds.Next();
+            if (given && run == 0) {
+                EXPECT_EQ(seed, *given);
+            } else {
+                EXPECT_LT(seed, common::kPickedSeedLimit);
+            }
+            if (given && run > 0) {
+                EXPECT_EQ(seed, common::experiment::RunSeed(*given, run));
+            }
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), seed), 0) << run;
+            taken.push_back(seed);
+        }
+    }
 }
 
 }  // namespace

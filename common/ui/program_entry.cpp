@@ -1,15 +1,27 @@
 #include "ui/program_entry.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <iostream>
 #include <locale>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "output_file.h"
+#include "log_line.h"
 #include "ui/display.h"
+#include "ui/run_pump.h"
+#include "ui/simulation_form.h"
 #include "record.h"
 #include "row_thinning.h"
 #include "run_files.h"
@@ -38,10 +50,75 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
     return kLogWriteError;
 }
 
-int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
-               std::ostream& out, std::ostream& err) {
-    GuardStandardDescriptors();  // before anything is opened
-    KeepProgramCommand(argc, argv);
+namespace {
+
+/// What a failure for want of memory was doing when a world was being made or run.
+constexpr std::string_view kRunning = "for this run (a smaller world needs less)";
+
+/// The run's log: written to standard output as the run goes (RunLogBuffer) when `out` is the
+/// process's standard output, otherwise `out` itself.
+class HeadlessLog {
+  public:
+    explicit HeadlessLog(std::ostream& out) : out_(out) {
+        if (&out != &std::cout) return;
+        out.flush();  // nothing may follow the log's lines out of order
+        buffer_.emplace(STDOUT_FILENO);
+        stream_.emplace(&*buffer_);
+        stream_->imbue(out.getloc());  // the formatting of standard output's stream, as before
+    }
+    std::ostream& Stream() { return stream_ ? *stream_ : out_; }
+    /// Calls `note` when the first line of the log is written (at once without a RunLogBuffer).
+    void AtFirstLine(std::function<void()> note) {
+        if (buffer_) {
+            buffer_->AtFirstLine(std::move(note));
+        } else {
+            note();
+        }
+    }
+
+  private:
+    std::ostream& out_;
+    std::optional<RunLogBuffer> buffer_;
+    std::optional<std::ostream> stream_;
+};
+
+/// A QApplication whose event handlers' failures end the program with one line: an exception
+/// that leaves a slot (a world too large for the memory, chosen in the window) closes the
+/// windows, which ends a run in hand, and ends the event loop with status 1.
+class GuardedApplication : public QApplication {
+  public:
+    GuardedApplication(int& argc, char** argv, std::string_view program, std::ostream& err)
+        : QApplication(argc, argv), program_(program), err_(err) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const RunAborted&) {
+            throw;  // the Start handler's, on its way there (RunGuarded)
+        } catch (const RunStopped&) {
+            throw;
+        } catch (const std::exception& failure) {
+            ReportFailure(program_, failure, err_, kRunning);
+        } catch (...) {
+            ReportFailure(program_, std::runtime_error("an unknown failure"), err_);
+        }
+        if (!failed_) {
+            failed_ = true;
+            for (QWidget* window : topLevelWidgets()) window->close();
+            exit(kRunFailure);
+        }
+        return false;
+    }
+
+  private:
+    std::string_view program_;
+    std::ostream& err_;
+    bool failed_ = false;
+};
+
+/// The mode the command line asks for; `doing` becomes kRunning once a run or the window starts.
+int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
+            std::ostream& out, std::ostream& err, std::string_view& doing) {
     if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
         if (!parts.makeAdapter)
             return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
@@ -124,7 +201,7 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
     if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
     if (version) {
         out << VersionLine(info.name) << '\n';
-        return out.flush() ? 0 : kLogWriteError;
+        return 0;  // RunProgram checks that it was written
     }
     if (summarizeLater) {
         err << info.name << ": --summarize must come first: " << info.name
@@ -150,16 +227,32 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return CommandLine::kUsageError;
     }
 
-    // The program's one random source, pinned here when --seed is given.
+    // The program's one random source, pinned below to the run's seed.
     RandomSource random;
-    const auto seed = commandLine.Seed();
-    if (seed) random.Pin(*seed);
+    const auto given = commandLine.Seed();
     if (commandLine.Headless()) {
+        // Without --seed the clock picks one, and the run is then the run of --seed with it.
+        const std::uint64_t seed = given ? *given : PickSeed();
+        random.Pin(seed);
+        doing = kRunning;
         // The run's files wait complete under NAME.partial until each is put in place with its
         // record; one that failed leaves the others theirs.
         KeepRunThinning(thinning);  // the table is thinned as the run writes it
         HoldRunOutputs(static_cast<bool>(parts.makeAdapter));
-        const int status = CheckLogWritten(info.name, out, err, parts.runHeadless(random, out, err));
+        int status = 0;
+        {
+            HeadlessLog log(out);
+            if (!given) {
+                // Said once the run starts (its files are open), on standard error, so that
+                // the log stays as it is.
+                log.AtFirstLine([&info, &err, seed] {
+                    err << info.name << ": seed " << seed << " (repeat with --seed " << seed << ")"
+                        << std::endl;
+                });
+            }
+            status = CheckLogWritten(info.name, log.Stream(), err,
+                                     parts.runHeadless(random, log.Stream(), err));
+        }
         if (!parts.makeAdapter) return status;
         const int finished =
             FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
@@ -170,13 +263,56 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         ReportNoDisplay(info.name, err);
         return kNoDisplayStatus;
     }
-    QApplication app(argc, argv);
+    doing = kRunning;
+    GuardedApplication app(argc, argv, info.name, err);
     const std::unique_ptr<QWidget> window = parts.makeWindow(random);
     // Pinned again once the window has drawn its first world, so that its first run repeats
     // the run of `--headless --seed N` with the same choices line for line.
-    if (seed) random.Pin(*seed);
+    if (given) random.Pin(*given);
+    // Each Start pins the source to a seed of the run's own (the first one to --seed's), which
+    // the records of the files saved from the window name.
+    if (auto* form = dynamic_cast<SimulationForm*>(window.get()))
+        form->SeedEachRun(random, RunSeeds(given));
     window->show();
     return QApplication::exec();
+}
+
+}  // namespace
+
+void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err,
+                   std::string_view doing) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        err << program << ": not enough memory" << (doing.empty() ? "" : " ") << doing << '\n';
+    } else if (dynamic_cast<const std::system_error*>(&failure) != nullptr) {
+        err << program << ": the system refused what the run needs: " << failure.what() << '\n';
+    } else {
+        err << program << ": " << failure.what() << '\n';
+    }
+    err.flush();
+}
+
+int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
+               std::ostream& out, std::ostream& err) {
+    GuardStandardDescriptors();  // before anything is opened
+    KeepProgramCommand(argc, argv);
+    int status = kRunFailure;
+    std::string_view doing;
+    try {
+        status = RunMode(info, parts, argc, argv, out, err, doing);
+    } catch (const std::exception& failure) {
+        // Every file in the making has been taken back as the failure unwound.
+        ReportFailure(info.name, failure, err, doing);
+        return kRunFailure;
+    } catch (...) {
+        ReportFailure(info.name, std::runtime_error("an unknown failure"), err);
+        return kRunFailure;
+    }
+    // What went to standard output (--help, --version, a plan) must have arrived whole.
+    if (!out.flush() && status == 0) {
+        err << info.name << ": could not write to standard output\n";
+        return kRunFailure;
+    }
+    return status;
 }
 
 }  // namespace common::ui

@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -54,6 +55,9 @@ struct ProgramInfo {
 
 /// The exit status of a headless run whose log could not be written.
 inline constexpr int kLogWriteError = 1;
+/// The exit status of a program that failed as it ran: out of memory, standard output not
+/// written, any other failure that ended it.
+inline constexpr int kRunFailure = 1;
 
 /// What the entry needs of a program, as functions.
 struct ProgramParts {
@@ -78,14 +82,27 @@ struct ProgramParts {
 /// Runs a program: with `--sweep` first, the program's sweep (no window, no Qt). Otherwise sets
 /// the C++ global locale from the environment (where the system has the
 /// locale it names), parses the command line (bad input: one line on `err`, status 2), and then
-///  - with --headless: one run on a random source pinned to --seed (or seeded from the clock),
-///    its log on `out`; a log that cannot be written gives "<program>: could not write the run
-///    log to standard output" on `err` and status 1;
+///  - with --headless: one run on a random source pinned to --seed, or without it to a seed
+///    picked from the clock (PickSeed), which "<program>: seed S (repeat with --seed S)" on `err`
+///    names once the run starts; the run's files' records name the seed either way. The log goes
+///    to `out` (standard output: line by line as the run goes, RunLogBuffer); a log that cannot
+///    be written gives "<program>: could not write the run log to standard output" on `err` and
+///    status 1;
 ///  - without it: the window, with the random source pinned to --seed both before the window is
-///    made and again once it has drawn its first world, so that its first Start repeats
-///    `--headless --seed N`; where no display can be reached, one line and status 2.
+///    made and again once it has drawn its first world, and at every Start to the run's own seed
+///    (RunSeeds: --seed's for the first Start, so that it repeats `--headless --seed N`);
+///    where no display can be reached, one line and status 2.
+/// Whatever the mode, a failure that ends the program (not enough memory, or any other
+/// exception) is one line on `err` and status 1, with the files in the making taken back; so is
+/// standard output (--help, --version) that could not be written.
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err);
+
+/// Writes the one line of a failure that ends `program`: "not enough memory" followed by `doing`
+/// ("for this run ...") for std::bad_alloc, "the system refused ..." for a std::system_error (a
+/// thread that could not be started), otherwise what the exception says.
+void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err,
+                   std::string_view doing = {});
 
 /// The message and status of a log that could not be written: when `log` has failed (after a
 /// flush), writes "<program>: could not write the run log to standard output" to `err` and
@@ -152,7 +169,7 @@ void AddRunOptions(const ProgramDescription<Options, Parameters, Measures>& desc
                    CommandLine& commandLine, Options& options) {
     AddParameterOptions(commandLine, description.parameters, options.choices);
     description.addOutputOptions(commandLine, options);
-    AddMeasureGroupsOption(commandLine, description.measures.Groups());
+    AddMeasureGroupsOption(commandLine, ChosenMeasureGroups().Available());
     commandLine.AddHelpText(description.measures.Help());
 }
 
@@ -163,6 +180,8 @@ int ProgramEntry(int& argc, char** argv,
                  const ProgramDescription<Options, Parameters, Measures>& description) {
     Options options;
     ProgramParts parts;
+    // Every mode offers the table's groups of measures (--measures): runs, sweeps, summaries.
+    ChosenMeasureGroups().SetAvailable(description.measures.Groups());
     parts.addOptions = [&](CommandLine& commandLine) {
         AddRunOptions(description, commandLine, options);
     };

@@ -254,6 +254,7 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     bool aborted = false;
     bool stopped = false;
     if (recordParameters_) runParameters_ = recordParameters_();
+    if (seededRandom_ != nullptr) seededRandom_->Pin(*(runSeed_ = runSeeds_->Next()));
     runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
     runFinished_.clear();
     runHalt_.reset();
@@ -301,6 +302,7 @@ std::optional<Record> SimulationForm::SaveRecord() const {
     record.started = runStarted_.empty() ? now : runStarted_;
     record.finished = runFinished_.empty() ? now : runFinished_;
     record.host = HostName();
+    record.seed = runSeed_;
     // Saved while paused: what is shown so far, of a run not yet over.
     record.halt = Running() ? Record::Halt{"paused", ReachedPosition()} : runHalt_;
     record.complete = !record.halt;
@@ -309,6 +311,11 @@ std::optional<Record> SimulationForm::SaveRecord() const {
 
 std::int64_t SimulationForm::ReachedPosition() const {
     return stopPosition_ != nullptr ? stopPosition_->Number() : 0;
+}
+
+void SimulationForm::SeedEachRun(RandomSource& random, RunSeeds seeds) {
+    seededRandom_ = &random;
+    runSeeds_ = seeds;
 }
 
 void SimulationForm::ShowCounter(CounterField& field, int number) {

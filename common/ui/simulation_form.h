@@ -77,6 +77,7 @@
 #include "ui/choice_controls.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
+#include "random_source.h"
 #include "record.h"
 #include "ui/layout.h"
 #include "ui/looks.h"
@@ -149,11 +150,16 @@ class SimulationForm : public QWidget {
     const std::vector<RunLog*>& RunLogs() const { return logs_; }
 
     /// The record of a file saved from the plot pane (FILE.json beside it): the program, the
-    /// command line it was started with, the parameters of the last run, when it started and
-    /// ended, and how: "complete", "stopped" at a round or step (Stop run, or End kept back by
-    /// the user), or "paused" at one (saved during a pause). Nothing until KeepRecordOf names
-    /// the program.
+    /// command line it was started with, the parameters of the last run, its seed (SeedEachRun),
+    /// when it started and ended, and how: "complete", "stopped" at a round or step (Stop run,
+    /// or End kept back by the user), or "paused" at one (saved during a pause). Nothing until
+    /// KeepRecordOf names the program.
     std::optional<Record> SaveRecord() const;
+
+    /// Gives every run a seed of its own, so that `--headless --seed S` with the run's choices
+    /// repeats it: at each Start `random` (the program's random source, which must outlive the
+    /// window) is pinned to the next of `seeds`, and the records of saved files name it.
+    void SeedEachRun(RandomSource& random, RunSeeds seeds);
 
     /// Whether a run is going on (inside RunGuarded).
     bool Running() const { return pump_.Running(); }
@@ -308,6 +314,9 @@ class SimulationForm : public QWidget {
     std::string runStarted_;
     std::string runFinished_;
     std::optional<Record::Halt> runHalt_;  // the last run's, when it did not run to its end
+    RandomSource* seededRandom_ = nullptr;  // SeedEachRun's
+    std::optional<RunSeeds> runSeeds_;
+    std::optional<std::uint64_t> runSeed_;  // the last run's
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
 };
 

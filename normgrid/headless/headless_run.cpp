@@ -23,11 +23,17 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
                                  return std::pair{common::PictureSide(size, kMapWidth),
                                                   common::PictureSide(size, kMapHeight)};
                              }});
+    common::AddGridOptions(commandLine, options.grid, kGridValues);
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
-    return common::CheckRunOutputOptions("normgrid", options.outputs, headless, err,
-                                         {{"--movie", options.movie.path}});
+    if (const std::string why = common::CheckGridOptions(options.grid, headless); !why.empty()) {
+        err << "normgrid: " << why << " (see normgrid --help)\n";
+        return common::CommandLine::kUsageError;
+    }
+    return common::CheckRunOutputOptions(
+        "normgrid", options.outputs, headless, err,
+        {{"--movie", options.movie.path}, {"--grid", options.grid.path}});
 }
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
@@ -38,10 +44,18 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
         movie.emplace("normgrid", options.movie, "round",
                       common::MovieCaptionParameters(common::ProgramCommand()));
     }
-    if (files.Any() || movie) {
-        if (!files.Open(err) || (movie && !movie->Open(err)))
+    std::optional<common::GridOutput> grid;
+    if (!options.grid.path.empty()) {
+        grid.emplace("normgrid", options.grid, options.outputs.overwrite, options.choices.size,
+                     std::vector<std::string>{"strategy", "score"});
+    }
+    if (files.Any() || movie || grid) {
+        if (!files.Open(err) || (movie && !movie->Open(err)) || (grid && !grid->Open(err)))
             return common::CommandLine::kUsageError;
-        return RunWithOutputs(options.choices, random, files, movie ? &*movie : nullptr, log, err);
+        int status = RunWithOutputs(options.choices, random, files, movie ? &*movie : nullptr,
+                                    log, err, grid ? &*grid : nullptr);
+        if (grid && !grid->Finish(err)) status = common::kOutputWriteError;
+        return status;
     }
     auto world = std::make_unique<World>();
     HeadlessView view(options.choices, log);

@@ -5,13 +5,23 @@
 
 #include "choices.h"
 #include "command_line.h"
+#include "grid_export.h"
 #include "output_file.h"
 #include "random_source.h"
 
 namespace normgrid {
 
-/// The choices and --stats and --picture.
-using HeadlessOptions = common::RunOptions<Choices>;
+/// The choices, --stats, --picture, --movie and --grid.
+struct HeadlessOptions {
+    Choices choices;
+    common::RunOutputPaths outputs;
+    common::MovieOptions movie;
+    common::GridOptions grid;
+};
+
+/// What --grid writes of each cell, in its columns' order: the strategy's code over positions
+/// 1..DimSize (position 1 the highest bit; the .npy file holds it) and the round's Score.
+inline constexpr std::string_view kGridValues = "strategy,score";
 
 /// A movie's frames a second unless --fps says otherwise.
 inline constexpr double kMovieFps = 10;

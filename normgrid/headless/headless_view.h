@@ -11,10 +11,16 @@ namespace normgrid {
 /// of each.
 class HeadlessView : public common::RoundsHeadlessView<RunView, Choices, RunState, World> {
   public:
-    using RoundsHeadlessView::RoundsHeadlessView;
+    explicit HeadlessView(const Choices& choices, std::ostream& log)
+        : RoundsHeadlessView(choices, log), punishment_(choices.punishment) {}
+
+    bool PunishmentChosen() const override { return punishment_; }
 
     void StrategyMap() override {}
     void DrawCell(int, int) override {}
+
+  private:
+    bool punishment_;
 };
 
 }  // namespace normgrid

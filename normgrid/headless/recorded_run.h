@@ -5,6 +5,7 @@
 #include <string>
 
 #include "choices.h"
+#include "grid_export.h"
 #include "headless_view.h"
 #include "movie/run_movie.h"
 #include "output_file.h"
@@ -33,7 +34,7 @@ class DrawingView : public HeadlessView {
 /// run. Returns RunOutputFiles::Finish's status.
 int RunWithOutputs(const Choices& choices, common::RandomSource& random,
                    common::RunOutputFiles& files, common::RunMovie* movie, std::ostream& log,
-                   std::ostream& err);
+                   std::ostream& err, common::GridOutput* grid = nullptr);
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
 /// without a log; appends the rows of its measures table (round 0 first, each with its line

@@ -337,8 +337,9 @@ void LogWatchedAgent(RunView& view, const Sums<kNeighbours>& booked) {
 }
 
 /// AdjustAgent for positions 1..dimSize (a constant where the compiler makes the turn for each
-/// DimSize the window offers).
-template <int kNeighbours, typename DimSize>
+/// DimSize the window offers). kStrict: the original's rule, whose turn is made apart from the
+/// other rules' so that it stays as quick as it was.
+template <int kNeighbours, bool kStrict, typename DimSize>
 void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::RandomSource& random,
                      RunView& view, int row, int column, bool punishmentOn) {
     const HoodOffsets<kNeighbours> at = OffsetsOf<kNeighbours>(world, row, column);
@@ -352,7 +353,7 @@ void AdjustAgentOver(DimSize dimSize, World& world, RunState& run, common::Rando
     // after it is the one before it: equal payoffs, nothing kept.
     const PackedStrategy varied = current ^ DrawFlipsOver(dimSize, run.pmutation, random);
     const Decision<kNeighbours> decision = [&] {
-        if (run.acceptance != Acceptance::Strict) [[unlikely]] {
+        if constexpr (!kStrict) {
             const auto sumsOf = [&](PackedStrategy strategy) {
                 return world.initialTables
                            ? InitialSums(dimSize, hood, strategy,
@@ -390,22 +391,25 @@ NeighbourComparison CompareOver(const World& world, int row, int column) {
     return sums.Expanded();
 }
 
-template <int kNeighbours>
+template <int kNeighbours, bool kStrict>
 void AdjustAgentWith(World& world, RunState& run, common::RandomSource& random, RunView& view,
                      int row, int column, bool punishmentOn) {
     switch (world.dimSize) {
         case 10:
-            return AdjustAgentOver<kNeighbours>(std::integral_constant<int, 10>{}, world, run,
-                                                random, view, row, column, punishmentOn);
+            return AdjustAgentOver<kNeighbours, kStrict>(std::integral_constant<int, 10>{}, world,
+                                                         run, random, view, row, column,
+                                                         punishmentOn);
         case 4:
-            return AdjustAgentOver<kNeighbours>(std::integral_constant<int, 4>{}, world, run,
-                                                random, view, row, column, punishmentOn);
+            return AdjustAgentOver<kNeighbours, kStrict>(std::integral_constant<int, 4>{}, world,
+                                                         run, random, view, row, column,
+                                                         punishmentOn);
         case 2:
-            return AdjustAgentOver<kNeighbours>(std::integral_constant<int, 2>{}, world, run,
-                                                random, view, row, column, punishmentOn);
+            return AdjustAgentOver<kNeighbours, kStrict>(std::integral_constant<int, 2>{}, world,
+                                                         run, random, view, row, column,
+                                                         punishmentOn);
         default:
-            return AdjustAgentOver<kNeighbours>(int{world.dimSize}, world, run, random, view, row,
-                                                column, punishmentOn);
+            return AdjustAgentOver<kNeighbours, kStrict>(int{world.dimSize}, world, run, random,
+                                                         view, row, column, punishmentOn);
     }
 }
 
@@ -437,10 +441,15 @@ std::int32_t Payoff(const NeighbourComparison& comparison, bool punishmentOn) {
 
 void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunView& view, int row,
                  int column) {
-    const bool punishmentOn = view.Chosen().punishment;
-    if (world.neighbourhood == Neighbourhood::Four)
-        return AdjustAgentWith<4>(world, run, random, view, row, column, punishmentOn);
-    return AdjustAgentWith<8>(world, run, random, view, row, column, punishmentOn);
+    const bool punishmentOn = view.PunishmentChosen();
+    const bool strict = run.acceptance == Acceptance::Strict;
+    if (world.neighbourhood == Neighbourhood::Four) {
+        return strict ? AdjustAgentWith<4, true>(world, run, random, view, row, column, punishmentOn)
+                      : AdjustAgentWith<4, false>(world, run, random, view, row, column,
+                                                  punishmentOn);
+    }
+    return strict ? AdjustAgentWith<8, true>(world, run, random, view, row, column, punishmentOn)
+                  : AdjustAgentWith<8, false>(world, run, random, view, row, column, punishmentOn);
 }
 
 }  // namespace normgrid

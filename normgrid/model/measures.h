@@ -27,8 +27,8 @@ struct RoundMeasures {
     /// dimSize: 1 when every agent holds the strategy of all its neighbours.
     double agreement = 0.0;
     /// The domains (kDomainsGroup): same-strategy cells connected through the neighbourhood
-    /// (domains.h), and the first round up to this one in which no variation was kept; none when
-    /// the group is not asked for.
+    /// (domains.h), and the round from which on no variation was kept; none when the group is not
+    /// asked for.
     std::optional<int> domains;
     std::optional<double> domainSize;
     std::optional<double> largestDomain;
@@ -73,8 +73,8 @@ inline constexpr common::MeasureTable<RoundMeasures, 9> kMeasures{
         {"largest_domain", "the largest domain's share of the agents", common::MeasureKind::kShare,
          common::PlotScale::kNone, &RoundMeasures::largestDomain, kDomainsGroup},
         {"frozen_round",
-         "the first round so far in which no variation was kept (the grid froze); empty while "
-         "there is none",
+         "the round from which on no variation was kept, up to this round (in the last row: the "
+         "round in which the grid froze); empty when this round kept one",
          common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::frozenRound, kDomainsGroup},
     }}};
 

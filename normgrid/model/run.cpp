@@ -107,7 +107,11 @@ void VisitAgent(RunState& run, const World& world, RunView& view) {
 
 void ReportRound(RunState& run, const World& world, RunView& view) {
     if (run.roundCounter >= run.roundsToRun) run.stopFlag = true;
-    if (run.changedCount == 0 && run.frozenRound == 0) run.frozenRound = run.roundCounter;
+    // The round from which on nothing was kept: a round that keeps a variation thaws the grid.
+    if (run.changedCount > 0)
+        run.frozenRound = 0;
+    else if (run.frozenRound == 0)
+        run.frozenRound = run.roundCounter;
     run.entropy = StrategyEntropy(world);
 
     common::LogLine roundLine;

@@ -31,7 +31,8 @@ struct RunState {
     common::OneBasedVector<std::int32_t> visitingOrder;
     /// Agents this round whose trial variation was kept.
     std::int32_t changedCount = 0;
-    /// The first round in which no variation was kept (the grid froze); 0 while there is none.
+    /// The first round of the rounds without a kept variation that lead up to the current one
+    /// (the round in which the grid froze); 0 when the current round kept one.
     std::int32_t frozenRound = 0;
     /// Position 1..side x side within the current round.
     std::int32_t iteration = 0;

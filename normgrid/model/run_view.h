@@ -18,6 +18,9 @@ class RunView {
     /// The choices as values (the window maps its items and boxes through choices.h). A run
     /// reads each where it matters: see RunSimulation.
     virtual Choices Chosen() const = 0;
+    /// Whether "Punishment" is checked: what a turn reads of the choices, once per turn, so it
+    /// is asked for on its own rather than with all of them.
+    virtual bool PunishmentChosen() const { return Chosen().punishment; }
 
     /// Shows the number in the "Round" field (Edit1), visible at once.
     virtual void ShowRound(int round) = 0;

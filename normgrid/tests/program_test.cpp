@@ -2,7 +2,12 @@
 // a log that cannot be written, and its answers to bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -100,7 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--sweep", "--vary", "beta=-1,1", "--out", "-"},
                     std::vector<std::string>{"--headless", "--measures", "clusters"},
                     std::vector<std::string>{"--headless", "--measures", "domains,"},
-                    std::vector<std::string>{"--headless", "--measures", "domains,domains"}));
+                    std::vector<std::string>{"--headless", "--measures", "domains,domains"},
+                    std::vector<std::string>{"--grid", "g.csv"},
+                    std::vector<std::string>{"--headless", "--grid-every", "5"},
+                    std::vector<std::string>{"--headless", "--grid", "g.csv", "--grid-every",
+                                             "0"},
+                    std::vector<std::string>{"--headless", "--grid", "g.csv", "--stats",
+                                             "g.csv"}));
 
 // The window offers the world's settings as items: those it takes (without a display it goes as
 // far as looking for one), other sizes it refuses in one line.
@@ -142,7 +153,7 @@ TEST_F(NormgridProgram, TheRulesChoicesRunHeadlessAndInSweeps) {
 // The domain measures are computed and written only when asked: the table of a run without
 // --measures is the table it always was, the one with it has the same columns first.
 TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
-    const std::vector<std::string> run{"--headless", "--seed", "5", "--rounds", "60"};
+    const std::vector<std::string> run{"--headless", "--seed", "5", "--rounds", "200"};
     const auto plain = StatsRows(run);
     auto asked = run;
     asked.insert(asked.end(), {"--measures", "domains"});
@@ -155,7 +166,161 @@ TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
     const std::string last = domainLines.back();
     const std::string frozen = last.substr(last.rfind(',') + 1);
     ASSERT_FALSE(frozen.empty()) << last;
-    EXPECT_LE(std::stoi(frozen), 60);
+    EXPECT_LE(std::stoi(frozen), 200);
+}
+
+// A sweep asked for the domain measures has their columns, its record names the group, and every
+// reader takes the group from the record: the summary, a merge of its shards and a resume of a
+// cut file, which both end byte for byte as the whole sweep.
+TEST_F(NormgridProgram, ASweepOfTheDomainMeasuresIsReadBackFromItsRecord) {
+    using common::testing::ReadFile;
+    const std::vector<std::string> sweep{"--sweep",    "--vary",    "dimsize=2,4", "--rounds",
+                                         "30",         "--replicates", "2",        "--seed",
+                                         "1",          "--measures", "domains"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = sweep;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    ASSERT_EQ(run_(with({"--out", "s.csv"})).status, 0);
+    const std::string whole = ReadFile(run_.Folder() / "s.csv");
+    EXPECT_NE(Lines(whole).front().find(",agreement,domains,domain_size,largest_domain,frozen_round"),
+              std::string::npos)
+        << Lines(whole).front();
+    EXPECT_NE(ReadFile(run_.Folder() / "s.csv.json").find("\"measures\": [\n    \"domains\"\n  ]"),
+              std::string::npos);
+
+    const auto summary = run_({"--summarize", "s.csv", "--out", "-"});
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    EXPECT_NE(summary.out.find("domains_mean"), std::string::npos);
+
+    for (const char* shard : {"0/2", "1/2"}) {
+        const std::string name = std::string("p") + shard[0] + ".csv";
+        ASSERT_EQ(run_(with({"--shard", shard, "--out", name})).status, 0);
+    }
+    const auto merged = run_({"--sweep", "--merge", "p0.csv", "p1.csv", "--out", "m.csv"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(ReadFile(run_.Folder() / "m.csv"), whole);
+    const auto other = run_({"--sweep", "--merge", "p0.csv", "p1.csv", "--measures", "domains,",
+                             "--out", "n.csv"});
+    EXPECT_EQ(other.status, 2);
+
+    {
+        std::ofstream cut(run_.Folder() / "c.csv", std::ios::binary);
+        cut << whole.substr(0, whole.size() / 2);
+    }
+    std::filesystem::copy_file(run_.Folder() / "s.csv.json", run_.Folder() / "c.csv.json");
+    const auto resumed = run_({"--sweep", "--resume", "c.csv"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(ReadFile(run_.Folder() / "c.csv"), whole);
+}
+
+/// The fields of a CSV line without quotes.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+/// The snapshots of a --grid CSV: by round, each cell's strategy in row order.
+std::map<int, std::vector<int>> GridSnapshots(const std::string& csv) {
+    std::map<int, std::vector<int>> snapshots;
+    const auto lines = Lines(csv);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        int round = 0, row = 0, column = 0, strategy = 0, score = 0;
+        EXPECT_EQ(std::sscanf(lines[i].c_str(), "%d,%d,%d,%d,%d", &round, &row, &column, &strategy,
+                              &score),
+                  5)
+            << lines[i];
+        snapshots[round].push_back(strategy);
+    }
+    return snapshots;
+}
+
+/// The domains of a side x side grid of strategies over the four side cells, wrapping around.
+int DomainsOf(const std::vector<int>& cells, int side) {
+    std::vector<int> seen(cells.size(), 0);
+    int domains = 0;
+    for (std::size_t start = 0; start < cells.size(); ++start) {
+        if (seen[start]) continue;
+        ++domains;
+        std::vector<std::size_t> todo{start};
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const std::size_t at = todo.back();
+            todo.pop_back();
+            const int row = static_cast<int>(at) / side, column = static_cast<int>(at) % side;
+            const int next[4][2] = {{row, (column + 1) % side},
+                                    {row, (column + side - 1) % side},
+                                    {(row + 1) % side, column},
+                                    {(row + side - 1) % side, column}};
+            for (const auto& [r, c] : next) {
+                const auto cell = static_cast<std::size_t>(r * side + c);
+                if (!seen[cell] && cells[cell] == cells[at]) {
+                    seen[cell] = 1;
+                    todo.push_back(cell);
+                }
+            }
+        }
+    }
+    return domains;
+}
+
+// --grid writes the strategies as the run left them, at rounds 0, N, 2N, ... and the last: as
+// CSV, and as a NumPy array of the same values; the domains counted from the export are the
+// domains the measures report.
+TEST_F(NormgridProgram, TheGridExportHoldsTheStrategiesAndTheirDomains) {
+    using common::testing::ReadFile;
+    const std::vector<std::string> run{"--headless", "--seed",       "3",     "--rounds", "25",
+                                       "--dimsize",  "4",            "--grid-every", "10"};
+    auto csvRun = run;
+    csvRun.insert(csvRun.end(),
+                  {"--grid", "g.csv", "--stats", "s.csv", "--measures", "domains"});
+    ASSERT_EQ(run_(csvRun).status, 0);
+    auto npyRun = run;
+    npyRun.insert(npyRun.end(), {"--grid", "g.npy"});
+    ASSERT_EQ(run_(npyRun).status, 0);
+
+    const auto snapshots = GridSnapshots(ReadFile(run_.Folder() / "g.csv"));
+    std::vector<int> rounds;
+    for (const auto& [round, cells] : snapshots) {
+        rounds.push_back(round);
+        EXPECT_EQ(cells.size(), 2500u) << "round " << round;
+    }
+    EXPECT_EQ(rounds, (std::vector<int>{0, 10, 20, 25}));
+
+    // The domains of the last snapshot, counted here, are the last row's.
+    const auto stats = Lines(ReadFile(run_.Folder() / "s.csv"));
+    const auto header = Fields(stats.front());
+    const auto last = Fields(stats.back());
+    const auto column = std::find(header.begin(), header.end(), "domains") - header.begin();
+    EXPECT_EQ(std::to_string(DomainsOf(snapshots.at(25), 50)),
+              last[static_cast<std::size_t>(column)]);
+
+    // The .npy file: NumPy's header with the shape, then the same strategies as 32-bit integers.
+    const std::string npy = ReadFile(run_.Folder() / "g.npy");
+    ASSERT_GE(npy.size(), 128u);
+    EXPECT_EQ(npy.substr(0, 6), "\x93NUMPY");
+    const std::string dict = npy.substr(10, 118);
+    EXPECT_NE(dict.find("'descr': '<i4'"), std::string::npos) << dict;
+    EXPECT_NE(dict.find("'shape': (4, 50, 50)"), std::string::npos) << dict;
+    EXPECT_EQ(dict.back(), '\n');
+    ASSERT_EQ(npy.size(), 128u + 4 * 4 * 2500);
+    std::size_t at = 128;
+    for (const auto& [round, cells] : snapshots) {
+        for (const int strategy : cells) {
+            std::int32_t value = 0;
+            std::memcpy(&value, npy.data() + at, 4);  // little-endian, as this machine is
+            ASSERT_EQ(value, strategy) << "round " << round;
+            at += 4;
+        }
+    }
+    // Each file has its record, saying which rounds it keeps.
+    EXPECT_NE(ReadFile(run_.Folder() / "g.npy.json").find("\"rows\": \"every 10\""),
+              std::string::npos);
 }
 
 // A sweep's rows of a run are that run's --stats rows under --headless with the run's seed and

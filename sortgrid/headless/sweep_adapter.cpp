@@ -9,7 +9,7 @@ namespace sortgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<common::TableAdapter<Choices>>("sortgrid", kParameters,
-                                                           kMeasures.Header(), AppendRunMeasures,
+                                                           [] { return kMeasures.Header(); }, AppendRunMeasures,
                                                            kRounds.option);
 }
 

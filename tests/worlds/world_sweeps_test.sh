@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A sweep over each world parameter runs on every core the process may use, and through
+# A sweep over each world parameter (and each choice of a rule) runs on every core the process may use, and through
 # scripts/slurm-sweep (stand-ins for sbatch and scontrol; the tasks' and the merge's scripts run
 # here by hand, as Slurm would run them) gives the same file byte for byte.
 #
@@ -61,6 +61,10 @@ check sortgrid "$sortgrid" --vary size=5,30 --vary vacancies=0.1,0.5 --vary grou
     --vary neighbourhood=four,eight --vary like-share-of=cells,occupied \
     --vary until-settled=off,on --rounds 4
 check normgrid "$normgrid" --vary size=3,30 --vary neighbourhood=four,eight --rounds 3
+# normgrid's rules' choices, with the domain measures.
+check normgrid-rules "$normgrid" --vary acceptance=strict,not-worse,logit \
+    --vary visiting-order=swaps,uniform --vary mutation-rate=0.005,0.05 --mutation --beta 0.5 \
+    --measures domains --rounds 3
 check walkflow "$walkflow" --vary crowd-size=7,500 --steps 3 --replicates 2
 check walkflow_field "$walkflow" --vary walls=drawn,solid --vary inflow=0,3 \
     --vary corridor-width=60,220 --vary seconds-per-step=0.35,0.5 --steps 20 --crowd-size 30

@@ -137,6 +137,12 @@ done
 # (Each answer is taken whole before grep -q reads it: grep stopping early must not cut it.)
 said=$("$slurm_sweep" --shards 1 "$program" "${sweep[@]}" --seed 7 --out "$tmp/one.csv" 2>&1)
 grep -q "24 runs in 1 shard:" <<<"$said" || fail "not '1 shard'"
+# The record's seed: a number below 2^53, text from there on (readers taking doubles keep it).
+grep -qxF '  "seed": 7,' "$tmp/one.csv.shards/slurm-sweep.json" || fail "the seed 7 is not a number"
+"$slurm_sweep" --shards 1 "$program" "${sweep[@]}" --seed 18446744073709551615 \
+    --out "$tmp/big.csv" >/dev/null 2>&1 || fail "the submission with a seed of 2^64 - 1 failed"
+grep -qxF '  "seed": "18446744073709551615",' "$tmp/big.csv.shards/slurm-sweep.json" ||
+    fail "the seed 2^64 - 1 is not written as text"
 out=$tmp/out/100%-sweep.csv
 rm -f "$SBATCH_LOG" "$SBATCH_LOG.count"
 MAX_ARRAY_SIZE=8 "$slurm_sweep" --shards 3 --cpus 2 --time 0:10:00 --partition small \

@@ -107,15 +107,15 @@ TEST_F(RecordFile, SingleRunHasSeedAndNoSweep) {
     const std::string data = Data("stats.csv", "round\n0\n");
     common::Record record;
     record.program = "walkflow";
-    record.seed = 18446744073709551615ULL;
+    record.seed = 7;
     std::string error;
     ASSERT_TRUE(common::WriteRecord(data, record, error)) << error;
     const auto json = Json(data + ".json");
-    EXPECT_EQ(json["seed"], 18446744073709551615ULL);
+    EXPECT_EQ(json["seed"], 7);
     EXPECT_FALSE(json.contains("sweep"));
     EXPECT_FALSE(json.contains("runs"));
     EXPECT_EQ(json["status"], "complete");
-    record.seed.reset();  // seeded from the clock
+    record.seed.reset();  // a window's file saved before any run
     ASSERT_TRUE(common::WriteRecord(data, record, error)) << error;
     EXPECT_TRUE(Json(data + ".json")["seed"].is_null());
 }
@@ -141,6 +141,55 @@ TEST_F(RecordFile, AHaltedRunSaysWhereAndReadsBack) {
         EXPECT_EQ(read->halt->status, status);
         EXPECT_EQ(read->halt->at, 7);
         EXPECT_FALSE(read->complete);
+    }
+}
+
+// A seed that a reader taking numbers as doubles would change (2^53 and above) is written as its
+// text, a smaller one as a number; both read back as the seed, a run's and a sweep's alike.
+TEST_F(RecordFile, ASeedFromTwoToTheFiftyThreeOnIsWrittenAsText) {
+    struct Case {
+        std::uint64_t seed;
+        nlohmann::json written;
+    };
+    for (const Case& c : {Case{0, 0}, Case{9007199254740991ULL, 9007199254740991ULL},
+                          Case{9007199254740992ULL, "9007199254740992"},
+                          Case{18446744073709551615ULL, "18446744073709551615"}}) {
+        const std::string data = Data("s.csv", "x\n");
+        common::Record run;
+        run.seed = c.seed;
+        common::Record sweep = SweepExample();
+        sweep.sweep->seed = c.seed;
+        std::string error;
+        ASSERT_TRUE(common::WriteRecord(data, run, error)) << error;
+        EXPECT_EQ(Json(data + ".json")["seed"], c.written) << c.seed;
+        const auto runRead = common::ReadRecord(data + ".json", error);
+        ASSERT_TRUE(runRead) << error;
+        EXPECT_EQ(runRead->seed, c.seed);
+        ASSERT_TRUE(common::WriteRecord(data, sweep, error)) << error;
+        EXPECT_EQ(Json(data + ".json")["sweep"]["seed"], c.written) << c.seed;
+        const auto sweepRead = common::ReadRecord(data + ".json", error);
+        ASSERT_TRUE(sweepRead) << error;
+        EXPECT_EQ(sweepRead->sweep->seed, c.seed);
+    }
+}
+
+// A seed that is no whole number from 0 to 2^64 - 1, as a number or as text, is refused with the
+// record named.
+TEST_F(RecordFile, ASeedThatIsNoWholeNumberIsRefused) {
+    const std::string data = Data("s.csv", "x\n");
+    common::Record record;
+    record.seed = 1;
+    std::string error;
+    ASSERT_TRUE(common::WriteRecord(data, record, error)) << error;
+    const nlohmann::json written = Json(data + ".json");
+    for (const nlohmann::json& seed :
+         {nlohmann::json(-1), nlohmann::json(1.5), nlohmann::json("18446744073709551616"),
+          nlohmann::json("12a"), nlohmann::json(""), nlohmann::json("-1")}) {
+        nlohmann::json edited = written;
+        edited["seed"] = seed;
+        std::ofstream(data + ".json") << edited.dump(2);
+        EXPECT_FALSE(common::ReadRecord(data + ".json", error)) << seed;
+        EXPECT_NE(error.find(data + ".json"), std::string::npos) << error;
     }
 }
 

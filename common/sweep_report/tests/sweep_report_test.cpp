@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "csv_line.h"
 #include "record.h"
 #include "sweep_plan.h"
 #include "sweep_record.h"

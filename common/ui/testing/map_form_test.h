@@ -10,9 +10,14 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "canvas/testing/fresh_map.h"
@@ -81,6 +86,39 @@ class MapFormTest : public FormTest<IterationWatchedForm<Form>> {
     void ClickStart(std::uint64_t seed) {
         this->random_.Pin(seed);
         QTest::mouseClick(this->form_.StartButton(), Qt::LeftButton);
+    }
+
+    /// Expects each of three runs that Start makes, with the window seeding every run as the
+    /// program's entry has it do (SeedEachRun; `given` is --seed's), to be the run without a
+    /// window on the seed that the record of a file saved after it names: the same log as the
+    /// program's `HeadlessView` gives with `choices` (the choices the window shows) and a world
+    /// that `sameWorld` finds the same. The first run takes --seed's, every run another.
+    template <typename HeadlessView, typename World, typename Choices>
+    void ExpectEachRunIsTheRunOfItsRecordedSeed(
+        const Choices& choices, std::optional<std::uint64_t> given,
+        const std::function<bool(const World& window, const World& headless)>& sameWorld) {
+        Form& form = this->form_;
+        form.SeedEachRun(this->random_, RunSeeds(given));
+        std::vector<std::uint64_t> seeds;
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(run);
+            const auto before = form.Log().Lines().size();
+            QTest::mouseClick(form.StartButton(), Qt::LeftButton);
+            const auto record = form.SaveRecord();
+            ASSERT_TRUE(record && record->seed);
+            const std::uint64_t seed = *record->seed;
+            if (run == 0 && given) {
+                EXPECT_EQ(seed, *given);
+            } else {
+                EXPECT_LT(seed, kPickedSeedLimit);
+            }
+            EXPECT_EQ(std::count(seeds.begin(), seeds.end(), seed), 0);
+            seeds.push_back(seed);
+            const auto world = std::make_unique<World>();
+            EXPECT_EQ(form.Log().Lines().mid(before),
+                      LogWithoutWindow<HeadlessView>(*world, choices, seed));
+            EXPECT_TRUE(sameWorld(form.Model(), *world));
+        }
     }
 
     /// Covers and uncovers the window (the window system then asks for the whole window to be

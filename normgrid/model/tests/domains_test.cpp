@@ -129,15 +129,17 @@ TEST(Domains, OfASeededRunAreThoseAFloodFillFinds) {
     }
 }
 
-// The round in which the grid froze: the first without a kept variation, kept from then on.
-TEST(FrozenRound, IsTheFirstRoundWithoutAKeptVariation) {
+// The round in which the grid froze: the first of the rounds without a kept variation that lead
+// up to this one; a round that keeps one thaws it.
+TEST(FrozenRound, IsTheFirstOfTheRoundsWithoutAKeptVariationUpToNow) {
     auto world = std::make_unique<World>();
     testing::FakeRunView view;
     RunState run;
     run.roundsToRun = 10;
     world->dimSize = 2;
     for (const auto& [round, kept, frozen] :
-         std::vector<std::tuple<int, int, int>>{{1, 5, 0}, {2, 0, 2}, {3, 4, 2}, {4, 0, 2}}) {
+         std::vector<std::tuple<int, int, int>>{
+             {1, 5, 0}, {2, 0, 2}, {3, 0, 2}, {4, 4, 0}, {5, 0, 5}, {6, 0, 5}}) {
         run.roundCounter = round;
         run.changedCount = kept;
         ReportRound(run, *world, view);

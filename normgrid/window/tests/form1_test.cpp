@@ -181,6 +181,18 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     EXPECT_EQ(form_.Memo1->Lines(), expected + expected);
 }
 
+// Every run in the window has a seed of its own, named by the records of the files saved after
+// it, with which the run without a window repeats it: --seed's for the first Start, then seeds
+// derived from it; without --seed, seeds from the clock.
+TEST_F(Form1Test, EachRunIsTheRunWithoutAWindowOfTheSeedItsRecordNames) {
+    ASSERT_TRUE(form_.SaveRecord());
+    EXPECT_FALSE(form_.SaveRecord()->seed);  // no run yet: the world drawn at the start has none
+    for (const std::optional<std::uint64_t> given :
+         {std::optional<std::uint64_t>(11), std::optional<std::uint64_t>()}) {
+        ExpectEachRunIsTheRunOfItsRecordedSeed<HeadlessView, World>(Choices{}, given, SameWorld);
+    }
+}
+
 // A run with the world's settings changed in the window is the run without a window with the
 // same options: the same log and world, and the map shows that world.
 TEST_F(Form1Test, ARunOfAnotherWorldIsTheRunWithoutAWindowWithTheSameOptions) {

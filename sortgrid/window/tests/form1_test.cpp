@@ -139,6 +139,18 @@ TEST_F(Form1Test, FormCreatePlacesAPopulationAndDrawsIt) {
     EXPECT_TRUE(MapShowsItsWorld(form_));
 }
 
+// Every run in the window has a seed of its own, named by the records of the files saved after
+// it, with which the run without a window repeats it: --seed's for the first Start, then seeds
+// derived from it; without --seed, seeds from the clock.
+TEST_F(Form1Test, EachRunIsTheRunWithoutAWindowOfTheSeedItsRecordNames) {
+    form_.RadioGroup1->Item(0)->click();  // "1" round
+    for (const std::optional<std::uint64_t> given :
+         {std::optional<std::uint64_t>(11), std::optional<std::uint64_t>()}) {
+        ExpectEachRunIsTheRunOfItsRecordedSeed<HeadlessView, World>(Choices{.rounds = 1}, given,
+                                                                    SameResidents);
+    }
+}
+
 TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
     form_.RadioGroup1->Item(0)->click();  // "1" round
     ClickStart(11);

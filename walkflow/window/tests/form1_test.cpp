@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
@@ -194,6 +195,55 @@ TEST_F(Form1Test, AClickOnStartRunsTheModelWithTheChosenParameters) {
     // A second run's lines follow the first's.
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(form_.Memo1->Lines(), kSevenLines + kSevenLines);
+}
+
+// Every run in the window has a seed of its own, named by the records of the files saved after
+// it, with which the run without a window repeats it (the walkers end where the window's did):
+// --seed's for the first Start, then seeds derived from it; without --seed, seeds from the
+// clock.
+TEST_F(Form1Test, EachRunIsTheRunWithoutAWindowOfTheSeedItsRecordNames) {
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    for (const std::optional<std::uint64_t> given :
+         {std::optional<std::uint64_t>(11), std::optional<std::uint64_t>()}) {
+        SCOPED_TRACE(given ? "--seed 11" : "no --seed");
+        form_.SeedEachRun(random_, common::RunSeeds(given));
+        std::vector<std::uint64_t> seeds;
+        for (int run = 0; run < 3; ++run) {
+            QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+            ASSERT_TRUE(Finished());
+            // The record beside a file saved after the run names the seed.
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const QString saved = folder.filePath(QStringLiteral("run.csv"));
+            ASSERT_TRUE(form_.Plot->SaveDataTo(saved));
+            std::string error;
+            const auto record = common::ReadRecord(saved.toStdString() + ".json", error);
+            ASSERT_TRUE(record && record->seed) << run << error;
+            const std::uint64_t seed = *record->seed;
+            if (run == 0 && given) {
+                EXPECT_EQ(seed, *given);
+            }
+            EXPECT_EQ(std::count(seeds.begin(), seeds.end(), seed), 0) << run;
+            seeds.push_back(seed);
+
+            World expected;
+            common::RandomSource random(seed);
+            std::ostream noLog(nullptr);
+            HeadlessView choices({.steps = 50, .crowdSize = 50}, noLog);
+            RunSimulation(expected, random, choices);
+            const World& world = form_.Crowds();
+            for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+                for (int walker = 1; walker <= world.crowdSize; ++walker) {
+                    ASSERT_EQ(world.walkerTable[crowd][walker].x,
+                              expected.walkerTable[crowd][walker].x)
+                        << run;
+                    ASSERT_EQ(world.walkerTable[crowd][walker].y,
+                              expected.walkerTable[crowd][walker].y)
+                        << run;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Form1Test, AnExposeAfterARunKeepsThePictureTheLogAndTheCounters) {
