@@ -155,12 +155,14 @@ TEST_F(WalkflowProgram, TheFieldsOptionsRunInEveryOutputAndInSweeps) {
 
     const auto sweep = run_({"--sweep", "--vary", "walls=drawn,solid", "--vary", "inflow=0,3",
                              "--corridor-width", "120", "--crowd-size", "30", "--steps", "40",
-                             "--seed", "6", "--jobs", "2", "--out", "-"});
+                             "--measures", "field,voronoi", "--seed", "6", "--jobs", "2", "--out",
+                             "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 12);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--walls", "solid", "--inflow", "3",
-                         "--corridor-width", "120", "--crowd-size", "30", "--steps", "40"}),
+                         "--corridor-width", "120", "--crowd-size", "30", "--steps", "40",
+                         "--measures", "field,voronoi"}),
               swept.rows);
 }
 
