@@ -45,7 +45,10 @@ TEST_F(WalkflowProgram, HelpListsTheOptions) {
     const auto result = run_({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"--headless", "--seed", "--steps", "--crowd-size", "--crowd-form",
-                             "one-shot", "cycle", "--no-pause", "--trajectory"})
+                             "one-shot", "cycle", "--no-pause", "--trajectory", "--walls",
+                             "--corridor-width", "--inflow", "--pixels-per-metre",
+                             "--seconds-per-step", "--area-at", "--area-length", "--lane-length",
+                             "--measures", "voronoi_density", "lane_index"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 
