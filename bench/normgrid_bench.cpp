@@ -293,6 +293,7 @@ void BM_DomainsOverRound(benchmark::State& state) {
     state.counters["ratio"] = domainSeconds / roundSeconds;
 }
 BENCHMARK(BM_DomainsOverRound)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // A run whose log is most of its work: 20,000 rounds of the smallest world (9 agents), three
 // log lines a round. The log goes: 0, nowhere; 1, to a file through an ofstream, held in its
 // buffer until it is full (as standard output held it); 2, to the file as the run goes, through

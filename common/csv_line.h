@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -34,5 +35,11 @@ class CsvLine {
     std::string text_;
     bool first_ = true;
 };
+
+/// The fields of one CSV line (no line end), unquoting quoted fields ("a ""b""" is a "b").
+std::vector<std::string> SplitCsvLine(std::string_view line);
+
+/// How many fields one CSV line holds (a quoted field may hold commas).
+std::size_t CsvFieldCount(std::string_view line);
 
 }  // namespace common

@@ -29,6 +29,9 @@ enum class MeasureKind {
     kEntropy,  // an entropy
     kLength,   // a length in pixels
     kSize,     // a size in cells, not always whole (a mean)
+    kDensity,  // persons a square metre
+    kSpeed,    // metres a second
+    kFlow,     // persons a metre of width and a second
 };
 
 /// The word --help shows for a kind.
@@ -46,6 +49,12 @@ constexpr std::string_view KindName(MeasureKind kind) {
             return "pixels";
         case MeasureKind::kSize:
             return "cells";
+        case MeasureKind::kDensity:
+            return "1/m^2";
+        case MeasureKind::kSpeed:
+            return "m/s";
+        case MeasureKind::kFlow:
+            return "1/(m s)";
     }
     return "";
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "command_line.h"
+#include "csv_line.h"
 #include "measure_option.h"
 #include "sha256.h"
 #include "sweep_file.h"
@@ -100,42 +101,6 @@ class LineReader {
     std::size_t size_ = 0;
     bool failed_ = false;
 };
-
-/// The fields of a CSV line, unquoting quoted fields.
-std::vector<std::string> Fields(std::string_view line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
-std::size_t CountFields(std::string_view line) {
-    std::size_t fields = 1;
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) ++fields;
-    }
-    return fields;
-}
 
 std::optional<std::uint64_t> WholeNumber(std::string_view text) {
     std::uint64_t value = 0;
@@ -413,8 +378,8 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
     if (!lines.Next(line, cut) || cut || line + '\n' != plan.Header())
         return file + " changed while it was read";
     ++lineNumber;
-    const std::size_t fields = CountFields(line);
-    const std::string round = Fields(line)[kLead + adapter.Parameters().size()];
+    const std::size_t fields = CsvFieldCount(line);
+    const std::string round = SplitCsvLine(line)[kLead + adapter.Parameters().size()];
 
     const RunBlock block = plan.Block();
     std::uint64_t next = block.first;  // the run whose rows come next
@@ -426,7 +391,7 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
     const auto endRun = [&]() -> std::string {
         if (!inRun) return {};
         inRun = false;
-        const std::string why = onRunEnd(next - 1, Fields(lastRow));
+        const std::string why = onRunEnd(next - 1, SplitCsvLine(lastRow));
         if (why.empty()) return {};
         return file + " line " + std::to_string(lastRowLine) + ": " + why;
     };
@@ -441,8 +406,8 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
             if (next >= block.end)
                 return at("a row after the last run, " + std::to_string(block.end - 1));
             if (!line.starts_with(nextPrefix)) {
-                const std::vector<std::string> got = Fields(line);
-                const std::vector<std::string> want = Fields(nextPrefix);  // ends in an empty field
+                const std::vector<std::string> got = SplitCsvLine(line);
+                const std::vector<std::string> want = SplitCsvLine(nextPrefix);  // ends in an empty field
                 const auto run = WholeNumber(got[0]);
                 if (!run) return at("'" + got[0] + "' is not a run number");
                 if (next > block.first && *run < next)
@@ -471,7 +436,7 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
             rowsOfRun = 0;
             lastOfRun = false;
         }
-        if (const std::size_t n = CountFields(line); n != fields)
+        if (const std::size_t n = CsvFieldCount(line); n != fields)
             return at("it has " + std::to_string(n) + " fields where the header has " +
                       std::to_string(fields));
         const std::string_view stats = std::string_view(line).substr(prefix.size());

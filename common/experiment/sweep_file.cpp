@@ -7,20 +7,10 @@
 #include <fstream>
 
 #include "command_line.h"
+#include "csv_line.h"
 
 namespace common::experiment {
 namespace {
-
-/// The fields of a CSV line (a quoted field may hold commas).
-std::size_t CountFields(std::string_view line) {
-    std::size_t fields = 1;
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) ++fields;
-    }
-    return fields;
-}
 
 /// The round (step) number that starts `stats`, or nothing.
 std::optional<std::uint64_t> LeadingNumber(std::string_view stats) {
@@ -96,10 +86,10 @@ std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& 
     if (line + '\n' != header) return other("its header differs");
     scan.header = true;
     scan.size = header.size();
-    const std::size_t fields = CountFields(header.substr(0, header.size() - 1));
+    const std::size_t fields = CsvFieldCount(header.substr(0, header.size() - 1));
     // The name of the first stats column ("round", "step"), after the sweep's own columns.
     std::size_t at = 0;
-    for (std::size_t i = 1; i < CountFields(plan.Prefix(block.first)); ++i)
+    for (std::size_t i = 1; i < CsvFieldCount(plan.Prefix(block.first)); ++i)
         at = header.find(',', at) + 1;
     const std::string round = header.substr(at, header.find_first_of(",\n", at) - at);
 
@@ -139,7 +129,7 @@ std::optional<FileScan> ScanSweepFile(const std::string& path, const SweepPlan& 
             rowsOfRun = 0;
             lastOfRun = false;
         }
-        if (const std::size_t n = CountFields(line); n != fields)
+        if (const std::size_t n = CsvFieldCount(line); n != fields)
             return fail("it has " + std::to_string(n) + " fields where the header has " +
                         std::to_string(fields));
         const auto number = LeadingNumber(std::string_view(line).substr(currentPrefix.size()));

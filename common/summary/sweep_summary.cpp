@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "csv_line.h"
 #include "student_t.h"
 
 namespace common {
@@ -43,31 +44,6 @@ std::string CsvQuoted(const std::string& text) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitCsvLine(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 void SummaryBuilder::Moments::Add(double value) {
     ++n;

@@ -98,7 +98,4 @@ std::optional<SweepSummary> SummarizeSweep(std::istream& in,
 /// <m>_ci_low, <m>_ci_high with six decimals; a cell without a value is empty.
 std::string SummaryCsv(const SweepSummary& summary);
 
-/// The fields of one CSV line (no line end), unquoting quoted fields.
-std::vector<std::string> SplitCsvLine(const std::string& line);
-
 }  // namespace common

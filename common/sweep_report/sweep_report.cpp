@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "command_line.h"
+#include "csv_line.h"
 #include "dry_run_plan.h"
 #include "output_file.h"
 #include "record.h"

@@ -166,7 +166,8 @@ TEST_P(Entry, ASeedFromTwoToTheFiftyThreeOnIsRecordedAsText) {
                           Case{"9007199254740992", "9007199254740992"},
                           Case{"18446744073709551615", "18446744073709551615"}}) {
         const Outcome outcome =
-            run_(Joined({"--headless", "--seed", c.seed, "--stats", "s.csv"}, GetParam().shortRun));
+            run_(Joined({"--headless", "--seed", c.seed, "--stats", "s.csv", "--overwrite"},
+                        GetParam().shortRun));
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(Json(run_.Folder() / "s.csv.json")["seed"], c.recorded) << c.seed;
     }

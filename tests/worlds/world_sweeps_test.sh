@@ -76,6 +76,8 @@ check normgrid-rules "$normgrid" --vary acceptance=strict,not-worse,logit \
     --vary visiting-order=swaps,uniform --vary mutation-rate=0.005,0.05 --mutation --beta 0.5 \
     --measures domains --rounds 3
 check walkflow "$walkflow" --vary crowd-size=7,500 --steps 3 --replicates 2
+check walkflow_field "$walkflow" --vary walls=drawn,solid --vary inflow=0,3 \
+    --vary corridor-width=60,220 --vary seconds-per-step=0.35,0.5 --steps 20 --crowd-size 30
 
 [ "$failures" -eq 0 ] || exit 1
 echo "world sweeps: all cases passed"

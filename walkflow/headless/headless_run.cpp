@@ -21,7 +21,9 @@ namespace walkflow {
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
     commandLine.AddFile("trajectory",
                         "With --headless: write every walker's position after every step to "
-                        "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start)",
+                        "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start), or, "
+                        "for a FILE.txt, in the plain-text form PedPy and JuPedSim read (ID FR X "
+                        "Y Z in metres, the frame rate in the header)",
                         options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
     common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step",
@@ -63,7 +65,12 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (std::ostream* table = outputs.Stats())
         stats.emplace(thinned.emplace(*table, common::RunThinning()).Stream());
     std::optional<TrajectoryWriter> trajectory;
-    if (recording) trajectory.emplace(trajectoryFile.Stream());
+    std::optional<FieldTrajectoryWriter> fieldTrajectory;
+    if (recording && IsFieldTrajectoryPath(options.trajectoryPath)) {
+        fieldTrajectory.emplace(trajectoryFile.Stream());
+    } else if (recording) {
+        trajectory.emplace(trajectoryFile.Stream());
+    }
     std::optional<CorridorPicture> picture;
     bool movieFailed = false;
     common::RunOnHeadlessView<HeadlessView, DrawingView>(
@@ -72,6 +79,11 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
             if (trajectory) {
                 view.OnStepDone([&trajectory](const RunState& run, const World& crowds) {
                     trajectory->WriteStep(run, crowds);
+                });
+            }
+            if (fieldTrajectory) {
+                view.OnStepDone([&fieldTrajectory](const RunState& run, const World& crowds) {
+                    fieldTrajectory->WriteStep(run, crowds);
                 });
             }
             if (stats) {

@@ -130,6 +130,9 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
         measures.moving = moving;
         if (moving > 0) measures.meanStep = length / moving;
     }
+    if (common::ChosenMeasureGroups().Has(kFieldGroup) ||
+        common::ChosenMeasureGroups().Has(kVoronoiGroup))
+        MeasureField(run, world, measures);
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
             previous_[crowd][walker] = world.walkerTable[crowd][walker];
@@ -138,6 +141,44 @@ StepMeasures MeasuresRecorder::Measure(const RunState& run, const World& world) 
     }
     measures.laneOrder = LaneOrder(world);
     return measures;
+}
+
+void MeasuresRecorder::MeasureField(const RunState& run, const World& world,
+                                    StepMeasures& measures) {
+    // Every walker still walking, where it stands, and, for one that walked since the last
+    // measure, its step: to where its walking step took it (a walker that re-entered in Cycle
+    // stood where the pass was noted) from where it stood. Walkers that left in the step are
+    // gone. Read before previous_ moves on.
+    walkers_.clear();
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            if (run.finished[crowd][walker]) continue;
+            FieldWalker entry;
+            entry.at = world.walkerTable[crowd][walker];
+            entry.crowd = crowd;
+            entry.stepped = run.stepCounter > 0 && !finishedBefore_[crowd][walker];
+            if (entry.stepped) {
+                const bool passed = run.lastPassStep[crowd][walker] == run.stepCounter;
+                entry.from = previous_[crowd][walker];
+                entry.to = passed ? run.passedAt[crowd][walker] : entry.at;
+            }
+            walkers_.push_back(entry);
+        }
+    }
+    const Choices& chosen = run.chosen;
+    const FieldScale scale{chosen.pixelsPerMetre, chosen.secondsPerStep};
+    const MeasurementArea area = AreaOf(world.sides, chosen.areaAt, chosen.areaLength);
+    if (common::ChosenMeasureGroups().Has(kVoronoiGroup))
+        measures.voronoiDensity = VoronoiDensity(walkers_, area, world.sides, scale);
+    if (!common::ChosenMeasureGroups().Has(kFieldGroup)) return;
+    measures.density = ClassicDensity(walkers_, area, scale);
+    if (run.stepCounter > 0) {
+        measures.speed = MeanSpeed(walkers_, area, scale);
+        measures.flow1 = SpecificFlow(walkers_, 1, area, scale);
+        measures.flow2 = SpecificFlow(walkers_, 2, area, scale);
+    }
+    measures.laneIndex = LaneIndex(walkers_, area, chosen.laneLength);
+    measures.lanes = LaneCount(walkers_, area);
 }
 
 }  // namespace walkflow

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "field_measures.h"
 #include "measure_table.h"
 #include "run_state.h"
 #include "world.h"
@@ -34,7 +37,24 @@ struct StepMeasures {
     std::optional<double> meanStep;
     /// See LaneOrder.
     std::optional<double> laneOrder;
+    /// The field's measures in the measurement area (kFieldGroup, the Voronoi density
+    /// kVoronoiGroup; field_measures.h), in metres and seconds; none when the group is not asked
+    /// for (and speed, lane index, Voronoi density when they have no value; speed and flows
+    /// also in row 0).
+    std::optional<double> density;
+    std::optional<double> voronoiDensity;
+    std::optional<double> speed;
+    std::optional<double> flow1;
+    std::optional<double> flow2;
+    std::optional<double> laneIndex;
+    std::optional<int> lanes;
 };
+
+/// The group of the field's measures, which a run computes and reports only with
+/// `--measures field`; the Voronoi density, which costs more, has a group of its own
+/// (`--measures voronoi`).
+inline constexpr std::string_view kFieldGroup = "field";
+inline constexpr std::string_view kVoronoiGroup = "voronoi";
 
 /// How cleanly the crowds walk in lanes. For each walker inside the corridor, s and o count the
 /// other walkers inside it within kLaneHalfWidth across, of its own crowd and of the other; over
@@ -51,12 +71,16 @@ class MeasuresRecorder {
     StepMeasures Measure(const RunState& run, const World& world);
 
   private:
+    /// The field's measures of the step into `measures`.
+    void MeasureField(const RunState& run, const World& world, StepMeasures& measures);
+
     CrowdTable<Position> previous_;
     CrowdTable<bool> finishedBefore_;
+    std::vector<FieldWalker> walkers_;
 };
 
 /// The measure table: the --stats columns, the plot pane's curves and numbers, --help.
-inline constexpr common::MeasureTable<StepMeasures, 5> kMeasures{
+inline constexpr common::MeasureTable<StepMeasures, 12> kMeasures{
     .unit = "step",
     .unitField = &StepMeasures::step,
     .taken = "each step taken after all its walkers (step 0: the start positions)",
@@ -77,6 +101,34 @@ inline constexpr common::MeasureTable<StepMeasures, 5> kMeasures{
          "and the other crowd within 4 pixels across; the mean of ((s - o) / (s + o))^2, 1 in "
          "clean lanes",
          common::MeasureKind::kIndex, common::PlotScale::kRight, &StepMeasures::laneOrder},
+        {"density",
+         "the classic density in the measurement area (--area-at, --area-length, between the "
+         "walls): walkers in it / its area in m^2",
+         common::MeasureKind::kDensity, common::PlotScale::kNone, &StepMeasures::density,
+         kFieldGroup},
+        {"voronoi_density",
+         "the Voronoi density in the measurement area: each walker's Voronoi cell, cut to the "
+         "walls, holds one person spread over it (Steffen and Seyfried 2010)",
+         common::MeasureKind::kDensity, common::PlotScale::kNone, &StepMeasures::voronoiDensity,
+         kVoronoiGroup},
+        {"speed",
+         "the mean speed of the walkers whose step ended in the measurement area (empty when none "
+         "did)",
+         common::MeasureKind::kSpeed, common::PlotScale::kNone, &StepMeasures::speed, kFieldGroup},
+        {"flow1",
+         "crowd 1's specific flow across the measurement area's middle line: crossings / (a "
+         "step's seconds x the width in metres)",
+         common::MeasureKind::kFlow, common::PlotScale::kNone, &StepMeasures::flow1, kFieldGroup},
+        {"flow2", "crowd 2's specific flow across the measurement area's middle line",
+         common::MeasureKind::kFlow, common::PlotScale::kNone, &StepMeasures::flow2, kFieldGroup},
+        {"lane_index",
+         "the local lane order in the measurement area, normalised: 0 when the crowds mix at "
+         "random, 1 in clean lanes (neighbours within 4 pixels across and --lane-length along)",
+         common::MeasureKind::kIndex, common::PlotScale::kNone, &StepMeasures::laneIndex,
+         kFieldGroup},
+        {"lanes",
+         "the lanes across the measurement area: runs of 8-pixel strips held by one crowd",
+         common::MeasureKind::kCount, common::PlotScale::kNone, &StepMeasures::lanes, kFieldGroup},
     }}};
 
 }  // namespace walkflow

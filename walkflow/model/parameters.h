@@ -16,7 +16,8 @@ inline constexpr double kSpeedSpread = 0.8;
 
 /// Reseeds the random source, reads the three choices and gives walkers 1..crowdSize of crowd 1,
 /// then crowd 2, a fresh speed factor (one draw each, in that order) and clears their Finished
-/// flag.
+/// flag (Inflow: sets it, every walker waiting to enter). Also notes the walls, the corridor's
+/// sides and the choices in the run state.
 void ReadParameters(World& world, RunState& run, common::RandomSource& random, const RunView& view);
 
 }  // namespace walkflow

@@ -9,7 +9,8 @@ class RunView;
 
 // Start areas: X = kStartLeft + kStartWidth * r1 and, for crowd k,
 // Y = kStartDepth * r2 + kCrowdOffset * (k - 1) + kStartTop: crowd 1 in [-100, 45),
-// crowd 2 in [450, 595), both in X [100, 300).
+// crowd 2 in [450, 595), both in X [100, 300). In a corridor of another width the start areas
+// keep kStartInset inside its walls.
 inline constexpr double kStartLeft = 100.0;
 inline constexpr double kStartWidth = 200.0;
 inline constexpr double kStartTop = -100.0;
@@ -38,7 +39,9 @@ static_assert(kLatticePlaces == kMaxCrowdSize, "the largest crowd fills the latt
 /// earlier walker of its crowd. A crowd whose walker finds no room within kPlacementTries
 /// draws starts over on the lattice: each walker in turn takes a place drawn at random among
 /// the lattice places still free, so every crowd size up to kMaxCrowdSize fits. Shows each
-/// walker's number once while it is placed.
+/// walker's number once while it is placed. In a corridor narrower than the default the lattice
+/// has fewer columns and as many more rows, reaching away from the corridor. Inflow places no
+/// walker: every walker waits, parked and Finished, to enter.
 void GetInitialPositions(World& world, common::RandomSource& random, RunView& view);
 
 }  // namespace walkflow

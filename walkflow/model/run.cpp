@@ -40,8 +40,10 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view, Ru
 
 void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view) {
     view.AppendLog(kInitializeStartLine);
-    view.ClearView();
+    // The parameters first: the cleared view draws the walls where the corridor's width puts
+    // them.
     ReadParameters(world, run, random, view);
+    view.ClearView();
     GetInitialPositions(world, random, view);
     view.AppendLog(kPlacementEndLine);
     view.DrawInitialPositions();
@@ -69,6 +71,7 @@ void Walking(World& world, RunState& run, common::RandomSource& random, RunView&
         if (view.Chosen().pause && run.stepCounter == kPauseAfterStep) view.Confirm(kPauseQuestion);
         ++run.stepCounter;
         view.ShowStep(run.stepCounter);
+        if (world.crowdForm == CrowdForm::Inflow) EnterWalkers(world, run, random, view);
         for (int i = 1; i <= walkers; ++i) {
             const WalkerId id = FromVisitingNumber(world, run.visitingOrder[i]);
             if (!run.finished[id.crowd][id.walker]) TakeTurn(world, run, random, view, id);

@@ -30,7 +30,7 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view);
 /// after it. The record is reset first.
 void RunSimulation(World& world, common::RandomSource& random, RunView& view, RunState& run);
 
-/// Set-up: clears the view, reads the parameters, places and draws the walkers (StepDone at
+/// Set-up: reads the parameters, clears the view, places and draws the walkers (StepDone at
 /// step 0) and makes the visiting order.
 void Initialize(World& world, RunState& run, common::RandomSource& random, RunView& view);
 /// Walker numbers 1..2 x crowdSize in a random order (Fisher-Yates), made once per run.

@@ -62,6 +62,10 @@ struct Obstacles {
     std::array<double, kCrowds * kMaxCrowdSize + 1> x{};
     std::array<double, kCrowds * kMaxCrowdSize + 1> y{};
     int count = 0;
+    /// A step may not end at an X below lowX or above highX: the solid walls, kept at a
+    /// walker's reach (with drawn walls, nowhere).
+    double lowX = -std::numeric_limits<double>::infinity();
+    double highX = std::numeric_limits<double>::infinity();
 };
 
 /// What the side choice leaves for the free-step search of the same walker's turn.
@@ -77,6 +81,11 @@ struct TurnScratch {
 /// The state of one run, owned by whoever starts the run and given up when it ends.
 struct RunState {
     int stepsToRun = Choices{}.steps;
+    /// The run's choices as it read them at its start (the measures read their scale there).
+    Choices chosen;
+    /// Inflow: each crowd's walkers due to enter and not entered yet (a share of a walker
+    /// carries over from step to step; so do walkers that found no room).
+    common::OneBasedArray<double, kCrowds> inflowDue{};
     CrowdTable<double> speedFactor;
     CrowdTable<bool> finished;
     /// Walker numbers 1..2 x crowdSize: v <= crowdSize is walker v of crowd 1, otherwise

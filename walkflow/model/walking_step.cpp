@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "placement.h"
 #include "run_view.h"
 
 #if defined(__SSE2__)
@@ -123,6 +124,8 @@ bool Collides(const Obstacles& obstacles, Position from, double length, double c
               double sinTheta) {
     const double endX = from.x + length * cosTheta;
     const double endY = from.y + length * sinTheta;
+    // A solid wall stops a step as a walker does (drawn walls stand at infinity).
+    if ((endX < obstacles.lowX) | (endX > obstacles.highX)) return true;
     const auto count = static_cast<std::size_t>(obstacles.count);
 #if defined(__SSE2__)
     // Two obstacles at a time (an odd count is followed by one that is close to nothing),
@@ -207,6 +210,30 @@ FreeStepTaken FreeStep(Position from, const TurnScratch& scratch, common::Random
     return {{sideways.theta,
              SearchFreeLength(scratch.obstacles, from, sideways.direction, fullLength, found)},
             sideways.direction};
+}
+
+// The X of a re-entry or an entry for the uniform draw r: kReentryLeft + kReentryWidth * r
+// at the default corridor width.
+double EntryX(const World& world, double r) {
+    const double left = world.sides.left + kStartInset;
+    const double width = world.sides.Width() - 2 * kStartInset;
+    return left + width * r;
+}
+
+// Whether a walker could enter at `at`: no walker still walking stands closer than
+// kStartSpacing.
+bool RoomAt(const World& world, const RunState& run, Position at) {
+    constexpr double kSpacingSquared = kStartSpacing * kStartSpacing;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= world.crowdSize; ++walker) {
+            if (run.finished[crowd][walker]) continue;
+            const Position& other = world.walkerTable[crowd][walker];
+            const double dx = at.x - other.x;
+            const double dy = at.y - other.y;
+            if (dx * dx + dy * dy < kSpacingSquared) return false;
+        }
+    }
+    return true;
 }
 
 /// Counts a walker's pass of its far end and notes where its walking step took it.
@@ -551,8 +578,7 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
         if (!out) return;
         CountPass(run, crowd, walker, position);
         view.EraseWalker(crowd, walker);
-        position = {kReentryLeft + kReentryWidth * random.Uniform(),
-                    crowd == 1 ? kCycleEndUp : kCycleEndDown};
+        position = {EntryX(world, random.Uniform()), crowd == 1 ? kCycleEndUp : kCycleEndDown};
         Refile(run, crowd, walker, position);
         view.DrawPosition(crowd, walker);
         return;
@@ -564,6 +590,32 @@ void CheckExit(World& world, RunState& run, common::RandomSource& random, RunVie
     Unfile(run, crowd, walker);
     view.EraseWalker(crowd, walker);
     position = {kParkedAt, kParkedAt};
+}
+
+void EnterWalkers(World& world, RunState& run, common::RandomSource& random, RunView& view) {
+    const double perStep = run.chosen.inflow * run.chosen.secondsPerStep;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        double& due = run.inflowDue[crowd];
+        due += perStep;
+        int next = 1;
+        while (due >= 1.0) {
+            while (next <= world.crowdSize && !run.finished[crowd][next]) ++next;
+            if (next > world.crowdSize) break;  // every walker of the crowd is in
+            const double y = crowd == 1 ? kOneShotEndUp : kOneShotEndDown;
+            bool entered = false;
+            for (int tries = 0; tries < kEntryTries && !entered; ++tries) {
+                const Position at{EntryX(world, random.Uniform()), y};
+                if (!RoomAt(world, run, at)) continue;
+                world.walkerTable[crowd][next] = at;
+                run.finished[crowd][next] = false;
+                Refile(run, crowd, next, at);
+                view.DrawPosition(crowd, next);
+                entered = true;
+            }
+            if (!entered) break;  // no room: it waits for the next step
+            due -= 1.0;
+        }
+    }
 }
 
 }  // namespace walkflow

@@ -23,6 +23,9 @@ inline constexpr double kBlockDepth = 14.0;
 inline constexpr double kBlockHalfWidth = 6.0;
 /// A step may not end closer than this to any marked walker.
 inline constexpr double kLeastDistance = 6.0;
+/// Nor, with solid walls, closer than this to a wall: half the least distance, a walker's
+/// half width.
+inline constexpr double kWallReach = kLeastDistance / 2;
 /// A sidestep deviates this fraction of a turn (45 degrees) from the crowd's heading.
 inline constexpr double kSidestepTurn = 0.125;
 /// A step that collides is shortened by a third of the full step: L -= L0 / kShortenDivisor.
@@ -35,11 +38,16 @@ inline constexpr double kCoinThreshold = 0.5;
 inline constexpr double kOneShotEndDown = 455.0;
 inline constexpr double kOneShotEndUp = 45.0;
 /// Cycle: crowd 1 re-enters at Y = kCycleEndUp once Y > kCycleEndDown, crowd 2 at
-/// Y = kCycleEndDown once Y < kCycleEndUp, each with a new X in [100, 300).
+/// Y = kCycleEndDown once Y < kCycleEndUp, each with a new X in [100, 300) (at the default
+/// corridor width; kStartInset inside the walls at any).
 inline constexpr double kCycleEndDown = 500.0;
 inline constexpr double kCycleEndUp = 0.0;
 inline constexpr double kReentryLeft = 100.0;
 inline constexpr double kReentryWidth = 200.0;
+/// Inflow: crowd 1 enters at Y = kOneShotEndUp, crowd 2 at Y = kOneShotEndDown, each at an X
+/// drawn as a re-entry's, when no walker stands closer than kStartSpacing there; a walker
+/// tries this many X a step before it waits for the next. Both leave as in OneShot.
+inline constexpr int kEntryTries = 4;
 /// Both coordinates of a walker that has left for good.
 inline constexpr double kParkedAt = -999.999;
 
@@ -86,9 +94,14 @@ Stride FindFreeStep(const World& world, const RunState& run, common::RandomSourc
 void StepWalker(World& world, RunState& run, common::RandomSource& random, RunView& view, int crowd,
                 int walker, SideChoice side);
 
-/// After a move: a walker past the end of the corridor leaves for good (OneShot: Finished,
-/// erased, parked) or re-enters at its start edge with a new X (Cycle: erased, moved, drawn).
+/// After a move: a walker past the end of the corridor leaves for good (OneShot and Inflow:
+/// Finished, erased, parked) or re-enters at its start edge with a new X (Cycle: erased,
+/// moved, drawn).
 void CheckExit(World& world, RunState& run, common::RandomSource& random, RunView& view, int crowd,
                int walker);
+
+/// Inflow, at the start of a step: the walkers due to enter each start edge enter while there
+/// is room (see kEntryTries), the waiting walkers of lowest number first; each is drawn.
+void EnterWalkers(World& world, RunState& run, common::RandomSource& random, RunView& view);
 
 }  // namespace walkflow

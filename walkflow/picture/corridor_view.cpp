@@ -60,10 +60,18 @@ void CorridorView::DrawInitialPositions() {
 void CorridorView::DrawWalls() {
     const int width = canvas_.Width();
     const int height = canvas_.Height();
-    canvas_.MoveTo(kWallInset, kWallMargin);
-    canvas_.LineTo(kWallInset, height - kWallMargin);
-    canvas_.MoveTo(width - kWallInset, kWallMargin);
-    canvas_.LineTo(width - kWallInset, height - kWallMargin);
+    // At the default width the walls stand kWallInset inside the view's sides; another width
+    // puts them at the corridor's sides, rounded. Solid walls run the whole length.
+    const bool byDefault = world_.sides.left == kWallInset &&
+                           world_.sides.right == kViewWidth - kWallInset;
+    const int left = byDefault ? kWallInset : static_cast<int>(std::lround(world_.sides.left));
+    const int right =
+        byDefault ? width - kWallInset : static_cast<int>(std::lround(world_.sides.right));
+    const int top = world_.walls == WallForm::Solid ? 0 : kWallMargin;
+    canvas_.MoveTo(left, top);
+    canvas_.LineTo(left, height - top);
+    canvas_.MoveTo(right, top);
+    canvas_.LineTo(right, height - top);
 }
 
 void CorridorView::DrawDisc(const Position& position) {

@@ -50,8 +50,9 @@ class CorridorView {
     common::Colour Ground() const { return ground_; }
 
   private:
-    /// The walls from the view's current size: X = kWallInset and X = width - kWallInset, each
-    /// from Y = kWallMargin to (not including) height - kWallMargin.
+    /// The walls from the view's current size: X = kWallInset and X = width - kWallInset (at
+    /// the default corridor width; else at the corridor's sides), each from Y = kWallMargin to
+    /// (not including) height - kWallMargin, or the whole height for solid walls.
     void DrawWalls();
     /// The ellipse of a disc at `position` in the current pen and brush.
     void DrawDisc(const Position& position);

@@ -45,7 +45,10 @@ TEST_F(WalkflowProgram, HelpListsTheOptions) {
     const auto result = run_({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* word : {"--headless", "--seed", "--steps", "--crowd-size", "--crowd-form",
-                             "one-shot", "cycle", "--no-pause", "--trajectory"})
+                             "one-shot", "cycle", "--no-pause", "--trajectory", "--walls",
+                             "--corridor-width", "--inflow", "--pixels-per-metre",
+                             "--seconds-per-step", "--area-at", "--area-length", "--lane-length",
+                             "--measures", "voronoi_density", "lane_index"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 
@@ -81,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--sweep", "--vary", "crowd-size=500,600"}, "from 1 to 525"},
                     BadInput{{"--crowd-size", "137"}, "window offers --crowd-size 50, 100, 200"},
                     BadInput{{"--headless", "--crowd-form", "loop"}, "one-shot, cycle"},
+                    // The field's options: their values, and without a window.
+                    BadInput{{"--headless", "--walls", "wood"}, "drawn, solid"},
+                    BadInput{{"--walls", "solid"}, "--walls needs --headless"},
+                    BadInput{{"--headless", "--corridor-width", "39"}, "from 40 to 380"},
+                    BadInput{{"--headless", "--corridor-width", "100.5"}, "whole number"},
+                    BadInput{{"--corridor-width", "100"}, "--corridor-width needs --headless"},
+                    BadInput{{"--headless", "--inflow", "-1"}, "from 0 to 1000"},
+                    BadInput{{"--headless", "--inflow", "nan"}, "from 0 to 1000"},
+                    BadInput{{"--inflow", "2"}, "--inflow needs --headless"},
+                    BadInput{{"--headless", "--pixels-per-metre", "0"}, "from 0.01 to 10000"},
+                    BadInput{{"--headless", "--seconds-per-step", "0"}, "from 0.001 to 1000"},
+                    BadInput{{"--headless", "--area-at", "30"}, "from 50 to 450"},
+                    BadInput{{"--headless", "--area-length", "0"}, "from 1 to 400"},
+                    BadInput{{"--headless", "--lane-length", "401"}, "from 1 to 400"},
+                    BadInput{{"--sweep", "--vary", "inflow=1,-2"}, "from 0 to 1000"},
+                    BadInput{{"--headless", "--measures", "lanes"}, "the groups are field, voronoi"},
+                    BadInput{{"--headless", "--measures", "field,field"}, "given twice"},
                     BadInput{{"--headless", "--seed", "-3"}, "seed"},
                     BadInput{{"--headless", "--walkers", "9"}, "--walkers"},
                     BadInput{{"--headless", "--trajectory"}, "--trajectory"},
@@ -110,10 +130,42 @@ TEST_F(WalkflowProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
         run_({"--sweep", "--vary", "crowd-form=one-shot,cycle", "--vary", "no-pause=off,on",
               "--crowd-size", "37", "--steps", "90", "--seed", "4", "--jobs", "2", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
-    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 4);
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 12);  // the parameter table's 12 columns
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--crowd-form", "cycle", "--no-pause",
                          "--crowd-size", "37", "--steps", "90"}),
+              swept.rows);
+}
+
+// The field's options reach every file of a run: the measures' columns in --stats, the
+// plain-text trajectory, the picture; and a sweep over them gives each run's --stats rows.
+TEST_F(WalkflowProgram, TheFieldsOptionsRunInEveryOutputAndInSweeps) {
+    const std::vector<std::string> field = {"--walls", "solid", "--corridor-width", "120",
+                                            "--inflow", "3", "--steps", "40"};
+    std::vector<std::string> args = {"--headless", "--seed", "5", "--measures", "voronoi,field",
+                                     "--stats", "s.csv", "--trajectory", "t.txt",
+                                     "--picture", "p.png"};
+    args.insert(args.end(), field.begin(), field.end());
+    const auto result = run_(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto stats = Lines(ReadFile(run_.Folder() / "s.csv"));
+    ASSERT_EQ(stats.size(), 42u);
+    EXPECT_EQ(stats.front(),
+              "step,out1,out2,moving,mean_step,lane_order,density,voronoi_density,speed,flow1,"
+              "flow2,lane_index,lanes");
+    EXPECT_EQ(Lines(ReadFile(run_.Folder() / "t.txt")).front().rfind("#description:", 0), 0u);
+    EXPECT_FALSE(ReadFile(run_.Folder() / "p.png").empty());
+
+    const auto sweep = run_({"--sweep", "--vary", "walls=drawn,solid", "--vary", "inflow=0,3",
+                             "--corridor-width", "120", "--crowd-size", "30", "--steps", "40",
+                             "--measures", "field,voronoi", "--seed", "6", "--jobs", "2", "--out",
+                             "-"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, 12);
+    ASSERT_FALSE(swept.rows.empty()) << sweep.out;
+    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--walls", "solid", "--inflow", "3",
+                         "--corridor-width", "120", "--crowd-size", "30", "--steps", "40",
+                         "--measures", "field,voronoi"}),
               swept.rows);
 }
 

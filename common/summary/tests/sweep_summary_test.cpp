@@ -1,4 +1,5 @@
 #include "sweep_summary.h"
+#include "csv_line.h"
 
 #include <gtest/gtest.h>
 

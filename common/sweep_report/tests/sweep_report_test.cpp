@@ -11,9 +11,11 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "csv_line.h"
 #include "record.h"
 #include "sweep_plan.h"
 #include "sweep_record.h"
@@ -794,26 +796,32 @@ namespace {
 using common::experiment::Runner;
 using common::experiment::Settings;
 
-/// The toy, noting the steps of every run it is asked to do.
+/// The toy, noting the steps of every run it is asked to do (a sweep's runners run on threads of
+/// their own, so the note is taken under a lock).
 class NotingToy : public common::experiment::testing::ToyAdapter {
   public:
     std::unique_ptr<Runner> NewRunner() const override {
         class Noting : public Runner {
           public:
-            Noting(std::unique_ptr<Runner> inner, std::vector<long long>& steps)
-                : inner_(std::move(inner)), steps_(steps) {}
+            Noting(std::unique_ptr<Runner> inner, std::vector<long long>& steps, std::mutex& lock)
+                : inner_(std::move(inner)), steps_(steps), lock_(lock) {}
             void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
-                steps_.push_back(settings.Integer("steps"));
+                {
+                    const std::lock_guard<std::mutex> noting(lock_);
+                    steps_.push_back(settings.Integer("steps"));
+                }
                 inner_->Run(settings, seed, rows);
             }
 
           private:
             std::unique_ptr<Runner> inner_;
             std::vector<long long>& steps_;
+            std::mutex& lock_;
         };
-        return std::make_unique<Noting>(ToyAdapter::NewRunner(), steps);
+        return std::make_unique<Noting>(ToyAdapter::NewRunner(), steps, lock);
     }
     mutable std::vector<long long> steps;
+    mutable std::mutex lock;
 };
 
 // A dry run reckons the rows from each run's steps and the rows kept, and measures a row's

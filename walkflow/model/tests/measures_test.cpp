@@ -194,13 +194,22 @@ TEST_F(Measures, AWalkerThatCannotStepIsNotMoving) {
 }
 
 TEST(MeasuresRow, FollowsTheHeader) {
+    // A row of the measures of every run; the field's stay empty, as without --measures.
+    const auto row = [](int step, int out1, int out2, std::optional<int> moving,
+                        std::optional<double> meanStep, std::optional<double> laneOrder) {
+        StepMeasures measures;
+        measures.step = step;
+        measures.out1 = out1;
+        measures.out2 = out2;
+        measures.moving = moving;
+        measures.meanStep = meanStep;
+        measures.laneOrder = laneOrder;
+        return measures;
+    };
     std::string out;
-    kMeasures.AppendRow(
-        out, {.step = 0, .out1 = 0, .out2 = 0, .moving = {}, .meanStep = {}, .laneOrder = 0.25});
-    kMeasures.AppendRow(
-        out, {.step = 7, .out1 = 3, .out2 = 4, .moving = 0, .meanStep = {}, .laneOrder = {}});
-    kMeasures.AppendRow(
-        out, {.step = 8, .out1 = 3, .out2 = 4, .moving = 2, .meanStep = 6.5, .laneOrder = 1.0});
+    kMeasures.AppendRow(out, row(0, 0, 0, {}, {}, 0.25));
+    kMeasures.AppendRow(out, row(7, 3, 4, 0, {}, {}));
+    kMeasures.AppendRow(out, row(8, 3, 4, 2, 6.5, 1.0));
     EXPECT_EQ(out, "0,0,0,,,0.250000\n7,3,4,0,,\n8,3,4,2,6.500000,1.000000\n");
 }
 
