@@ -433,10 +433,10 @@ TEST_F(SortgridProgram, TheGridExportHoldsTheWorldItsMeasuresDescribe) {
 // of the same run without them.
 TEST_F(SortgridProgram, TheRulesChoicesGoWithEveryOutput) {
     const std::vector<std::string> run{
-        "--headless", "--seed",    "9",     "--size",    "20",           "--rounds",
-        "6",          "--form",    "classic", "--move-to", "any-vacant", "--groups", "4", "--radius",
-        "2",          "--minimum", "0.6",   "--maximum", "0.95",         "--visiting-order",
-        "uniform"};
+        "--headless", "--seed",   "9",          "--size",   "20",      "--rounds",
+        "6",          "--form",   "classic",    "--move-to", "any-vacant", "--groups",
+        "4",          "--radius", "2",          "--minimum", "0.6",     "--maximum",
+        "0.95",       "--visiting-order", "uniform"};
     auto withFiles = run;
     withFiles.insert(withFiles.end(), {"--stats", "s.csv", "--measures", "groups,clusters",
                                        "--picture", "p.png", "--movie", "m.gif", "--grid",

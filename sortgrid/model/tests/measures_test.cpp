@@ -249,10 +249,11 @@ TEST(GroupMeasures, TheMultiGroupIndicesOverBlocks) {
             int cell = 0;
             for (std::size_t g = 0; g < 3; ++g)
                 for (int k = 0; k < c.blocks[b][g]; ++k, ++cell)
-                    world.Settle(++n, {.group = static_cast<std::uint8_t>(g + 1),
-                                       .row = static_cast<std::uint16_t>(kCorner[b][0] + cell / 3),
-                                       .column = static_cast<std::uint16_t>(kCorner[b][1] + cell % 3),
-                                       .lifetime = 20});
+                    world.Settle(
+                        ++n, {.group = static_cast<std::uint8_t>(g + 1),
+                              .row = static_cast<std::uint16_t>(kCorner[b][0] + cell / 3),
+                              .column = static_cast<std::uint16_t>(kCorner[b][1] + cell % 3),
+                              .lifetime = 20});
         }
         const BlockIndices indices = MeasureBlocks(world, 3);
         EXPECT_NEAR(*indices.dissimilarity, c.dissimilarity, 1e-12) << c.name;
