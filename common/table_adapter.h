@@ -62,6 +62,15 @@ class TableAdapter final : public experiment::Adapter {
         return std::make_unique<ChoicesRunner>(*this);
     }
     std::string_view LengthParameter() const override { return lengthParameter_; }
+    /// `problem` says why choices that each parameter allows do not fit together (or nothing);
+    /// a sweep is refused before its first run when one of its combinations does not.
+    void CheckChoicesWith(std::string (*problem)(const Choices&)) { problem_ = problem; }
+    std::string SettingsProblem(const experiment::Settings& settings) const override {
+        if (problem_ == nullptr) return {};
+        Choices choices{};
+        for (const Setter& set : setters_) set(settings, choices);
+        return problem_(choices);
+    }
 
   private:
     using Settings = experiment::Settings;
@@ -122,6 +131,7 @@ class TableAdapter final : public experiment::Adapter {
 
     std::string_view program_;
     mutable std::string statsHeader_;
+    std::string (*problem_)(const Choices&) = nullptr;
     std::string (*makeHeader_)() = nullptr;
     AppendRows append_;
     std::string_view lengthParameter_;

@@ -36,6 +36,10 @@ class Adapter {
     virtual std::unique_ptr<Runner> NewRunner() const = 0;
     /// Which rows of each run the file keeps, as its record says it: "all", "every N", "final".
     virtual std::string RowsKept() const { return "all"; }
+    /// Why a run with these settings cannot be made (one line: parameters that each take any of
+    /// their values but do not fit together), or empty. The sweep asks it of every combination
+    /// before its first run, so that such a sweep is refused before anything runs.
+    virtual std::string SettingsProblem(const Settings& /*settings*/) const { return {}; }
     /// The integer parameter that sets a run's rounds (steps): a run's table has a row for round
     /// 0 and one for each round, fewer when the run ends early. Empty when the program has none.
     /// A dry run reckons the file's rows from it, without running the model.

@@ -177,6 +177,13 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
     const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
+    // Settings that each parameter takes but that do not fit together, before any run.
+    for (std::uint64_t run = 0; !options->merge && run < plan.Runs(); run += plan.Replicates()) {
+        const std::string why = adapter.SettingsProblem(Settings(parameters, plan.Values(run)));
+        if (why.empty()) continue;
+        err << program << ": " << why << " (in run " << run << " of the sweep)\n";
+        return kSweepBadInput;
+    }
     if (options->dryRun) {
         if (const std::string why = DryRunOutProblem(*options); !why.empty()) {
             err << program << ": " << why << '\n';
@@ -208,9 +215,8 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
             if (!ReadRecordBeside(options->out, record, why)) why = name + ": " + why;
             if (why.empty() && record)
                 why = CheckRecordSource(*record, program, options->out, name);
-            const auto point = why.empty()
-                                   ? FindResumePoint(options->out, plan, error, adapter.RowsKept())
-                                   : std::nullopt;
+            std::optional<ResumePoint> point;
+            if (why.empty()) point = FindResumePoint(options->out, plan, error, adapter.RowsKept());
             if (why.empty() && !point) why = error;
             if (why.empty() && record)
                 why = CheckRecordSweep(

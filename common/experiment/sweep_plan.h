@@ -43,6 +43,8 @@ class SweepPlan {
     const std::string& Header() const { return header_; }
 
     std::uint64_t Replicate(std::uint64_t run) const { return run % replicates_; }
+    /// Runs of one combination of the axes' values: runs k x Replicates() ... are one each.
+    std::uint64_t Replicates() const { return replicates_; }
     std::uint64_t Seed(std::uint64_t run) const { return RunSeed(seed_, run); }
     /// The parameters' values of a run, in canonical form.
     std::vector<std::string> Values(std::uint64_t run) const;

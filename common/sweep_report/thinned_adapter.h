@@ -25,6 +25,9 @@ class ThinnedAdapter final : public experiment::Adapter {
     std::unique_ptr<experiment::Runner> NewRunner() const override;
     std::string RowsKept() const override;
     std::string_view LengthParameter() const override { return inner_.LengthParameter(); }
+    std::string SettingsProblem(const experiment::Settings& settings) const override {
+        return inner_.SettingsProblem(settings);
+    }
 
   private:
     const experiment::Adapter& inner_;

@@ -8,9 +8,13 @@
 namespace sortgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    return std::make_unique<common::TableAdapter<Choices>>("sortgrid", kParameters,
-                                                           [] { return kMeasures.Header(); }, AppendRunMeasures,
-                                                           kRounds.option);
+    auto adapter = std::make_unique<common::TableAdapter<Choices>>(
+        "sortgrid", kParameters, [] { return kMeasures.Header(); }, AppendRunMeasures,
+        kRounds.option);
+    // The classic form with a rule it sets, a Maximum below a Minimum, ...: refused before any
+    // run rather than at the run.
+    adapter->CheckChoicesWith([](const Choices& choices) { return ChoicesConflict(choices); });
+    return adapter;
 }
 
 }  // namespace sortgrid

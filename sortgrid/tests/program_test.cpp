@@ -124,6 +124,11 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
          "--form classic sets --neighbourhood"},
         {{"--headless", "--form", "classic", "--resident-lifetime", "on"},
          "--form classic sets --resident-lifetime"},
+        // A sweep whose combinations do not fit is refused before its first run.
+        {{"--sweep", "--form", "classic", "--vary", "neighbourhood=four,eight", "--out", "s.csv"},
+         "--form classic sets --neighbourhood"},
+        {{"--sweep", "--vary", "maximum=0.2,0.9", "--minimum", "0.5", "--out", "s.csv"},
+         "--maximum 0.2 is below"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);
