@@ -84,15 +84,24 @@ class MapForm : public SimulationForm, public RunView {
     /// it. Only FormCreate performs it: a paint asked for by the window system shows the
     /// retained picture, so a run's final world stays on the screen and in the model until the
     /// next Start.
-    void DrawFreshMap() {
+    void DrawFreshMap() { DrawFreshMap(random_); }
+    /// DrawFreshMap with the world's draws taken from `random`.
+    void DrawFreshMap(RandomSource& random) {
         Canvas& canvas = mapView_->Canvas();
         canvas.SetSize(mapPlace_.width, mapPlace_.height);
         canvas.SetBrush(colours::kBlack);
         canvas.Fill();
-        FreshWorld();
+        FreshWorld(random);
         map_->ClearMap();
         map_->DrawMap();
         RefreshScreen();
+    }
+    /// Draws the fresh world that the controls show, from a copy of the program's random source:
+    /// the next Start draws the same numbers (a seeded first run stays the run without a
+    /// window), and places this very world when the run starts with one.
+    void PreviewWorld() {
+        RandomSource preview = random_;
+        DrawFreshMap(preview);
     }
 
     /// The world that the map shows.
@@ -186,6 +195,21 @@ class MapForm : public SimulationForm, public RunView {
     void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
         measures.AppendRow(measuresRows_, row);
         plot_->Append(row.*measures.unitField, measures.Values(row));
+        RoundBoundary();
+    }
+
+    /// Redraws the map at once (PreviewWorld) when a control changes the world's settings,
+    /// outside a run: `sameWorld` says whether two choices make the same fresh world.
+    void RedrawWhenTheWorldChanges(std::function<bool(const Choices&, const Choices&)> sameWorld) {
+        shownWorld_ = ShownChoices();
+        QObject::connect(this, &SimulationForm::ChoicesChanged, this,
+                         [this, sameWorld = std::move(sameWorld)] {
+                             if (Running()) return;
+                             const Choices now = ShownChoices();
+                             if (sameWorld(now, shownWorld_)) return;
+                             shownWorld_ = now;
+                             PreviewWorld();
+                         });
     }
 
     /// Leaves a margin below the row of controls under the layout (BelowLayout), once they are
@@ -202,8 +226,9 @@ class MapForm : public SimulationForm, public RunView {
     ChoiceControls<Choices>& Controls() { return controls_; }
     /// What the controls show now, as values.
     Choices ShownChoices() const { return controls_.Shown(); }
-    /// Makes the world that the window opens with (DrawFreshMap draws it).
-    virtual void FreshWorld() = 0;
+    /// Makes the world that the window opens with (DrawFreshMap draws it), drawing from
+    /// `random`.
+    virtual void FreshWorld(RandomSource& random) = 0;
 
     RandomSource& random_;          // the program's, for its runs and its fresh worlds
     std::unique_ptr<World> world_;  // the one world, shown on the map
@@ -218,6 +243,7 @@ class MapForm : public SimulationForm, public RunView {
     PlotPane* plot_ = nullptr;
     std::string measuresRows_;           // the last run's measures table, without its header
     std::optional<Choices> runChoices_;  // the choices as the running run started
+    Choices shownWorld_{};               // the choices of the world the map shows
     ChoiceControls<Choices> controls_;
 };
 

@@ -238,6 +238,12 @@ void PlotPane::MakeButtons(QWidget* box) {
     record_->setCheckable(true);
     record_->setToolTip(QStringLiteral("Record the next run as a movie"));
     saveMovie_ = addButton("SaveMovieButton", "Save movie...", 2, 1);
+    step_ = addButton("StepButton", "Step", 3, 0);
+    step_->setToolTip(QStringLiteral("Run one more round (step), then pause"));
+    settings_ = addButton("SettingsButton", "Settings", 3, 1);
+    settings_->setToolTip(QStringLiteral("Every value of the run, in place of the plot"));
+    connect(step_, &QPushButton::clicked, this, &PlotPane::StepClicked);
+    connect(settings_, &QPushButton::clicked, this, &PlotPane::SettingsClicked);
     connect(pause_, &QPushButton::clicked, this, &PlotPane::OnPause);
     connect(stop_, &QPushButton::clicked, this, &PlotPane::StopClicked);
     connect(savePicture_, &QPushButton::clicked, this, &PlotPane::SavePicture);
@@ -387,6 +393,15 @@ void PlotPane::UpdateButtons() {
     saveData_->setEnabled(still && hasRun_ && data_ != nullptr);
     record_->setEnabled(!running_ && moviePicture_ != nullptr);
     saveMovie_->setEnabled(!running_ && HasMovie());
+    step_->setEnabled(still);
+}
+
+void PlotPane::ShowPaused(bool paused) {
+    if (!running_ || paused == paused_) return;
+    paused_ = paused;
+    pause_->setText(QString::fromUtf8(paused ? kContinueText : kPauseText));
+    if (paused) FlushNow();
+    UpdateButtons();
 }
 
 void PlotPane::StartRecording() {

@@ -151,6 +151,9 @@ class PlotPane : public QWidget {
     /// run starts unpaused.
     void SetRunning(bool running);
     bool Paused() const { return paused_; }
+    /// Shows the running run as paused or going on (Pause / Continue), as the form has held or
+    /// released it (Step); emits nothing.
+    void ShowPaused(bool paused);
 
     /// What "Save picture..." writes as PNG, and what "Save data..." writes (CSV text).
     void SetPictureSource(std::function<QImage()> picture);
@@ -192,11 +195,17 @@ class PlotPane : public QWidget {
     QPushButton* SaveDataButton() const { return saveData_; }
     QPushButton* RecordButton() const { return record_; }
     QPushButton* SaveMovieButton() const { return saveMovie_; }
+    QPushButton* StepButton() const { return step_; }
+    QPushButton* SettingsButton() const { return settings_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
     void PauseToggled(bool paused);
     void StopClicked();
+    /// "Step" (before a run or while paused): one more round or step, then pause.
+    void StepClicked();
+    /// "Settings": the settings panel in the pane's place.
+    void SettingsClicked();
 
   private:
     /// The range of one axis and whether the points of the last flushes left it.
@@ -251,6 +260,8 @@ class PlotPane : public QWidget {
     QPushButton* saveData_ = nullptr;
     QPushButton* record_ = nullptr;
     QPushButton* saveMovie_ = nullptr;
+    QPushButton* step_ = nullptr;
+    QPushButton* settings_ = nullptr;
     bool running_ = false;
     bool paused_ = false;
     bool hasRun_ = false;  // a run has started: there are data to save

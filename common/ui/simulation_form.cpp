@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <chrono>
@@ -140,6 +141,11 @@ ChoiceGroup* SimulationForm::AddChoiceGroup(const char* name, ControlPlace place
                                             int columns, int itemIndex, QWidget* parent) {
     auto* group = new ChoiceGroup(caption, items, columns, ParentOr(parent));
     group->SetItemIndex(itemIndex);
+    for (int item = 0; item < group->Count(); ++item) {
+        connect(group->Item(item), &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) emit ChoicesChanged();
+        });
+    }
     Place(group, name, place);
     LockDuringRun(group);
     return group;
@@ -157,6 +163,7 @@ QCheckBox* SimulationForm::AddCheckBox(const char* name, ControlPlace place, con
     // Opaque like the choice groups: over a panel it shows its parent's ground, not the panel's.
     box->setAutoFillBackground(true);
     if (look.ground) SetGround(box, *look.ground);
+    connect(box, &QCheckBox::toggled, this, &SimulationForm::ChoicesChanged);
     Place(box, name, place);
     LockDuringRun(box);
     return box;
@@ -236,7 +243,49 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
     connect(pane, &PlotPane::StopClicked, this, [this] {
         if (Running()) RequestStop();
     });
+    connect(pane, &PlotPane::StepClicked, this, [this] { StepClick(); });
+    connect(pane, &PlotPane::SettingsClicked, this, [this] { ShowSettings(true); });
     return pane;
+}
+
+SettingsPanel* SimulationForm::MakeSettingsPanel() {
+    auto* panel = new SettingsPanel(this);
+    panel->setObjectName(QStringLiteral("SettingsPanel"));
+    if (plot_ != nullptr) panel->setGeometry(plot_->geometry());
+    SetGround(panel, ThemeColour(SystemColour::kButtonFace));
+    panel->hide();
+    connect(panel, &SettingsPanel::Changed, this, &SimulationForm::ChoicesChanged);
+    connect(panel->PlotButton(), &QPushButton::clicked, this, [this] { ShowSettings(false); });
+    settings_ = panel;
+    return panel;
+}
+
+void SimulationForm::ShowSettings(bool shown) {
+    if (settings_ == nullptr) return;
+    settings_->setVisible(shown);
+    settings_->raise();
+    if (plot_ != nullptr) plot_->setVisible(!shown);
+}
+
+void SimulationForm::StepClick() {
+    if (!Running()) {
+        if (startButton_ == nullptr || !startButton_->isEnabled()) return;
+        holdAtRoundEnd_ = true;
+        startButton_->click();
+        return;
+    }
+    if (!pump_.Paused()) return;
+    holdAtRoundEnd_ = true;
+    pump_.SetPaused(false);
+    if (plot_ != nullptr) plot_->ShowPaused(false);
+}
+
+void SimulationForm::RoundBoundary() {
+    if (!holdAtRoundEnd_ || !Running()) return;
+    holdAtRoundEnd_ = false;
+    pump_.SetPaused(true);
+    if (plot_ != nullptr) plot_->ShowPaused(true);
+    pump_.Frame();  // held here until Continue, Step, Stop run or End
 }
 
 void SimulationForm::LockDuringRun(QWidget* widget) {
@@ -257,6 +306,10 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
     runFinished_.clear();
     runHalt_.reset();
+    struct ForgetStep {
+        bool& hold;
+        ~ForgetStep() { hold = false; }
+    } forgetStep{holdAtRoundEnd_};
     {
         const RunLock lock(*this);
         try {

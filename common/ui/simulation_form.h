@@ -84,6 +84,7 @@
 #include "ui/plot_pane.h"
 #include "ui/run_log.h"
 #include "ui/run_pump.h"
+#include "ui/settings_panel.h"
 #include "ui/speed_slider.h"
 
 #include <QPixmap>
@@ -94,6 +95,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <optional>
 #include <utility>
 #include <string>
@@ -161,6 +163,21 @@ class SimulationForm : public QWidget {
     /// Puts the latest drawing, counters and log lines on the screen (the pump does it every
     /// frame).
     void RefreshScreen();
+
+    /// Step's click ("Step" in the plot pane): before a run, starts one that pauses after its
+    /// first round (step); while paused, lets the run go on to the end of the round (step) it
+    /// is in, or of the next one when it was held at a round's end, and pause there again.
+    void StepClick();
+    /// The settings panel (AddSettingsPanel), or nullptr.
+    SettingsPanel* Settings() const { return settings_; }
+    /// Shows the settings panel in the plot pane's place (true) or the plot pane (false).
+    void ShowSettings(bool shown);
+
+  signals:
+    /// A choice group, check box or setting changed its value (by the user or the program).
+    void ChoicesChanged();
+
+  public:
 
   protected:
     // Building the layout. Each function makes a control named `name`, places it at `place`
@@ -239,6 +256,23 @@ class SimulationForm : public QWidget {
     PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSetup setup, RunLog& log,
                           CounterField& position);
 
+    /// The settings panel over the plot pane's place (made after the plot pane and every choice
+    /// group and check box of the layout): a number field for each NumberParameter of `table`
+    /// (tied to its choice group when there is one: choosing an item puts its value in the
+    /// field, a value between the items chooses none), and a list or a check box for each
+    /// parameter without a control of the layout. Each control is bound in `controls`, so that
+    /// the choices read every value as the controls show it.
+    template <typename Choices, typename Table>
+    SettingsPanel* AddSettingsPanel(const Table& table, ChoiceControls<Choices>& controls) {
+        SettingsPanel* panel = MakeSettingsPanel();
+        table.ForEach([&](const auto& parameter) { AddSetting(*panel, parameter, controls); });
+        return panel;
+    }
+
+    /// Called by the window once per round (step) as it ends: holds the run there when Step
+    /// asked for it.
+    void RoundBoundary();
+
     /// Makes the files saved from the plot pane carry a record: `program` is the program's name,
     /// `parameters` gives the parameters of a run as it starts (CSV column, value), e.g. a
     /// parameter table's Values of the run's choices.
@@ -276,6 +310,56 @@ class SimulationForm : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    SettingsPanel* MakeSettingsPanel();
+    /// A setting's control in the panel, bound to it (see AddSettingsPanel).
+    template <typename Choices, typename T, std::size_t N>
+    void AddSetting(SettingsPanel& panel, const NumberParameter<Choices, T, N>& parameter,
+                    ChoiceControls<Choices>& controls) {
+        const QString option = ToQString(parameter.option);
+        const QString caption = parameter.window.caption.empty()
+                                    ? option
+                                    : ToQString(parameter.window.caption);
+        NumberField* field = panel.AddNumber(
+            option, caption, static_cast<double>(parameter.range.low),
+            static_cast<double>(parameter.range.high), std::is_integral_v<T>,
+            static_cast<double>(controls.Initial().*parameter.field));
+        LockDuringRun(field);
+        controls.BindField(*field, parameter);
+        ChoiceGroup* group = controls.GroupOf(&parameter);
+        if (group == nullptr) return;
+        for (int item = 0; item < group->Count() && item < parameter.window.Count(); ++item) {
+            const double value = static_cast<double>(parameter.window.Value(item));
+            connect(group->Item(item), &QAbstractButton::toggled, field, [field, value](bool on) {
+                if (on) field->SetValue(value);
+            });
+        }
+        connect(field, &NumberField::ValueEdited, group, [group, &parameter](double value) {
+            group->SetItemIndex(parameter.window.ItemOf(static_cast<T>(value)));
+        });
+    }
+    template <typename Choices, typename T, std::size_t N>
+    void AddSetting(SettingsPanel& panel, const ItemParameter<Choices, T, N>& parameter,
+                    ChoiceControls<Choices>& controls) {
+        if (controls.GroupOf(&parameter) != nullptr) return;  // its group holds every value
+        QStringList items;
+        for (const auto& item : parameter.window.items) items << ToQString(item.option);
+        const QString option = ToQString(parameter.option);
+        QComboBox* list = panel.AddItems(
+            option, parameter.window.caption.empty() ? option : ToQString(parameter.window.caption),
+            items, parameter.window.ItemOf(controls.Initial().*parameter.field));
+        LockDuringRun(list);
+        controls.BindList(*list, parameter);
+    }
+    template <typename Choices>
+    void AddSetting(SettingsPanel& panel, const SwitchParameter<Choices>& parameter,
+                    ChoiceControls<Choices>& controls) {
+        if (controls.HasBox(&parameter)) return;
+        QCheckBox* box = panel.AddSwitch(ToQString(parameter.option), ToQString(parameter.caption),
+                                         controls.Initial().*parameter.field);
+        LockDuringRun(box);
+        controls.Bind(*box, parameter);
+    }
+
     /// Asks whether to quit although the recording is not saved; true for yes.
     bool QuitWithoutRecording();
     /// The number of the round or step that the run has reached (the plot pane's counter).
@@ -309,6 +393,8 @@ class SimulationForm : public QWidget {
     std::string runFinished_;
     std::optional<Record::Halt> runHalt_;  // the last run's, when it did not run to its end
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
+    SettingsPanel* settings_ = nullptr;
+    bool holdAtRoundEnd_ = false;  // Step asked for a pause at the end of the round
 };
 
 }  // namespace common::ui

@@ -54,6 +54,11 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     NeighbourhoodGroup =
         AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());
     EndBelowLayout(kForm1);
+    AddSettingsPanel(kParameters, Controls());
+    RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
+        return a.size == b.size && a.neighbourhood == b.neighbourhood &&
+               a.initialDist == b.initialDist && a.dimSize == b.dimSize;
+    });
     FormCreate();
 }
 
@@ -61,8 +66,8 @@ void TForm1::FormCreate() {
     DrawFreshMap();
 }
 
-void TForm1::FreshWorld() {
-    DefaultValues(*world_, random_, *this);
+void TForm1::FreshWorld(common::RandomSource& random) {
+    DefaultValues(*world_, random, *this);
 }
 
 void TForm1::BitBtn1Click() {

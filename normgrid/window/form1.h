@@ -127,7 +127,7 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
   private:
     void FormCreate();
     /// A fresh world as DefaultValues makes it.
-    void FreshWorld() override;
+    void FreshWorld(common::RandomSource& random) override;
 };
 
 }  // namespace normgrid

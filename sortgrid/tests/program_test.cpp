@@ -58,11 +58,6 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--seed", "minus"}, "whole number from 0 to 18446744073709551615"},
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
-        {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
-        // The window offers the world's settings as items; values between them are refused.
-        {{"--size", "137"}, "window offers --size 50, 100, 200, 500, 1000, 2000 only"},
-        {{"--vacancies", "0.15"}, "window offers --vacancies 0.05, 0.1, 0.2, 0.3 only"},
-        {{"--group-share", "0.25"}, "window offers --group-share 0.5, 0.3, 0.2, 0.1 only"},
     };
     for (const auto& c : cases) {
         const auto result = run_(c.args);
@@ -99,14 +94,21 @@ TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
     }
 }
 
-// The window takes the world's settings that it offers: without a display it goes as far as
-// looking for one.
-TEST_F(SortgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
-    const auto result = run_({"--size", "100", "--vacancies", "0.1", "--group-share", "0.3",
-                              "--neighbourhood", "eight", "--like-share-of", "occupied",
-                              "--until-settled"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
+// The window takes every value a run takes, its items' and those between them: without a
+// display it goes as far as looking for one.
+TEST_F(SortgridProgram, TheWindowTakesEveryValueARunTakes) {
+    const std::vector<std::string> cases[] = {
+        {"--size", "100", "--vacancies", "0.1", "--group-share", "0.3", "--neighbourhood",
+         "eight", "--like-share-of", "occupied", "--until-settled"},
+        {"--rounds", "7", "--minimum", "0.3", "--size", "137", "--vacancies", "0.15",
+         "--group-share", "0.25"},
+    };
+    for (const auto& args : cases) {
+        const auto result = run_(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "sortgrid: no display found; use --headless to run without a window\n");
+    }
 }
 
 TEST_F(SortgridProgram, HelpListsTheOptions) {

@@ -43,6 +43,11 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     ShareOfGroup = AddChoiceGroup("ShareOfGroup", kShareOfGroup, kLikeShareOf, 1, Controls());
     UntilSettledBox = AddCheckBox("UntilSettledBox", kUntilSettledBox, kUntilSettled, Controls());
     EndBelowLayout(kForm1);
+    AddSettingsPanel(kParameters, Controls());
+    RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
+        return a.size == b.size && a.vacancies == b.vacancies && a.groupShare == b.groupShare &&
+               a.neighbourhood == b.neighbourhood;
+    });
     FormCreate();
 }
 
@@ -50,8 +55,8 @@ void TForm1::FormCreate() {
     DrawFreshMap();
 }
 
-void TForm1::FreshWorld() {
-    world_->DefaultValues(random_, Chosen().Shape());
+void TForm1::FreshWorld(common::RandomSource& random) {
+    world_->DefaultValues(random, Chosen().Shape());
 }
 
 void TForm1::BitBtn1Click() {

@@ -132,7 +132,7 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
   private:
     void FormCreate();
     /// A fresh population of the world the controls show, placed by DefaultValues.
-    void FreshWorld() override;
+    void FreshWorld(common::RandomSource& random) override;
 
     std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
 };

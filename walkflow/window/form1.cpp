@@ -49,6 +49,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
                          kMovieFps);
     Plot->SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
+    AddSettingsPanel(kParameters, controls_);
     KeepRecordOf("walkflow", [this] { return common::ParameterValues(kParameters, Chosen()); });
     FormCreate();
 }
@@ -114,6 +115,7 @@ void TForm1::StepDone(const RunState& run, const World& world) {
     Plot->Append(row.step, kMeasures.Values(row));
     // The start positions are no step of their own: the pace counts the steps walked.
     if (run.stepCounter > 0) Tick(kPlacementsPerStep);
+    RoundBoundary();
 }
 
 }  // namespace walkflow
