@@ -195,7 +195,7 @@ class MapForm : public SimulationForm, public RunView {
     void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
         measures.AppendRow(measuresRows_, row);
         plot_->Append(row.*measures.unitField, measures.Values(row));
-        RoundBoundary();
+        RoundBoundary(static_cast<std::int64_t>(row.*measures.unitField));
     }
 
     /// Redraws the map at once (PreviewWorld) when a control changes the world's settings,

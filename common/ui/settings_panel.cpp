@@ -1,6 +1,7 @@
 #include "ui/settings_panel.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,13 +17,19 @@
 namespace common::ui {
 
 NumberField::NumberField(double low, double high, bool integral, double value, QWidget* parent)
-    : QLineEdit(parent), low_(low), high_(high), integral_(integral), value_(value) {
+    : QLineEdit(parent), low_(low), high_(high), integral_(integral), value_(value), shown_(value) {
     SetValue(value);
     connect(this, &QLineEdit::textEdited, this, &NumberField::OnEdited);
+    connect(this, &QLineEdit::editingFinished, this, &NumberField::OnFinished);
+}
+
+double NumberField::Value() const {
+    return good_ ? shown_ : value_;
 }
 
 void NumberField::SetValue(double value) {
     value_ = value;
+    shown_ = value;
     setText(QString::fromStdString(common::NumberText(value)));
     Mark(true);
 }
@@ -41,15 +48,25 @@ bool NumberField::Read(const QString& text, double& value) const {
 }
 
 void NumberField::OnEdited(const QString& text) {
+    const double before = Value();
     double number = 0.0;
-    if (!Read(text, number)) {
-        Mark(false);
+    const bool good = Read(text, number);
+    if (good) shown_ = number;
+    Mark(good);
+    if (Value() != before) emit ValueEdited(Value());
+}
+
+void NumberField::OnFinished() {
+    if (good_) {
+        value_ = shown_;
         return;
     }
-    Mark(true);
-    if (number == value_) return;
-    value_ = number;
-    emit ValueEdited(number);
+    SetValue(value_);  // back to the number in force
+}
+
+void NumberField::keyPressEvent(QKeyEvent* event) {
+    QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
 }
 
 void NumberField::Mark(bool good) {

@@ -22,11 +22,12 @@ class NumberField : public QLineEdit {
   public:
     NumberField(double low, double high, bool integral, double value, QWidget* parent = nullptr);
 
-    /// The value in force: the last good text's.
-    double Value() const { return value_; }
+    /// The value in force: the text's when it is a good number, otherwise the last good one
+    /// that was finished (Enter, or the focus gone elsewhere).
+    double Value() const;
     /// Shows `value` (its shortest text) and puts it in force; emits nothing.
     void SetValue(double value);
-    /// Whether the text shown is a good number (otherwise Value() is the last good one).
+    /// Whether the text shown is a good number.
     bool Good() const { return good_; }
     /// Whether `text` is a good number, and which: as the command line reads it.
     bool Read(const QString& text, double& value) const;
@@ -35,14 +36,21 @@ class NumberField : public QLineEdit {
     /// The user typed a good number that differs from the value in force before.
     void ValueEdited(double value);
 
+  protected:
+    /// Enter finishes the number and goes no further: it never clicks the window's default
+    /// button (End).
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void OnEdited(const QString& text);
+    void OnFinished();
     void Mark(bool good);
 
     double low_;
     double high_;
     bool integral_;
-    double value_;
+    double value_;      // the last good number finished
+    double shown_;      // the number the text shows when good
     bool good_ = true;
 };
 

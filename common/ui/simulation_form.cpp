@@ -280,8 +280,8 @@ void SimulationForm::StepClick() {
     if (plot_ != nullptr) plot_->ShowPaused(false);
 }
 
-void SimulationForm::RoundBoundary() {
-    if (!holdAtRoundEnd_ || !Running()) return;
+void SimulationForm::RoundBoundary(std::int64_t position) {
+    if (!holdAtRoundEnd_ || !Running() || position < 1) return;
     holdAtRoundEnd_ = false;
     pump_.SetPaused(true);
     if (plot_ != nullptr) plot_->ShowPaused(true);

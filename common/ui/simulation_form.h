@@ -269,9 +269,9 @@ class SimulationForm : public QWidget {
         return panel;
     }
 
-    /// Called by the window once per round (step) as it ends: holds the run there when Step
-    /// asked for it.
-    void RoundBoundary();
+    /// Called by the window once per round (step) as it ends, `position` its number (0: the
+    /// run's set-up): holds the run there when Step asked for it, after the set-up.
+    void RoundBoundary(std::int64_t position);
 
     /// Makes the files saved from the plot pane carry a record: `program` is the program's name,
     /// `parameters` gives the parameters of a run as it starts (CSV column, value), e.g. a
@@ -329,9 +329,12 @@ class SimulationForm : public QWidget {
         if (group == nullptr) return;
         for (int item = 0; item < group->Count() && item < parameter.window.Count(); ++item) {
             const double value = static_cast<double>(parameter.window.Value(item));
-            connect(group->Item(item), &QAbstractButton::toggled, field, [field, value](bool on) {
-                if (on) field->SetValue(value);
-            });
+            connect(group->Item(item), &QAbstractButton::toggled, field,
+                    [this, field, value](bool on) {
+                        if (!on || field->Value() == value) return;
+                        field->SetValue(value);
+                        emit ChoicesChanged();  // the field, read last, holds the value now
+                    });
         }
         connect(field, &NumberField::ValueEdited, group, [group, &parameter](double value) {
             group->SetItemIndex(parameter.window.ItemOf(static_cast<T>(value)));

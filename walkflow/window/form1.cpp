@@ -115,7 +115,7 @@ void TForm1::StepDone(const RunState& run, const World& world) {
     Plot->Append(row.step, kMeasures.Values(row));
     // The start positions are no step of their own: the pace counts the steps walked.
     if (run.stepCounter > 0) Tick(kPlacementsPerStep);
-    RoundBoundary();
+    RoundBoundary(run.stepCounter);
 }
 
 }  // namespace walkflow

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,138 @@ TEST_P(EnterTest, ClosesTheWindowLikeEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Form1, EnterTest,
                          testing::Values("RadioGroup1", "RadioGroup2", "CheckBox1", "Edit2"));
+
+}  // namespace
+}  // namespace sortgrid
+
+namespace sortgrid {
+namespace {
+
+using common::ui::NumberField;
+using common::ui::SpeedSlider;
+
+NumberField* FieldOf(const QWidget& form, const char* option) {
+    return form.findChild<NumberField*>(QString::fromUtf8(option) + "Field");
+}
+
+/// Types `text` into `field` as the user would: the old text selected and typed over, then
+/// Enter (unless `finish` is false).
+void TypeInto(NumberField& field, const QString& text, bool finish = true) {
+    field.selectAll();
+    QTest::keyClicks(&field, text);
+    if (finish) QTest::keyClick(&field, Qt::Key_Return);
+}
+
+// A window opened with values between the items of its choice groups (the command line's
+// --minimum 0.3 --size 70 ...) shows them in its settings and runs its first run as the run
+// without a window with the same seed and options.
+TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
+    const Choices choices{
+        .rounds = 3, .minimum = 0.3, .size = 70, .vacancies = 0.15, .groupShare = 0.4};
+    common::RandomSource random(11);
+    TForm1 form(random, choices);
+    random.Pin(11);  // as the program does once the window has drawn its first world
+    form.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    form.show();
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), -1);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), -1);
+    EXPECT_EQ(form.SizeGroup->ItemIndex(), -1);
+    EXPECT_EQ(FieldOf(form, "minimum")->text(), "0.3");
+    EXPECT_EQ(FieldOf(form, "size")->text(), "70");
+    EXPECT_EQ(form.Model().Side(), 70);
+    form.BitBtn1Click();
+
+    const auto world = std::make_unique<World>();
+    const QStringList expected = LogWithoutWindow<HeadlessView>(*world, choices, 11);
+    EXPECT_EQ(form.Memo1->Lines(), expected);
+    EXPECT_TRUE(SameResidents(form.Model(), *world));
+}
+
+TEST_F(Form1Test, AChoiceGroupAndItsNumberFieldShowTheSameValue) {
+    NumberField* minimum = FieldOf(form_, "minimum");
+    ASSERT_NE(minimum, nullptr);
+    EXPECT_EQ(minimum->text(), "0.25");
+    form_.RadioGroup2->Item(1)->click();
+    EXPECT_EQ(minimum->text(), "0.5");
+    EXPECT_EQ(form_.Chosen().minimum, 0.5);
+
+    // A value between the items chooses none; an item's value chooses it again.
+    TypeInto(*minimum, "0.3");
+    EXPECT_EQ(form_.RadioGroup2->ItemIndex(), -1);
+    EXPECT_EQ(form_.Chosen().minimum, 0.3);
+    TypeInto(*minimum, "0.25");
+    EXPECT_EQ(form_.RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(form_.Chosen().minimum, 0.25);
+
+    // What the option refuses the field does not take: the last good value stays, and Enter
+    // (which closes nothing) shows it again.
+    for (const char* bad : {"1.5", "x", "0.3.1", "-1"}) {
+        TypeInto(*minimum, bad, false);
+        EXPECT_FALSE(minimum->Good()) << bad;
+        EXPECT_EQ(form_.Chosen().minimum, 0.25) << bad;
+        EXPECT_EQ(form_.RadioGroup2->ItemIndex(), 0) << bad;
+        QTest::keyClick(minimum, Qt::Key_Return);
+        EXPECT_EQ(minimum->text(), "0.25");
+        EXPECT_TRUE(form_.isVisible());
+    }
+    TypeInto(*FieldOf(form_, "rounds"), "2.5");
+    EXPECT_EQ(form_.Chosen().rounds, 50);
+
+    // A run with typed values is the run without a window with those options.
+    TypeInto(*minimum, "0.35");
+    TypeInto(*FieldOf(form_, "rounds"), "4");
+    ClickStart(11);
+    const auto world = std::make_unique<World>();
+    const QStringList expected =
+        LogWithoutWindow<HeadlessView>(*world, Choices{.rounds = 4, .minimum = 0.35}, 11);
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
+    // The fields take no input during a run, like the groups.
+    EXPECT_TRUE(minimum->isEnabled());
+}
+
+// A change of the world's settings redraws the map at once; the run that follows is still the
+// seeded run without a window (the fresh map draws from a copy of the random source).
+TEST_F(Form1Test, AWorldSettingRedrawsTheMapAtOnceAndDrawsNothingFromTheRun) {
+    random_.Pin(11);
+    form_.SizeGroup->Item(1)->click();  // 100
+    EXPECT_EQ(form_.Model().Side(), 100);
+    EXPECT_TRUE(MapShowsItsWorld(form_));
+    TypeInto(*FieldOf(form_, "size"), "60");
+    EXPECT_EQ(form_.SizeGroup->ItemIndex(), -1);
+    EXPECT_EQ(form_.Model().Side(), 60);
+    EXPECT_TRUE(MapShowsItsWorld(form_));
+    form_.RadioGroup1->Item(0)->click();  // 1 round: no world change, the map stays
+    EXPECT_EQ(form_.Model().Side(), 60);
+
+    form_.BitBtn1Click();
+    const auto world = std::make_unique<World>();
+    const QStringList expected =
+        LogWithoutWindow<HeadlessView>(*world, Choices{.rounds = 1, .size = 60}, 11);
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
+    EXPECT_TRUE(SameResidents(form_.Model(), *world));
+}
+
+// Step before a run starts one that pauses after its first round; Step while paused goes one
+// round on.
+TEST_F(Form1Test, StepRunsOneRoundAtATime) {
+    std::vector<QString> heldAt;
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (!form_.Running() || !form_.Plot->Paused()) return;
+        heldAt.push_back(form_.Edit1->text());
+        if (heldAt.size() < 3)
+            form_.Plot->StepButton()->click();
+        else
+            form_.Plot->StopButton()->click();
+    });
+    watch->start(0);
+    form_.CheckBox1->click();  // every round runs, movers or not
+    EXPECT_TRUE(form_.Plot->StepButton()->isEnabled());
+    form_.Plot->StepButton()->click();
+    watch->stop();
+    EXPECT_EQ(heldAt, (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at round 3");
+}
 
 }  // namespace
 }  // namespace sortgrid
