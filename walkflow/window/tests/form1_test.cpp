@@ -552,3 +552,65 @@ TEST_F(Form1Test, SaveMovieRefusesOtherExtensionsAndACancelledSaveLeavesNothing)
 
 }  // namespace
 }  // namespace walkflow
+
+namespace walkflow {
+namespace {
+
+bool SamePositions(const World& a, const World& b) {
+    if (a.crowdSize != b.crowdSize) return false;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= a.crowdSize; ++walker) {
+            if (a.walkerTable[crowd][walker].x != b.walkerTable[crowd][walker].x ||
+                a.walkerTable[crowd][walker].y != b.walkerTable[crowd][walker].y)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A window opened with values between the items of its choice groups (the command line's
+// --steps 80 --crowd-size 137) shows them in its settings and runs its first run as the run
+// without a window with the same seed and options.
+TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
+    const Choices choices{.steps = 80, .crowdSize = 137, .crowdForm = CrowdForm::Cycle,
+                          .pause = false};
+    common::RandomSource random(7);
+    TForm1 form(random, choices);
+    random.Pin(7);  // as the program does once the window has drawn its first world
+    form.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    form.show();
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), -1);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), -1);
+    EXPECT_EQ(form.findChild<common::ui::NumberField*>("crowd-sizeField")->text(), "137");
+    form.BitBtn1Click();
+    EXPECT_EQ(form.Memo1->Lines(), kSevenLines);
+    EXPECT_EQ(form.Edit1->text(), "80");
+
+    World expected;
+    common::RandomSource headless(7);
+    std::ostream noLog(nullptr);
+    HeadlessView view(choices, noLog);
+    RunSimulation(expected, headless, view);
+    EXPECT_TRUE(SamePositions(form.Crowds(), expected));
+}
+
+TEST_F(Form1Test, StepWalksOneStepAtATime) {
+    std::vector<QString> heldAt;
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (!form_.Running() || !form_.Plot->Paused()) return;
+        heldAt.push_back(form_.Edit1->text());
+        if (heldAt.size() < 3)
+            form_.Plot->StepButton()->click();
+        else
+            form_.Plot->StopButton()->click();
+    });
+    watch->start(0);
+    form_.Plot->StepButton()->click();
+    watch->stop();
+    EXPECT_EQ(heldAt, (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at step 3");
+}
+
+}  // namespace
+}  // namespace walkflow
