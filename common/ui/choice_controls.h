@@ -45,7 +45,7 @@ class ChoiceControls {
     }
     /// `box` is ticked when the switch's field is true.
     void Bind(QCheckBox& box, const SwitchParameter<Choices>& parameter) {
-        boxes_.push_back(&parameter);
+        boxes_.push_back({&parameter, &box});
         readers_.push_back(
             [&box, &parameter](Choices& choices) { choices.*parameter.field = box.isChecked(); });
     }
@@ -72,12 +72,13 @@ class ChoiceControls {
             if (bound == parameter) return group;
         return nullptr;
     }
-    /// Whether a check box is bound to `parameter`.
-    bool HasBox(const void* parameter) const {
-        for (const void* bound : boxes_)
-            if (bound == parameter) return true;
-        return false;
+    /// The check box bound to `parameter`, or nullptr.
+    QCheckBox* BoxOf(const void* parameter) const {
+        for (const auto& [bound, box] : boxes_)
+            if (bound == parameter) return box;
+        return nullptr;
     }
+    bool HasBox(const void* parameter) const { return BoxOf(parameter) != nullptr; }
 
     /// The choices as the controls show them now.
     Choices Shown() const {
@@ -89,7 +90,7 @@ class ChoiceControls {
   private:
     Choices initial_;
     std::vector<std::pair<const void*, ChoiceGroup*>> groups_;
-    std::vector<const void*> boxes_;
+    std::vector<std::pair<const void*, QCheckBox*>> boxes_;
     std::vector<std::function<void(Choices&)>> readers_;
 };
 

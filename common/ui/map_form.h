@@ -39,9 +39,11 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "canvas/colour.h"
+#include "parameter_values.h"
 #include "random_source.h"
 #include "ui/simulation_form.h"
 
@@ -195,7 +197,17 @@ class MapForm : public SimulationForm, public RunView {
     void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
         measures.AppendRow(measuresRows_, row);
         plot_->Append(row.*measures.unitField, measures.Values(row));
-        RoundBoundary(static_cast<std::int64_t>(row.*measures.unitField));
+        const auto round = static_cast<std::int64_t>(row.*measures.unitField);
+        RoundBoundary(round);
+        FollowLiveChanges(round);
+    }
+
+    /// Makes `parameters` (thresholds and noise, which the model reads afresh every round)
+    /// take input while a run is paused; the run follows a change from its next round on, and
+    /// the run log and the saved files' records say so.
+    template <typename... Parameters>
+    void LiveWhilePaused(const Parameters&... parameters) {
+        (AddLive(parameters), ...);
     }
 
     /// Redraws the map at once (PreviewWorld) when a control changes the world's settings,
@@ -234,6 +246,29 @@ class MapForm : public SimulationForm, public RunView {
     std::unique_ptr<World> world_;  // the one world, shown on the map
 
   private:
+    template <typename Parameter>
+    void AddLive(const Parameter& parameter) {
+        for (QWidget* widget : WidgetsOf(parameter, controls_)) KeepLiveWhilePaused(widget);
+        liveCopies_.push_back([&parameter](Choices& run, const Choices& shown) -> std::string {
+            if (run.*parameter.field == shown.*parameter.field) return {};
+            run.*parameter.field = shown.*parameter.field;
+            return "--" + std::string(parameter.option) + " " + ValueText(parameter, shown);
+        });
+    }
+    /// At the end of round `round`: the run takes the live settings as the controls show them,
+    /// and a change is noted.
+    void FollowLiveChanges(std::int64_t round) {
+        if (liveCopies_.empty() || !runChoices_) return;
+        const Choices shown = ShownChoices();
+        std::string changes;
+        for (const auto& copy : liveCopies_) {
+            const std::string change = copy(*runChoices_, shown);
+            if (!change.empty()) changes += (changes.empty() ? "" : ", ") + change;
+        }
+        if (!changes.empty())
+            NoteChange("From round " + std::to_string(round + 1) + ": " + changes);
+    }
+
     ControlPlace mapPlace_;          // the map box's, whose size the map takes
     std::optional<MapDrawing> map_;  // on the map box's canvas, made once it exists
     CanvasView* mapView_ = nullptr;  // the map box
@@ -244,6 +279,8 @@ class MapForm : public SimulationForm, public RunView {
     std::string measuresRows_;           // the last run's measures table, without its header
     std::optional<Choices> runChoices_;  // the choices as the running run started
     Choices shownWorld_{};               // the choices of the world the map shows
+    // Each live setting: copies it from the shown choices into the run's, saying the change.
+    std::vector<std::function<std::string(Choices&, const Choices&)>> liveCopies_;
     ChoiceControls<Choices> controls_;
 };
 

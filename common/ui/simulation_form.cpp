@@ -239,7 +239,7 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
     stopLog_ = &log;
     stopPosition_ = &position;
     pane->SetRecordSource([this] { return SaveRecord(); });
-    connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { pump_.SetPaused(paused); });
+    connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { SetHeld(paused); });
     connect(pane, &PlotPane::StopClicked, this, [this] {
         if (Running()) RequestStop();
     });
@@ -276,15 +276,28 @@ void SimulationForm::StepClick() {
     }
     if (!pump_.Paused()) return;
     holdAtRoundEnd_ = true;
-    pump_.SetPaused(false);
-    if (plot_ != nullptr) plot_->ShowPaused(false);
+    SetHeld(false);
+}
+
+void SimulationForm::SetHeld(bool held) {
+    pump_.SetPaused(held);
+    if (plot_ != nullptr) plot_->ShowPaused(held);
+    for (QWidget* widget : liveWhilePaused_) widget->setEnabled(held || !Running());
+}
+
+void SimulationForm::KeepLiveWhilePaused(QWidget* widget) {
+    liveWhilePaused_.push_back(widget);
+}
+
+void SimulationForm::NoteChange(const std::string& line) {
+    runChanges_.push_back(line);
+    if (stopLog_ != nullptr) AppendLog(*stopLog_, line);
 }
 
 void SimulationForm::RoundBoundary(std::int64_t position) {
     if (!holdAtRoundEnd_ || !Running() || position < 1) return;
     holdAtRoundEnd_ = false;
-    pump_.SetPaused(true);
-    if (plot_ != nullptr) plot_->ShowPaused(true);
+    SetHeld(true);
     pump_.Frame();  // held here until Continue, Step, Stop run or End
 }
 
@@ -306,6 +319,7 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
     runFinished_.clear();
     runHalt_.reset();
+    runChanges_.clear();
     struct ForgetStep {
         bool& hold;
         ~ForgetStep() { hold = false; }
@@ -357,6 +371,7 @@ std::optional<Record> SimulationForm::SaveRecord() const {
     // Saved while paused: what is shown so far, of a run not yet over.
     record.halt = Running() ? Record::Halt{"paused", ReachedPosition()} : runHalt_;
     record.complete = !record.halt;
+    record.changes = runChanges_;
     return record;
 }
 

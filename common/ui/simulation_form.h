@@ -269,6 +269,28 @@ class SimulationForm : public QWidget {
         return panel;
     }
 
+    /// Makes `widget` take input while the run is paused (a setting that a run follows from its
+    /// next round on), though it is locked for the run otherwise.
+    void KeepLiveWhilePaused(QWidget* widget);
+    /// The widgets that show `parameter` (its choice group, its check box, its setting).
+    template <typename Choices, typename Parameter>
+    std::vector<QWidget*> WidgetsOf(const Parameter& parameter,
+                                    const ChoiceControls<Choices>& controls) const {
+        std::vector<QWidget*> widgets;
+        if (QWidget* group = controls.GroupOf(&parameter)) widgets.push_back(group);
+        if (QWidget* box = controls.BoxOf(&parameter)) widgets.push_back(box);
+        if (settings_ != nullptr) {
+            const QString option = ToQString(parameter.option);
+            for (const char* kind : {"Field", "List", "Box"})
+                if (auto* widget = settings_->findChild<QWidget*>(option + QString::fromUtf8(kind)))
+                    widgets.push_back(widget);
+        }
+        return widgets;
+    }
+    /// Notes a change made while the run was paused: `line` in the run log and in the records
+    /// of the files saved of this run.
+    void NoteChange(const std::string& line);
+
     /// Called by the window once per round (step) as it ends, `position` its number (0: the
     /// run's set-up): holds the run there when Step asked for it, after the set-up.
     void RoundBoundary(std::int64_t position);
@@ -311,6 +333,9 @@ class SimulationForm : public QWidget {
 
   private:
     SettingsPanel* MakeSettingsPanel();
+    /// Holds the running run (true) or lets it go on, with the plot pane's Pause / Continue
+    /// and the settings that a paused run takes following.
+    void SetHeld(bool held);
     /// A setting's control in the panel, bound to it (see AddSettingsPanel).
     template <typename Choices, typename T, std::size_t N>
     void AddSetting(SettingsPanel& panel, const NumberParameter<Choices, T, N>& parameter,
@@ -398,6 +423,8 @@ class SimulationForm : public QWidget {
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
     SettingsPanel* settings_ = nullptr;
     bool holdAtRoundEnd_ = false;  // Step asked for a pause at the end of the round
+    std::vector<QWidget*> liveWhilePaused_;
+    std::vector<std::string> runChanges_;  // made while the last run was paused
 };
 
 }  // namespace common::ui

@@ -55,6 +55,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
         AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
+    LiveWhilePaused(kPmutation, kMutation, kPunishment, kMutationRate, kAcceptance, kBeta);
     RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
         return a.size == b.size && a.neighbourhood == b.neighbourhood &&
                a.initialDist == b.initialDist && a.dimSize == b.dimSize;

@@ -44,6 +44,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     UntilSettledBox = AddCheckBox("UntilSettledBox", kUntilSettledBox, kUntilSettled, Controls());
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
+    LiveWhilePaused(kMinimum, kLikeShareOf);
     RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
         return a.size == b.size && a.vacancies == b.vacancies && a.groupShare == b.groupShare &&
                a.neighbourhood == b.neighbourhood;

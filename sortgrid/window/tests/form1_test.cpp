@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -375,6 +376,48 @@ TEST_F(Form1Test, StepRunsOneRoundAtATime) {
     watch->stop();
     EXPECT_EQ(heldAt, (std::vector<QString>{"1", "2", "3"}));
     EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at round 3");
+}
+
+// While paused, the thresholds take input; the run follows a change from its next round on, and
+// the log and the record of a file saved say so. The rest stays locked.
+TEST_F(Form1Test, TheMinimumChangedWhilePausedHoldsFromTheNextRound) {
+    NumberField* minimum = FieldOf(form_, "minimum");
+    struct Held {
+        bool minimumField, minimumGroup, rounds, start;
+        double ruleMinimum;
+    };
+    std::vector<Held> held;
+    std::optional<common::Record> record;
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (!form_.Running() || !form_.Plot->Paused()) return;
+        held.push_back({minimum->isEnabled(), form_.RadioGroup2->isEnabled(),
+                        form_.RadioGroup1->isEnabled(), form_.BitBtn1->isEnabled(),
+                        form_.Model().Rule().minimum});
+        if (held.size() == 1) {
+            TypeInto(*minimum, "0.5");
+            form_.Plot->StepButton()->click();
+        } else {
+            record = form_.SaveRecord();
+            form_.Plot->StopButton()->click();
+        }
+    });
+    watch->start(0);
+    form_.CheckBox1->click();  // every round runs, movers or not
+    form_.Plot->StepButton()->click();
+    watch->stop();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_TRUE(held[0].minimumField);
+    EXPECT_TRUE(held[0].minimumGroup);
+    EXPECT_FALSE(held[0].rounds);
+    EXPECT_FALSE(held[0].start);
+    EXPECT_EQ(held[0].ruleMinimum, 0.25);
+    EXPECT_EQ(held[1].ruleMinimum, 0.5);
+    EXPECT_TRUE(form_.Memo1->Lines().contains("From round 2: --minimum 0.5"));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->changes, std::vector<std::string>{"From round 2: --minimum 0.5"});
+    EXPECT_EQ(record->halt->status, "paused");
+    EXPECT_EQ(record->halt->at, 2);
 }
 
 }  // namespace
