@@ -184,6 +184,7 @@ class MapForm : public SimulationForm, public RunView {
     bool RunFromStart(const std::function<void()>& run) {
         measuresRows_.clear();
         runChoices_ = ShownChoices();
+        if (unitsPerRound_) SetUnitsPerRound(unitsPerRound_(*runChoices_));
         struct Forget {
             std::optional<Choices>& choices;
             ~Forget() { choices.reset(); }
@@ -200,6 +201,14 @@ class MapForm : public SimulationForm, public RunView {
         const auto round = static_cast<std::int64_t>(row.*measures.unitField);
         RoundBoundary(round);
         FollowLiveChanges(round);
+    }
+
+    /// Paces the runs in rounds a second: the Speed slider's scale says rounds a second, a
+    /// round of the default world being `defaultUnits` units (visits, turns) and a round of
+    /// the world that runs `unitsOf(choices)`.
+    void PaceByRounds(double defaultUnits, std::function<double(const Choices&)> unitsOf) {
+        unitsPerRound_ = std::move(unitsOf);
+        SetSpeedScale(defaultUnits, QStringLiteral("rounds"));
     }
 
     /// Makes `parameters` (thresholds and noise, which the model reads afresh every round)
@@ -281,6 +290,7 @@ class MapForm : public SimulationForm, public RunView {
     Choices shownWorld_{};               // the choices of the world the map shows
     // Each live setting: copies it from the shown choices into the run's, saying the change.
     std::vector<std::function<std::string(Choices&, const Choices&)>> liveCopies_;
+    std::function<double(const Choices&)> unitsPerRound_;  // of the world about to run
     ChoiceControls<Choices> controls_;
 };
 

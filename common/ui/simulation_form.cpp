@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "version.h"
@@ -225,9 +226,32 @@ SpeedSlider* SimulationForm::AddSpeedSlider(ControlPlace place, double defaultRa
                                             QWidget* parent) {
     auto* slider = new SpeedSlider(defaultRate, ParentOr(parent));
     Place(slider, kSpeedSliderName, place);
-    pump_.SetRate(slider->Rate());
-    connect(slider, &SpeedSlider::RateChanged, this, [this](double rate) { pump_.SetRate(rate); });
+    speed_ = slider;
+    ApplyPace();
+    connect(slider, &SpeedSlider::RateChanged, this, [this] { ApplyPace(); });
     return slider;
+}
+
+void SimulationForm::SetSpeedScale(double unitsPerRound, const QString& unit) {
+    scaleUnits_ = unitsPerRound;
+    currentUnits_ = unitsPerRound;
+    if (speed_ != nullptr) speed_->SetScale(unitsPerRound, unit);
+    ApplyPace();
+}
+
+void SimulationForm::SetUnitsPerRound(double units) {
+    currentUnits_ = units;
+    ApplyPace();
+}
+
+void SimulationForm::ApplyPace() {
+    if (speed_ == nullptr) return;
+    const double rate = speed_->Rate();
+    if (scaleUnits_ > 0.0 && currentUnits_ > 0.0 && std::isfinite(rate)) {
+        pump_.SetRate(rate / scaleUnits_ * currentUnits_);
+        return;
+    }
+    pump_.SetRate(rate);
 }
 
 PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, PlotSetup setup,

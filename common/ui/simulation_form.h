@@ -249,6 +249,13 @@ class SimulationForm : public QWidget {
     /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
     /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
     SpeedSlider* AddSpeedSlider(ControlPlace place, double defaultRate, QWidget* parent = nullptr);
+    /// Shows the Speed slider's pace in rounds (steps: `unit`) a second, a round of the default
+    /// pace's world being `unitsPerRound` units of work; the slider's middle then paces every
+    /// world at the same rounds a second (SetUnitsPerRound).
+    void SetSpeedScale(double unitsPerRound, const QString& unit);
+    /// The units of work of a round of the world about to run: the pump's rate follows, so that
+    /// the slider's rounds a second hold for a world of any size.
+    void SetUnitsPerRound(double units);
     /// The plot pane (one per form), flushed every frame; the form grows to leave
     /// kPlotPaneMargin right of it. Each Start clears its curves; its
     /// Pause holds the run and Stop run stops it (RunStopped), after which `log` gets the line
@@ -424,6 +431,10 @@ class SimulationForm : public QWidget {
     SettingsPanel* settings_ = nullptr;
     bool holdAtRoundEnd_ = false;  // Step asked for a pause at the end of the round
     std::vector<QWidget*> liveWhilePaused_;
+    SpeedSlider* speed_ = nullptr;
+    double scaleUnits_ = 0.0;    // units of a round at the slider's scale; 0: no scale
+    double currentUnits_ = 0.0;  // units of a round of the world that runs
+    void ApplyPace();
     std::vector<std::string> runChanges_;  // made while the last run was paused
 };
 

@@ -48,6 +48,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
+    PaceByRounds(kAgents, [](const Choices& c) { return static_cast<double>(c.size) * c.size; });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     KeepRecordOf("normgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());

@@ -32,6 +32,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
+    PaceByRounds(kResidents, [](const Choices& c) { return static_cast<double>(c.Shape().Residents()); });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     KeepRecordOf("sortgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());

@@ -420,5 +420,28 @@ TEST_F(Form1Test, TheMinimumChangedWhilePausedHoldsFromTheNextRound) {
     EXPECT_EQ(record->halt->at, 2);
 }
 
+// The Speed slider's scale is rounds a second, and its pace holds for a world of any size: the
+// middle is 10 rounds a second on the default world and on one four times as large.
+TEST_F(Form1Test, TheSpeedScaleSaysRoundsASecondForEveryWorldSize) {
+    form_.Speed->Slider()->setValue(SpeedSlider::kDefaultPosition);
+    EXPECT_EQ(form_.Speed->ScaleLabel()->text(), "10/s");
+    EXPECT_EQ(form_.Pump().Rate(), 10.0 * kResidents);
+    form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    EXPECT_EQ(form_.Speed->ScaleLabel()->text(), "max");
+
+    form_.RadioGroup1->Item(0)->click();  // 1 round
+    form_.SizeGroup->Item(1)->click();    // 100: 8000 residents
+    form_.Speed->Slider()->setValue(SpeedSlider::kDefaultPosition);
+    double during = 0.0;
+    form_.onIteration = [&](int iteration) {
+        if (iteration != 1) return;
+        during = form_.Pump().Rate();
+        form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);  // the rest at once
+    };
+    form_.BitBtn1Click();
+    EXPECT_EQ(during, 10.0 * 8000);
+    EXPECT_EQ(form_.Speed->ScaleLabel()->text(), "max");
+}
+
 }  // namespace
 }  // namespace sortgrid
