@@ -203,6 +203,34 @@ class MapForm : public SimulationForm, public RunView {
         FollowLiveChanges(round);
     }
 
+    /// The map viewer ("Enlarge map..."): the world drawn afresh by the program's drawing at a
+    /// whole number of pixels a cell, `legend` beside it, and `inspect(row, column)` saying what
+    /// the cell clicked holds.
+    MapViewer* AddMapViewer(const QString& title, std::function<std::vector<LegendEntry>()> legend,
+                            std::function<QString(int row, int column)> inspect) {
+        auto* viewer = new MapViewer(title, this);
+        viewer->SetPicture(
+            [this](int zoom) {
+                const int side = world_->Side() * zoom;
+                Canvas canvas(side, side);
+                MapDrawing drawing(canvas, *world_);
+                drawing.ClearMap();
+                drawing.DrawMap();
+                return QImage(reinterpret_cast<const uchar*>(canvas.Bits()), side, side,
+                              static_cast<qsizetype>(side) * 4, QImage::Format_RGB32)
+                    .copy();
+            },
+            [this] { return QSize(world_->Side(), world_->Side()); });
+        viewer->SetLegend(std::move(legend));
+        // Row r is the map's horizontal position, as the drawing has it.
+        viewer->SetInspector([this, inspect = std::move(inspect)](int x, int y) {
+            if (x < 0 || y < 0 || x >= world_->Side() || y >= world_->Side()) return QString();
+            return inspect(x + 1, y + 1);
+        });
+        SetViewer(viewer);
+        return viewer;
+    }
+
     /// Paces the runs in rounds a second: the Speed slider's scale says rounds a second, a
     /// round of the default world being `defaultUnits` units (visits, turns) and a round of
     /// the world that runs `unitsOf(choices)`.

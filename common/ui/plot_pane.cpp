@@ -242,6 +242,10 @@ void PlotPane::MakeButtons(QWidget* box) {
     step_->setToolTip(QStringLiteral("Run one more round (step), then pause"));
     settings_ = addButton("SettingsButton", "Settings", 3, 1);
     settings_->setToolTip(QStringLiteral("Every value of the run, in place of the plot"));
+    enlarge_ = addButton("ViewButton", "Enlarge map...", 4, 0);
+    enlarge_->setToolTip(
+        QStringLiteral("The map in a window of its own: zoom, full screen, legend"));
+    connect(enlarge_, &QPushButton::clicked, this, &PlotPane::ViewClicked);
     connect(step_, &QPushButton::clicked, this, &PlotPane::StepClicked);
     connect(settings_, &QPushButton::clicked, this, &PlotPane::SettingsClicked);
     connect(pause_, &QPushButton::clicked, this, &PlotPane::OnPause);

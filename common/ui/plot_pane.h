@@ -197,6 +197,7 @@ class PlotPane : public QWidget {
     QPushButton* SaveMovieButton() const { return saveMovie_; }
     QPushButton* StepButton() const { return step_; }
     QPushButton* SettingsButton() const { return settings_; }
+    QPushButton* ViewButton() const { return enlarge_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
@@ -206,6 +207,8 @@ class PlotPane : public QWidget {
     void StepClicked();
     /// "Settings": the settings panel in the pane's place.
     void SettingsClicked();
+    /// "Enlarge map...": the map viewer.
+    void ViewClicked();
 
   private:
     /// The range of one axis and whether the points of the last flushes left it.
@@ -262,6 +265,7 @@ class PlotPane : public QWidget {
     QPushButton* saveMovie_ = nullptr;
     QPushButton* step_ = nullptr;
     QPushButton* settings_ = nullptr;
+    QPushButton* enlarge_ = nullptr;
     bool running_ = false;
     bool paused_ = false;
     bool hasRun_ = false;  // a run has started: there are data to save

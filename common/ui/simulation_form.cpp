@@ -105,6 +105,18 @@ void SimulationForm::RefreshScreen() {
     for (RunLog* log : logs_) log->Flush();
     for (CanvasView* view : views_) view->Flush();
     if (plot_ != nullptr) plot_->Flush();
+    if (viewer_ != nullptr) viewer_->Refresh();
+}
+
+void SimulationForm::SetViewer(MapViewer* viewer) {
+    viewer_ = viewer;
+}
+
+void SimulationForm::ShowViewer() {
+    if (viewer_ == nullptr) return;
+    viewer_->show();
+    viewer_->raise();
+    viewer_->SetZoom(viewer_->FittingZoom());
 }
 
 void SimulationForm::Place(QWidget* widget, const char* name, ControlPlace place) {
@@ -269,6 +281,7 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
     });
     connect(pane, &PlotPane::StepClicked, this, [this] { StepClick(); });
     connect(pane, &PlotPane::SettingsClicked, this, [this] { ShowSettings(true); });
+    connect(pane, &PlotPane::ViewClicked, this, [this] { ShowViewer(); });
     return pane;
 }
 

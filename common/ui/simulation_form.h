@@ -80,6 +80,7 @@
 #include "record.h"
 #include "ui/layout.h"
 #include "ui/looks.h"
+#include "ui/map_viewer.h"
 #include "ui/picture_button.h"
 #include "ui/plot_pane.h"
 #include "ui/run_log.h"
@@ -172,6 +173,10 @@ class SimulationForm : public QWidget {
     SettingsPanel* Settings() const { return settings_; }
     /// Shows the settings panel in the plot pane's place (true) or the plot pane (false).
     void ShowSettings(bool shown);
+    /// The map viewer (SetViewer), or nullptr.
+    MapViewer* Viewer() const { return viewer_; }
+    /// Opens the map viewer, drawn afresh at the zoom that fits.
+    void ShowViewer();
 
   signals:
     /// A choice group, check box or setting changed its value (by the user or the program).
@@ -276,6 +281,8 @@ class SimulationForm : public QWidget {
         return panel;
     }
 
+    /// Makes `viewer` the form's map viewer ("Enlarge map..."), refreshed every frame.
+    void SetViewer(MapViewer* viewer);
     /// Makes `widget` take input while the run is paused (a setting that a run follows from its
     /// next round on), though it is locked for the run otherwise.
     void KeepLiveWhilePaused(QWidget* widget);
@@ -432,6 +439,7 @@ class SimulationForm : public QWidget {
     bool holdAtRoundEnd_ = false;  // Step asked for a pause at the end of the round
     std::vector<QWidget*> liveWhilePaused_;
     SpeedSlider* speed_ = nullptr;
+    MapViewer* viewer_ = nullptr;
     double scaleUnits_ = 0.0;    // units of a round at the slider's scale; 0: no scale
     double currentUnits_ = 0.0;  // units of a round of the world that runs
     void ApplyPace();

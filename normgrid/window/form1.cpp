@@ -57,11 +57,51 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
     LiveWhilePaused(kPmutation, kMutation, kPunishment, kMutationRate, kAcceptance, kBeta);
+    AddMapViewer(QStringLiteral("Adjustment Simulation: the strategy map"),
+                 [this] { return MapLegend(); },
+                 [this](int row, int column) { return CellText(row, column); });
     RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
         return a.size == b.size && a.neighbourhood == b.neighbourhood &&
                a.initialDist == b.initialDist && a.dimSize == b.dimSize;
     });
     FormCreate();
+}
+
+std::vector<common::ui::LegendEntry> TForm1::MapLegend() const {
+    using common::ui::ToQColor;
+    std::vector<common::ui::LegendEntry> legend;
+    const int dimSize = Model().dimSize;
+    if (dimSize == 2 || dimSize == 4) {
+        const int codes = 1 << dimSize;
+        for (int code = 0; code < codes; ++code) {
+            const QString bits = QStringLiteral("%1").arg(code, dimSize, 2, QLatin1Char('0'));
+            const common::Colour colour = dimSize == 2
+                                              ? kPatternColours4[static_cast<std::size_t>(code)]
+                                              : kPatternColours16[static_cast<std::size_t>(code)];
+            legend.push_back({ToQColor(colour), QStringLiteral("strategy ") + bits});
+        }
+        return legend;
+    }
+    const char* prototypes[] = {"P1: all ones", "P2: all zeros", "P3: ones in the first half",
+                                "P4: ones in the second half"};
+    for (std::size_t k = 0; k < kPrototypeColours.size(); ++k)
+        legend.push_back({ToQColor(kPrototypeColours[k]), QString::fromUtf8(prototypes[k])});
+    legend.push_back({ToQColor(kUnmatchedColour), QStringLiteral("near no prototype")});
+    return legend;
+}
+
+QString TForm1::CellText(int row, int column) const {
+    const World& world = Model();
+    const StrategyBits strategy = PositionsOf(world, row, column);
+    QString bits;
+    for (int position = 1; position <= world.dimSize; ++position)
+        bits += strategy[position] != 0 ? QLatin1Char('1') : QLatin1Char('0');
+    return QStringLiteral("Agent (%1, %2): strategy %3 (code %4); score %5")
+        .arg(row)
+        .arg(column)
+        .arg(bits)
+        .arg(StrategyCode(world, row, column))
+        .arg(world.scores.at(row, column));
 }
 
 void TForm1::FormCreate() {

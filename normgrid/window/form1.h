@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "choices.h"
 #include "map_drawing.h"
@@ -123,6 +124,12 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     common::ui::PlotPane* Plot;
     common::ui::ChoiceGroup* SizeGroup;
     common::ui::ChoiceGroup* NeighbourhoodGroup;
+
+    /// The map viewer's legend: the colours of the strategies (or prototypes) of the world's
+    /// DimSize.
+    std::vector<common::ui::LegendEntry> MapLegend() const;
+    /// What the agent at (row, column) holds, for the map viewer.
+    QString CellText(int row, int column) const;
 
   private:
     void FormCreate();

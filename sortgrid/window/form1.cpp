@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "parameter_values.h"
+#include "relocation.h"
 #include "run.h"
 #include "run_plot.h"
 #include "terrace_picture.h"
@@ -46,11 +47,38 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
     LiveWhilePaused(kMinimum, kLikeShareOf);
+    AddMapViewer(QStringLiteral("Segregation Simulation: the map"), MapLegend,
+                 [this](int row, int column) { return CellText(row, column); });
     RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
         return a.size == b.size && a.vacancies == b.vacancies && a.groupShare == b.groupShare &&
                a.neighbourhood == b.neighbourhood;
     });
     FormCreate();
+}
+
+std::vector<common::ui::LegendEntry> TForm1::MapLegend() {
+    using common::ui::ToQColor;
+    return {{ToQColor(kGroupColours[1]), QStringLiteral("group 1")},
+            {ToQColor(kGroupColours[2]), QStringLiteral("group 2")},
+            {ToQColor(kGroupColours[0]), QStringLiteral("vacant cell")}};
+}
+
+QString TForm1::CellText(int row, int column) const {
+    const World& world = Model();
+    const QString cell = QStringLiteral("Cell (%1, %2): ").arg(row).arg(column);
+    const int n = world.Grid().at(row, column);
+    if (n == 0) return cell + QStringLiteral("vacant");
+    const Resident& resident = world.Residents()[n];
+    const double minimum = Chosen().minimum;
+    return cell + QStringLiteral("resident %1 of group %2; like share %3, %4 at minimum %5; "
+                                 "lifetime %6 visits left")
+                      .arg(n)
+                      .arg(resident.group)
+                      .arg(NeighbourShare(world, row, column, resident.group), 0, 'g', 3)
+                      .arg(IsContent(world, n, minimum) ? QStringLiteral("content")
+                                                        : QStringLiteral("not content"))
+                      .arg(minimum)
+                      .arg(resident.lifetime);
 }
 
 void TForm1::FormCreate() {

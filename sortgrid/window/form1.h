@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "map_drawing.h"
 #include "measures.h"
@@ -128,6 +129,11 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     common::ui::ChoiceGroup* NeighbourhoodGroup;
     common::ui::ChoiceGroup* ShareOfGroup;
     QCheckBox* UntilSettledBox;
+
+    /// The map viewer's legend: the groups' colours and the vacant cells'.
+    static std::vector<common::ui::LegendEntry> MapLegend();
+    /// What the cell at (row, column) holds, for the map viewer.
+    QString CellText(int row, int column) const;
 
   private:
     void FormCreate();

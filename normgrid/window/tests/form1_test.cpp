@@ -353,5 +353,30 @@ TEST_F(Form1Test, TheRulesChoicesInTheSettingsRunAsWithoutAWindow) {
     EXPECT_TRUE(SameWorld(form_.Model(), *world));
 }
 
+// The legend names each colour of the world's DimSize (a black strategy is not an empty cell),
+// and a click on an agent says its strategy and score.
+TEST_F(Form1Test, TheMapViewersLegendAndInspectorFollowTheWorld) {
+    form_.Plot->ViewButton()->click();
+    common::ui::MapViewer* viewer = form_.Viewer();
+    ASSERT_NE(viewer, nullptr);
+    for (const char* entry : {"strategy 00", "strategy 01", "strategy 10", "strategy 11"})
+        EXPECT_TRUE(viewer->LegendText().contains(entry)) << entry;
+    form_.RadioGroup3->Item(1)->click();  // DimSize 4: the fresh map has 16 colours
+    viewer->Refresh(true);
+    EXPECT_TRUE(viewer->LegendText().contains("strategy 1111"));
+    EXPECT_TRUE(viewer->LegendText().contains("#000000"));  // black is one of them
+
+    viewer->SetZoom(2);
+    viewer->InspectAt(QPoint(2 * 4 + 1, 2 * 6 + 1));  // row 5, column 7
+    const World& world = form_.Model();
+    const StrategyBits strategy = PositionsOf(world, 5, 7);
+    QString bits;
+    for (int position = 1; position <= 4; ++position) bits += strategy[position] ? "1" : "0";
+    EXPECT_EQ(viewer->InspectText(), QStringLiteral("Agent (5, 7): strategy %1 (code %2); score %3")
+                                         .arg(bits)
+                                         .arg(StrategyCode(world, 5, 7))
+                                         .arg(world.scores.at(5, 7)));
+}
+
 }  // namespace
 }  // namespace normgrid

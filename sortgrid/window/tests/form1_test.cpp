@@ -443,5 +443,42 @@ TEST_F(Form1Test, TheSpeedScaleSaysRoundsASecondForEveryWorldSize) {
     EXPECT_EQ(form_.Speed->ScaleLabel()->text(), "max");
 }
 
+// The map for a projector: a window of its own at whole pixels a cell, with the legend, and a
+// click on a cell saying what it holds.
+TEST_F(Form1Test, TheMapViewerZoomsByWholeFactorsAndTellsWhatACellHolds) {
+    form_.Plot->ViewButton()->click();
+    common::ui::MapViewer* viewer = form_.Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    const int zoom = viewer->Zoom();
+    EXPECT_GE(zoom, 1);
+    EXPECT_EQ(viewer->Picture().size(), QSize(50 * zoom, 50 * zoom));
+    viewer->ZoomInButton()->click();
+    EXPECT_EQ(viewer->Zoom(), zoom + 1);
+    EXPECT_EQ(viewer->Picture().size(), QSize(50 * (zoom + 1), 50 * (zoom + 1)));
+    viewer->SetZoom(8);  // the main map's own scale: the same picture
+    EXPECT_TRUE(viewer->Picture() == form_.MapBox->Image());
+    for (const char* entry : {"group 1", "group 2", "vacant cell"})
+        EXPECT_TRUE(viewer->LegendText().contains(entry)) << entry;
+
+    // Resident 1's cell (row r is the horizontal position), and a vacant cell.
+    const Resident& first = form_.Model().Residents()[1];
+    viewer->InspectAt(QPoint((first.row - 1) * 8 + 3, (first.column - 1) * 8 + 3));
+    EXPECT_TRUE(viewer->InspectText().startsWith(
+        QStringLiteral("Cell (%1, %2): resident 1 of group %3; like share ")
+            .arg(first.row)
+            .arg(first.column)
+            .arg(first.group)))
+        << viewer->InspectText().toStdString();
+    EXPECT_TRUE(viewer->InspectText().contains(
+        QStringLiteral("lifetime %1 visits left").arg(first.lifetime)));
+    for (int row = 1; row <= 50; ++row) {
+        if (form_.Model().Grid().at(row, 1) != 0) continue;
+        viewer->InspectAt(QPoint((row - 1) * 8, 0));
+        EXPECT_EQ(viewer->InspectText(), QStringLiteral("Cell (%1, 1): vacant").arg(row));
+        break;
+    }
+}
+
 }  // namespace
 }  // namespace sortgrid

@@ -612,5 +612,29 @@ TEST_F(Form1Test, StepWalksOneStepAtATime) {
     EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at step 3");
 }
 
+// The corridor enlarged for a projector: a click on a walker says its crowd, place and speed.
+TEST_F(Form1Test, TheCorridorViewerTellsWhatAWalkerIs) {
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    form_.CheckBox1->setChecked(false);
+    form_.Plot->ViewButton()->click();
+    common::ui::MapViewer* viewer = form_.Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->LegendText().contains("crowd 1"));
+    form_.BitBtn1Click();
+    viewer->SetZoom(2);
+    EXPECT_EQ(viewer->Picture().size(), QSize(2 * kViewWidth, 2 * kViewHeight));
+    int shown = 0;
+    for (int walker = 1; walker <= 50 && shown == 0; ++walker) {
+        const Position at = form_.Crowds().walkerTable[1][walker];
+        if (at.x < 0 || at.y < 0 || at.x >= kViewWidth || at.y >= kViewHeight) continue;
+        viewer->InspectAt(QPoint(static_cast<int>(at.x) * 2, static_cast<int>(at.y) * 2));
+        EXPECT_TRUE(viewer->InspectText().contains("of crowd 1 at"))
+            << viewer->InspectText().toStdString();
+        EXPECT_TRUE(viewer->InspectText().contains("pixels a step"));
+        ++shown;
+    }
+    EXPECT_EQ(shown, 1);
+}
+
 }  // namespace
 }  // namespace walkflow
