@@ -133,7 +133,8 @@ void MapViewer::Redraw() {
         image_->setPixmap(QPixmap::fromImage(picture_));
         image_->resize(picture_.size());
     }
-    zoomLabel_->setText(QStringLiteral("%1 pixel%2 a cell").arg(zoom_).arg(zoom_ == 1 ? "" : "s"));
+    zoomLabel_->setText(zoom_ == 1 ? QStringLiteral("1 pixel a cell")
+                                   : QStringLiteral("%1 pixels a cell").arg(zoom_));
     zoomIn_->setEnabled(zoom_ < LargestZoom());
     zoomOut_->setEnabled(zoom_ > 1);
     if (legend_) {

@@ -84,12 +84,19 @@ PlotSetup PlotSetupOf(const MeasureTable<Row, N>& table, PlotAxis left, PlotAxis
 inline constexpr int kPlotPaneWidth = 380;
 inline constexpr int kPlotPaneMargin = 8;
 
+/// The screen a window must fit whole, frame included: a classroom projector's.
+inline constexpr int kSmallScreenWidth = 1024;
+inline constexpr int kSmallScreenHeight = 768;
+
 /// Where a window's plot pane lies: right of the client area of the window's layout table and
-/// as tall as it, so that the window grows by the pane and nothing of the layout moves.
+/// as tall as it, so that the window grows by the pane and nothing of the layout moves; as wide
+/// as kPlotPaneWidth, or narrower where the window would not fit a small screen otherwise.
 constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
     const int clientWidth = form.outer.width - kFrameWidth;
     const int clientHeight = form.outer.height - kFrameHeight;
-    return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin, kPlotPaneWidth,
+    const int room = kSmallScreenWidth - form.outer.width - 2 * kPlotPaneMargin;
+    return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin,
+                        room < kPlotPaneWidth ? room : kPlotPaneWidth,
                         clientHeight - 2 * kPlotPaneMargin};
 }
 
