@@ -122,9 +122,30 @@ void TForm1::TurnDone() {
 
 void TForm1::StrategyMap() {
     Map().ClearMap();
+    drawn_.assign(drawn_.size(), kNothingDrawn);
+}
+
+void TForm1::DrawMap() {
+    MapForm::DrawMap();
+    // What the map shows now: every cell in its strategy's colour.
+    const World& world = Model();
+    const int side = world.Side();
+    drawn_.resize(static_cast<std::size_t>(side) * side);
+    for (int row = 1; row <= side; ++row)
+        for (int column = 1; column <= side; ++column)
+            drawn_[DrawnIndex(row, column)] = world.packedStrategies.at(row, column);
 }
 
 void TForm1::DrawCell(int row, int column) {
+    // A turn that kept the agent's strategy leaves its colour as the map shows it: the colour
+    // follows from the strategy alone (and the run's fixed prototypes), so only a changed
+    // strategy is drawn again. Most turns keep theirs.
+    const PackedStrategy now = Model().packedStrategies.at(row, column);
+    const std::size_t index = DrawnIndex(row, column);
+    if (index < drawn_.size()) {
+        if (drawn_[index] == now) return;
+        drawn_[index] = now;
+    }
     Map().DrawCell(row, column);
 }
 

@@ -97,6 +97,8 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     // RunView
     void StrategyMap() override;
     void DrawCell(int row, int column) override;
+    /// Draws every cell and remembers what each shows, so that DrawCell draws only a change.
+    void DrawMap() override;
     /// The unit of work that the Speed slider paces: one agent's turn.
     void TurnDone() override;
     /// Draws the round's measures on the plot and keeps their row for "Save data...".
@@ -133,6 +135,13 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
 
   private:
     void FormCreate();
+    /// A value no packed strategy takes (ten positions use ten bits): a cell not drawn.
+    static constexpr PackedStrategy kNothingDrawn = 0xFFFF;
+    std::size_t DrawnIndex(int row, int column) const {
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(Model().Side()) +
+               static_cast<std::size_t>(column - 1);
+    }
+    std::vector<PackedStrategy> drawn_;  // the strategy each cell of the map was drawn for
     /// A fresh world as DefaultValues makes it.
     void FreshWorld(common::RandomSource& random) override;
 };
