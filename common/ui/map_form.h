@@ -295,7 +295,8 @@ class MapForm : public SimulationForm, public RunView {
     /// At the end of round `round`: the run takes the live settings as the controls show them,
     /// and a change is noted.
     void FollowLiveChanges(std::int64_t round) {
-        if (liveCopies_.empty() || !runChoices_) return;
+        // Only a pause lets the settings change: the rounds run between pauses read nothing.
+        if (!TakePausedMark() || liveCopies_.empty() || !runChoices_) return;
         const Choices shown = ShownChoices();
         std::string changes;
         for (const auto& copy : liveCopies_) {

@@ -242,6 +242,14 @@ void PlotPane::MakeButtons(QWidget* box) {
     step_->setToolTip(QStringLiteral("Run one more round (step), then pause"));
     settings_ = addButton("SettingsButton", "Settings", 3, 1);
     settings_->setToolTip(QStringLiteral("Every value of the run, in place of the plot"));
+    saveGrid_ = addButton("SaveGridButton", "Save grid...", 4, 1);
+    saveGrid_->setToolTip(QStringLiteral("Every cell of the world as the map shows it, as CSV"));
+    saveGrid_->hide();
+    connect(saveGrid_, &QPushButton::clicked, this, &PlotPane::SaveGrid);
+    status_ = new QLabel(box);
+    status_->setObjectName(QStringLiteral("SaveStatus"));
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(status_, 5, 0, 1, 2);
     enlarge_ = addButton("ViewButton", "Enlarge map...", 4, 0);
     enlarge_->setToolTip(
         QStringLiteral("The map in a window of its own: zoom, full screen, legend"));
@@ -398,6 +406,7 @@ void PlotPane::UpdateButtons() {
     record_->setEnabled(!running_ && moviePicture_ != nullptr);
     saveMovie_->setEnabled(!running_ && HasMovie());
     step_->setEnabled(still);
+    saveGrid_->setEnabled(still && grid_ != nullptr);
 }
 
 void PlotPane::ShowPaused(bool paused) {
@@ -476,6 +485,7 @@ bool PlotPane::SaveMovieTo(const QString& path) {
     }
     if (!saved || !WriteRecordOf(path, movieRecord_, QStringLiteral("Save movie"))) return false;
     movieSaved_ = true;
+    ConfirmSave(QStringLiteral("Save movie"), path);
     return true;
 }
 
@@ -562,7 +572,40 @@ bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QSt
                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
         return false;
     }
-    return WriteRecordOf(path, recordSource_ != nullptr ? recordSource_() : std::nullopt, what);
+    if (!WriteRecordOf(path, recordSource_ != nullptr ? recordSource_() : std::nullopt, what))
+        return false;
+    ConfirmSave(what, path);
+    return true;
+}
+
+void PlotPane::ConfirmSave(const QString& what, const QString& path) {
+    // "Save picture" -> "Saved the picture to ...": one line under the buttons.
+    QString thing = what;
+    thing.remove(0, 5);  // "Save "
+    status_->setText(QStringLiteral("Saved the %1 to %2").arg(thing, QDir::toNativeSeparators(path)));
+    status_->setToolTip(status_->text());
+}
+
+QString PlotPane::SaveStatus() const {
+    return status_->text();
+}
+
+bool PlotPane::SaveGridTo(const QString& path) {
+    const QString title = QStringLiteral("Save grid");
+    if (!NameFits(path, QStringLiteral(".csv"), QStringLiteral("a table"), title)) return false;
+    return WriteFile(path, grid_ != nullptr ? grid_() : QByteArray(), title);
+}
+
+void PlotPane::SetGridSource(std::function<QByteArray()> csv) {
+    grid_ = std::move(csv);
+    saveGrid_->setVisible(grid_ != nullptr);
+    UpdateButtons();
+}
+
+void PlotPane::SaveGrid() {
+    const QString path = AskSavePath(this, QStringLiteral("Save grid"), QStringLiteral("csv"),
+                                     QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty()) SaveGridTo(path);
 }
 
 }  // namespace common::ui

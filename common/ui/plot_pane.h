@@ -179,6 +179,12 @@ class PlotPane : public QWidget {
     /// box and returns false; the pane and the run keep everything, and nothing stands replaced.
     bool SavePictureTo(const QString& path);
     bool SaveDataTo(const QString& path);
+    /// "Save grid..." (shown once a grid source is given): the world's cells as CSV, like Save
+    /// data... (outside a run or while paused).
+    void SetGridSource(std::function<QByteArray()> csv);
+    bool SaveGridTo(const QString& path);
+    /// The line under the buttons that confirms the last save.
+    QString SaveStatus() const;
     /// Saves the last recorded run to `path` in the format its extension names (.mp4, .webm,
     /// .gif), written to PATH.partial and renamed when complete, and beside it the record of the
     /// run that was recorded (as that run ended), whatever ran since. Another extension, or a
@@ -205,6 +211,7 @@ class PlotPane : public QWidget {
     QPushButton* StepButton() const { return step_; }
     QPushButton* SettingsButton() const { return settings_; }
     QPushButton* ViewButton() const { return enlarge_; }
+    QPushButton* SaveGridButton() const { return saveGrid_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
@@ -231,6 +238,9 @@ class PlotPane : public QWidget {
     void SavePicture();
     void SaveData();
     void SaveMovie();
+    void SaveGrid();
+    /// Says on the status line that `what` ("Save picture") wrote `path`.
+    void ConfirmSave(const QString& what, const QString& path);
     void StartRecording();
     void FinishRecording();
     /// Enables the buttons for what the pane holds and whether a run goes on or waits.
@@ -273,6 +283,9 @@ class PlotPane : public QWidget {
     QPushButton* step_ = nullptr;
     QPushButton* settings_ = nullptr;
     QPushButton* enlarge_ = nullptr;
+    QPushButton* saveGrid_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::function<QByteArray()> grid_;
     bool running_ = false;
     bool paused_ = false;
     bool hasRun_ = false;  // a run has started: there are data to save

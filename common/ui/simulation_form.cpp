@@ -317,6 +317,7 @@ void SimulationForm::StepClick() {
 }
 
 void SimulationForm::SetHeld(bool held) {
+    if (held) pausedMark_ = true;
     pump_.SetPaused(held);
     if (plot_ != nullptr) plot_->ShowPaused(held);
     for (QWidget* widget : liveWhilePaused_) widget->setEnabled(held || !Running());
@@ -357,6 +358,7 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     runFinished_.clear();
     runHalt_.reset();
     runChanges_.clear();
+    pausedMark_ = false;
     struct ForgetStep {
         bool& hold;
         ~ForgetStep() { hold = false; }

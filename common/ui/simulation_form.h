@@ -301,6 +301,13 @@ class SimulationForm : public QWidget {
         }
         return widgets;
     }
+    /// Whether the run has been paused since the last call (the live settings may have changed
+    /// only then); clears the mark.
+    bool TakePausedMark() {
+        const bool paused = pausedMark_;
+        pausedMark_ = false;
+        return paused;
+    }
     /// Notes a change made while the run was paused: `line` in the run log and in the records
     /// of the files saved of this run.
     void NoteChange(const std::string& line);
@@ -444,6 +451,7 @@ class SimulationForm : public QWidget {
     double currentUnits_ = 0.0;  // units of a round of the world that runs
     void ApplyPace();
     std::vector<std::string> runChanges_;  // made while the last run was paused
+    bool pausedMark_ = false;              // paused since TakePausedMark last looked
 };
 
 }  // namespace common::ui

@@ -57,6 +57,19 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
     LiveWhilePaused(kPmutation, kMutation, kPunishment, kMutationRate, kAcceptance, kBeta);
+    Plot->SetGridSource([this] {
+        // Every agent: its strategy's code over the world's DimSize positions, and its score.
+        QByteArray csv("row,column,strategy,score\n");
+        const World& world = Model();
+        for (int row = 1; row <= world.Side(); ++row) {
+            for (int column = 1; column <= world.Side(); ++column) {
+                csv += QByteArray::number(row) + ',' + QByteArray::number(column) + ',' +
+                       QByteArray::number(StrategyCode(world, row, column)) + ',' +
+                       QByteArray::number(world.scores.at(row, column)) + '\n';
+            }
+        }
+        return csv;
+    });
     AddMapViewer(QStringLiteral("Adjustment Simulation: the strategy map"),
                  [this] { return MapLegend(); },
                  [this](int row, int column) { return CellText(row, column); });

@@ -47,6 +47,21 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
     LiveWhilePaused(kMinimum, kLikeShareOf);
+    Plot->SetGridSource([this] {
+        // Every cell: the group of its resident, 0 when vacant, and the resident's lifetime left.
+        QByteArray csv("row,column,group,lifetime\n");
+        const World& world = Model();
+        for (int row = 1; row <= world.Side(); ++row) {
+            for (int column = 1; column <= world.Side(); ++column) {
+                const int n = world.Grid().at(row, column);
+                const Resident* resident = n != 0 ? &world.Residents()[n] : nullptr;
+                csv += QByteArray::number(row) + ',' + QByteArray::number(column) + ',' +
+                       QByteArray::number(resident != nullptr ? resident->group : 0) + ',' +
+                       QByteArray::number(resident != nullptr ? resident->lifetime : 0) + '\n';
+            }
+        }
+        return csv;
+    });
     AddMapViewer(QStringLiteral("Segregation Simulation: the map"), MapLegend,
                  [this](int row, int column) { return CellText(row, column); });
     RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {

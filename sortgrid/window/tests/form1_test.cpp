@@ -9,6 +9,9 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -478,6 +481,45 @@ TEST_F(Form1Test, TheMapViewerZoomsByWholeFactorsAndTellsWhatACellHolds) {
         EXPECT_EQ(viewer->InspectText(), QStringLiteral("Cell (%1, 1): vacant").arg(row));
         break;
     }
+}
+
+// While paused, the grid, the picture and the data save, each confirmed on the status line, and
+// the record says the run was paused at its round.
+TEST_F(Form1Test, SavesWhilePausedAreConfirmedOnTheStatusLine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString grid = folder.filePath("grid.csv");
+    const QString picture = folder.filePath("map.png");
+    bool enabled = false;
+    QString afterGrid, afterPicture;
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (!form_.Running() || !form_.Plot->Paused()) return;
+        enabled = form_.Plot->SaveGridButton()->isEnabled() &&
+                  form_.Plot->SavePictureButton()->isEnabled();
+        form_.Plot->SaveGridTo(grid);
+        afterGrid = form_.Plot->SaveStatus();
+        form_.Plot->SavePictureTo(picture);
+        afterPicture = form_.Plot->SaveStatus();
+        form_.Plot->StopButton()->click();
+    });
+    watch->start(0);
+    form_.Plot->StepButton()->click();
+    watch->stop();
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(afterGrid, "Saved the grid to " + QDir::toNativeSeparators(grid));
+    EXPECT_EQ(afterPicture, "Saved the picture to " + QDir::toNativeSeparators(picture));
+    QFile file(grid);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.front(), "row,column,group,lifetime");
+    EXPECT_EQ(lines.size(), 1 + 50 * 50 + 1);  // the header, a line a cell, the last line end
+    EXPECT_TRUE(QFile::exists(grid + ".json"));
+    QFile record(grid + ".json");
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QByteArray json = record.readAll();
+    EXPECT_TRUE(json.contains("\"status\": \"paused\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"paused_at\": 1")) << json.toStdString();
 }
 
 }  // namespace
