@@ -249,7 +249,10 @@ void PlotPane::MakeButtons(QWidget* box) {
     status_ = new QLabel(box);
     status_->setObjectName(QStringLiteral("SaveStatus"));
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(status_, 5, 0, 1, 2);
+    grid->addWidget(status_, 6, 0, 1, 2);
+    sweep_ = addButton("SweepButton", "Sweep...", 5, 0);
+    sweep_->setToolTip(QStringLiteral("Many runs, one or two parameters varied, as --sweep"));
+    connect(sweep_, &QPushButton::clicked, this, &PlotPane::SweepClicked);
     enlarge_ = addButton("ViewButton", "Enlarge map...", 4, 0);
     enlarge_->setToolTip(
         QStringLiteral("The map in a window of its own: zoom, full screen, legend"));
@@ -407,6 +410,7 @@ void PlotPane::UpdateButtons() {
     saveMovie_->setEnabled(!running_ && HasMovie());
     step_->setEnabled(still);
     saveGrid_->setEnabled(still && grid_ != nullptr);
+    sweep_->setEnabled(!running_);
 }
 
 void PlotPane::ShowPaused(bool paused) {

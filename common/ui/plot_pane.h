@@ -212,6 +212,7 @@ class PlotPane : public QWidget {
     QPushButton* SettingsButton() const { return settings_; }
     QPushButton* ViewButton() const { return enlarge_; }
     QPushButton* SaveGridButton() const { return saveGrid_; }
+    QPushButton* SweepButton() const { return sweep_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
@@ -223,6 +224,8 @@ class PlotPane : public QWidget {
     void SettingsClicked();
     /// "Enlarge map...": the map viewer.
     void ViewClicked();
+    /// "Sweep...": the sweep dialog.
+    void SweepClicked();
 
   private:
     /// The range of one axis and whether the points of the last flushes left it.
@@ -284,6 +287,7 @@ class PlotPane : public QWidget {
     QPushButton* settings_ = nullptr;
     QPushButton* enlarge_ = nullptr;
     QPushButton* saveGrid_ = nullptr;
+    QPushButton* sweep_ = nullptr;
     QLabel* status_ = nullptr;
     std::function<QByteArray()> grid_;
     bool running_ = false;

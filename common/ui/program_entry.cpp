@@ -10,6 +10,7 @@
 
 #include "output_file.h"
 #include "ui/display.h"
+#include "ui/sweep_dialog.h"
 #include "record.h"
 #include "row_thinning.h"
 #include "run_files.h"
@@ -171,6 +172,7 @@ int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, ch
         return kNoDisplayStatus;
     }
     QApplication app(argc, argv);
+    SetWindowSweepAdapter(parts.makeAdapter);  // the window's "Sweep..."
     const std::unique_ptr<QWidget> window = parts.makeWindow(random);
     // Pinned again once the window has drawn its first world, so that its first run repeats
     // the run of `--headless --seed N` with the same choices line for line.

@@ -112,6 +112,16 @@ void SimulationForm::SetViewer(MapViewer* viewer) {
     viewer_ = viewer;
 }
 
+SweepDialog* SimulationForm::OpenSweepDialog() {
+    if (sweepDialog_ == nullptr) {
+        if (!WindowSweepAdapter()) return nullptr;
+        sweepDialog_ = new SweepDialog(WindowSweepAdapter()(), this);
+    }
+    sweepDialog_->show();
+    sweepDialog_->raise();
+    return sweepDialog_;
+}
+
 void SimulationForm::ShowViewer() {
     if (viewer_ == nullptr) return;
     viewer_->show();
@@ -282,6 +292,7 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
     connect(pane, &PlotPane::StepClicked, this, [this] { StepClick(); });
     connect(pane, &PlotPane::SettingsClicked, this, [this] { ShowSettings(true); });
     connect(pane, &PlotPane::ViewClicked, this, [this] { ShowViewer(); });
+    connect(pane, &PlotPane::SweepClicked, this, [this] { OpenSweepDialog(); });
     return pane;
 }
 

@@ -87,6 +87,7 @@
 #include "ui/run_pump.h"
 #include "ui/settings_panel.h"
 #include "ui/speed_slider.h"
+#include "ui/sweep_dialog.h"
 
 #include <QPixmap>
 #include <QString>
@@ -177,6 +178,9 @@ class SimulationForm : public QWidget {
     MapViewer* Viewer() const { return viewer_; }
     /// Opens the map viewer, drawn afresh at the zoom that fits.
     void ShowViewer();
+    /// Opens the sweep dialog ("Sweep..."), made at the first call; nullptr when the program
+    /// gave no sweep adapter (SetWindowSweepAdapter).
+    SweepDialog* OpenSweepDialog();
 
   signals:
     /// A choice group, check box or setting changed its value (by the user or the program).
@@ -447,6 +451,7 @@ class SimulationForm : public QWidget {
     std::vector<QWidget*> liveWhilePaused_;
     SpeedSlider* speed_ = nullptr;
     MapViewer* viewer_ = nullptr;
+    SweepDialog* sweepDialog_ = nullptr;
     double scaleUnits_ = 0.0;    // units of a round at the slider's scale; 0: no scale
     double currentUnits_ = 0.0;  // units of a round of the world that runs
     void ApplyPace();

@@ -9,12 +9,18 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +28,8 @@
 #include <vector>
 
 #include "headless_view.h"
+#include "subprocess.h"
+#include "sweep_adapter.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/map_form_test.h"
@@ -520,6 +528,45 @@ TEST_F(Form1Test, SavesWhilePausedAreConfirmedOnTheStatusLine) {
     const QByteArray json = record.readAll();
     EXPECT_TRUE(json.contains("\"status\": \"paused\"")) << json.toStdString();
     EXPECT_TRUE(json.contains("\"paused_at\": 1")) << json.toStdString();
+}
+
+// An experiment from the window: the sweep dialog runs the sweep as `sortgrid --sweep` does,
+// and its CSV equals the command line's byte for byte; its summary and plot are written beside.
+TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
+    common::ui::SetWindowSweepAdapter(MakeSweepAdapter);
+    form_.Plot->SweepButton()->click();
+    common::ui::SweepDialog* dialog = form_.findChild<common::ui::SweepDialog*>("SweepDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    const common::testing::ProgramRunner sortgrid(SORTGRID_PROGRAM);
+    const auto folder = sortgrid.Folder().Path();
+    dialog->Axis(0)->setCurrentText("minimum");
+    dialog->Values(0)->setText("0.25,0.5");
+    dialog->Axis(1)->setCurrentText("vacancies");
+    dialog->Values(1)->setText("0.1,0.2");
+    dialog->Replicates()->setValue(2);
+    dialog->Seed()->setText("5");
+    dialog->Rows()->setCurrentText("final");
+    dialog->Out()->setText(QString::fromStdString((folder / "window.csv").string()));
+
+    QSignalSpy finished(dialog, &common::ui::SweepDialog::Finished);
+    ASSERT_TRUE(dialog->Run());
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_EQ(dialog->Status(), 0) << dialog->Messages().toStdString();
+    EXPECT_EQ(dialog->Bar()->value(), dialog->Bar()->maximum());
+    EXPECT_EQ(dialog->Bar()->maximum(), 8);
+
+    const auto line = sortgrid({"--sweep", "--vary", "minimum=0.25,0.5", "--vary",
+                                "vacancies=0.1,0.2", "--replicates", "2", "--seed", "5",
+                                "--final", "--out", "line.csv"});
+    ASSERT_EQ(line.status, 0) << line.err;
+    const std::string expected = common::testing::ReadFile(folder / "line.csv");
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(common::testing::ReadFile(folder / "window.csv"), expected);
+    EXPECT_TRUE(std::filesystem::exists(folder / "window.csv.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "window_summary.csv"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "window.png"));
+    EXPECT_FALSE(dialog->Plot()->pixmap().isNull());
 }
 
 }  // namespace
