@@ -1,6 +1,10 @@
 #include "ui/plot_pane.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSpinBox>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -20,6 +24,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -27,6 +32,7 @@
 #include <utility>
 
 #include "canvas/canvas.h"
+#include "movie/caption_strip.h"
 #include "movie/movie_copy.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
@@ -249,7 +255,30 @@ void PlotPane::MakeButtons(QWidget* box) {
     status_ = new QLabel(box);
     status_->setObjectName(QStringLiteral("SaveStatus"));
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(status_, 6, 0, 1, 2);
+    grid->addWidget(status_, 7, 0, 1, 2);
+    auto* movieRow = new QWidget(box);
+    auto* movieLine = new QHBoxLayout(movieRow);
+    movieLine->setContentsMargins(0, 0, 0, 0);
+    movieLine->addWidget(new QLabel(QStringLiteral("Movie"), movieRow));
+    movieRate_ = new QSpinBox(movieRow);
+    movieRate_->setObjectName(QStringLiteral("MovieFps"));
+    movieRate_->setRange(1, 60);
+    movieRate_->setSuffix(QStringLiteral(" fps"));
+    movieRate_->setToolTip(QStringLiteral("Frames a second of the next recording"));
+    movieSize_ = new QComboBox(movieRow);
+    movieSize_->setObjectName(QStringLiteral("MovieSize"));
+    movieSize_->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x"),
+                          QStringLiteral("4x")});
+    movieSize_->setToolTip(QStringLiteral("Pixels of the movie for each pixel of the map"));
+    movieCaption_ = new QCheckBox(QStringLiteral("caption"), movieRow);
+    movieCaption_->setObjectName(QStringLiteral("MovieCaption"));
+    movieCaption_->setToolTip(
+        QStringLiteral("A strip under the picture: the program, the round, the parameters"));
+    movieLine->addWidget(movieRate_);
+    movieLine->addWidget(movieSize_);
+    movieLine->addWidget(movieCaption_);
+    movieLine->addStretch(1);
+    grid->addWidget(movieRow, 6, 0, 1, 2);
     sweep_ = addButton("SweepButton", "Sweep...", 5, 0);
     sweep_->setToolTip(QStringLiteral("Many runs, one or two parameters varied, as --sweep"));
     connect(sweep_, &QPushButton::clicked, this, &PlotPane::SweepClicked);
@@ -292,10 +321,47 @@ void PlotPane::Append(double x, std::span<const double> values) {
         }
     }
     latestPending_ = true;
-    if (recording_) {
-        const common::Canvas& picture = moviePicture_();
-        recording_->AddFrame(picture.Bits(), picture.Width(), picture.Height(), picture.Width());
+    if (recording_) AddMovieFrame(x);
+}
+
+void PlotPane::AddMovieFrame(double x) {
+    const common::Canvas& picture = moviePicture_();
+    const int width = picture.Width();
+    const int height = picture.Height();
+    const int scale = movieSize_->currentIndex() + 1;
+    if (!movieCaption_->isChecked() && scale == 1) {
+        recording_->AddFrame(picture.Bits(), width, height, width);
+        return;
     }
+    const int frameWidth = width * scale;
+    if (movieCaption_->isChecked() && (!caption_ || caption_->Width() != frameWidth)) {
+        caption_ = std::make_unique<common::CaptionStrip>(
+            frameWidth, captionProgram_,
+            captionParameters_ ? captionParameters_() : std::string(), scale);
+    }
+    // The picture, each pixel a block of scale x scale, over the caption strip, which says how
+    // far the run has come.
+    const int strip = movieCaption_->isChecked() ? caption_->Height() : 0;
+    const int frameHeight = height * scale + strip;
+    frame_.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
+    const std::uint32_t* pixels = picture.Bits();
+    for (int y = 0; y < height * scale; ++y) {
+        const std::uint32_t* from = pixels + static_cast<std::size_t>(y / scale) * width;
+        std::uint32_t* to = frame_.data() + static_cast<std::size_t>(y) * frameWidth;
+        for (int x0 = 0; x0 < frameWidth; ++x0) to[x0] = from[x0 / scale];
+    }
+    if (strip > 0) {
+        const std::string progress =
+            setup_.unit.toStdString() + " " + std::to_string(static_cast<long long>(x));
+        caption_->Draw(frame_.data() + static_cast<std::size_t>(frameWidth) * height * scale,
+                       frameWidth, progress);
+    }
+    recording_->AddFrame(frame_.data(), frameWidth, frameHeight, frameWidth);
+}
+
+void PlotPane::SetMovieCaption(std::string program, std::function<std::string()> parameters) {
+    captionProgram_ = std::move(program);
+    captionParameters_ = std::move(parameters);
 }
 
 void PlotPane::Widen(Range& range, double value, bool grows) const {
@@ -386,6 +452,7 @@ void PlotPane::SetDataSource(std::function<QByteArray()> csv) {
 void PlotPane::SetMovieSource(std::function<const common::Canvas&()> picture, double fps) {
     moviePicture_ = std::move(picture);
     movieFps_ = fps;
+    movieRate_->setValue(static_cast<int>(fps));
     UpdateButtons();
 }
 
@@ -407,6 +474,9 @@ void PlotPane::UpdateButtons() {
     savePicture_->setEnabled(still && picture_ != nullptr);
     saveData_->setEnabled(still && hasRun_ && data_ != nullptr);
     record_->setEnabled(!running_ && moviePicture_ != nullptr);
+    for (QWidget* option : {static_cast<QWidget*>(movieRate_), static_cast<QWidget*>(movieSize_),
+                            static_cast<QWidget*>(movieCaption_)})
+        option->setEnabled(!running_ && moviePicture_ != nullptr);
     saveMovie_->setEnabled(!running_ && HasMovie());
     step_->setEnabled(still);
     saveGrid_->setEnabled(still && grid_ != nullptr);
@@ -427,6 +497,8 @@ void PlotPane::StartRecording() {
     recording_.reset();
     movieFolder_ = std::make_unique<QTemporaryDir>();
     const std::string path = movieFolder_->filePath(QStringLiteral("recording.gif")).toStdString();
+    caption_.reset();
+    movieFps_ = static_cast<double>(movieRate_->value());  // the recording's, for its saves too
     recording_ = std::make_unique<common::MovieWriter>(path, common::MovieFormat::kGif, movieFps_);
     std::string error;
     if (!movieFolder_->isValid() || !recording_->Open(error)) {

@@ -23,6 +23,9 @@
 #include "ui/layout.h"
 
 class QChart;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QChartView;
 class QLabel;
 class QLineSeries;
@@ -32,6 +35,7 @@ class QValueAxis;
 
 namespace common {
 class Canvas;
+class CaptionStrip;
 class MovieWriter;
 }  // namespace common
 
@@ -168,7 +172,10 @@ class PlotPane : public QWidget {
     /// The record written beside each saved file (FILE.json); nothing is written when it gives
     /// nothing.
     void SetRecordSource(std::function<std::optional<common::Record>()> record);
-    /// What "Record" takes a frame of at every Append, and the movie's frames a second.
+    /// What a movie's caption names: the program, and the run's parameters as one text.
+    void SetMovieCaption(std::string program, std::function<std::string()> parameters);
+    /// What "Record" takes a frame of at every Append, and the movie's frames a second (the
+    /// Movie row's choice opens with it; its size and caption are chosen there too).
     void SetMovieSource(std::function<const common::Canvas&()> picture, double fps);
     /// Writes the picture (PNG) or the data (CSV) to `path`, whole or not at all, as every output
     /// of the programs is written (OutputFile: through a symbolic link to the file it names, a
@@ -213,6 +220,9 @@ class PlotPane : public QWidget {
     QPushButton* ViewButton() const { return enlarge_; }
     QPushButton* SaveGridButton() const { return saveGrid_; }
     QPushButton* SweepButton() const { return sweep_; }
+    QSpinBox* MovieFpsBox() const { return movieRate_; }
+    QComboBox* MovieSizeBox() const { return movieSize_; }
+    QCheckBox* MovieCaptionBox() const { return movieCaption_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
@@ -242,6 +252,9 @@ class PlotPane : public QWidget {
     void SaveData();
     void SaveMovie();
     void SaveGrid();
+    /// The recording's frame of the picture at round or step `x`, scaled and captioned as the
+    /// Movie row says.
+    void AddMovieFrame(double x);
     /// Says on the status line that `what` ("Save picture") wrote `path`.
     void ConfirmSave(const QString& what, const QString& path);
     void StartRecording();
@@ -289,6 +302,13 @@ class PlotPane : public QWidget {
     QPushButton* saveGrid_ = nullptr;
     QPushButton* sweep_ = nullptr;
     QLabel* status_ = nullptr;
+    QSpinBox* movieRate_ = nullptr;
+    QComboBox* movieSize_ = nullptr;
+    QCheckBox* movieCaption_ = nullptr;
+    std::string captionProgram_;
+    std::function<std::string()> captionParameters_;
+    std::unique_ptr<common::CaptionStrip> caption_;  // of the recording, made at its first frame
+    std::vector<std::uint32_t> frame_;               // a captioned frame
     std::function<QByteArray()> grid_;
     bool running_ = false;
     bool paused_ = false;

@@ -404,6 +404,15 @@ void SimulationForm::KeepRecordOf(
     std::function<std::vector<std::pair<std::string, std::string>>()> parameters) {
     recordProgram_ = std::move(program);
     recordParameters_ = std::move(parameters);
+    if (plot_ != nullptr) {
+        // A movie's caption names the program and the recorded run's parameters.
+        plot_->SetMovieCaption(recordProgram_, [this] {
+            std::string text;
+            for (const auto& [column, value] : recordParameters_())
+                text += (text.empty() ? "" : "  ") + column + " " + value;
+            return text;
+        });
+    }
 }
 
 std::optional<Record> SimulationForm::SaveRecord() const {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "headless_view.h"
+#include "movie/testing/movie_reader.h"
 #include "subprocess.h"
 #include "sweep_adapter.h"
 #include "run.h"
@@ -567,6 +568,35 @@ TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
     EXPECT_TRUE(std::filesystem::exists(folder / "window_summary.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "window.png"));
     EXPECT_FALSE(dialog->Plot()->pixmap().isNull());
+}
+
+// A movie from the window with the Movie row's choices: its frame rate, its size and a caption
+// strip under the map.
+TEST_F(Form1Test, AMovieTakesTheChosenFrameRateSizeAndCaption) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    form_.Plot->MovieFpsBox()->setValue(4);
+    form_.Plot->MovieSizeBox()->setCurrentIndex(1);  // 2x
+    form_.Plot->MovieCaptionBox()->setChecked(true);
+    form_.Plot->RecordButton()->setChecked(true);
+    form_.RadioGroup1->Item(0)->click();  // 1 round: the set-up's frame and the round's
+    form_.BitBtn1Click();
+    const QString path = folder.filePath("run.gif");
+    ASSERT_TRUE(form_.Plot->SaveMovieTo(path));
+    EXPECT_EQ(form_.Plot->SaveStatus(), "Saved the movie to " + QDir::toNativeSeparators(path));
+    const common::testing::DecodedMovie movie = common::testing::ReadMovie(path.toStdString());
+    ASSERT_TRUE(movie.error.empty()) << movie.error;
+    EXPECT_EQ(movie.width, 2 * kMapWidth);
+    EXPECT_GT(movie.height, 2 * kMapHeight);  // the caption strip under the map
+    ASSERT_EQ(movie.frames.size(), 2u);
+    // The strip is white paper under the map's black ground.
+    const auto& last = movie.frames.back();
+    EXPECT_EQ(last[static_cast<std::size_t>(movie.width) * (movie.height - 1)] & 0xFFFFFF,
+              0xFFFFFFu);
+    // An MP4 of the same recording states the chosen frame rate.
+    const QString mp4 = folder.filePath("run.mp4");
+    ASSERT_TRUE(form_.Plot->SaveMovieTo(mp4));
+    EXPECT_EQ(common::testing::ReadMovie(mp4.toStdString()).fps, 4.0);
 }
 
 }  // namespace
