@@ -13,7 +13,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QFile>
+
+#include <fstream>
 #include <sstream>
+
+#include "sweep_plot.h"
+#include "sweep_summary.h"
 
 #include "progress.h"
 #include "sweep.h"
@@ -195,9 +201,38 @@ bool SweepDialog::Run() {
     return true;
 }
 
+bool SweepDialog::DrawPartialPlot() {
+    // The runs written so far (the file grows as NAME.partial until the sweep ends), summarised
+    // and drawn as the finished sweep's plot is; a half-written last line makes no plot yet.
+    std::ifstream partial(out_->text().toStdString() + ".partial");
+    if (!partial) return false;
+    std::vector<std::string> columns;
+    std::vector<std::string> varied;
+    for (const auto& parameter : adapter_->Parameters()) {
+        columns.push_back(parameter.column);
+        for (int axis = 0; axis < 2; ++axis)
+            if (axes_[axis]->currentText().toStdString() == parameter.name &&
+                !values_[axis]->text().trimmed().isEmpty())
+                varied.push_back(parameter.column);
+    }
+    std::string error;
+    const auto summary = SummarizeSweep(partial, columns, varied, error);
+    if (!summary) return false;
+    const QString path = plotPath_ + QStringLiteral(".live.png");
+    if (!WriteSweepPlot(*summary, DefaultPlotMeasure(*adapter_), "runs so far", path.toStdString(),
+                        error))
+        return false;
+    const QPixmap picture(path);
+    QFile::remove(path);
+    if (picture.isNull()) return false;
+    plot_->setPixmap(picture.scaled(plot_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
 void SweepDialog::Poll() {
     const std::uint64_t total = total_;
     const std::uint64_t done = done_;
+    if (!over_ && ++polls_ % 10 == 0) DrawPartialPlot();
     if (total > 0) {
         bar_->setRange(0, static_cast<int>(std::min<std::uint64_t>(total, 1 << 30)));
         bar_->setValue(static_cast<int>(std::min(done, total)));

@@ -50,6 +50,9 @@ class SweepDialog : public QDialog {
     /// Starts the sweep (as the Run button does); false when one is going on.
     bool Run();
     bool Running() const { return worker_.joinable(); }
+    /// Draws the sweep plot of the runs written so far to the CSV's NAME.partial (every second
+    /// while the sweep goes on); returns whether it drew one.
+    bool DrawPartialPlot();
     /// The status of the last sweep (0: done), and what it said on standard error.
     int Status() const { return status_; }
     QString Messages() const { return messages_; }
@@ -87,6 +90,7 @@ class SweepDialog : public QDialog {
     QLabel* plot_ = nullptr;
     QTimer* poll_ = nullptr;
     QElapsedTimer clock_;
+    int polls_ = 0;
 
     std::thread worker_;
     std::atomic<std::uint64_t> done_{0};

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -567,6 +568,16 @@ TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
     EXPECT_TRUE(std::filesystem::exists(folder / "window.csv.json"));
     EXPECT_TRUE(std::filesystem::exists(folder / "window_summary.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "window.png"));
+    EXPECT_FALSE(dialog->Plot()->pixmap().isNull());
+
+    // While a sweep goes on, its plot is drawn from the runs written so far (NAME.partial).
+    dialog->Plot()->clear();
+    const std::string partial = common::testing::ReadFile(folder / "window.csv");
+    const auto firstRuns = partial.substr(0, partial.find('\n', partial.size() / 2) + 1);
+    {
+        std::ofstream(folder / "window.csv.partial") << firstRuns;
+    }
+    EXPECT_TRUE(dialog->DrawPartialPlot());
     EXPECT_FALSE(dialog->Plot()->pixmap().isNull());
 }
 
