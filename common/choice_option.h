@@ -26,12 +26,10 @@ void AddChoiceOption(CommandLine& commandLine, const std::string& name, const st
     });
 }
 
-/// Registers `--name NUMBER` for a choice whose rule reads a number: a run without a window takes
-/// any value in `range`, so that it can look between the window's items; the window offers only
-/// the table's items (none: the window has no choice group for it, so only the value `value`
-/// holds before parsing, the default), and
-/// another value without --headless is bad input saying so. After parsing, `value` holds the
-/// number given, and keeps its value when the option is absent.
+/// Registers `--name NUMBER` for a choice whose rule reads a number: a run takes any value in
+/// `range`, the window too (its choice group's items are the quick choices, its settings panel
+/// holds any value). After parsing, `value` holds the number given, and keeps its value when
+/// the option is absent.
 template <typename T, std::size_t N>
 void AddRangeOption(CommandLine& commandLine, const std::string& name, const std::string& help,
                     const ChoiceTable<T, N>& table, ValueRange<T> range, T& value) {
@@ -43,17 +41,6 @@ void AddRangeOption(CommandLine& commandLine, const std::string& name, const std
                           std::is_integral_v<T>, *number);
     commandLine.AfterParse([number, &value] {
         if (!std::isnan(*number)) value = static_cast<T>(*number);
-    });
-    const T initial = value;  // what the window shows when it has no choice group for it
-    commandLine.AddCheck([number, &table, name, items, initial](bool headless) -> std::string {
-        if (headless || std::isnan(*number)) return {};
-        if (N == 0 ? static_cast<T>(*number) == initial
-                   : table.ItemOf(static_cast<T>(*number)) >= 0)
-            return {};
-        if (N == 0)
-            return "--" + name + " needs --headless or --sweep; the window has no choice of it";
-        return "the window offers --" + name + " " + items +
-               " only; other values need --headless or --sweep";
     });
 }
 
@@ -70,12 +57,6 @@ void AddParameterOption(CommandLine& commandLine, const ItemParameter<Choices, T
     const std::string name(parameter.option);
     AddChoiceOption(commandLine, name, HelpWithDefault(parameter), parameter.window,
                     choices.*parameter.field);
-    if (parameter.inWindow) return;
-    const T initial = choices.*parameter.field;  // what the window runs with
-    commandLine.AddCheck([name, &choices, &parameter, initial](bool headless) -> std::string {
-        if (headless || choices.*parameter.field == initial) return {};
-        return "--" + name + " needs --headless or --sweep; the window has no choice of it";
-    });
 }
 template <typename Choices, typename T, std::size_t N>
 void AddParameterOption(CommandLine& commandLine, const NumberParameter<Choices, T, N>& parameter,
@@ -90,12 +71,6 @@ void AddParameterOption(CommandLine& commandLine, const SwitchParameter<Choices>
     commandLine.AddFlag(std::string(parameter.option), HelpWithDefault(parameter), *given);
     commandLine.AfterParse([given, &parameter, &choices] {
         if (*given) choices.*parameter.field = parameter.optionTicks;
-    });
-    if (parameter.inWindow) return;
-    commandLine.AddCheck([given, &parameter](bool headless) -> std::string {
-        if (headless || !*given) return {};
-        return "--" + std::string(parameter.option) +
-               " needs --headless or --sweep; the window has no check box for it";
     });
 }
 

@@ -16,9 +16,9 @@
 //     inline constexpr common::ParameterTable kParameters{kRounds, kLifeTime};
 //
 // A new parameter is its field in Choices, its entry and its name in the table. A parameter the
-// window does not offer yet is a NumberParameter with no items (N = 0), or an ItemParameter or
-// SwitchParameter with `.inWindow = false`; the command line refuses any other value than its
-// default without --headless, in one line.
+// window's fixed layout has no control of is a NumberParameter with no items (N = 0), or an
+// ItemParameter or SwitchParameter with `.inWindow = false`; the window's settings panel gives
+// it a control all the same (SimulationForm::AddSettingsPanel), so the window takes every value.
 
 #include <charconv>
 #include <cstddef>
@@ -39,13 +39,12 @@ struct ItemParameter {
     std::string_view help;    // one line; the readers add the default and the allowed values
     T Choices::*field;        // the field of Choices that it sets
     ChoiceTable<T, N> window;  // its items (the command line's too) and the window's group
-    // false: the window has no group for it yet, so without --headless (or a sweep) only the
-    // default may be given
+    // false: the fixed layout has no group for it (the settings panel lists its items)
     bool inWindow = true;
 };
 
-/// A parameter whose rule reads a number: the window offers its choice group's items, a run
-/// without a window and a sweep any value in `range`.
+/// A parameter whose rule reads a number: the window's choice group offers its items, and a run
+/// (its settings panel in the window, without one, a sweep) any value in `range`.
 template <typename Choices, typename T, std::size_t N>
 struct NumberParameter {
     static_assert(std::is_arithmetic_v<T>);
@@ -67,7 +66,7 @@ struct SwitchParameter {
     bool Choices::*field;
     std::string_view caption;  // the check box's
     bool optionTicks = true;
-    // false: the window has no check box for it yet, so the option needs --headless (or a sweep)
+    // false: the fixed layout has no check box for it (the settings panel has one)
     bool inWindow = true;
 };
 

@@ -47,7 +47,21 @@ std::string Progress::Line(std::uint64_t done) const {
     return line;
 }
 
+namespace {
+
+std::function<void(std::uint64_t, std::uint64_t)>& Observer() {
+    static std::function<void(std::uint64_t, std::uint64_t)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void SetProgressObserver(std::function<void(std::uint64_t, std::uint64_t)> observer) {
+    Observer() = std::move(observer);
+}
+
 void Progress::Update(std::uint64_t done) {
+    if (Observer()) Observer()(done, total_);
     const auto now = Clock::now();
     const auto every = terminal_ ? std::chrono::milliseconds(200) : std::chrono::milliseconds(5000);
     if (now - lastShown_ < every) return;
@@ -61,6 +75,7 @@ void Progress::Update(std::uint64_t done) {
 }
 
 void Progress::Finish(std::uint64_t done, const std::string& summary) {
+    if (Observer()) Observer()(done, total_);
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     const double rate =
         seconds > 0 && done >= startDone_ ? static_cast<double>(done - startDone_) / seconds : 0;

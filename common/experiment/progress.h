@@ -2,10 +2,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
 namespace common::experiment {
+
+/// Told of the progress of every sweep (runs done, runs in all) at each update, on the thread
+/// that writes the runs: the window's sweep dialog follows its sweep with it. Set it before the
+/// sweep starts; empty: nobody is told.
+void SetProgressObserver(std::function<void(std::uint64_t done, std::uint64_t total)> observer);
 
 /// The sweep's progress on standard error: runs done of total, rate and time left. On a
 /// terminal one line redrawn a few times a second; otherwise (a log file, a Slurm job) one line

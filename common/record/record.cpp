@@ -169,6 +169,7 @@ std::string RecordJson(const Record& record) {
     } else {
         json["status"] = record.complete ? "complete" : "interrupted";
     }
+    if (!record.changes.empty()) json["changes"] = record.changes;
     if (record.runs) json["runs"] = *record.runs;
     if (!record.rows.empty()) json["rows"] = record.rows;
     if (!record.measures.empty()) json["measures"] = record.measures;
@@ -271,6 +272,8 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
             throw std::runtime_error("status is '" + status + "'");
         }
         record.complete = status == "complete";
+        if (json.contains("changes"))
+            record.changes = json.at("changes").get<std::vector<std::string>>();
         if (json.contains("runs")) record.runs = json.at("runs").get<std::uint64_t>();
         if (json.contains("rows")) record.rows = json.at("rows").get<std::string>();
         if (json.contains("measures"))

@@ -55,6 +55,8 @@ struct Record {
         std::int64_t at = 0;
     };
     std::optional<Halt> halt;
+    /// A window's run: the changes made while it was paused, each as its log line says it.
+    std::vector<std::string> changes;
     std::optional<std::uint64_t> runs;  // whole runs in the file (sweeps)
     std::string rows;                   // the rows of each run kept: "all", "every N", "final"
     /// The groups of measures the file's table reports besides every run's (--measures); none

@@ -118,41 +118,18 @@ TEST(ParameterOptions, HelpShowsEveryDefaultTheSameWay) {
         EXPECT_NE(parsed.out.find(text), std::string::npos) << text << "\n" << parsed.out;
 }
 
-TEST(ParameterOptions, TheWindowTakesOnlyWhatItShows) {
-    EXPECT_EQ(Parse({"--rounds", "75"}).status, common::CommandLine::kUsageError);
-    const Parsed size = Parse({"--size", "30"});
-    EXPECT_EQ(size.status, common::CommandLine::kUsageError);
-    EXPECT_NE(size.err.find("--size needs --headless or --sweep"), std::string::npos) << size.err;
-    EXPECT_FALSE(Parse({"--rounds", "100", "--size", "20"}).status);
-}
-
-// A parameter without a control in the window is never silently dropped by a window run: any
-// other value than its default is refused in one line, and taken with --headless.
-TEST(ParameterOptions, AParameterTheWindowLacksNeedsHeadless) {
-    struct Case {
-        std::vector<const char*> args;
-        const char* refusal;  // empty: taken
-    };
-    const Case cases[] = {
-        {{"--shape", "two"}, "toy: --shape needs --headless or --sweep; the window has no choice of it"},
-        {{"--settle"}, "toy: --settle needs --headless or --sweep; the window has no check box for it"},
-        {{"--size", "30"}, "toy: --size needs --headless or --sweep; the window has no choice of it"},
-        {{"--shape", "one", "--size", "20"}, ""},
-        {{"--headless", "--shape", "two", "--settle", "--size", "30"}, ""},
-    };
-    for (const Case& c : cases) {
-        const Parsed parsed = Parse(c.args, kHiddenTable);
-        if (*c.refusal == '\0') {
-            EXPECT_FALSE(parsed.status) << parsed.err;
-            continue;
-        }
-        EXPECT_EQ(parsed.status, common::CommandLine::kUsageError) << c.refusal;
-        EXPECT_EQ(parsed.err.rfind(c.refusal, 0), 0u) << parsed.err;
-        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
-    }
-    const Parsed taken = Parse({"--headless", "--shape", "two", "--settle"}, kHiddenTable);
-    EXPECT_EQ(taken.choices.shape, Form::kTwo);
-    EXPECT_TRUE(taken.choices.settle);
+// The window takes every value a run takes: between its items, and of the parameters that
+// the layout has no control of.
+TEST(ParameterOptions, TheWindowTakesEveryValueARunTakes) {
+    const Parsed between = Parse({"--rounds", "75", "--size", "30"});
+    ASSERT_FALSE(between.status) << between.err;
+    EXPECT_EQ(between.choices.rounds, 75);
+    EXPECT_EQ(between.choices.size, 30);
+    const Parsed hidden = Parse({"--shape", "two", "--settle", "--size", "30"}, kHiddenTable);
+    ASSERT_FALSE(hidden.status) << hidden.err;
+    EXPECT_EQ(hidden.choices.shape, Form::kTwo);
+    EXPECT_TRUE(hidden.choices.settle);
+    EXPECT_EQ(hidden.choices.size, 30);
 }
 
 std::vector<Choices> swept;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 
 #include <functional>
 #include <utility>
@@ -8,6 +10,7 @@
 
 #include "parameter_table.h"
 #include "ui/choice_group.h"
+#include "ui/settings_panel.h"
 
 namespace common::ui {
 
@@ -30,19 +33,52 @@ class ChoiceControls {
 
     const Choices& Initial() const { return initial_; }
 
-    /// `group` shows the items of `parameter`.
+    /// `group` shows the items of `parameter`. A number field bound to the same parameter later
+    /// (BindField) has the last word: it holds values between the items too.
     template <typename Parameter>
-    void Bind(const ChoiceGroup& group, const Parameter& parameter) {
+    void Bind(ChoiceGroup& group, const Parameter& parameter) {
+        groups_.push_back({&parameter, &group});
         readers_.push_back([&group, &parameter](Choices& choices) {
             choices.*parameter.field =
                 ChosenValue(group, parameter.window, choices.*parameter.field);
         });
     }
     /// `box` is ticked when the switch's field is true.
-    void Bind(const QCheckBox& box, const SwitchParameter<Choices>& parameter) {
+    void Bind(QCheckBox& box, const SwitchParameter<Choices>& parameter) {
+        boxes_.push_back({&parameter, &box});
         readers_.push_back(
             [&box, &parameter](Choices& choices) { choices.*parameter.field = box.isChecked(); });
     }
+    /// `field` holds the number of `parameter`, any value its option takes.
+    template <typename T, std::size_t N>
+    void BindField(const NumberField& field, const NumberParameter<Choices, T, N>& parameter) {
+        readers_.push_back([&field, &parameter](Choices& choices) {
+            choices.*parameter.field = static_cast<T>(field.Value());
+        });
+    }
+    /// `list` shows the items of `parameter`, which has no choice group.
+    template <typename T, std::size_t N>
+    void BindList(const QComboBox& list, const ItemParameter<Choices, T, N>& parameter) {
+        readers_.push_back([&list, &parameter](Choices& choices) {
+            const int item = list.currentIndex();
+            if (item >= 0 && item < parameter.window.Count())
+                choices.*parameter.field = parameter.window.Value(item);
+        });
+    }
+
+    /// The choice group bound to `parameter`, or nullptr.
+    ChoiceGroup* GroupOf(const void* parameter) const {
+        for (const auto& [bound, group] : groups_)
+            if (bound == parameter) return group;
+        return nullptr;
+    }
+    /// The check box bound to `parameter`, or nullptr.
+    QCheckBox* BoxOf(const void* parameter) const {
+        for (const auto& [bound, box] : boxes_)
+            if (bound == parameter) return box;
+        return nullptr;
+    }
+    bool HasBox(const void* parameter) const { return BoxOf(parameter) != nullptr; }
 
     /// The choices as the controls show them now.
     Choices Shown() const {
@@ -53,6 +89,8 @@ class ChoiceControls {
 
   private:
     Choices initial_;
+    std::vector<std::pair<const void*, ChoiceGroup*>> groups_;
+    std::vector<std::pair<const void*, QCheckBox*>> boxes_;
     std::vector<std::function<void(Choices&)>> readers_;
 };
 

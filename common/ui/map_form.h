@@ -39,9 +39,11 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "canvas/colour.h"
+#include "parameter_values.h"
 #include "random_source.h"
 #include "ui/simulation_form.h"
 
@@ -84,15 +86,24 @@ class MapForm : public SimulationForm, public RunView {
     /// it. Only FormCreate performs it: a paint asked for by the window system shows the
     /// retained picture, so a run's final world stays on the screen and in the model until the
     /// next Start.
-    void DrawFreshMap() {
+    void DrawFreshMap() { DrawFreshMap(random_); }
+    /// DrawFreshMap with the world's draws taken from `random`.
+    void DrawFreshMap(RandomSource& random) {
         Canvas& canvas = mapView_->Canvas();
         canvas.SetSize(mapPlace_.width, mapPlace_.height);
         canvas.SetBrush(colours::kBlack);
         canvas.Fill();
-        FreshWorld();
+        FreshWorld(random);
         map_->ClearMap();
         map_->DrawMap();
         RefreshScreen();
+    }
+    /// Draws the fresh world that the controls show, from a copy of the program's random source:
+    /// the next Start draws the same numbers (a seeded first run stays the run without a
+    /// window), and places this very world when the run starts with one.
+    void PreviewWorld() {
+        RandomSource preview = random_;
+        DrawFreshMap(preview);
     }
 
     /// The world that the map shows.
@@ -173,6 +184,7 @@ class MapForm : public SimulationForm, public RunView {
     bool RunFromStart(const std::function<void()>& run) {
         measuresRows_.clear();
         runChoices_ = ShownChoices();
+        if (unitsPerRound_) SetUnitsPerRound(unitsPerRound_(*runChoices_));
         struct Forget {
             std::optional<Choices>& choices;
             ~Forget() { choices.reset(); }
@@ -186,6 +198,67 @@ class MapForm : public SimulationForm, public RunView {
     void PlotRound(const MeasureTable<Row, N>& measures, const Row& row) {
         measures.AppendRow(measuresRows_, row);
         plot_->Append(row.*measures.unitField, measures.Values(row));
+        const auto round = static_cast<std::int64_t>(row.*measures.unitField);
+        RoundBoundary(round);
+        FollowLiveChanges(round);
+    }
+
+    /// The map viewer ("Enlarge map..."): the world drawn afresh by the program's drawing at a
+    /// whole number of pixels a cell, `legend` beside it, and `inspect(row, column)` saying what
+    /// the cell clicked holds.
+    MapViewer* AddMapViewer(const QString& title, std::function<std::vector<LegendEntry>()> legend,
+                            std::function<QString(int row, int column)> inspect) {
+        auto* viewer = new MapViewer(title, this);
+        viewer->SetPicture(
+            [this](int zoom) {
+                const int side = world_->Side() * zoom;
+                Canvas canvas(side, side);
+                MapDrawing drawing(canvas, *world_);
+                drawing.ClearMap();
+                drawing.DrawMap();
+                return QImage(reinterpret_cast<const uchar*>(canvas.Bits()), side, side,
+                              static_cast<qsizetype>(side) * 4, QImage::Format_RGB32)
+                    .copy();
+            },
+            [this] { return QSize(world_->Side(), world_->Side()); });
+        viewer->SetLegend(std::move(legend));
+        // Row r is the map's horizontal position, as the drawing has it.
+        viewer->SetInspector([this, inspect = std::move(inspect)](int x, int y) {
+            if (x < 0 || y < 0 || x >= world_->Side() || y >= world_->Side()) return QString();
+            return inspect(x + 1, y + 1);
+        });
+        SetViewer(viewer);
+        return viewer;
+    }
+
+    /// Paces the runs in rounds a second: the Speed slider's scale says rounds a second, a
+    /// round of the default world being `defaultUnits` units (visits, turns) and a round of
+    /// the world that runs `unitsOf(choices)`.
+    void PaceByRounds(double defaultUnits, std::function<double(const Choices&)> unitsOf) {
+        unitsPerRound_ = std::move(unitsOf);
+        SetSpeedScale(defaultUnits, QStringLiteral("rounds"));
+    }
+
+    /// Makes `parameters` (thresholds and noise, which the model reads afresh every round)
+    /// take input while a run is paused; the run follows a change from its next round on, and
+    /// the run log and the saved files' records say so.
+    template <typename... Parameters>
+    void LiveWhilePaused(const Parameters&... parameters) {
+        (AddLive(parameters), ...);
+    }
+
+    /// Redraws the map at once (PreviewWorld) when a control changes the world's settings,
+    /// outside a run: `sameWorld` says whether two choices make the same fresh world.
+    void RedrawWhenTheWorldChanges(std::function<bool(const Choices&, const Choices&)> sameWorld) {
+        shownWorld_ = ShownChoices();
+        QObject::connect(this, &SimulationForm::ChoicesChanged, this,
+                         [this, sameWorld = std::move(sameWorld)] {
+                             if (Running()) return;
+                             const Choices now = ShownChoices();
+                             if (sameWorld(now, shownWorld_)) return;
+                             shownWorld_ = now;
+                             PreviewWorld();
+                         });
     }
 
     /// Leaves a margin below the row of controls under the layout (BelowLayout), once they are
@@ -202,13 +275,38 @@ class MapForm : public SimulationForm, public RunView {
     ChoiceControls<Choices>& Controls() { return controls_; }
     /// What the controls show now, as values.
     Choices ShownChoices() const { return controls_.Shown(); }
-    /// Makes the world that the window opens with (DrawFreshMap draws it).
-    virtual void FreshWorld() = 0;
+    /// Makes the world that the window opens with (DrawFreshMap draws it), drawing from
+    /// `random`.
+    virtual void FreshWorld(RandomSource& random) = 0;
 
     RandomSource& random_;          // the program's, for its runs and its fresh worlds
     std::unique_ptr<World> world_;  // the one world, shown on the map
 
   private:
+    template <typename Parameter>
+    void AddLive(const Parameter& parameter) {
+        for (QWidget* widget : WidgetsOf(parameter, controls_)) KeepLiveWhilePaused(widget);
+        liveCopies_.push_back([&parameter](Choices& run, const Choices& shown) -> std::string {
+            if (run.*parameter.field == shown.*parameter.field) return {};
+            run.*parameter.field = shown.*parameter.field;
+            return "--" + std::string(parameter.option) + " " + ValueText(parameter, shown);
+        });
+    }
+    /// At the end of round `round`: the run takes the live settings as the controls show them,
+    /// and a change is noted.
+    void FollowLiveChanges(std::int64_t round) {
+        // Only a pause lets the settings change: the rounds run between pauses read nothing.
+        if (!TakePausedMark() || liveCopies_.empty() || !runChoices_) return;
+        const Choices shown = ShownChoices();
+        std::string changes;
+        for (const auto& copy : liveCopies_) {
+            const std::string change = copy(*runChoices_, shown);
+            if (!change.empty()) changes += (changes.empty() ? "" : ", ") + change;
+        }
+        if (!changes.empty())
+            NoteChange("From round " + std::to_string(round + 1) + ": " + changes);
+    }
+
     ControlPlace mapPlace_;          // the map box's, whose size the map takes
     std::optional<MapDrawing> map_;  // on the map box's canvas, made once it exists
     CanvasView* mapView_ = nullptr;  // the map box
@@ -218,6 +316,10 @@ class MapForm : public SimulationForm, public RunView {
     PlotPane* plot_ = nullptr;
     std::string measuresRows_;           // the last run's measures table, without its header
     std::optional<Choices> runChoices_;  // the choices as the running run started
+    Choices shownWorld_{};               // the choices of the world the map shows
+    // Each live setting: copies it from the shown choices into the run's, saying the change.
+    std::vector<std::function<std::string(Choices&, const Choices&)>> liveCopies_;
+    std::function<double(const Choices&)> unitsPerRound_;  // of the world about to run
     ChoiceControls<Choices> controls_;
 };
 

@@ -1,6 +1,10 @@
 #include "ui/plot_pane.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSpinBox>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -20,6 +24,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -27,6 +32,7 @@
 #include <utility>
 
 #include "canvas/canvas.h"
+#include "movie/caption_strip.h"
 #include "movie/movie_copy.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
@@ -238,6 +244,50 @@ void PlotPane::MakeButtons(QWidget* box) {
     record_->setCheckable(true);
     record_->setToolTip(QStringLiteral("Record the next run as a movie"));
     saveMovie_ = addButton("SaveMovieButton", "Save movie...", 2, 1);
+    step_ = addButton("StepButton", "Step", 3, 0);
+    step_->setToolTip(QStringLiteral("Run one more round (step), then pause"));
+    settings_ = addButton("SettingsButton", "Settings", 3, 1);
+    settings_->setToolTip(QStringLiteral("Every value of the run, in place of the plot"));
+    saveGrid_ = addButton("SaveGridButton", "Save grid...", 4, 1);
+    saveGrid_->setToolTip(QStringLiteral("Every cell of the world as the map shows it, as CSV"));
+    saveGrid_->hide();
+    connect(saveGrid_, &QPushButton::clicked, this, &PlotPane::SaveGrid);
+    status_ = new QLabel(box);
+    status_->setObjectName(QStringLiteral("SaveStatus"));
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(status_, 7, 0, 1, 2);
+    auto* movieRow = new QWidget(box);
+    auto* movieLine = new QHBoxLayout(movieRow);
+    movieLine->setContentsMargins(0, 0, 0, 0);
+    movieLine->addWidget(new QLabel(QStringLiteral("Movie"), movieRow));
+    movieRate_ = new QSpinBox(movieRow);
+    movieRate_->setObjectName(QStringLiteral("MovieFps"));
+    movieRate_->setRange(1, 60);
+    movieRate_->setSuffix(QStringLiteral(" fps"));
+    movieRate_->setToolTip(QStringLiteral("Frames a second of the next recording"));
+    movieSize_ = new QComboBox(movieRow);
+    movieSize_->setObjectName(QStringLiteral("MovieSize"));
+    movieSize_->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("3x"),
+                          QStringLiteral("4x")});
+    movieSize_->setToolTip(QStringLiteral("Pixels of the movie for each pixel of the map"));
+    movieCaption_ = new QCheckBox(QStringLiteral("caption"), movieRow);
+    movieCaption_->setObjectName(QStringLiteral("MovieCaption"));
+    movieCaption_->setToolTip(
+        QStringLiteral("A strip under the picture: the program, the round, the parameters"));
+    movieLine->addWidget(movieRate_);
+    movieLine->addWidget(movieSize_);
+    movieLine->addWidget(movieCaption_);
+    movieLine->addStretch(1);
+    grid->addWidget(movieRow, 6, 0, 1, 2);
+    sweep_ = addButton("SweepButton", "Sweep...", 5, 0);
+    sweep_->setToolTip(QStringLiteral("Many runs, one or two parameters varied, as --sweep"));
+    connect(sweep_, &QPushButton::clicked, this, &PlotPane::SweepClicked);
+    enlarge_ = addButton("ViewButton", "Enlarge map...", 4, 0);
+    enlarge_->setToolTip(
+        QStringLiteral("The map in a window of its own: zoom, full screen, legend"));
+    connect(enlarge_, &QPushButton::clicked, this, &PlotPane::ViewClicked);
+    connect(step_, &QPushButton::clicked, this, &PlotPane::StepClicked);
+    connect(settings_, &QPushButton::clicked, this, &PlotPane::SettingsClicked);
     connect(pause_, &QPushButton::clicked, this, &PlotPane::OnPause);
     connect(stop_, &QPushButton::clicked, this, &PlotPane::StopClicked);
     connect(savePicture_, &QPushButton::clicked, this, &PlotPane::SavePicture);
@@ -271,10 +321,47 @@ void PlotPane::Append(double x, std::span<const double> values) {
         }
     }
     latestPending_ = true;
-    if (recording_) {
-        const common::Canvas& picture = moviePicture_();
-        recording_->AddFrame(picture.Bits(), picture.Width(), picture.Height(), picture.Width());
+    if (recording_) AddMovieFrame(x);
+}
+
+void PlotPane::AddMovieFrame(double x) {
+    const common::Canvas& picture = moviePicture_();
+    const int width = picture.Width();
+    const int height = picture.Height();
+    const int scale = movieSize_->currentIndex() + 1;
+    if (!movieCaption_->isChecked() && scale == 1) {
+        recording_->AddFrame(picture.Bits(), width, height, width);
+        return;
     }
+    const int frameWidth = width * scale;
+    if (movieCaption_->isChecked() && (!caption_ || caption_->Width() != frameWidth)) {
+        caption_ = std::make_unique<common::CaptionStrip>(
+            frameWidth, captionProgram_,
+            captionParameters_ ? captionParameters_() : std::string(), scale);
+    }
+    // The picture, each pixel a block of scale x scale, over the caption strip, which says how
+    // far the run has come.
+    const int strip = movieCaption_->isChecked() ? caption_->Height() : 0;
+    const int frameHeight = height * scale + strip;
+    frame_.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
+    const std::uint32_t* pixels = picture.Bits();
+    for (int y = 0; y < height * scale; ++y) {
+        const std::uint32_t* from = pixels + static_cast<std::size_t>(y / scale) * width;
+        std::uint32_t* to = frame_.data() + static_cast<std::size_t>(y) * frameWidth;
+        for (int x0 = 0; x0 < frameWidth; ++x0) to[x0] = from[x0 / scale];
+    }
+    if (strip > 0) {
+        const std::string progress =
+            setup_.unit.toStdString() + " " + std::to_string(static_cast<long long>(x));
+        caption_->Draw(frame_.data() + static_cast<std::size_t>(frameWidth) * height * scale,
+                       frameWidth, progress);
+    }
+    recording_->AddFrame(frame_.data(), frameWidth, frameHeight, frameWidth);
+}
+
+void PlotPane::SetMovieCaption(std::string program, std::function<std::string()> parameters) {
+    captionProgram_ = std::move(program);
+    captionParameters_ = std::move(parameters);
 }
 
 void PlotPane::Widen(Range& range, double value, bool grows) const {
@@ -365,6 +452,7 @@ void PlotPane::SetDataSource(std::function<QByteArray()> csv) {
 void PlotPane::SetMovieSource(std::function<const common::Canvas&()> picture, double fps) {
     moviePicture_ = std::move(picture);
     movieFps_ = fps;
+    movieRate_->setValue(static_cast<int>(fps));
     UpdateButtons();
 }
 
@@ -386,7 +474,21 @@ void PlotPane::UpdateButtons() {
     savePicture_->setEnabled(still && picture_ != nullptr);
     saveData_->setEnabled(still && hasRun_ && data_ != nullptr);
     record_->setEnabled(!running_ && moviePicture_ != nullptr);
+    for (QWidget* option : {static_cast<QWidget*>(movieRate_), static_cast<QWidget*>(movieSize_),
+                            static_cast<QWidget*>(movieCaption_)})
+        option->setEnabled(!running_ && moviePicture_ != nullptr);
     saveMovie_->setEnabled(!running_ && HasMovie());
+    step_->setEnabled(still);
+    saveGrid_->setEnabled(still && grid_ != nullptr);
+    sweep_->setEnabled(!running_);
+}
+
+void PlotPane::ShowPaused(bool paused) {
+    if (!running_ || paused == paused_) return;
+    paused_ = paused;
+    pause_->setText(QString::fromUtf8(paused ? kContinueText : kPauseText));
+    if (paused) FlushNow();
+    UpdateButtons();
 }
 
 void PlotPane::StartRecording() {
@@ -395,6 +497,8 @@ void PlotPane::StartRecording() {
     recording_.reset();
     movieFolder_ = std::make_unique<QTemporaryDir>();
     const std::string path = movieFolder_->filePath(QStringLiteral("recording.gif")).toStdString();
+    caption_.reset();
+    movieFps_ = static_cast<double>(movieRate_->value());  // the recording's, for its saves too
     recording_ = std::make_unique<common::MovieWriter>(path, common::MovieFormat::kGif, movieFps_);
     std::string error;
     if (!movieFolder_->isValid() || !recording_->Open(error)) {
@@ -457,6 +561,7 @@ bool PlotPane::SaveMovieTo(const QString& path) {
     }
     if (!saved || !WriteRecordOf(path, movieRecord_, QStringLiteral("Save movie"))) return false;
     movieSaved_ = true;
+    ConfirmSave(QStringLiteral("Save movie"), path);
     return true;
 }
 
@@ -543,7 +648,40 @@ bool PlotPane::WriteFile(const QString& path, const QByteArray& bytes, const QSt
                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
         return false;
     }
-    return WriteRecordOf(path, recordSource_ != nullptr ? recordSource_() : std::nullopt, what);
+    if (!WriteRecordOf(path, recordSource_ != nullptr ? recordSource_() : std::nullopt, what))
+        return false;
+    ConfirmSave(what, path);
+    return true;
+}
+
+void PlotPane::ConfirmSave(const QString& what, const QString& path) {
+    // "Save picture" -> "Saved the picture to ...": one line under the buttons.
+    QString thing = what;
+    thing.remove(0, 5);  // "Save "
+    status_->setText(QStringLiteral("Saved the %1 to %2").arg(thing, QDir::toNativeSeparators(path)));
+    status_->setToolTip(status_->text());
+}
+
+QString PlotPane::SaveStatus() const {
+    return status_->text();
+}
+
+bool PlotPane::SaveGridTo(const QString& path) {
+    const QString title = QStringLiteral("Save grid");
+    if (!NameFits(path, QStringLiteral(".csv"), QStringLiteral("a table"), title)) return false;
+    return WriteFile(path, grid_ != nullptr ? grid_() : QByteArray(), title);
+}
+
+void PlotPane::SetGridSource(std::function<QByteArray()> csv) {
+    grid_ = std::move(csv);
+    saveGrid_->setVisible(grid_ != nullptr);
+    UpdateButtons();
+}
+
+void PlotPane::SaveGrid() {
+    const QString path = AskSavePath(this, QStringLiteral("Save grid"), QStringLiteral("csv"),
+                                     QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty()) SaveGridTo(path);
 }
 
 }  // namespace common::ui

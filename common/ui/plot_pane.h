@@ -23,6 +23,9 @@
 #include "ui/layout.h"
 
 class QChart;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QChartView;
 class QLabel;
 class QLineSeries;
@@ -32,6 +35,7 @@ class QValueAxis;
 
 namespace common {
 class Canvas;
+class CaptionStrip;
 class MovieWriter;
 }  // namespace common
 
@@ -84,12 +88,19 @@ PlotSetup PlotSetupOf(const MeasureTable<Row, N>& table, PlotAxis left, PlotAxis
 inline constexpr int kPlotPaneWidth = 380;
 inline constexpr int kPlotPaneMargin = 8;
 
+/// The screen a window must fit whole, frame included: a classroom projector's.
+inline constexpr int kSmallScreenWidth = 1024;
+inline constexpr int kSmallScreenHeight = 768;
+
 /// Where a window's plot pane lies: right of the client area of the window's layout table and
-/// as tall as it, so that the window grows by the pane and nothing of the layout moves.
+/// as tall as it, so that the window grows by the pane and nothing of the layout moves; as wide
+/// as kPlotPaneWidth, or narrower where the window would not fit a small screen otherwise.
 constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
     const int clientWidth = form.outer.width - kFrameWidth;
     const int clientHeight = form.outer.height - kFrameHeight;
-    return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin, kPlotPaneWidth,
+    const int room = kSmallScreenWidth - form.outer.width - 2 * kPlotPaneMargin;
+    return ControlPlace{clientWidth + kPlotPaneMargin, kPlotPaneMargin,
+                        room < kPlotPaneWidth ? room : kPlotPaneWidth,
                         clientHeight - 2 * kPlotPaneMargin};
 }
 
@@ -151,6 +162,9 @@ class PlotPane : public QWidget {
     /// run starts unpaused.
     void SetRunning(bool running);
     bool Paused() const { return paused_; }
+    /// Shows the running run as paused or going on (Pause / Continue), as the form has held or
+    /// released it (Step); emits nothing.
+    void ShowPaused(bool paused);
 
     /// What "Save picture..." writes as PNG, and what "Save data..." writes (CSV text).
     void SetPictureSource(std::function<QImage()> picture);
@@ -158,7 +172,10 @@ class PlotPane : public QWidget {
     /// The record written beside each saved file (FILE.json); nothing is written when it gives
     /// nothing.
     void SetRecordSource(std::function<std::optional<common::Record>()> record);
-    /// What "Record" takes a frame of at every Append, and the movie's frames a second.
+    /// What a movie's caption names: the program, and the run's parameters as one text.
+    void SetMovieCaption(std::string program, std::function<std::string()> parameters);
+    /// What "Record" takes a frame of at every Append, and the movie's frames a second (the
+    /// Movie row's choice opens with it; its size and caption are chosen there too).
     void SetMovieSource(std::function<const common::Canvas&()> picture, double fps);
     /// Writes the picture (PNG) or the data (CSV) to `path`, whole or not at all, as every output
     /// of the programs is written (OutputFile: through a symbolic link to the file it names, a
@@ -169,6 +186,12 @@ class PlotPane : public QWidget {
     /// box and returns false; the pane and the run keep everything, and nothing stands replaced.
     bool SavePictureTo(const QString& path);
     bool SaveDataTo(const QString& path);
+    /// "Save grid..." (shown once a grid source is given): the world's cells as CSV, like Save
+    /// data... (outside a run or while paused).
+    void SetGridSource(std::function<QByteArray()> csv);
+    bool SaveGridTo(const QString& path);
+    /// The line under the buttons that confirms the last save.
+    QString SaveStatus() const;
     /// Saves the last recorded run to `path` in the format its extension names (.mp4, .webm,
     /// .gif), written to PATH.partial and renamed when complete, and beside it the record of the
     /// run that was recorded (as that run ended), whatever ran since. Another extension, or a
@@ -192,11 +215,27 @@ class PlotPane : public QWidget {
     QPushButton* SaveDataButton() const { return saveData_; }
     QPushButton* RecordButton() const { return record_; }
     QPushButton* SaveMovieButton() const { return saveMovie_; }
+    QPushButton* StepButton() const { return step_; }
+    QPushButton* SettingsButton() const { return settings_; }
+    QPushButton* ViewButton() const { return enlarge_; }
+    QPushButton* SaveGridButton() const { return saveGrid_; }
+    QPushButton* SweepButton() const { return sweep_; }
+    QSpinBox* MovieFpsBox() const { return movieRate_; }
+    QComboBox* MovieSizeBox() const { return movieSize_; }
+    QCheckBox* MovieCaptionBox() const { return movieCaption_; }
 
   signals:
     /// Pause (true) or Continue (false) was clicked.
     void PauseToggled(bool paused);
     void StopClicked();
+    /// "Step" (before a run or while paused): one more round or step, then pause.
+    void StepClicked();
+    /// "Settings": the settings panel in the pane's place.
+    void SettingsClicked();
+    /// "Enlarge map...": the map viewer.
+    void ViewClicked();
+    /// "Sweep...": the sweep dialog.
+    void SweepClicked();
 
   private:
     /// The range of one axis and whether the points of the last flushes left it.
@@ -212,6 +251,12 @@ class PlotPane : public QWidget {
     void SavePicture();
     void SaveData();
     void SaveMovie();
+    void SaveGrid();
+    /// The recording's frame of the picture at round or step `x`, scaled and captioned as the
+    /// Movie row says.
+    void AddMovieFrame(double x);
+    /// Says on the status line that `what` ("Save picture") wrote `path`.
+    void ConfirmSave(const QString& what, const QString& path);
     void StartRecording();
     void FinishRecording();
     /// Enables the buttons for what the pane holds and whether a run goes on or waits.
@@ -251,6 +296,20 @@ class PlotPane : public QWidget {
     QPushButton* saveData_ = nullptr;
     QPushButton* record_ = nullptr;
     QPushButton* saveMovie_ = nullptr;
+    QPushButton* step_ = nullptr;
+    QPushButton* settings_ = nullptr;
+    QPushButton* enlarge_ = nullptr;
+    QPushButton* saveGrid_ = nullptr;
+    QPushButton* sweep_ = nullptr;
+    QLabel* status_ = nullptr;
+    QSpinBox* movieRate_ = nullptr;
+    QComboBox* movieSize_ = nullptr;
+    QCheckBox* movieCaption_ = nullptr;
+    std::string captionProgram_;
+    std::function<std::string()> captionParameters_;
+    std::unique_ptr<common::CaptionStrip> caption_;  // of the recording, made at its first frame
+    std::vector<std::uint32_t> frame_;               // a captioned frame
+    std::function<QByteArray()> grid_;
     bool running_ = false;
     bool paused_ = false;
     bool hasRun_ = false;  // a run has started: there are data to save

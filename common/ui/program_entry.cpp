@@ -22,6 +22,7 @@
 #include "ui/display.h"
 #include "ui/run_pump.h"
 #include "ui/simulation_form.h"
+#include "ui/sweep_dialog.h"
 #include "record.h"
 #include "row_thinning.h"
 #include "run_files.h"
@@ -265,6 +266,7 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
     }
     doing = kRunning;
     GuardedApplication app(argc, argv, info.name, err);
+    SetWindowSweepAdapter(parts.makeAdapter);  // the window's "Sweep..."
     const std::unique_ptr<QWidget> window = parts.makeWindow(random);
     // Pinned again once the window has drawn its first world, so that its first run repeats
     // the run of `--headless --seed N` with the same choices line for line.

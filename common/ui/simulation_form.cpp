@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "version.h"
@@ -103,6 +105,28 @@ void SimulationForm::RefreshScreen() {
     for (RunLog* log : logs_) log->Flush();
     for (CanvasView* view : views_) view->Flush();
     if (plot_ != nullptr) plot_->Flush();
+    if (viewer_ != nullptr) viewer_->Refresh();
+}
+
+void SimulationForm::SetViewer(MapViewer* viewer) {
+    viewer_ = viewer;
+}
+
+SweepDialog* SimulationForm::OpenSweepDialog() {
+    if (sweepDialog_ == nullptr) {
+        if (!WindowSweepAdapter()) return nullptr;
+        sweepDialog_ = new SweepDialog(WindowSweepAdapter()(), this);
+    }
+    sweepDialog_->show();
+    sweepDialog_->raise();
+    return sweepDialog_;
+}
+
+void SimulationForm::ShowViewer() {
+    if (viewer_ == nullptr) return;
+    viewer_->show();
+    viewer_->raise();
+    viewer_->SetZoom(viewer_->FittingZoom());
 }
 
 void SimulationForm::Place(QWidget* widget, const char* name, ControlPlace place) {
@@ -140,6 +164,11 @@ ChoiceGroup* SimulationForm::AddChoiceGroup(const char* name, ControlPlace place
                                             int columns, int itemIndex, QWidget* parent) {
     auto* group = new ChoiceGroup(caption, items, columns, ParentOr(parent));
     group->SetItemIndex(itemIndex);
+    for (int item = 0; item < group->Count(); ++item) {
+        connect(group->Item(item), &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) emit ChoicesChanged();
+        });
+    }
     Place(group, name, place);
     LockDuringRun(group);
     return group;
@@ -157,6 +186,7 @@ QCheckBox* SimulationForm::AddCheckBox(const char* name, ControlPlace place, con
     // Opaque like the choice groups: over a panel it shows its parent's ground, not the panel's.
     box->setAutoFillBackground(true);
     if (look.ground) SetGround(box, *look.ground);
+    connect(box, &QCheckBox::toggled, this, &SimulationForm::ChoicesChanged);
     Place(box, name, place);
     LockDuringRun(box);
     return box;
@@ -218,9 +248,32 @@ SpeedSlider* SimulationForm::AddSpeedSlider(ControlPlace place, double defaultRa
                                             QWidget* parent) {
     auto* slider = new SpeedSlider(defaultRate, ParentOr(parent));
     Place(slider, kSpeedSliderName, place);
-    pump_.SetRate(slider->Rate());
-    connect(slider, &SpeedSlider::RateChanged, this, [this](double rate) { pump_.SetRate(rate); });
+    speed_ = slider;
+    ApplyPace();
+    connect(slider, &SpeedSlider::RateChanged, this, [this] { ApplyPace(); });
     return slider;
+}
+
+void SimulationForm::SetSpeedScale(double unitsPerRound, const QString& unit) {
+    scaleUnits_ = unitsPerRound;
+    currentUnits_ = unitsPerRound;
+    if (speed_ != nullptr) speed_->SetScale(unitsPerRound, unit);
+    ApplyPace();
+}
+
+void SimulationForm::SetUnitsPerRound(double units) {
+    currentUnits_ = units;
+    ApplyPace();
+}
+
+void SimulationForm::ApplyPace() {
+    if (speed_ == nullptr) return;
+    const double rate = speed_->Rate();
+    if (scaleUnits_ > 0.0 && currentUnits_ > 0.0 && std::isfinite(rate)) {
+        pump_.SetRate(rate / scaleUnits_ * currentUnits_);
+        return;
+    }
+    pump_.SetRate(rate);
 }
 
 PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, PlotSetup setup,
@@ -232,11 +285,69 @@ PlotPane* SimulationForm::AddPlotPane(const char* name, ControlPlace place, Plot
     stopLog_ = &log;
     stopPosition_ = &position;
     pane->SetRecordSource([this] { return SaveRecord(); });
-    connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { pump_.SetPaused(paused); });
+    connect(pane, &PlotPane::PauseToggled, this, [this](bool paused) { SetHeld(paused); });
     connect(pane, &PlotPane::StopClicked, this, [this] {
         if (Running()) RequestStop();
     });
+    connect(pane, &PlotPane::StepClicked, this, [this] { StepClick(); });
+    connect(pane, &PlotPane::SettingsClicked, this, [this] { ShowSettings(true); });
+    connect(pane, &PlotPane::ViewClicked, this, [this] { ShowViewer(); });
+    connect(pane, &PlotPane::SweepClicked, this, [this] { OpenSweepDialog(); });
     return pane;
+}
+
+SettingsPanel* SimulationForm::MakeSettingsPanel() {
+    auto* panel = new SettingsPanel(this);
+    panel->setObjectName(QStringLiteral("SettingsPanel"));
+    if (plot_ != nullptr) panel->setGeometry(plot_->geometry());
+    SetGround(panel, ThemeColour(SystemColour::kButtonFace));
+    panel->hide();
+    connect(panel, &SettingsPanel::Changed, this, &SimulationForm::ChoicesChanged);
+    connect(panel->PlotButton(), &QPushButton::clicked, this, [this] { ShowSettings(false); });
+    settings_ = panel;
+    return panel;
+}
+
+void SimulationForm::ShowSettings(bool shown) {
+    if (settings_ == nullptr) return;
+    settings_->setVisible(shown);
+    settings_->raise();
+    if (plot_ != nullptr) plot_->setVisible(!shown);
+}
+
+void SimulationForm::StepClick() {
+    if (!Running()) {
+        if (startButton_ == nullptr || !startButton_->isEnabled()) return;
+        holdAtRoundEnd_ = true;
+        startButton_->click();
+        return;
+    }
+    if (!pump_.Paused()) return;
+    holdAtRoundEnd_ = true;
+    SetHeld(false);
+}
+
+void SimulationForm::SetHeld(bool held) {
+    if (held) pausedMark_ = true;
+    pump_.SetPaused(held);
+    if (plot_ != nullptr) plot_->ShowPaused(held);
+    for (QWidget* widget : liveWhilePaused_) widget->setEnabled(held || !Running());
+}
+
+void SimulationForm::KeepLiveWhilePaused(QWidget* widget) {
+    liveWhilePaused_.push_back(widget);
+}
+
+void SimulationForm::NoteChange(const std::string& line) {
+    runChanges_.push_back(line);
+    if (stopLog_ != nullptr) AppendLog(*stopLog_, line);
+}
+
+void SimulationForm::RoundBoundary(std::int64_t position) {
+    if (!holdAtRoundEnd_ || !Running() || position < 1) return;
+    holdAtRoundEnd_ = false;
+    SetHeld(true);
+    pump_.Frame();  // held here until Continue, Step, Stop run or End
 }
 
 void SimulationForm::LockDuringRun(QWidget* widget) {
@@ -258,6 +369,12 @@ bool SimulationForm::RunGuarded(const std::function<void()>& run) {
     runStarted_ = UtcTimestamp(std::chrono::system_clock::now());
     runFinished_.clear();
     runHalt_.reset();
+    runChanges_.clear();
+    pausedMark_ = false;
+    struct ForgetStep {
+        bool& hold;
+        ~ForgetStep() { hold = false; }
+    } forgetStep{holdAtRoundEnd_};
     {
         const RunLock lock(*this);
         try {
@@ -288,6 +405,15 @@ void SimulationForm::KeepRecordOf(
     std::function<std::vector<std::pair<std::string, std::string>>()> parameters) {
     recordProgram_ = std::move(program);
     recordParameters_ = std::move(parameters);
+    if (plot_ != nullptr) {
+        // A movie's caption names the program and the recorded run's parameters.
+        plot_->SetMovieCaption(recordProgram_, [this] {
+            std::string text;
+            for (const auto& [column, value] : recordParameters_())
+                text += (text.empty() ? "" : "  ") + column + " " + value;
+            return text;
+        });
+    }
 }
 
 std::optional<Record> SimulationForm::SaveRecord() const {
@@ -306,6 +432,7 @@ std::optional<Record> SimulationForm::SaveRecord() const {
     // Saved while paused: what is shown so far, of a run not yet over.
     record.halt = Running() ? Record::Halt{"paused", ReachedPosition()} : runHalt_;
     record.complete = !record.halt;
+    record.changes = runChanges_;
     return record;
 }
 

@@ -81,11 +81,14 @@
 #include "record.h"
 #include "ui/layout.h"
 #include "ui/looks.h"
+#include "ui/map_viewer.h"
 #include "ui/picture_button.h"
 #include "ui/plot_pane.h"
 #include "ui/run_log.h"
 #include "ui/run_pump.h"
+#include "ui/settings_panel.h"
 #include "ui/speed_slider.h"
+#include "ui/sweep_dialog.h"
 
 #include <QPixmap>
 #include <QString>
@@ -95,6 +98,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <optional>
 #include <utility>
 #include <string>
@@ -168,6 +172,28 @@ class SimulationForm : public QWidget {
     /// frame).
     void RefreshScreen();
 
+    /// Step's click ("Step" in the plot pane): before a run, starts one that pauses after its
+    /// first round (step); while paused, lets the run go on to the end of the round (step) it
+    /// is in, or of the next one when it was held at a round's end, and pause there again.
+    void StepClick();
+    /// The settings panel (AddSettingsPanel), or nullptr.
+    SettingsPanel* Settings() const { return settings_; }
+    /// Shows the settings panel in the plot pane's place (true) or the plot pane (false).
+    void ShowSettings(bool shown);
+    /// The map viewer (SetViewer), or nullptr.
+    MapViewer* Viewer() const { return viewer_; }
+    /// Opens the map viewer, drawn afresh at the zoom that fits.
+    void ShowViewer();
+    /// Opens the sweep dialog ("Sweep..."), made at the first call; nullptr when the program
+    /// gave no sweep adapter (SetWindowSweepAdapter).
+    SweepDialog* OpenSweepDialog();
+
+  signals:
+    /// A choice group, check box or setting changed its value (by the user or the program).
+    void ChoicesChanged();
+
+  public:
+
   protected:
     // Building the layout. Each function makes a control named `name`, places it at `place`
     // within `parent` (the form when nullptr), and returns it; the parent owns it.
@@ -238,12 +264,67 @@ class SimulationForm : public QWidget {
     /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
     /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
     SpeedSlider* AddSpeedSlider(ControlPlace place, double defaultRate, QWidget* parent = nullptr);
+    /// Shows the Speed slider's pace in rounds (steps: `unit`) a second, a round of the default
+    /// pace's world being `unitsPerRound` units of work; the slider's middle then paces every
+    /// world at the same rounds a second (SetUnitsPerRound).
+    void SetSpeedScale(double unitsPerRound, const QString& unit);
+    /// The units of work of a round of the world about to run: the pump's rate follows, so that
+    /// the slider's rounds a second hold for a world of any size.
+    void SetUnitsPerRound(double units);
     /// The plot pane (one per form), flushed every frame; the form grows to leave
     /// kPlotPaneMargin right of it. Each Start clears its curves; its
     /// Pause holds the run and Stop run stops it (RunStopped), after which `log` gets the line
     /// "Stopped at <setup.unit> <position's number>".
     PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSetup setup, RunLog& log,
                           CounterField& position);
+
+    /// The settings panel over the plot pane's place (made after the plot pane and every choice
+    /// group and check box of the layout): a number field for each NumberParameter of `table`
+    /// (tied to its choice group when there is one: choosing an item puts its value in the
+    /// field, a value between the items chooses none), and a list or a check box for each
+    /// parameter without a control of the layout. Each control is bound in `controls`, so that
+    /// the choices read every value as the controls show it.
+    template <typename Choices, typename Table>
+    SettingsPanel* AddSettingsPanel(const Table& table, ChoiceControls<Choices>& controls) {
+        SettingsPanel* panel = MakeSettingsPanel();
+        table.ForEach([&](const auto& parameter) { AddSetting(*panel, parameter, controls); });
+        return panel;
+    }
+
+    /// Makes `viewer` the form's map viewer ("Enlarge map..."), refreshed every frame.
+    void SetViewer(MapViewer* viewer);
+    /// Makes `widget` take input while the run is paused (a setting that a run follows from its
+    /// next round on), though it is locked for the run otherwise.
+    void KeepLiveWhilePaused(QWidget* widget);
+    /// The widgets that show `parameter` (its choice group, its check box, its setting).
+    template <typename Choices, typename Parameter>
+    std::vector<QWidget*> WidgetsOf(const Parameter& parameter,
+                                    const ChoiceControls<Choices>& controls) const {
+        std::vector<QWidget*> widgets;
+        if (QWidget* group = controls.GroupOf(&parameter)) widgets.push_back(group);
+        if (QWidget* box = controls.BoxOf(&parameter)) widgets.push_back(box);
+        if (settings_ != nullptr) {
+            const QString option = ToQString(parameter.option);
+            for (const char* kind : {"Field", "List", "Box"})
+                if (auto* widget = settings_->findChild<QWidget*>(option + QString::fromUtf8(kind)))
+                    widgets.push_back(widget);
+        }
+        return widgets;
+    }
+    /// Whether the run has been paused since the last call (the live settings may have changed
+    /// only then); clears the mark.
+    bool TakePausedMark() {
+        const bool paused = pausedMark_;
+        pausedMark_ = false;
+        return paused;
+    }
+    /// Notes a change made while the run was paused: `line` in the run log and in the records
+    /// of the files saved of this run.
+    void NoteChange(const std::string& line);
+
+    /// Called by the window once per round (step) as it ends, `position` its number (0: the
+    /// run's set-up): holds the run there when Step asked for it, after the set-up.
+    void RoundBoundary(std::int64_t position);
 
     /// Makes the files saved from the plot pane carry a record: `program` is the program's name,
     /// `parameters` gives the parameters of a run as it starts (CSV column, value), e.g. a
@@ -282,6 +363,62 @@ class SimulationForm : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    SettingsPanel* MakeSettingsPanel();
+    /// Holds the running run (true) or lets it go on, with the plot pane's Pause / Continue
+    /// and the settings that a paused run takes following.
+    void SetHeld(bool held);
+    /// A setting's control in the panel, bound to it (see AddSettingsPanel).
+    template <typename Choices, typename T, std::size_t N>
+    void AddSetting(SettingsPanel& panel, const NumberParameter<Choices, T, N>& parameter,
+                    ChoiceControls<Choices>& controls) {
+        const QString option = ToQString(parameter.option);
+        const QString caption = parameter.window.caption.empty()
+                                    ? option
+                                    : ToQString(parameter.window.caption);
+        NumberField* field = panel.AddNumber(
+            option, caption, static_cast<double>(parameter.range.low),
+            static_cast<double>(parameter.range.high), std::is_integral_v<T>,
+            static_cast<double>(controls.Initial().*parameter.field));
+        LockDuringRun(field);
+        controls.BindField(*field, parameter);
+        ChoiceGroup* group = controls.GroupOf(&parameter);
+        if (group == nullptr) return;
+        for (int item = 0; item < group->Count() && item < parameter.window.Count(); ++item) {
+            const double value = static_cast<double>(parameter.window.Value(item));
+            connect(group->Item(item), &QAbstractButton::toggled, field,
+                    [this, field, value](bool on) {
+                        if (!on || field->Value() == value) return;
+                        field->SetValue(value);
+                        emit ChoicesChanged();  // the field, read last, holds the value now
+                    });
+        }
+        connect(field, &NumberField::ValueEdited, group, [group, &parameter](double value) {
+            group->SetItemIndex(parameter.window.ItemOf(static_cast<T>(value)));
+        });
+    }
+    template <typename Choices, typename T, std::size_t N>
+    void AddSetting(SettingsPanel& panel, const ItemParameter<Choices, T, N>& parameter,
+                    ChoiceControls<Choices>& controls) {
+        if (controls.GroupOf(&parameter) != nullptr) return;  // its group holds every value
+        QStringList items;
+        for (const auto& item : parameter.window.items) items << ToQString(item.option);
+        const QString option = ToQString(parameter.option);
+        QComboBox* list = panel.AddItems(
+            option, parameter.window.caption.empty() ? option : ToQString(parameter.window.caption),
+            items, parameter.window.ItemOf(controls.Initial().*parameter.field));
+        LockDuringRun(list);
+        controls.BindList(*list, parameter);
+    }
+    template <typename Choices>
+    void AddSetting(SettingsPanel& panel, const SwitchParameter<Choices>& parameter,
+                    ChoiceControls<Choices>& controls) {
+        if (controls.HasBox(&parameter)) return;
+        QCheckBox* box = panel.AddSwitch(ToQString(parameter.option), ToQString(parameter.caption),
+                                         controls.Initial().*parameter.field);
+        LockDuringRun(box);
+        controls.Bind(*box, parameter);
+    }
+
     /// Asks whether to quit although the recording is not saved; true for yes.
     bool QuitWithoutRecording();
     /// The number of the round or step that the run has reached (the plot pane's counter).
@@ -318,6 +455,17 @@ class SimulationForm : public QWidget {
     std::optional<RunSeeds> runSeeds_;
     std::optional<std::uint64_t> runSeed_;  // the last run's
     QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
+    SettingsPanel* settings_ = nullptr;
+    bool holdAtRoundEnd_ = false;  // Step asked for a pause at the end of the round
+    std::vector<QWidget*> liveWhilePaused_;
+    SpeedSlider* speed_ = nullptr;
+    MapViewer* viewer_ = nullptr;
+    SweepDialog* sweepDialog_ = nullptr;
+    double scaleUnits_ = 0.0;    // units of a round at the slider's scale; 0: no scale
+    double currentUnits_ = 0.0;  // units of a round of the world that runs
+    void ApplyPace();
+    std::vector<std::string> runChanges_;  // made while the last run was paused
+    bool pausedMark_ = false;              // paused since TakePausedMark last looked
 };
 
 }  // namespace common::ui

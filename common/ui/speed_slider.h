@@ -32,6 +32,12 @@ class SpeedSlider : public QWidget {
 
     /// The chosen pace.
     double Rate() const;
+    /// Shows the pace on a scale of rounds (or steps: `unit`) a second beside the slider, a
+    /// round being `unitsPerRound` units of work of the default pace's world.
+    void SetScale(double unitsPerRound, const QString& unit);
+    /// The pace as the scale shows it: "10/s", "max".
+    QString ScaleText() const;
+    QLabel* ScaleLabel() const { return scale_; }
     QSlider* Slider() const { return slider_; }
 
   signals:
@@ -44,6 +50,9 @@ class SpeedSlider : public QWidget {
     double defaultRate_;
     QLabel* caption_;
     QSlider* slider_;
+    QLabel* scale_;
+    double unitsPerRound_ = 0.0;  // 0: no scale shown
+    QString unit_;
 };
 
 }  // namespace common::ui

@@ -83,8 +83,8 @@ inline constexpr common::SwitchParameter<Choices> kPunishment{
     .caption = "Punishment"};
 
 
-// The world's settings. The window offers them below the original layout; other sizes than its
-// items need --headless or a sweep.
+// The world's settings. The window offers them below the original layout, and any other size in
+// its settings panel.
 
 inline constexpr common::NumberParameter<Choices, int, 6> kSize{
     .option = "size",
@@ -105,8 +105,8 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
     .window = common::kNeighbourhoodChoices};
 
 
-// The rules' choices beside the original's. The window has no controls for them yet; other
-// values than the defaults need --headless or a sweep.
+// The rules' choices beside the original's. The window's fixed layout has no controls for them;
+// its settings panel has.
 
 inline constexpr common::NumberParameter<Choices, double, 0> kMutationRate{
     .option = "mutation-rate",

@@ -48,10 +48,19 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
         PlayTurns(run, world, random, view);
         ReportRound(run, world, view);
         view.RoundDone(run, world);
+        FollowLiveChoices(run, view);
         // After the last round too; that mutation is neither reported nor drawn.
         if (view.Chosen().mutation) BackgroundMutation(world, random, run.mutationRate);
     } while (!run.stopFlag);
     EndOfJob(view);
+}
+
+void FollowLiveChoices(RunState& run, const RunView& view) {
+    const Choices chosen = view.Chosen();
+    run.pmutation = chosen.pmutation;
+    run.acceptance = chosen.acceptance;
+    run.beta = chosen.beta;
+    run.mutationRate = chosen.mutationRate;
 }
 
 void PlayTurns(RunState& run, World& world, common::RandomSource& random, RunView& view) {

@@ -22,6 +22,9 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view);
 void ReadParameters(RunState& run, common::RandomSource& random, const RunView& view);
 /// A fresh world (DefaultValues), the map cleared and drawn, and the set-up line "0 : <entropy>".
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view);
+/// After a round: pmutation and the rules' choices as the view's choices have them now (a
+/// window takes changes to them while paused; a run without a window reads the same values).
+void FollowLiveChoices(RunState& run, const RunView& view);
 /// Next round number shown, a fresh visitingOrder, changedCount and every Score back to 0.
 void StartRound(RunState& run, World& world, common::RandomSource& random, RunView& view);
 /// Every agent's turn of the round in the visiting order: VisitAgent, AdjustAgent, DrawCell and

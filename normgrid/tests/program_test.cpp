@@ -113,19 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--headless", "--grid", "g.csv", "--stats",
                                              "g.csv"}));
 
-// The window offers the world's settings as items: those it takes (without a display it goes as
-// far as looking for one), other sizes it refuses in one line.
-TEST_F(NormgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
-    const auto taken = run_({"--size", "100", "--neighbourhood", "eight"});
-    EXPECT_EQ(taken.status, 2);
-    EXPECT_EQ(taken.err, "normgrid: no display found; use --headless to run without a window\n");
-    const auto refused = run_({"--size", "137"});
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_TRUE(std::regex_match(
-        refused.err,
-        std::regex("normgrid: the window offers --size 50, 100, 200, 500, 1000, 2000 only[^\n]*\n")))
-        << refused.err;
+// The window takes every value a run takes, the rules' choices too (without a display it goes
+// as far as looking for one).
+TEST_F(NormgridProgram, TheWindowTakesEveryValueARunTakes) {
+    const std::vector<std::string> cases[] = {
+        {"--size", "100", "--neighbourhood", "eight"},
+        {"--size", "137", "--pmutation", "0.3", "--mutation-rate", "0.02", "--acceptance",
+         "logit", "--beta", "2", "--visiting-order", "uniform"},
+    };
+    for (const auto& args : cases) {
+        const auto taken = run_(args);
+        EXPECT_EQ(taken.status, 2);
+        EXPECT_EQ(taken.err,
+                  "normgrid: no display found; use --headless to run without a window\n");
+    }
 }
 
 // The rules' choices beside the original's: each runs, and a sweep's run over them is the headless

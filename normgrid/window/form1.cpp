@@ -48,21 +48,81 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
+    PaceByRounds(kAgents, [](const Choices& c) { return static_cast<double>(c.size) * c.size; });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     KeepRecordOf("normgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     NeighbourhoodGroup =
         AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());
     EndBelowLayout(kForm1);
+    AddSettingsPanel(kParameters, Controls());
+    LiveWhilePaused(kPmutation, kMutation, kPunishment, kMutationRate, kAcceptance, kBeta);
+    Plot->SetGridSource([this] {
+        // Every agent: its strategy's code over the world's DimSize positions, and its score.
+        QByteArray csv("row,column,strategy,score\n");
+        const World& world = Model();
+        for (int row = 1; row <= world.Side(); ++row) {
+            for (int column = 1; column <= world.Side(); ++column) {
+                csv += QByteArray::number(row) + ',' + QByteArray::number(column) + ',' +
+                       QByteArray::number(StrategyCode(world, row, column)) + ',' +
+                       QByteArray::number(world.scores.at(row, column)) + '\n';
+            }
+        }
+        return csv;
+    });
+    AddMapViewer(QStringLiteral("Adjustment Simulation: the strategy map"),
+                 [this] { return MapLegend(); },
+                 [this](int row, int column) { return CellText(row, column); });
+    RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
+        return a.size == b.size && a.neighbourhood == b.neighbourhood &&
+               a.initialDist == b.initialDist && a.dimSize == b.dimSize;
+    });
     FormCreate();
+}
+
+std::vector<common::ui::LegendEntry> TForm1::MapLegend() const {
+    using common::ui::ToQColor;
+    std::vector<common::ui::LegendEntry> legend;
+    const int dimSize = Model().dimSize;
+    if (dimSize == 2 || dimSize == 4) {
+        const int codes = 1 << dimSize;
+        for (int code = 0; code < codes; ++code) {
+            const QString bits = QStringLiteral("%1").arg(code, dimSize, 2, QLatin1Char('0'));
+            const common::Colour colour = dimSize == 2
+                                              ? kPatternColours4[static_cast<std::size_t>(code)]
+                                              : kPatternColours16[static_cast<std::size_t>(code)];
+            legend.push_back({ToQColor(colour), QStringLiteral("strategy ") + bits});
+        }
+        return legend;
+    }
+    const char* prototypes[] = {"P1: all ones", "P2: all zeros", "P3: ones in the first half",
+                                "P4: ones in the second half"};
+    for (std::size_t k = 0; k < kPrototypeColours.size(); ++k)
+        legend.push_back({ToQColor(kPrototypeColours[k]), QString::fromUtf8(prototypes[k])});
+    legend.push_back({ToQColor(kUnmatchedColour), QStringLiteral("near no prototype")});
+    return legend;
+}
+
+QString TForm1::CellText(int row, int column) const {
+    const World& world = Model();
+    const StrategyBits strategy = PositionsOf(world, row, column);
+    QString bits;
+    for (int position = 1; position <= world.dimSize; ++position)
+        bits += strategy[position] != 0 ? QLatin1Char('1') : QLatin1Char('0');
+    return QStringLiteral("Agent (%1, %2): strategy %3 (code %4); score %5")
+        .arg(row)
+        .arg(column)
+        .arg(bits)
+        .arg(StrategyCode(world, row, column))
+        .arg(world.scores.at(row, column));
 }
 
 void TForm1::FormCreate() {
     DrawFreshMap();
 }
 
-void TForm1::FreshWorld() {
-    DefaultValues(*world_, random_, *this);
+void TForm1::FreshWorld(common::RandomSource& random) {
+    DefaultValues(*world_, random, *this);
 }
 
 void TForm1::BitBtn1Click() {
@@ -75,9 +135,30 @@ void TForm1::TurnDone() {
 
 void TForm1::StrategyMap() {
     Map().ClearMap();
+    drawn_.assign(drawn_.size(), kNothingDrawn);
+}
+
+void TForm1::DrawMap() {
+    MapForm::DrawMap();
+    // What the map shows now: every cell in its strategy's colour.
+    const World& world = Model();
+    const int side = world.Side();
+    drawn_.resize(static_cast<std::size_t>(side) * side);
+    for (int row = 1; row <= side; ++row)
+        for (int column = 1; column <= side; ++column)
+            drawn_[DrawnIndex(row, column)] = world.packedStrategies.at(row, column);
 }
 
 void TForm1::DrawCell(int row, int column) {
+    // A turn that kept the agent's strategy leaves its colour as the map shows it: the colour
+    // follows from the strategy alone (and the run's fixed prototypes), so only a changed
+    // strategy is drawn again. Most turns keep theirs.
+    const PackedStrategy now = Model().packedStrategies.at(row, column);
+    const std::size_t index = DrawnIndex(row, column);
+    if (index < drawn_.size()) {
+        if (drawn_[index] == now) return;
+        drawn_[index] = now;
+    }
     Map().DrawCell(row, column);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "choices.h"
 #include "map_drawing.h"
@@ -96,6 +97,8 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     // RunView
     void StrategyMap() override;
     void DrawCell(int row, int column) override;
+    /// Draws every cell and remembers what each shows, so that DrawCell draws only a change.
+    void DrawMap() override;
     /// The unit of work that the Speed slider paces: one agent's turn.
     void TurnDone() override;
     /// Draws the round's measures on the plot and keeps their row for "Save data...".
@@ -124,10 +127,23 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     common::ui::ChoiceGroup* SizeGroup;
     common::ui::ChoiceGroup* NeighbourhoodGroup;
 
+    /// The map viewer's legend: the colours of the strategies (or prototypes) of the world's
+    /// DimSize.
+    std::vector<common::ui::LegendEntry> MapLegend() const;
+    /// What the agent at (row, column) holds, for the map viewer.
+    QString CellText(int row, int column) const;
+
   private:
     void FormCreate();
+    /// A value no packed strategy takes (ten positions use ten bits): a cell not drawn.
+    static constexpr PackedStrategy kNothingDrawn = 0xFFFF;
+    std::size_t DrawnIndex(int row, int column) const {
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(Model().Side()) +
+               static_cast<std::size_t>(column - 1);
+    }
+    std::vector<PackedStrategy> drawn_;  // the strategy each cell of the map was drawn for
     /// A fresh world as DefaultValues makes it.
-    void FreshWorld() override;
+    void FreshWorld(common::RandomSource& random) override;
 };
 
 }  // namespace normgrid

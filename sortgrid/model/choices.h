@@ -114,7 +114,7 @@ inline constexpr common::SwitchParameter<Choices> kLifeTime{
 
 
 // The world's settings. The window offers the items of their groups (the original world's value
-// among them); other sizes and shares need --headless or a sweep.
+// among them), and any other value in its settings panel.
 
 inline constexpr common::NumberParameter<Choices, int, 6> kSize{
     .option = "size",

@@ -12,6 +12,7 @@ void RunSimulation(World& world, common::RandomSource& random, RunView& view) {
     SetUpRun(run, world, random, view);
     view.RoundDone(run, world);
     while (!run.stopFlag) {
+        FollowRule(world, view);
         StartRound(run, random, view);
         const int residents = world.ResidentCount();
         for (run.iteration = 1; run.iteration <= residents; ++run.iteration) {
@@ -43,6 +44,12 @@ void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView
     run.settledRound = 0;
     run.stopFlag = false;
     run.roundCounter = 0;
+}
+
+void FollowRule(World& world, const RunView& view) {
+    const ContentRule rule = view.Chosen().Rule();
+    if (rule.minimum != world.Rule().minimum || rule.shareOf != world.Rule().shareOf)
+        world.SetRule(rule);
 }
 
 void StartRound(RunState& run, common::RandomSource& random, RunView& view) {

@@ -17,6 +17,9 @@ void ReadRounds(RunState& run, common::RandomSource& random, const RunView& view
 /// and sets the run to before its first round.
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view);
 /// Counts and shows the new round, shuffles the visiting order and clears the movers' count.
+/// Before a round: the contentment rule as the view's choices have it now (a window takes
+/// changes to it while paused; a run without a window reads the same rule).
+void FollowRule(World& world, const RunView& view);
 void StartRound(RunState& run, common::RandomSource& random, RunView& view);
 /// The visit at position `run.iteration`: shows the position, counts the resident's lifetime
 /// down, and sends it to a new cell when it is not content or its lifetime has run out.

@@ -68,12 +68,7 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--seed", "minus"}, "whole number from 0 to 18446744073709551615"},
         {{"--headless", "--colour", "red"}, "--colour"},
         {{"--headless", "--lifetime=2x"}, "--lifetime is a switch"},
-        {{"--rounds", "7"}, "window offers --rounds 1, 50, 100, 200 only"},
-        // The window offers the world's settings as items; values between them are refused.
-        {{"--size", "137"}, "window offers --size 50, 100, 200, 500, 1000, 2000 only"},
-        {{"--vacancies", "0.15"}, "window offers --vacancies 0.05, 0.1, 0.2, 0.3 only"},
-        {{"--group-share", "0.25"}, "window offers --group-share 0.5, 0.3, 0.2, 0.1 only"},
-        // The rules' choices: their values, and the window that has no choice of them yet.
+        // The rules' choices: their values.
         {{"--headless", "--resident-lifetime", "no"}, "--resident-lifetime"},
         {{"--headless", "--judge-target", "after"}, "--judge-target"},
         {{"--headless", "--move-to", "nearest"}, "--move-to"},
@@ -82,21 +77,14 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--block-size", "0"}, "--block-size"},
         {{"--headless", "--block-size", "2.5"}, "--block-size"},
         {{"--headless", "--move-to", "any-vacant", "--move-to", "any-vacant"}, "given twice"},
-        {{"--resident-lifetime", "off"}, "--resident-lifetime needs --headless or --sweep"},
-        {{"--move-to", "any-vacant"}, "--move-to needs --headless or --sweep"},
-        {{"--form", "classic"}, "--form needs --headless or --sweep"},
-        {{"--block-size", "7"}, "--block-size needs --headless or --sweep"},
         {{"--headless", "--maximum", "1.5"}, "--maximum"},
         {{"--headless", "--minimum-2", "-2"}, "--minimum-2"},
         {{"--headless", "--minimum", "0.5", "--maximum", "0.4"}, "--maximum 0.4 is below"},
         {{"--headless", "--minimum-2", "0.7", "--maximum", "0.6"}, "--maximum 0.6 is below"},
-        {{"--maximum", "0.9"}, "--maximum needs --headless or --sweep"},
-        {{"--minimum-2", "0.5"}, "--minimum-2 needs --headless or --sweep"},
         {{"--headless", "--radius", "0"}, "--radius"},
         {{"--headless", "--radius", "6"}, "--radius"},
         {{"--headless", "--radius", "1.5"}, "--radius"},
         {{"--headless", "--size", "6", "--radius", "3"}, "--radius 3 needs a world of side 7"},
-        {{"--radius", "2"}, "--radius needs --headless or --sweep"},
         {{"--headless", "--groups", "1"}, "--groups"},
         {{"--headless", "--groups", "6"}, "--groups"},
         {{"--headless", "--group-share-2", "1.5"}, "--group-share-2"},
@@ -104,7 +92,6 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         {{"--headless", "--groups", "3", "--group-share", "0.6", "--group-share-2", "0.5"},
          "add up to 1.1, more than 1"},
         {{"--headless", "--minimum-3", "0.8", "--maximum", "0.7"}, "--maximum 0.7 is below"},
-        {{"--groups", "3"}, "--groups needs --headless or --sweep"},
         {{"--headless", "--group-share-2", "0.2"}, "--group-share-2 needs --groups 3 or more"},
         {{"--headless", "--groups", "4", "--group-share-4", "0.1"},
          "--group-share-4 needs --groups 5 or more"},
@@ -165,14 +152,21 @@ TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
     }
 }
 
-// The window takes the world's settings that it offers: without a display it goes as far as
-// looking for one.
-TEST_F(SortgridProgram, TheWindowTakesTheWorldSettingsItOffers) {
-    const auto result = run_({"--size", "100", "--vacancies", "0.1", "--group-share", "0.3",
-                              "--neighbourhood", "eight", "--like-share-of", "occupied",
-                              "--until-settled"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "sortgrid: no display found; use --headless to run without a window\n");
+// The window takes every value a run takes, its items' and those between them: without a
+// display it goes as far as looking for one.
+TEST_F(SortgridProgram, TheWindowTakesEveryValueARunTakes) {
+    const std::vector<std::string> cases[] = {
+        {"--size", "100", "--vacancies", "0.1", "--group-share", "0.3", "--neighbourhood",
+         "eight", "--like-share-of", "occupied", "--until-settled"},
+        {"--rounds", "7", "--minimum", "0.3", "--size", "137", "--vacancies", "0.15",
+         "--group-share", "0.25"},
+    };
+    for (const auto& args : cases) {
+        const auto result = run_(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "sortgrid: no display found; use --headless to run without a window\n");
+    }
 }
 
 // The rules' choices run headless, the classic form with any move rule.

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "parameter_values.h"
+#include "relocation.h"
 #include "run.h"
 #include "run_plot.h"
 #include "terrace_picture.h"
@@ -32,6 +33,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
+    PaceByRounds(kResidents, [](const Choices& c) { return static_cast<double>(c.Shape().Residents()); });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     KeepRecordOf("sortgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
@@ -43,15 +45,63 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     ShareOfGroup = AddChoiceGroup("ShareOfGroup", kShareOfGroup, kLikeShareOf, 1, Controls());
     UntilSettledBox = AddCheckBox("UntilSettledBox", kUntilSettledBox, kUntilSettled, Controls());
     EndBelowLayout(kForm1);
+    AddSettingsPanel(kParameters, Controls());
+    LiveWhilePaused(kMinimum, kLikeShareOf);
+    Plot->SetGridSource([this] {
+        // Every cell: the group of its resident, 0 when vacant, and the resident's lifetime left.
+        QByteArray csv("row,column,group,lifetime\n");
+        const World& world = Model();
+        for (int row = 1; row <= world.Side(); ++row) {
+            for (int column = 1; column <= world.Side(); ++column) {
+                const int n = world.Grid().at(row, column);
+                const Resident* resident = n != 0 ? &world.Residents()[n] : nullptr;
+                csv += QByteArray::number(row) + ',' + QByteArray::number(column) + ',' +
+                       QByteArray::number(resident != nullptr ? resident->group : 0) + ',' +
+                       QByteArray::number(resident != nullptr ? resident->lifetime : 0) + '\n';
+            }
+        }
+        return csv;
+    });
+    AddMapViewer(QStringLiteral("Segregation Simulation: the map"), MapLegend,
+                 [this](int row, int column) { return CellText(row, column); });
+    RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
+        return a.size == b.size && a.vacancies == b.vacancies && a.groupShare == b.groupShare &&
+               a.neighbourhood == b.neighbourhood;
+    });
     FormCreate();
+}
+
+std::vector<common::ui::LegendEntry> TForm1::MapLegend() {
+    using common::ui::ToQColor;
+    return {{ToQColor(kGroupColours[1]), QStringLiteral("group 1")},
+            {ToQColor(kGroupColours[2]), QStringLiteral("group 2")},
+            {ToQColor(kGroupColours[0]), QStringLiteral("vacant cell")}};
+}
+
+QString TForm1::CellText(int row, int column) const {
+    const World& world = Model();
+    const QString cell = QStringLiteral("Cell (%1, %2): ").arg(row).arg(column);
+    const int n = world.Grid().at(row, column);
+    if (n == 0) return cell + QStringLiteral("vacant");
+    const Resident& resident = world.Residents()[n];
+    const double minimum = Chosen().minimum;
+    return cell + QStringLiteral("resident %1 of group %2; like share %3, %4 at minimum %5; "
+                                 "lifetime %6 visits left")
+                      .arg(n)
+                      .arg(resident.group)
+                      .arg(NeighbourShare(world, row, column, resident.group), 0, 'g', 3)
+                      .arg(IsContent(world, n, minimum) ? QStringLiteral("content")
+                                                        : QStringLiteral("not content"))
+                      .arg(minimum)
+                      .arg(resident.lifetime);
 }
 
 void TForm1::FormCreate() {
     DrawFreshMap();
 }
 
-void TForm1::FreshWorld() {
-    world_->DefaultValues(random_, Chosen().Shape());
+void TForm1::FreshWorld(common::RandomSource& random) {
+    world_->DefaultValues(random, Chosen().Shape());
 }
 
 void TForm1::BitBtn1Click() {

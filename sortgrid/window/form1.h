@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "map_drawing.h"
 #include "measures.h"
@@ -129,10 +130,15 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
     common::ui::ChoiceGroup* ShareOfGroup;
     QCheckBox* UntilSettledBox;
 
+    /// The map viewer's legend: the groups' colours and the vacant cells'.
+    static std::vector<common::ui::LegendEntry> MapLegend();
+    /// What the cell at (row, column) holds, for the map viewer.
+    QString CellText(int row, int column) const;
+
   private:
     void FormCreate();
     /// A fresh population of the world the controls show, placed by DefaultValues.
-    void FreshWorld() override;
+    void FreshWorld(common::RandomSource& random) override;
 
     std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
 };

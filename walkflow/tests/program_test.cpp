@@ -82,7 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--headless", "--crowd-size", "526"}, "from 1 to 525"},
                     BadInput{{"--headless", "--crowd-size", "0"}, "from 1 to 525"},
                     BadInput{{"--sweep", "--vary", "crowd-size=500,600"}, "from 1 to 525"},
-                    BadInput{{"--crowd-size", "137"}, "window offers --crowd-size 50, 100, 200"},
                     BadInput{{"--headless", "--crowd-form", "loop"}, "one-shot, cycle"},
                     // The field's options: their values, and without a window.
                     BadInput{{"--headless", "--walls", "wood"}, "drawn, solid"},
@@ -113,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--headless", "--no-pause=false"}, "--no-pause is a switch"},
                     BadInput{{"--headless=false"}, "--headless is a switch"},
                     BadInput{{}, "no display found; use --headless"},
-                    BadInput{{"--seed", "3"}, "no display found; use --headless"}));
+                    BadInput{{"--seed", "3"}, "no display found; use --headless"},
+                    // The window takes every value a run takes.
+                    BadInput{{"--crowd-size", "137", "--steps", "80"},
+                             "no display found; use --headless"}));
 
 // Between and beyond the window's items: any value in a rule's range runs without a window.
 TEST_F(WalkflowProgram, ValuesBetweenTheWindowsItemsRunWithoutAWindow) {

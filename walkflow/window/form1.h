@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "choices.h"
 #include "corridor_view.h"
@@ -114,8 +115,17 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     common::ui::SpeedSlider* Speed = nullptr;
     common::ui::PlotPane* Plot = nullptr;
 
+    /// What the walker at pixel (x, y) of the corridor is: crowd, number, place, speed.
+    QString WalkerText(int x, int y) const;
+
   private:
     void FormCreate();
+    /// The corridor viewer ("Enlarge map..."): the corridor enlarged, its legend, the walkers.
+    void AddCorridorViewer();
+    /// Keeps each walker's distance walked in the last step (while the viewer shows).
+    void KeepSpeeds(const World& world);
+    std::vector<std::vector<Position>> lastPositions_;  // by crowd - 1, walker
+    std::vector<std::vector<double>> lastStep_;         // by crowd - 1, walker
 
     std::unique_ptr<MeasuresRecorder> recorder_;  // the running run's, made at its Start
     std::string measuresRows_;  // the last run's measures table, without its header

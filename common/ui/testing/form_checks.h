@@ -60,8 +60,9 @@ void ExpectSpeedSliderCoversNoControl(const QWidget& slider, const ControlPlace&
 
 /// Expects the window's controls where its layout table puts them (ExpectLayout), the plot pane at
 /// `plotPane` right of them all with the client area ending kPlotPaneMargin beyond it, and the
-/// Speed slider (at `speedSlider` in the table) over no control of the table; a fatal failure
-/// when the form lacks a control.
+/// Speed slider (at `speedSlider` in the table) over no control of the table, and the whole window
+/// on a small screen (kSmallScreenWidth x kSmallScreenHeight); a fatal failure when the form
+/// lacks a control.
 template <typename Layout>
 void ExpectLayoutBesideThePlotPane(const QWidget& form, const Layout& layout,
                                    const ControlPlace& plotPane, const ControlPlace& speedSlider) {
@@ -69,6 +70,9 @@ void ExpectLayoutBesideThePlotPane(const QWidget& form, const Layout& layout,
     ASSERT_NO_FATAL_FAILURE(ExpectControlAt(form, "PlotPane", plotPane,
                                             form.objectName().toUtf8().constData()));
     EXPECT_EQ(form.width(), plotPane.Right() + kPlotPaneMargin);
+    // The whole window, frame included, on a projector's small screen.
+    EXPECT_LE(form.width() + kFrameWidth, kSmallScreenWidth);
+    EXPECT_LE(form.height() + kFrameHeight, kSmallScreenHeight);
     for (const auto& control : layout)
         EXPECT_LE(control.place.Right(), plotPane.left) << control.name;
     const auto* slider = form.findChild<QWidget*>("SpeedSlider");

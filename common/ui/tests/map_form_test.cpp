@@ -122,7 +122,7 @@ class SmallMapForm : public MapForm<RunView, World, MapDrawing> {
     PlotPane* Plot;
 
   private:
-    void FreshWorld() override {}
+    void FreshWorld(common::RandomSource&) override {}
 };
 
 class MapFormTest : public testing::Test {

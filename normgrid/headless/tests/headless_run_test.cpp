@@ -82,7 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadInput{{"--headless", "--rounds", "0"}, "from 1 to 100000"},
                       BadInput{{"--headless", "--rounds", "75.5"}, "a whole number"},
                       BadInput{{"--headless", "--pmutation", "1.3"}, "from 0 to 1"},
-                      BadInput{{"--pmutation", "0.3"}, "window offers --pmutation 0.1, 0.2, 0.5"},
                       BadInput{{"--headless", "--dimsize", "3"}, "10, 4, 2"},
                       BadInput{{"--headless", "--dimsize", " 4"}, "10, 4, 2"},
                       BadInput{{"--headless", "--initial-dist", "1.6"}, "from 0 to 1"},
@@ -91,7 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--punish"}, "--punish"},
                       BadInput{{"--headless", "--size", "2"}, "from 3 to 2000"},
                       BadInput{{"--headless", "--size", "2001"}, "from 3 to 2000"},
-                      BadInput{{"--size", "70"}, "window offers --size 50, 100, 200, 500, 1000, 2000"},
                       BadInput{{"--headless", "--neighbourhood", "all"}, "four, eight"}));
 
 TEST(ChoiceOptions, SizeAndNeighbourhoodSetTheirFields) {

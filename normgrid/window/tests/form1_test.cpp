@@ -3,6 +3,7 @@
 #include "form1.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
@@ -297,6 +298,97 @@ TEST_P(EnterTest, ClosesTheWindowLikeEnd) {
 INSTANTIATE_TEST_SUITE_P(Form1, EnterTest,
                          testing::Values("RadioGroup1", "RadioGroup2", "RadioGroup3", "RadioGroup4",
                                          "CheckBox1", "CheckBox2", "Edit1", "Edit2"));
+
+}  // namespace
+}  // namespace normgrid
+
+namespace normgrid {
+namespace {
+
+using common::ui::NumberField;
+
+NumberField* FieldOf(const QWidget& form, const char* option) {
+    return form.findChild<NumberField*>(QString::fromUtf8(option) + "Field");
+}
+
+// A window opened with any values its options take (between the groups' items, and the rules'
+// choices that the layout has no control of) shows them in its settings and runs its first run
+// as the run without a window with the same seed and options.
+TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
+    const Choices choices{.rounds = 3,
+                          .pmutation = 0.3,
+                          .initialDist = 0.45,
+                          .mutation = true,
+                          .size = 70,
+                          .mutationRate = 0.02,
+                          .acceptance = Acceptance::Logit,
+                          .beta = 2.5,
+                          .visitingOrder = common::VisitingOrderKind::Uniform};
+    common::RandomSource random(11);
+    TForm1 form(random, choices);
+    random.Pin(11);  // as the program does once the window has drawn its first world
+    form.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    form.show();
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), -1);
+    EXPECT_EQ(FieldOf(form, "pmutation")->text(), "0.3");
+    EXPECT_EQ(FieldOf(form, "mutation-rate")->text(), "0.02");
+    EXPECT_EQ(FieldOf(form, "beta")->text(), "2.5");
+    EXPECT_EQ(form.findChild<QComboBox*>("acceptanceList")->currentText(), "logit");
+    EXPECT_EQ(form.findChild<QComboBox*>("visiting-orderList")->currentText(), "uniform");
+    form.BitBtn1Click();
+
+    const auto world = std::make_unique<World>();
+    const QStringList expected = LogWithoutWindow<HeadlessView>(*world, choices, 11);
+    EXPECT_EQ(form.Memo1->Lines(), expected);
+    EXPECT_TRUE(SameWorld(form.Model(), *world));
+}
+
+// The rules' choices set in the settings panel run as the same options without a window.
+TEST_F(Form1Test, TheRulesChoicesInTheSettingsRunAsWithoutAWindow) {
+    ASSERT_NE(form_.Settings(), nullptr);
+    form_.Plot->SettingsButton()->click();
+    EXPECT_TRUE(form_.Settings()->isVisible());
+    EXPECT_FALSE(form_.Plot->isVisible());
+    form_.findChild<QComboBox*>("acceptanceList")->setCurrentIndex(1);  // not-worse
+    NumberField* rounds = FieldOf(form_, "rounds");
+    rounds->selectAll();
+    QTest::keyClicks(rounds, "2");
+    EXPECT_EQ(form_.RadioGroup1->ItemIndex(), -1);
+    form_.Settings()->PlotButton()->click();
+    EXPECT_TRUE(form_.Plot->isVisible());
+    ClickStart(11);
+
+    const auto world = std::make_unique<World>();
+    const QStringList expected = LogWithoutWindow<HeadlessView>(
+        *world, Choices{.rounds = 2, .acceptance = Acceptance::NotWorse}, 11);
+    EXPECT_EQ(form_.Memo1->Lines(), expected);
+    EXPECT_TRUE(SameWorld(form_.Model(), *world));
+}
+
+// The legend names each colour of the world's DimSize (a black strategy is not an empty cell),
+// and a click on an agent says its strategy and score.
+TEST_F(Form1Test, TheMapViewersLegendAndInspectorFollowTheWorld) {
+    form_.Plot->ViewButton()->click();
+    common::ui::MapViewer* viewer = form_.Viewer();
+    ASSERT_NE(viewer, nullptr);
+    for (const char* entry : {"strategy 00", "strategy 01", "strategy 10", "strategy 11"})
+        EXPECT_TRUE(viewer->LegendText().contains(entry)) << entry;
+    form_.RadioGroup3->Item(1)->click();  // DimSize 4: the fresh map has 16 colours
+    viewer->Refresh(true);
+    EXPECT_TRUE(viewer->LegendText().contains("strategy 1111"));
+    EXPECT_TRUE(viewer->LegendText().contains("#000000"));  // black is one of them
+
+    viewer->SetZoom(2);
+    viewer->InspectAt(QPoint(2 * 4 + 1, 2 * 6 + 1));  // row 5, column 7
+    const World& world = form_.Model();
+    const StrategyBits strategy = PositionsOf(world, 5, 7);
+    QString bits;
+    for (int position = 1; position <= 4; ++position) bits += strategy[position] ? "1" : "0";
+    EXPECT_EQ(viewer->InspectText(), QStringLiteral("Agent (5, 7): strategy %1 (code %2); score %3")
+                                         .arg(bits)
+                                         .arg(StrategyCode(world, 5, 7))
+                                         .arg(world.scores.at(5, 7)));
+}
 
 }  // namespace
 }  // namespace normgrid

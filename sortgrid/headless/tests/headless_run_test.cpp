@@ -58,10 +58,8 @@ struct BadInput {
 
 TEST(AddChoices, BadInputGivesOneLineAndStatusTwo) {
     const BadInput cases[] = {
-        {{"--rounds", "7"}, "1, 50, 100, 200"},
         {{"--headless", "--rounds", "0"}, "from 1 to 100000"},
         {{"--rounds"}, "--rounds"},
-        {{"--minimum", "0.3"}, "0.25, 0.5"},
         {{"--headless", "--minimum", "1.5"}, "from 0 to 1"},
         {{"--lifetime", "yes"}, "yes"},
         {{"--mutation"}, "--mutation"},
@@ -103,12 +101,20 @@ TEST(AddChoices, TheWorldsOptionsSetTheirFields) {
     }
 }
 
+// The window takes every value a run takes: values between its items too.
+TEST(AddChoices, TheWindowTakesValuesBetweenItsItems) {
+    const auto parsed = ParseArgs({"--rounds", "7", "--minimum", "0.3", "--size", "70"});
+    ASSERT_FALSE(parsed.status) << parsed.err;
+    EXPECT_EQ(parsed.options.choices.rounds, 7);
+    EXPECT_EQ(parsed.options.choices.minimum, 0.3);
+    EXPECT_EQ(parsed.options.choices.size, 70);
+}
+
 TEST(AddChoices, BadWorldInputGivesOneLineAndStatusTwo) {
     const BadInput cases[] = {
         {{"--headless", "--size", "4"}, "from 5 to 2000"},
         {{"--headless", "--size", "2001"}, "from 5 to 2000"},
         {{"--headless", "--size", "7.5"}, "whole number"},
-        {{"--size", "70"}, "the window offers --size 50, 100, 200, 500, 1000, 2000 only"},
         {{"--headless", "--vacancies", "-0.1"}, "from 0 to 1"},
         {{"--headless", "--group-share", "1.2"}, "from 0 to 1"},
         {{"--neighbourhood", "six"}, "four, eight"},

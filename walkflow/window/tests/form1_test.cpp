@@ -602,3 +602,89 @@ TEST_F(Form1Test, SaveMovieRefusesOtherExtensionsAndACancelledSaveLeavesNothing)
 
 }  // namespace
 }  // namespace walkflow
+
+namespace walkflow {
+namespace {
+
+bool SamePositions(const World& a, const World& b) {
+    if (a.crowdSize != b.crowdSize) return false;
+    for (int crowd = 1; crowd <= kCrowds; ++crowd) {
+        for (int walker = 1; walker <= a.crowdSize; ++walker) {
+            if (a.walkerTable[crowd][walker].x != b.walkerTable[crowd][walker].x ||
+                a.walkerTable[crowd][walker].y != b.walkerTable[crowd][walker].y)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A window opened with values between the items of its choice groups (the command line's
+// --steps 80 --crowd-size 137) shows them in its settings and runs its first run as the run
+// without a window with the same seed and options.
+TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
+    const Choices choices{.steps = 80, .crowdSize = 137, .crowdForm = CrowdForm::Cycle,
+                          .pause = false};
+    common::RandomSource random(7);
+    TForm1 form(random, choices);
+    random.Pin(7);  // as the program does once the window has drawn its first world
+    form.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+    form.show();
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), -1);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), -1);
+    EXPECT_EQ(form.findChild<common::ui::NumberField*>("crowd-sizeField")->text(), "137");
+    form.BitBtn1Click();
+    EXPECT_EQ(form.Memo1->Lines(), kSevenLines);
+    EXPECT_EQ(form.Edit1->text(), "80");
+
+    World expected;
+    common::RandomSource headless(7);
+    std::ostream noLog(nullptr);
+    HeadlessView view(choices, noLog);
+    RunSimulation(expected, headless, view);
+    EXPECT_TRUE(SamePositions(form.Crowds(), expected));
+}
+
+TEST_F(Form1Test, StepWalksOneStepAtATime) {
+    std::vector<QString> heldAt;
+    auto* watch = new QTimer(&form_);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (!form_.Running() || !form_.Plot->Paused()) return;
+        heldAt.push_back(form_.Edit1->text());
+        if (heldAt.size() < 3)
+            form_.Plot->StepButton()->click();
+        else
+            form_.Plot->StopButton()->click();
+    });
+    watch->start(0);
+    form_.Plot->StepButton()->click();
+    watch->stop();
+    EXPECT_EQ(heldAt, (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at step 3");
+}
+
+// The corridor enlarged for a projector: a click on a walker says its crowd, place and speed.
+TEST_F(Form1Test, TheCorridorViewerTellsWhatAWalkerIs) {
+    form_.RadioGroup1->SetItemIndex(kSteps50);
+    form_.CheckBox1->setChecked(false);
+    form_.Plot->ViewButton()->click();
+    common::ui::MapViewer* viewer = form_.Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->LegendText().contains("crowd 1"));
+    form_.BitBtn1Click();
+    viewer->SetZoom(2);
+    EXPECT_EQ(viewer->Picture().size(), QSize(2 * kViewWidth, 2 * kViewHeight));
+    int shown = 0;
+    for (int walker = 1; walker <= 50 && shown == 0; ++walker) {
+        const Position at = form_.Crowds().walkerTable[1][walker];
+        if (at.x < 0 || at.y < 0 || at.x >= kViewWidth || at.y >= kViewHeight) continue;
+        viewer->InspectAt(QPoint(static_cast<int>(at.x) * 2, static_cast<int>(at.y) * 2));
+        EXPECT_TRUE(viewer->InspectText().contains("of crowd 1 at"))
+            << viewer->InspectText().toStdString();
+        EXPECT_TRUE(viewer->InspectText().contains("pixels a step"));
+        ++shown;
+    }
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace walkflow
