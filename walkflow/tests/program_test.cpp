@@ -83,15 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--headless", "--crowd-size", "0"}, "from 1 to 525"},
                     BadInput{{"--sweep", "--vary", "crowd-size=500,600"}, "from 1 to 525"},
                     BadInput{{"--headless", "--crowd-form", "loop"}, "one-shot, cycle"},
-                    // The field's options: their values, and without a window.
+                    // The field's options: their values; the window takes them (without a display it goes as
+                    // far as looking for one).
                     BadInput{{"--headless", "--walls", "wood"}, "drawn, solid"},
-                    BadInput{{"--walls", "solid"}, "--walls needs --headless"},
+                    BadInput{{"--walls", "solid"}, "no display found; use --headless"},
                     BadInput{{"--headless", "--corridor-width", "39"}, "from 40 to 380"},
                     BadInput{{"--headless", "--corridor-width", "100.5"}, "whole number"},
-                    BadInput{{"--corridor-width", "100"}, "--corridor-width needs --headless"},
+                    BadInput{{"--corridor-width", "100"}, "no display found; use --headless"},
                     BadInput{{"--headless", "--inflow", "-1"}, "from 0 to 1000"},
                     BadInput{{"--headless", "--inflow", "nan"}, "from 0 to 1000"},
-                    BadInput{{"--inflow", "2"}, "--inflow needs --headless"},
+                    BadInput{{"--inflow", "2"}, "no display found; use --headless"},
                     BadInput{{"--headless", "--pixels-per-metre", "0"}, "from 0.01 to 10000"},
                     BadInput{{"--headless", "--seconds-per-step", "0"}, "from 0.001 to 1000"},
                     BadInput{{"--headless", "--area-at", "30"}, "from 50 to 450"},
