@@ -141,37 +141,28 @@ bool GridOutput::Keeps(std::int64_t round) const {
 }
 
 bool GridOutput::Finish(std::ostream& err) {
+    const auto fail = [&](const std::string& why) {
+        err << program_ << ": writing the grid to " << Quoted(options_.path) << " failed: " << why
+            << "; the file was not written\n";
+        file_.Discard();
+        return false;
+    };
     const std::string header = writer_->FinalHeader();
     std::string error;
     if (!header.empty()) {
         // The array's shape is known now: written over the header's first bytes, whose length
         // stays.
-        if (!file_.Complete(error)) {
-            err << program_ << ": writing the grid to " << Quoted(options_.path)
-                << " failed: " << error << "; the file was not written\n";
-            file_.Discard();
-            return false;
-        }
+        if (!file_.Complete(error)) return fail(error);
         const int fd = ::open(file_.WritingPath().c_str(), O_WRONLY | O_CLOEXEC);
         const bool written =
             fd >= 0 && ::pwrite(fd, header.data(), header.size(), 0) ==
                            static_cast<ssize_t>(header.size());
         const int why = errno;
         if (fd >= 0) ::close(fd);
-        if (!written) {
-            err << program_ << ": writing the grid to " << Quoted(options_.path)
-                << " failed: " << std::strerror(why) << "; the file was not written\n";
-            file_.Discard();
-            return false;
-        }
+        if (!written) return fail(std::strerror(why));
     }
     if (RunOutputsHeld()) {
-        if (!file_.Complete(error)) {
-            err << program_ << ": writing the grid to " << Quoted(options_.path)
-                << " failed: " << error << "; the file was not written\n";
-            file_.Discard();
-            return false;
-        }
+        if (!file_.Complete(error)) return fail(error);
         HoldRunOutput(HeldOutput{std::move(file_), "grid", GridRowsText(options_)});
         return true;
     }

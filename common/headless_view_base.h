@@ -29,6 +29,8 @@ class HeadlessViewBase : public View {
     void AppendLog(std::string_view line) override { log_ << line << '\n'; }
 
   protected:
+    /// The run's choices, read without a copy.
+    const Choices& ChoicesRead() const { return choices_; }
     /// `watcher` is told after the watchers added before it.
     void AddWatcher(Watcher watcher) { watchers_.push_back(std::move(watcher)); }
     /// Also tells the log's RunLogBuffer, when it writes through one, that the round has ended.

@@ -104,6 +104,8 @@ class ProgramRunner {
 
 /// The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+/// The comma-separated fields of one CSV line that quotes nothing.
+std::vector<std::string> Fields(const std::string& line);
 
 /// The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);

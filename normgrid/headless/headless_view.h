@@ -11,16 +11,12 @@ namespace normgrid {
 /// of each.
 class HeadlessView : public common::RoundsHeadlessView<RunView, Choices, RunState, World> {
   public:
-    explicit HeadlessView(const Choices& choices, std::ostream& log)
-        : RoundsHeadlessView(choices, log), punishment_(choices.punishment) {}
+    using RoundsHeadlessView::RoundsHeadlessView;
 
-    bool PunishmentChosen() const override { return punishment_; }
+    bool PunishmentChosen() const override { return ChoicesRead().punishment; }
 
     void StrategyMap() override {}
     void DrawCell(int, int) override {}
-
-  private:
-    bool punishment_;
 };
 
 }  // namespace normgrid

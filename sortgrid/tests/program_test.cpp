@@ -308,14 +308,7 @@ TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
         << clash.err;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(line.substr(start, comma - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
+using common::testing::Fields;
 
 // The snapshots of a --grid CSV: by round, each cell's group in row order (0: vacant).
 std::map<int, std::vector<int>> GridSnapshots(const std::string& csv) {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QObject>
+#include <QTimer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "ui/canvas_view.h"
@@ -20,6 +23,27 @@
 #include "ui/simulation_form.h"
 
 namespace common::ui::checks {
+
+/// Steps a run from its start: Step, and at each of the run's holds Step again, until it has held
+/// `holds` times, then Stop run. Returns what the round (step) counter, Edit1, showed at each
+/// hold.
+template <typename Form>
+std::vector<QString> StepThroughHolds(Form& form, std::size_t holds) {
+    std::vector<QString> heldAt;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form.Running() || !form.Plot->Paused()) return;
+        heldAt.push_back(form.Edit1->text());
+        if (heldAt.size() < holds)
+            form.Plot->StepButton()->click();
+        else
+            form.Plot->StopButton()->click();
+    });
+    watch.start(0);
+    form.Plot->StepButton()->click();
+    watch.stop();
+    return heldAt;
+}
 
 /// The rectangle of a control's place, relative to its parent.
 inline QRect RectOf(const ControlPlace& place) {

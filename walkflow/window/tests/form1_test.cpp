@@ -645,20 +645,8 @@ TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
 }
 
 TEST_F(Form1Test, StepWalksOneStepAtATime) {
-    std::vector<QString> heldAt;
-    auto* watch = new QTimer(&form_);
-    QObject::connect(watch, &QTimer::timeout, [&] {
-        if (!form_.Running() || !form_.Plot->Paused()) return;
-        heldAt.push_back(form_.Edit1->text());
-        if (heldAt.size() < 3)
-            form_.Plot->StepButton()->click();
-        else
-            form_.Plot->StopButton()->click();
-    });
-    watch->start(0);
-    form_.Plot->StepButton()->click();
-    watch->stop();
-    EXPECT_EQ(heldAt, (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(common::ui::checks::StepThroughHolds(form_, 3),
+              (std::vector<QString>{"1", "2", "3"}));
     EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at step 3");
 }
 
