@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <map>
 
-#include "random_source.h"
+#include "core/random_source.h"
 
 namespace common::bench {
 

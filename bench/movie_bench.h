@@ -15,7 +15,7 @@
 
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
-#include "random_source.h"
+#include "core/random_source.h"
 
 namespace common::bench {
 

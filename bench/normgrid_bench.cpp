@@ -18,7 +18,7 @@
 #include "draw_floor.h"
 #include "headless_run.h"
 #include "headless_view.h"
-#include "log_line.h"
+#include "core/log_line.h"
 #include "run.h"
 #include "world.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "sweep.h"
-#include "sweep_options.h"
-#include "sweep_plan.h"
-#include "toy_adapter.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_options.h"
+#include "sweep/sweep_plan.h"
+#include "sweep/tests/toy_adapter.h"
 
 namespace normgrid {
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter();

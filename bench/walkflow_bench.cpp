@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "headless_view.h"
-#include "measure_table.h"
+#include "tables/measure_table.h"
 #include "measures.h"
 #include "run.h"
 #include "run_state.h"

@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "bench_support.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "ui/speed_slider.h"
 
 namespace common::bench {

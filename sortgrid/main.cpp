@@ -7,7 +7,7 @@
 #include "headless_run.h"
 #include "measures.h"
 #include "sweep_adapter.h"
-#include "ui/program_entry.h"
+#include "app/program_entry.h"
 
 int main(int argc, char** argv) {
     using namespace sortgrid;

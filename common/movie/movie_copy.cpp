@@ -7,7 +7,7 @@
 #include "movie/movie_decoder.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_frame.h"
-#include "output_file.h"
+#include "io/output_file.h"
 
 namespace common {
 

@@ -12,7 +12,7 @@
 
 #include "movie/movie_encoder.h"
 #include "movie/movie_format.h"
-#include "output_file.h"
+#include "io/output_file.h"
 
 namespace common {
 

@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 
 #include "canvas/canvas.h"
-#include "command_line.h"
-#include "output_file.h"
-#include "record.h"
-#include "version.h"
+#include "cli/command_line.h"
+#include "io/output_file.h"
+#include "io/record.h"
+#include "io/version.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
 // The replaced global operator new and delete of a test program that links common::testing.
 // They must stand in exactly one translation unit of the program: this one, which the
 // program gets as an object file of its own.
-#include "allocation_counter.h"
+#include "testing/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>

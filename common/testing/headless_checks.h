@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "choice_option.h"
-#include "command_line.h"
-#include "random_source.h"
-#include "subprocess.h"
+#include "cli/choice_option.h"
+#include "cli/command_line.h"
+#include "core/random_source.h"
+#include "testing/subprocess.h"
 
 namespace common::testing {
 

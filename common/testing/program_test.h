@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "testing/subprocess.h"
 
 namespace common::testing {
 

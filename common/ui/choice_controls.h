@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "parameter_table.h"
+#include "tables/parameter_table.h"
 #include "ui/choice_group.h"
 #include "ui/settings_panel.h"
 

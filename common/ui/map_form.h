@@ -43,8 +43,8 @@
 
 #include "canvas/canvas.h"
 #include "canvas/colour.h"
-#include "parameter_values.h"
-#include "random_source.h"
+#include "tables/parameter_values.h"
+#include "core/random_source.h"
 #include "ui/simulation_form.h"
 
 namespace common::ui {

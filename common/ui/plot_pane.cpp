@@ -36,7 +36,7 @@
 #include "movie/movie_copy.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
-#include "output_file.h"
+#include "io/output_file.h"
 
 namespace common::ui {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measure_table.h"
-#include "record.h"
+#include "tables/measure_table.h"
+#include "io/record.h"
 #include "ui/layout.h"
 
 class QChart;

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "parameter_table.h"
+#include "tables/parameter_table.h"
 #include "ui/looks.h"
 
 namespace common::ui {

@@ -1,5 +1,7 @@
 #include "ui/simulation_form.h"
 
+#include <QDialog>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,7 +18,7 @@
 #include <cmath>
 #include <utility>
 
-#include "version.h"
+#include "io/version.h"
 
 namespace common::ui {
 
@@ -112,10 +114,23 @@ void SimulationForm::SetViewer(MapViewer* viewer) {
     viewer_ = viewer;
 }
 
-SweepDialog* SimulationForm::OpenSweepDialog() {
+namespace {
+
+std::function<QDialog*(QWidget*)>& SweepDialogMaker() {
+    static std::function<QDialog*(QWidget*)> make;
+    return make;
+}
+
+}  // namespace
+
+void SetSweepDialogMaker(std::function<QDialog*(QWidget* parent)> make) {
+    SweepDialogMaker() = std::move(make);
+}
+
+QDialog* SimulationForm::OpenSweepDialog() {
     if (sweepDialog_ == nullptr) {
-        if (!WindowSweepAdapter()) return nullptr;
-        sweepDialog_ = new SweepDialog(WindowSweepAdapter()(), this);
+        if (!SweepDialogMaker()) return nullptr;
+        sweepDialog_ = SweepDialogMaker()(this);
     }
     sweepDialog_->show();
     sweepDialog_->raise();

@@ -72,13 +72,13 @@
 // The two map windows (a world drawn on a map box, the counters "Round" and "Iteration", a run log
 // and a plot pane) build on MapForm (map_form.h), a SimulationForm that holds what they share.
 
-#include "choice_table.h"
+#include "tables/choice_table.h"
 #include "ui/canvas_view.h"
 #include "ui/choice_controls.h"
 #include "ui/choice_group.h"
 #include "ui/counter_field.h"
-#include "random_source.h"
-#include "record.h"
+#include "core/random_source.h"
+#include "io/record.h"
 #include "ui/layout.h"
 #include "ui/looks.h"
 #include "ui/map_viewer.h"
@@ -88,7 +88,6 @@
 #include "ui/run_pump.h"
 #include "ui/settings_panel.h"
 #include "ui/speed_slider.h"
-#include "ui/sweep_dialog.h"
 
 #include <QPixmap>
 #include <QString>
@@ -109,6 +108,8 @@ class QFrame;
 class QLabel;
 class QMessageBox;
 
+class QDialog;
+
 namespace common::ui {
 
 /// UTF-8 text as a QString.
@@ -127,6 +128,10 @@ inline constexpr const char* kQuitBoxName = "QuitBox";
 
 /// The confirmation box that is open at the moment, or nullptr.
 QMessageBox* OpenConfirmBox();
+
+/// Makes the window's sweep dialog ("Sweep..."); set by the program's entry, which links the
+/// sweep engine (the window layer does not). None: "Sweep..." opens nothing.
+void SetSweepDialogMaker(std::function<QDialog*(QWidget* parent)> make);
 
 /// The base of the three programs' windows: a window of fixed layout with a Start button that
 /// runs a whole simulation inside its click handler and an End button that closes the window.
@@ -185,8 +190,8 @@ class SimulationForm : public QWidget {
     /// Opens the map viewer, drawn afresh at the zoom that fits.
     void ShowViewer();
     /// Opens the sweep dialog ("Sweep..."), made at the first call; nullptr when the program
-    /// gave no sweep adapter (SetWindowSweepAdapter).
-    SweepDialog* OpenSweepDialog();
+    /// gave no maker for it (SetSweepDialogMaker).
+    QDialog* OpenSweepDialog();
 
   signals:
     /// A choice group, check box or setting changed its value (by the user or the program).
@@ -460,7 +465,7 @@ class SimulationForm : public QWidget {
     std::vector<QWidget*> liveWhilePaused_;
     SpeedSlider* speed_ = nullptr;
     MapViewer* viewer_ = nullptr;
-    SweepDialog* sweepDialog_ = nullptr;
+    QDialog* sweepDialog_ = nullptr;
     double scaleUnits_ = 0.0;    // units of a round at the slider's scale; 0: no scale
     double currentUnits_ = 0.0;  // units of a round of the world that runs
     void ApplyPace();

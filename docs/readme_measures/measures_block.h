@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "measure_table.h"
+#include "tables/measure_table.h"
 
 namespace docs {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "choices.h"
-#include "headless_view_base.h"
+#include "run/headless_view_base.h"
 #include "run_view.h"
 
 namespace normgrid {

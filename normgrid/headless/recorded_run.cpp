@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "measures.h"
-#include "recorded_rounds.h"
+#include "run/recorded_rounds.h"
 #include "run.h"
 
 namespace normgrid {

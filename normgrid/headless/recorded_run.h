@@ -5,11 +5,11 @@
 #include <string>
 
 #include "choices.h"
-#include "grid_export.h"
+#include "run/grid_export.h"
 #include "headless_view.h"
 #include "movie/run_movie.h"
-#include "output_file.h"
-#include "random_source.h"
+#include "run/run_outputs.h"
+#include "core/random_source.h"
 #include "run_records.h"
 
 namespace normgrid {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "log_line.h"
+#include "core/log_line.h"
 
 namespace normgrid {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "one_based.h"
-#include "random_source.h"
+#include "core/one_based.h"
+#include "core/random_source.h"
 #include "run_state.h"
 #include "run_view.h"
 #include "world.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "neighbourhood.h"
-#include "parameter_table.h"
+#include "tables/parameter_table.h"
 
 namespace normgrid {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "grid_clusters.h"
+#include "core/grid_clusters.h"
 #include "world.h"
 
 namespace normgrid {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "measure_table.h"
+#include "tables/measure_table.h"
 #include "run_state.h"
 #include "world.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid_world.h"
+#include "tables/grid_world.h"
 
 namespace normgrid {
 

@@ -2,9 +2,9 @@
 
 #include "adjustment.h"
 #include "entropy.h"
-#include "fetch_line.h"
-#include "log_line.h"
-#include "visiting_order.h"
+#include "core/fetch_line.h"
+#include "core/log_line.h"
+#include "core/visiting_order.h"
 
 namespace normgrid {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_state.h"
 #include "run_view.h"
 #include "world.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "choices.h"
-#include "one_based.h"
-#include "visiting_order.h"
+#include "core/one_based.h"
+#include "core/visiting_order.h"
 #include "world.h"
 
 namespace normgrid {

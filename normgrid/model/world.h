@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "neighbourhood.h"
-#include "one_based.h"
-#include "random_source.h"
+#include "core/one_based.h"
+#include "core/random_source.h"
 #include "run_view.h"
 
 namespace normgrid {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "program_test.h"
+#include "testing/program_test.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "flower_basket_picture.h"
-#include "parameter_values.h"
+#include "tables/parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
 #include "ui/map_form_looks.h"

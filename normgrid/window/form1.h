@@ -5,7 +5,7 @@
 
 #include "choices.h"
 #include "map_drawing.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_view.h"
 #include "ui/map_form.h"
 #include "world.h"

@@ -10,7 +10,7 @@
 #include "headless_view.h"
 #include "map_drawing.h"
 #include "movie/run_movie.h"
-#include "record.h"
+#include "io/record.h"
 #include "recorded_run.h"
 #include "run.h"
 #include "world.h"

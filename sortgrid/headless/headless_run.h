@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "choices.h"
-#include "command_line.h"
-#include "grid_export.h"
-#include "output_file.h"
-#include "random_source.h"
+#include "cli/command_line.h"
+#include "run/grid_export.h"
+#include "run/run_outputs.h"
+#include "core/random_source.h"
 
 namespace sortgrid {
 

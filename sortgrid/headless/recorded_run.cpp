@@ -6,7 +6,7 @@
 #include <string>
 
 #include "measures.h"
-#include "recorded_rounds.h"
+#include "run/recorded_rounds.h"
 #include "run.h"
 
 namespace sortgrid {

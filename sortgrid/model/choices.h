@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "grid_world.h"
-#include "parameter_table.h"
-#include "visiting_order.h"
+#include "tables/grid_world.h"
+#include "tables/parameter_table.h"
+#include "core/visiting_order.h"
 #include "world.h"
 
 namespace sortgrid {

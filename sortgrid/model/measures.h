@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "grid_clusters.h"
-#include "measure_table.h"
-#include "one_based.h"
+#include "core/grid_clusters.h"
+#include "tables/measure_table.h"
+#include "core/one_based.h"
 #include "run_state.h"
 #include "world.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_view.h"
 #include "world.h"
 

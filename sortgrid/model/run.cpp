@@ -1,8 +1,8 @@
 #include "run.h"
 
-#include "log_line.h"
+#include "core/log_line.h"
 #include "relocation.h"
-#include "visiting_order.h"
+#include "core/visiting_order.h"
 
 namespace sortgrid {
 

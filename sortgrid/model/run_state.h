@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "one_based.h"
-#include "visiting_order.h"
+#include "core/one_based.h"
+#include "core/visiting_order.h"
 #include "world.h"
 
 namespace sortgrid {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cell_set.h"
-#include "fetch_line.h"
-#include "grid_world.h"
-#include "one_based.h"
-#include "random_source.h"
+#include "core/fetch_line.h"
+#include "tables/grid_world.h"
+#include "core/one_based.h"
+#include "core/random_source.h"
 
 namespace sortgrid {
 

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "parameter_values.h"
+#include "tables/parameter_values.h"
 #include "relocation.h"
 #include "run.h"
 #include "run_plot.h"

@@ -6,7 +6,7 @@
 
 #include "map_drawing.h"
 #include "measures.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_view.h"
 #include "ui/map_form.h"
 #include "world.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "testing/subprocess.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "movie/movie_encoder.h"
 #include "movie/testing/movie_reader.h"
-#include "record.h"
-#include "subprocess.h"
+#include "io/record.h"
+#include "testing/subprocess.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "testing/subprocess.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "subprocess.h"
+#include "testing/subprocess.h"
 
 extern char** environ;
 

@@ -4,12 +4,12 @@
 #include <ostream>
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "headless_view.h"
 #include "movie/run_movie.h"
-#include "record.h"
+#include "io/record.h"
 #include "recorded_run.h"
-#include "row_thinning.h"
+#include "run/row_thinning.h"
 #include "run.h"
 #include "run_records.h"
 #include "run_state.h"

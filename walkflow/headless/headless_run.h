@@ -6,9 +6,9 @@
 
 #include "choices.h"
 #include "corridor_view.h"
-#include "command_line.h"
-#include "output_file.h"
-#include "random_source.h"
+#include "cli/command_line.h"
+#include "run/run_outputs.h"
+#include "core/random_source.h"
 
 namespace walkflow {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "choices.h"
-#include "headless_view_base.h"
+#include "run/headless_view_base.h"
 #include "run_view.h"
 
 namespace walkflow {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "measures.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run.h"
 
 namespace walkflow {

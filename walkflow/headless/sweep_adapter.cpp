@@ -3,7 +3,7 @@
 #include "choices.h"
 #include "measures.h"
 #include "recorded_run.h"
-#include "table_adapter.h"
+#include "tables/table_adapter.h"
 
 namespace walkflow {
 

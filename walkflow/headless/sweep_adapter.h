@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "adapter.h"
+#include "tables/adapter.h"
 
 namespace walkflow {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameter_table.h"
+#include "tables/parameter_table.h"
 #include "world.h"
 
 namespace walkflow {

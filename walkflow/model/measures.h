@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "field_measures.h"
-#include "measure_table.h"
+#include "tables/measure_table.h"
 #include "run_state.h"
 #include "world.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "world.h"
 
 namespace walkflow {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_state.h"
 #include "world.h"
 

@@ -7,7 +7,7 @@
 
 #include "choices.h"
 #include "near_index.h"
-#include "one_based.h"
+#include "core/one_based.h"
 #include "packed_positions.h"
 #include "world.h"
 

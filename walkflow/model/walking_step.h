@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_state.h"
 #include "world.h"
 

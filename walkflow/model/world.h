@@ -1,6 +1,6 @@
 #pragma once
 
-#include "one_based.h"
+#include "core/one_based.h"
 
 namespace walkflow {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "program_test.h"
+#include "testing/program_test.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "parameter_values.h"
+#include "tables/parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
 

@@ -8,7 +8,7 @@
 #include "choices.h"
 #include "corridor_view.h"
 #include "measures.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_view.h"
 #include "ui/simulation_form.h"
 #include "world.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "form1.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "ui/screenshot.h"
 
 int main(int argc, char** argv) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "movie/caption_strip.h"
 #include "movie/movie_copy.h"
 #include "movie/movie_encoder.h"
@@ -26,7 +26,7 @@
 #include "movie/movie_writer.h"
 #include "movie/run_movie.h"
 #include "movie/testing/movie_reader.h"
-#include "subprocess.h"
+#include "testing/subprocess.h"
 
 namespace common {
 namespace {

@@ -1,4 +1,4 @@
-#include "example/example_form.h"
+#include "ui/example/example_form.h"
 
 #include <QCheckBox>
 #include <QFrame>

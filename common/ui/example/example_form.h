@@ -1,6 +1,6 @@
 #pragma once
 
-#include "example/example_run.h"
+#include "ui/example/example_run.h"
 #include "ui/simulation_form.h"
 
 #include <array>

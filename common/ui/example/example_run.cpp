@@ -1,4 +1,4 @@
-#include "example/example_run.h"
+#include "ui/example/example_run.h"
 
 #include <string>
 

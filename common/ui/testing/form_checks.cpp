@@ -1,4 +1,4 @@
-#include "form_checks.h"
+#include "ui/testing/form_checks.h"
 
 #include <QImage>
 #include <QLabel>

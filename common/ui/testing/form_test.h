@@ -12,7 +12,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "ui/speed_slider.h"
 
 namespace common::ui::checks {

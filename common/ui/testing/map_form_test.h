@@ -21,7 +21,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/testing/fresh_map.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "ui/map_form.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"

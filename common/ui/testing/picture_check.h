@@ -14,8 +14,8 @@
 
 #include "canvas/canvas.h"
 #include "canvas/testing/png_checks.h"
-#include "random_source.h"
-#include "subprocess.h"
+#include "core/random_source.h"
+#include "testing/subprocess.h"
 #include "ui/speed_slider.h"
 
 namespace common::ui::checks {

@@ -1,6 +1,6 @@
 #include "ui/simulation_form.h"
 
-#include "example/example_form.h"
+#include "ui/example/example_form.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "choices.h"
-#include "headless_checks.h"
+#include "testing/headless_checks.h"
 #include "headless_view.h"
 
 namespace normgrid {

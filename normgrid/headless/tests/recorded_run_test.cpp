@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "headless_checks.h"
+#include "testing/headless_checks.h"
 #include "headless_run.h"
 #include "measures.h"
 

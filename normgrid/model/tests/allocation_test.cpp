@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "adjustment.h"
-#include "allocation_counter.h"
+#include "testing/allocation_counter.h"
 #include "fake_run_view.h"
 
 namespace normgrid {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fake_run_view.h"
-#include "log_line.h"
+#include "core/log_line.h"
 
 namespace normgrid {
 namespace {

@@ -14,7 +14,7 @@
 #include "choices.h"
 #include "entropy.h"
 #include "fake_run_view.h"
-#include "log_line.h"
+#include "core/log_line.h"
 
 namespace normgrid {
 namespace {

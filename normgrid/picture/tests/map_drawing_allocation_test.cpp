@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "allocation_counter.h"
+#include "testing/allocation_counter.h"
 #include "map_drawing.h"
 
 namespace normgrid {

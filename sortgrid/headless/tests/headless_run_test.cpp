@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "headless_checks.h"
+#include "testing/headless_checks.h"
 #include "headless_view.h"
 
 namespace sortgrid {

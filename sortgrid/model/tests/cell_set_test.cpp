@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "random_source.h"
+#include "core/random_source.h"
 
 namespace sortgrid {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_view.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "world.h"
 
 namespace sortgrid::testing {

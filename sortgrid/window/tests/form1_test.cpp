@@ -1,6 +1,7 @@
 // The sortgrid window on Qt's offscreen platform: its layout, a run started by a click, what a
 // paint after the run shows, and the inputs during a run.
 #include "form1.h"
+#include "app/sweep_dialog.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -30,7 +31,7 @@
 
 #include "headless_view.h"
 #include "movie/testing/movie_reader.h"
-#include "subprocess.h"
+#include "testing/subprocess.h"
 #include "sweep_adapter.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"

@@ -13,7 +13,7 @@
 
 #include "headless_view.h"
 #include "recorded_run.h"
-#include "measure_table.h"
+#include "tables/measure_table.h"
 #include "run.h"
 #include "run_records.h"
 #include "trajectory.h"

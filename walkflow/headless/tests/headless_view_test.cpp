@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "command_line.h"
-#include "headless_checks.h"
+#include "core/quoted.h"
+#include "testing/headless_checks.h"
 #include "headless_run.h"
 #include "run_state.h"
 

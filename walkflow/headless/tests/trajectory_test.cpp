@@ -11,7 +11,7 @@
 
 #include "headless_run.h"
 #include "headless_view.h"
-#include "subprocess.h"
+#include "testing/subprocess.h"
 
 namespace walkflow {
 namespace {

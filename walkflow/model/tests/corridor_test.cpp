@@ -9,7 +9,7 @@
 #include "fake_view.h"
 #include "measures.h"
 #include "placement.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run.h"
 #include "walking_step.h"
 

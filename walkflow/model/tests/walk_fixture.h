@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fake_view.h"
-#include "random_source.h"
+#include "core/random_source.h"
 #include "run_state.h"
 #include "world.h"
 

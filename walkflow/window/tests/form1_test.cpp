@@ -29,8 +29,8 @@
 
 #include "headless_view.h"
 #include "movie/testing/movie_reader.h"
-#include "record.h"
-#include "subprocess.h"
+#include "io/record.h"
+#include "testing/subprocess.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"

@@ -1,0 +1,320 @@
+#include "app/program_entry.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <locale>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "io/output_file.h"
+#include "core/log_line.h"
+#include "ui/display.h"
+#include "ui/run_pump.h"
+#include "ui/simulation_form.h"
+#include "app/sweep_dialog.h"
+#include "io/record.h"
+#include "run/row_thinning.h"
+#include "run/run_files.h"
+#include "sweep/sweep_options.h"
+#include "sweep/sweep_report.h"
+#include "io/version.h"
+
+namespace common::ui {
+namespace {
+
+/// The environment's locale (LANG, LC_ALL, ...) where the system has it; otherwise the classic
+/// "C" locale stays. normgrid's log writes the entropy with its decimal separator.
+void UseUserLocale() {
+    try {
+        std::locale::global(std::locale(""));
+    } catch (const std::runtime_error&) {
+    }
+}
+
+}  // namespace
+
+int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& err, int status) {
+    if (log.flush()) return status;
+    // A full disk or a closed output: say so rather than end quietly.
+    err << program << ": could not write the run log to standard output\n";
+    return kLogWriteError;
+}
+
+namespace {
+
+/// What a failure for want of memory was doing when a world was being made or run.
+constexpr std::string_view kRunning = "for this run (a smaller world needs less)";
+
+/// The run's log: written to standard output as the run goes (RunLogBuffer) when `out` is the
+/// process's standard output, otherwise `out` itself.
+class HeadlessLog {
+  public:
+    explicit HeadlessLog(std::ostream& out) : out_(out) {
+        if (&out != &std::cout) return;
+        out.flush();  // nothing may follow the log's lines out of order
+        buffer_.emplace(STDOUT_FILENO);
+        stream_.emplace(&*buffer_);
+        stream_->imbue(out.getloc());  // the formatting of standard output's stream, as before
+    }
+    std::ostream& Stream() { return stream_ ? *stream_ : out_; }
+    /// Calls `note` when the first line of the log is written (at once without a RunLogBuffer).
+    void AtFirstLine(std::function<void()> note) {
+        if (buffer_) {
+            buffer_->AtFirstLine(std::move(note));
+        } else {
+            note();
+        }
+    }
+
+  private:
+    std::ostream& out_;
+    std::optional<RunLogBuffer> buffer_;
+    std::optional<std::ostream> stream_;
+};
+
+/// A QApplication whose event handlers' failures end the program with one line: an exception
+/// that leaves a slot (a world too large for the memory, chosen in the window) closes the
+/// windows, which ends a run in hand, and ends the event loop with status 1.
+class GuardedApplication : public QApplication {
+  public:
+    GuardedApplication(int& argc, char** argv, std::string_view program, std::ostream& err)
+        : QApplication(argc, argv), program_(program), err_(err) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const RunAborted&) {
+            throw;  // the Start handler's, on its way there (RunGuarded)
+        } catch (const RunStopped&) {
+            throw;
+        } catch (const std::exception& failure) {
+            ReportFailure(program_, failure, err_, kRunning);
+        } catch (...) {
+            ReportFailure(program_, std::runtime_error("an unknown failure"), err_);
+        }
+        if (!failed_) {
+            failed_ = true;
+            for (QWidget* window : topLevelWidgets()) window->close();
+            exit(kRunFailure);
+        }
+        return false;
+    }
+
+  private:
+    std::string_view program_;
+    std::ostream& err_;
+    bool failed_ = false;
+};
+
+/// The mode the command line asks for; `doing` becomes kRunning once a run or the window starts.
+int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
+            std::ostream& out, std::ostream& err, std::string_view& doing) {
+    if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
+        if (!parts.makeAdapter)
+            return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
+        const auto adapter = parts.makeAdapter();
+        return RunSweepWithReport(
+            *adapter, std::vector<std::string>(argv + 2, argv + argc),
+            std::vector<std::string>(argv, argv + argc),
+            [&](const experiment::Adapter& swept, const std::vector<std::string>& args,
+                std::ostream& sweepOut) {
+                return experiment::RunSweepCommand(swept, args, sweepOut, err);
+            },
+            out, err);
+    }
+    if (parts.makeAdapter && argc >= 2 && std::string_view(argv[1]) == "--summarize")
+        return RunSummarizeCommand(*parts.makeAdapter(),
+                                   std::vector<std::string>(argv + 2, argv + argc),
+                                   std::vector<std::string>(argv, argv + argc), out, err);
+
+    if (parts.sweep) {
+        // A sweep's option anywhere but after a leading --sweep (or --summarize for the
+        // summary's own): say where it belongs rather than call it unknown.
+        const auto& sweepOnly = experiment::SweepOnlyOptions();
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const bool summarize =
+            parts.makeAdapter && std::find(args.begin(), args.end(), "--summarize") != args.end();
+        for (const std::string& arg : args) {
+            if (arg == "--") break;
+            const std::string name = arg.substr(0, arg.find('='));
+            if (std::find(sweepOnly.begin(), sweepOnly.end(), name) == sweepOnly.end()) continue;
+            if (summarize && (name == "--out" || name == "--plot" || name == "--plot-measure")) {
+                err << info.name << ": --summarize must come first: " << info.name
+                    << " --summarize SWEEP.csv --out FILE|-\n";
+            } else {
+                err << info.name << ": " << name << " belongs to a sweep, and --sweep must come "
+                    << "first: " << info.name << " --sweep " << name << " ... (see " << info.name
+                    << " --sweep --help)\n";
+            }
+            return CommandLine::kUsageError;
+        }
+    }
+
+    UseUserLocale();
+    CommandLine commandLine{std::string(info.name), std::string(info.description)};
+    parts.addOptions(commandLine);
+    const std::string started = UtcTimestamp(std::chrono::system_clock::now());
+    // --every and --final are read as the sweep reads them (ReadEvery, kEveryWithFinal), so
+    // that a value is refused or taken alike in both.
+    std::string everyText;
+    bool finalOnly = false;
+    if (parts.makeAdapter) {
+        commandLine.AddValue(
+            "every", "NUMBER",
+            "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and the last (a whole "
+            "number from 1 to " + std::to_string(kLongestEvery) + ")",
+            [](const std::string& text) {
+                std::string error;
+                return ReadEvery(text, error) ? std::string() : error;
+            },
+            everyText);
+        commandLine.AddFlag("final", "With --stats: keep only the run's last row", finalOnly);
+        commandLine.AddCheck([&everyText, &finalOnly](bool) {
+            return !everyText.empty() && finalOnly ? std::string(kEveryWithFinal) : std::string();
+        });
+    }
+    bool version = false;
+    commandLine.AddFlag("version", "Print the program's name and version and exit", version);
+    bool sweepLater = false;  // listed by --help; it works only as the first argument
+    bool summarizeLater = false;
+    if (parts.makeAdapter)
+        commandLine.AddFlag("summarize",
+                            "Summarise a sweep's file (first argument): --summarize SWEEP.csv "
+                            "--out FILE|- with optional --plot FILE.png|FILE.svg and "
+                            "--plot-measure NAME (see --summarize --help)",
+                            summarizeLater);
+    if (parts.sweep)
+        commandLine.AddFlag("sweep",
+                            "Many runs without a window over a grid of parameter values and "
+                            "replicates, written as one CSV (first argument; see --sweep --help)",
+                            sweepLater);
+    if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
+    if (version) {
+        out << VersionLine(info.name) << '\n';
+        return 0;  // RunProgram checks that it was written
+    }
+    if (summarizeLater) {
+        err << info.name << ": --summarize must come first: " << info.name
+            << " --summarize SWEEP.csv --out FILE|-\n";
+        return CommandLine::kUsageError;
+    }
+    if (sweepLater) {
+        err << info.name << ": --sweep must come first: " << info.name << " --sweep [options] (see "
+            << info.name << " --sweep --help)\n";
+        return CommandLine::kUsageError;
+    }
+    if (parts.checkOptions) {
+        if (const auto status = parts.checkOptions(commandLine.Headless(), err)) return *status;
+    }
+
+    std::string everyError;
+    const RowThinning thinning{
+        everyText.empty() ? 1 : ReadEvery(everyText, everyError)->every, finalOnly};
+    const std::vector<std::string> command(argv, argv + argc);
+    if (!thinning.KeepsAll() && StatsFileNamed(command).empty()) {
+        err << info.name << ": " << (finalOnly ? "--final" : "--every")
+            << " thins the --stats table; give --headless --stats FILE\n";
+        return CommandLine::kUsageError;
+    }
+
+    // The program's one random source, pinned below to the run's seed.
+    RandomSource random;
+    const auto given = commandLine.Seed();
+    if (commandLine.Headless()) {
+        // Without --seed the clock picks one, and the run is then the run of --seed with it.
+        const std::uint64_t seed = given ? *given : PickSeed();
+        random.Pin(seed);
+        doing = kRunning;
+        // The run's files wait complete under NAME.partial until each is put in place with its
+        // record; one that failed leaves the others theirs.
+        KeepRunThinning(thinning);  // the table is thinned as the run writes it
+        HoldRunOutputs(static_cast<bool>(parts.makeAdapter));
+        int status = 0;
+        {
+            HeadlessLog log(out);
+            if (!given) {
+                // Said once the run starts (its files are open), on standard error, so that
+                // the log stays as it is.
+                log.AtFirstLine([&info, &err, seed] {
+                    err << info.name << ": seed " << seed << " (repeat with --seed " << seed << ")"
+                        << std::endl;
+                });
+            }
+            status = CheckLogWritten(info.name, log.Stream(), err,
+                                     parts.runHeadless(random, log.Stream(), err));
+        }
+        if (!parts.makeAdapter) return status;
+        const int finished =
+            FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
+        return status != 0 ? status : finished;
+    }
+
+    if (!HasDisplay()) {
+        ReportNoDisplay(info.name, err);
+        return kNoDisplayStatus;
+    }
+    doing = kRunning;
+    GuardedApplication app(argc, argv, info.name, err);
+    SetWindowSweepAdapter(parts.makeAdapter);  // the window's "Sweep..."
+    const std::unique_ptr<QWidget> window = parts.makeWindow(random);
+    // Pinned again once the window has drawn its first world, so that its first run repeats
+    // the run of `--headless --seed N` with the same choices line for line.
+    if (given) random.Pin(*given);
+    // Each Start pins the source to a seed of the run's own (the first one to --seed's), which
+    // the records of the files saved from the window name.
+    if (auto* form = dynamic_cast<SimulationForm*>(window.get()))
+        form->SeedEachRun(random, RunSeeds(given));
+    window->show();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+void ReportFailure(std::string_view program, const std::exception& failure, std::ostream& err,
+                   std::string_view doing) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        err << program << ": not enough memory" << (doing.empty() ? "" : " ") << doing << '\n';
+    } else if (dynamic_cast<const std::system_error*>(&failure) != nullptr) {
+        err << program << ": the system refused what the run needs: " << failure.what() << '\n';
+    } else {
+        err << program << ": " << failure.what() << '\n';
+    }
+    err.flush();
+}
+
+int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
+               std::ostream& out, std::ostream& err) {
+    GuardStandardDescriptors();  // before anything is opened
+    KeepProgramCommand(argc, argv);
+    int status = kRunFailure;
+    std::string_view doing;
+    try {
+        status = RunMode(info, parts, argc, argv, out, err, doing);
+    } catch (const std::exception& failure) {
+        // Every file in the making has been taken back as the failure unwound.
+        ReportFailure(info.name, failure, err, doing);
+        return kRunFailure;
+    } catch (...) {
+        ReportFailure(info.name, std::runtime_error("an unknown failure"), err);
+        return kRunFailure;
+    }
+    // What went to standard output (--help, --version, a plan) must have arrived whole.
+    if (!out.flush() && status == 0) {
+        err << info.name << ": could not write to standard output\n";
+        return kRunFailure;
+    }
+    return status;
+}
+
+}  // namespace common::ui

@@ -1,0 +1,282 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <utility>
+#include <ostream>
+
+namespace common {
+
+const char* const kSeedRange = "a seed is a whole number from 0 to 18446744073709551615";
+
+namespace {
+
+std::string JoinValues(const std::vector<std::string>& values) {
+    std::string joined;
+    for (const auto& value : values) {
+        if (!joined.empty()) joined += ", ";
+        joined += value;
+    }
+    return joined;
+}
+
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// `text` as a number from low to high (a whole number when `whole`), or nothing.
+std::optional<double> ParseNumber(const std::string& text, double low, double high, bool whole) {
+    const char* end = text.data() + text.size();
+    double value = 0;
+    if (whole) {
+        long long integer = 0;
+        const auto [stop, error] = std::from_chars(text.data(), end, integer);
+        if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+        value = static_cast<double>(integer);
+    } else {
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+            return std::nullopt;
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value == 0 ? 0.0 : value;  // no -0
+}
+
+std::string NumberText(double value, bool whole) {
+    if (whole) return std::to_string(static_cast<long long>(value));
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;  // 64 characters hold any double
+    return std::string(buffer, end);
+}
+
+// CLI11 spreads some messages over several lines; the programs report one line.
+std::string OneLine(std::string message) {
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    return message;
+}
+
+}  // namespace
+
+CommandLine::CommandLine(std::string program, std::string description)
+    : CommandLine(std::move(program), std::move(description), true) {}
+
+CommandLine::CommandLine(std::string program, std::string description, bool runOptions)
+    : program_(std::move(program)),
+      app_(std::make_unique<CLI::App>(std::move(description))),
+      switches_{"--help"},
+      helpCommand_(program_ + " --help") {
+    app_->name(program_);
+    // Unknown options and stray arguments are reported by Parse, with the argument quoted.
+    app_->allow_extras();
+    if (!runOptions) return;
+    switches_.push_back("--headless");
+    valueOptions_.emplace_back("--seed", "N");
+    app_->add_flag("--headless", headless_,
+                   "Run once without a window; the run log goes to "
+                   "standard output");
+    app_->add_option("--seed", seedText_,
+                     "Seed of the random source (a whole number from 0 to "
+                     "18446744073709551615); the same seed and choices repeat a run exactly. "
+                     "Without it the clock picks a seed, named on standard error (headless) "
+                     "and in the records")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseSeed(text) ? std::string()
+                                       : Quoted(text) + " is not a seed; " + kSeedRange;
+            },
+            "", "seed"));
+}
+
+CommandLine::~CommandLine() = default;
+
+void CommandLine::AddChoice(const std::string& name, const std::string& help,
+                            std::vector<std::string> values, int& item) {
+    const std::string allowed = JoinValues(values);
+    const std::string valueName = values.size() == 2 ? values[0] + "|" + values[1] : "VALUE";
+    valueOptions_.emplace_back("--" + name, valueName);
+    app_->add_option_function<std::string>(
+            "--" + name,
+            [values, &item](const std::string& text) {
+                item = static_cast<int>(std::find(values.begin(), values.end(), text) -
+                                        values.begin());
+            },
+            help + " (one of " + allowed + ")")
+        ->type_name(valueName)
+        ->check(CLI::Validator(
+            [values, allowed](std::string& text) {
+                return std::find(values.begin(), values.end(), text) != values.end()
+                           ? std::string()
+                           : Quoted(text) + " is not allowed; choose one of " + allowed;
+            },
+            "", "choice"));
+}
+
+void CommandLine::AddNumber(const std::string& name, const std::string& help, double low,
+                            double high, bool whole, double& value) {
+    const std::string allowed = std::string(whole ? "a whole number" : "a number") + " from " +
+                                NumberText(low, whole) + " to " + NumberText(high, whole);
+    valueOptions_.emplace_back("--" + name, "NUMBER");
+    app_->add_option_function<std::string>(
+            "--" + name,
+            [low, high, whole, &value](const std::string& text) {
+                value = *ParseNumber(text, low, high, whole);
+            },
+            help + " (" + allowed + ")")
+        ->type_name("NUMBER")
+        ->check(CLI::Validator(
+            [low, high, whole, allowed](std::string& text) {
+                return ParseNumber(text, low, high, whole)
+                           ? std::string()
+                           : Quoted(text) + " is not allowed; choose " + allowed;
+            },
+            "", "number"));
+}
+
+void CommandLine::AddCheck(std::function<std::string(bool headless)> check) {
+    checks_.push_back(std::move(check));
+}
+
+void CommandLine::AddFlag(const std::string& name, const std::string& help, bool& value) {
+    app_->add_flag("--" + name, value, help);
+    switches_.push_back("--" + name);
+}
+
+void CommandLine::AddFile(const std::string& name, const std::string& help, std::string& path,
+                          bool standardOutput) {
+    valueOptions_.emplace_back("--" + name, "FILE");
+    app_->add_option("--" + name, path, help)
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [standardOutput](std::string& text) {
+                if (text.empty()) return std::string("the file name is empty");
+                if (text.front() != '-' || (standardOutput && text == "-")) return std::string();
+                return "expected a file name, not the option " + Quoted(text) +
+                       " (a file of that name is given as " + Quoted("./" + text) + ")";
+            },
+            "", "file"));
+}
+
+void CommandLine::AddValue(const std::string& name, const std::string& valueName,
+                           const std::string& help,
+                           std::function<std::string(const std::string&)> check,
+                           std::string& value) {
+    valueOptions_.emplace_back("--" + name, valueName);
+    app_->add_option("--" + name, value, help)
+        ->type_name(valueName)
+        ->check(CLI::Validator(
+            [check = std::move(check)](std::string& text) { return check(text); }, "", name));
+}
+
+void CommandLine::AddRepeatable(const std::string& name, const std::string& valueName,
+                                const std::string& help, std::vector<std::string>& values) {
+    valueOptions_.emplace_back("--" + name, valueName);
+    repeatable_.push_back("--" + name);
+    app_->add_option("--" + name, values, help)->type_name(valueName)->allow_extra_args(false);
+}
+
+void CommandLine::AddArguments(const std::string& name, const std::string& help,
+                               std::vector<std::string>& values) {
+    app_->add_option(name, values, help);
+}
+
+void CommandLine::SetHelp(std::string text, std::string helpCommand) {
+    helpText_ = std::move(text);
+    helpCommand_ = std::move(helpCommand);
+}
+
+void CommandLine::SetUnknownOptionHint(std::string hint) {
+    unknownHint_ = std::move(hint);
+}
+
+int CommandLine::Fail(const std::string& message, std::ostream& err) const {
+    err << OneLineMessage(program_ + ": " + message + " (see " + helpCommand_ + ")") << '\n';
+    return kUsageError;
+}
+
+void CommandLine::AddHelpText(const std::string& text) {
+    app_->footer(text);
+}
+
+void CommandLine::AfterParse(std::function<void()> step) {
+    afterParse_.push_back(std::move(step));
+}
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out,
+                                      std::ostream& err) {
+    // Before CLI11 sees them: it reads `--switch=VALUE` as true or false depending on VALUE,
+    // and words a missing value as "1 required N missing".
+    std::vector<std::string> seen;
+    bool valueNext = false;  // the argument is the value of the option before it
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (std::exchange(valueNext, false)) continue;
+        // CLI11 would read "-headless" as the short options -h -e -a ..., that is as -h.
+        if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-' &&
+            std::isalpha(static_cast<unsigned char>(arg[1])))
+            return Fail(Quoted(arg) + " has one dash; long options take two: " +
+                            Quoted("-" + std::string(arg)),
+                        err);
+        const auto equals = arg.find('=');
+        const std::string name(arg.substr(0, equals));
+        const bool takesValue =
+            std::find_if(valueOptions_.begin(), valueOptions_.end(), [&name](const auto& option) {
+                return option.first == name;
+            }) != valueOptions_.end();
+        valueNext = takesValue && equals == std::string_view::npos;
+        const bool known =
+            std::find(switches_.begin(), switches_.end(), name) != switches_.end() || takesValue;
+        if (known && std::find(repeatable_.begin(), repeatable_.end(), name) == repeatable_.end()) {
+            // Taking the last of two values would hide a mistake.
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                return Fail(name + " is given twice", err);
+            seen.push_back(name);
+        }
+        if (equals != std::string_view::npos &&
+            std::find(switches_.begin(), switches_.end(), name) != switches_.end())
+            return Fail(
+                name + " is a switch and takes no value, so " + Quoted(arg) + " is not allowed",
+                err);
+        const bool valueMissing =
+            equals == std::string_view::npos ? i + 1 == argc : equals + 1 == arg.size();
+        if (!valueMissing) continue;
+        for (const auto& [option, valueName] : valueOptions_)
+            if (option == name)
+                return Fail(name + " needs a value: " + name + " " + valueName, err);
+    }
+    try {
+        app_->parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << (helpText_.empty() ? app_->help() : helpText_);
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return Fail(OneLine(error.what()), err);
+    }
+    if (const auto extras = app_->remaining(); !extras.empty()) {
+        const std::string& extra = extras.front();
+        return Fail(extra.starts_with('-') ? "unknown option " + Quoted(extra) + unknownHint_
+                                           : "unexpected argument " + Quoted(extra),
+                    err);
+    }
+    seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
+    for (const auto& step : afterParse_) step();
+    for (const auto& check : checks_) {
+        if (const std::string message = check(headless_); !message.empty())
+            return Fail(message, err);
+    }
+    return std::nullopt;
+}
+
+}  // namespace common

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tables/adapter.h"
+#include "run/row_thinning.h"
+
+namespace common {
+
+/// A program's adapter whose runs keep only the rows `--every N` or `--final` asks for. The
+/// thinning is a pure function of each run's rows, so threads, shards, resumes and merges (which
+/// do a shard's last run again) still give the same bytes.
+class ThinnedAdapter final : public experiment::Adapter {
+  public:
+    ThinnedAdapter(const experiment::Adapter& inner, RowThinning thinning)
+        : inner_(inner), thinning_(thinning) {}
+    std::string_view Program() const override { return inner_.Program(); }
+    const std::vector<experiment::Parameter>& Parameters() const override {
+        return inner_.Parameters();
+    }
+    std::string_view StatsHeader() const override { return inner_.StatsHeader(); }
+    std::unique_ptr<experiment::Runner> NewRunner() const override;
+    std::string RowsKept() const override;
+    std::string_view LengthParameter() const override { return inner_.LengthParameter(); }
+    std::string SettingsProblem(const experiment::Settings& settings) const override {
+        return inner_.SettingsProblem(settings);
+    }
+
+  private:
+    const experiment::Adapter& inner_;
+    RowThinning thinning_;
+};
+
+/// "every N", "final" or "all".
+std::string RowsKeptText(const RowThinning& thinning);
+
+/// Takes `--every N` and `--final` out of `args`. Returns nothing with `error` holding one line
+/// when N is not a value ReadEvery takes, an option is given twice, or both are given.
+std::optional<RowThinning> TakeRowThinning(std::vector<std::string>& args, std::string& error);
+
+}  // namespace common

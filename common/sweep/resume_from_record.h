@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tables/adapter.h"
+
+namespace common {
+
+/// `--sweep --resume FILE [options]`, `--sweep --resume --out FILE [options]`, `--sweep --merge
+/// SHARD... --out FILE [options]` and `--sweep --merge --shard-list LIST --out FILE [options]`:
+/// the sweep's arguments rebuilt from the record beside FILE (or beside the shards, which must
+/// all name one sweep), so nothing needs retyping: the axes, parameters, replicates, seed, shard
+/// and rows kept (--every, --final) all come from the record. Options that are given must agree
+/// with the record; those each invocation chooses anew (--jobs, --out of a merge, --overwrite,
+/// --summary, --plot, --plot-measure, --dry-run) are passed on.
+struct RebuiltSweep {
+    std::vector<std::string> args;     // the sweep's arguments, after `--sweep`
+    std::vector<std::string> command;  // the whole command line for the new file's record
+};
+
+/// Nothing when `args` use none of these forms, or when no record is there and the options give
+/// the sweep with its --seed (the sweep then reads them as they are); else the rebuilt sweep, or
+/// `error` holding one line (bad input, status 2).
+std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter,
+                                              const std::vector<std::string>& args,
+                                              const std::vector<std::string>& command,
+                                              std::string& error);
+
+}  // namespace common
