@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/grid_clusters.h"
+#include "tables/grid_clusters.h"
 #include "world.h"
 
 namespace normgrid {

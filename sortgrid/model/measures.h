@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/grid_clusters.h"
+#include "tables/grid_clusters.h"
 #include "tables/measure_table.h"
 #include "core/one_based.h"
 #include "run_state.h"

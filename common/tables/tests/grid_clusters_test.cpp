@@ -1,4 +1,4 @@
-#include "core/grid_clusters.h"
+#include "tables/grid_clusters.h"
 
 #include <gtest/gtest.h>
 
