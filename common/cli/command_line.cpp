@@ -59,6 +59,22 @@ std::string NumberText(double value, bool whole) {
     return std::string(buffer, end);
 }
 
+// The number of single-character insertions, deletions, substitutions and swaps of two
+// neighbours that turn `a` into `b` (optimal string alignment).
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
 // CLI11 spreads some messages over several lines; the programs report one line.
 std::string OneLine(std::string message) {
     std::replace(message.begin(), message.end(), '\n', ' ');
@@ -200,6 +216,30 @@ void CommandLine::SetUnknownOptionHint(std::string hint) {
     unknownHint_ = std::move(hint);
 }
 
+std::string CommandLine::NearestOption(const std::string& given) const {
+    const std::string name = given.substr(0, given.find('='));
+    std::vector<std::string> options = switches_;
+    for (const auto& option : valueOptions_) options.push_back(option.first);
+    // Near enough to be a slip: one edit in three characters of the name, at least one.
+    std::size_t best = std::max<std::size_t>(1, (name.size() > 2 ? name.size() - 2 : 0) / 3) + 1;
+    std::string nearest;
+    for (const auto& option : options) {
+        const std::size_t distance = EditDistance(name, option);
+        if (distance < best) {
+            best = distance;
+            nearest = option;
+        }
+    }
+    return nearest.empty() || nearest == name ? std::string() : "; did you mean " + nearest + "?";
+}
+
+std::string CommandLine::SwitchTakesNoValue(const std::string& name, const std::string& given) {
+    std::string message = name + " is a switch and takes no value, so " + Quoted(given) +
+                          " is not allowed";
+    if (name != "--help") message += ": give " + name + " alone to turn it on, or leave it out";
+    return message;
+}
+
 int CommandLine::Fail(const std::string& message, std::ostream& err) const {
     err << OneLineMessage(program_ + ": " + message + " (see " + helpCommand_ + ")") << '\n';
     return kUsageError;
@@ -246,9 +286,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         }
         if (equals != std::string_view::npos &&
             std::find(switches_.begin(), switches_.end(), name) != switches_.end())
-            return Fail(
-                name + " is a switch and takes no value, so " + Quoted(arg) + " is not allowed",
-                err);
+            return Fail(SwitchTakesNoValue(name, std::string(arg)), err);
         const bool valueMissing =
             equals == std::string_view::npos ? i + 1 == argc : equals + 1 == arg.size();
         if (!valueMissing) continue;
@@ -266,9 +304,17 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
     }
     if (const auto extras = app_->remaining(); !extras.empty()) {
         const std::string& extra = extras.front();
-        return Fail(extra.starts_with('-') ? "unknown option " + Quoted(extra) + unknownHint_
-                                           : "unexpected argument " + Quoted(extra),
-                    err);
+        if (extra.starts_with('-')) {
+            const std::string nearest = NearestOption(extra);
+            return Fail("unknown option " + Quoted(extra) + (nearest.empty() ? unknownHint_ : nearest),
+                        err);
+        }
+        // "--punishment on": a word after a switch is the switch given a value.
+        for (int i = 2; i < argc; ++i)
+            if (argv[i] == extra &&
+                std::find(switches_.begin(), switches_.end(), argv[i - 1]) != switches_.end())
+                return Fail(SwitchTakesNoValue(argv[i - 1], extra), err);
+        return Fail("unexpected argument " + Quoted(extra), err);
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
     for (const auto& step : afterParse_) step();

@@ -87,8 +87,15 @@ class CommandLine {
     /// The seed given with `--seed`, or nothing when the run is to be seeded from the clock.
     std::optional<std::uint64_t> Seed() const { return seed_; }
 
+    /// The message for a switch given a value (`--name=VALUE` or `--name VALUE`).
+    static std::string SwitchTakesNoValue(const std::string& name, const std::string& given);
+
   private:
     int Fail(const std::string& message, std::ostream& err) const;
+    // "; did you mean --NAME?" with the option nearest to `given` when it is near enough to be a
+    // slip of the keyboard, else empty.
+    std::string NearestOption(const std::string& given) const;
+
 
     std::string program_;
     std::unique_ptr<CLI::App> app_;

@@ -1,5 +1,6 @@
 #include "run/thinned_adapter.h"
 
+#include "cli/command_line.h"
 #include "core/quoted.h"
 
 namespace common {
@@ -78,8 +79,7 @@ std::optional<RowThinning> TakeRowThinning(std::vector<std::string>& args, std::
             }
             thinning.every = read->every;
         } else if (arg.starts_with("--final=")) {
-            error = "--final is a switch and takes no value, so " + Quoted(arg) +
-                    " is not allowed";
+            error = CommandLine::SwitchTakesNoValue("--final", arg);
             return std::nullopt;
         } else {
             rest.push_back(arg);

@@ -108,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--mutation=true"}, "--mutation is a switch"},
                     BadInput{{"--headless=false"}, "--headless is a switch"},
                     BadInput{{"--help=no"}, "--help is a switch"},
+                    BadInput{{"--mutation", "on"},
+                             "--mutation is a switch and takes no value, so 'on' is not "
+                             "allowed: give --mutation alone to turn it on, or leave it out"},
+                    // A slip of the keyboard is answered with the option meant.
+                    BadInput{{"--round", "50"}, "unknown option '--round'; did you mean --rounds?"},
+                    BadInput{{"--Mutation"}, "did you mean --mutation?"},
+                    BadInput{{"--trajectroy=t.csv"}, "did you mean --trajectory?"},
+                    BadInput{{"--head-less"}, "did you mean --headless?"},
                     // A file option wants a file name, not the option after it or nothing.
                     BadInput{{"--trajectory", "--mutation"}, "--trajectory: expected a file name"},
                     BadInput{{"--trajectory=-"}, "expected a file name"},
@@ -120,5 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--seed", "1\n"}, "'1\\n' is not a seed"},
                     BadInput{{"--colour\n=x"}, "'--colour\\n=x'"},
                     BadInput{{"a\nb"}, "unexpected argument 'a\\nb'"}));
+
+TEST(CommandLineErrors, AnOptionFarFromEveryOptionGetsNoGuess) {
+    const auto parsed = ParseArgs({"--colour", "red"});
+    EXPECT_EQ(parsed.err.find("did you mean"), std::string::npos) << parsed.err;
+}
 
 }  // namespace
