@@ -83,7 +83,7 @@ std::string LayerOf(const std::string& include) {
     return kCommonLayers.count(first) != 0 ? first : std::string();
 }
 
-// The shared layers whose libraries a CMake file links (common::canvas_png is canvas's).
+// The shared layers whose libraries a CMake file links (common::canvas is canvas's).
 std::set<std::string> LinkedLayers(const fs::path& cmakeFile) {
     static const std::regex target(R"(common::([a-z_]+))");
     std::set<std::string> layers;
