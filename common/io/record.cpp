@@ -173,6 +173,9 @@ std::string RecordJson(const Record& record) {
     if (record.runs) json["runs"] = *record.runs;
     if (!record.rows.empty()) json["rows"] = record.rows;
     if (!record.measures.empty()) json["measures"] = record.measures;
+    if (record.experiment)
+        json["experiment"] = {{"file", record.experiment->file},
+                              {"sha256", record.experiment->sha256}};
     json["sha256"] = record.sha256;
     return json.dump(2) + "\n";
 }
@@ -278,6 +281,10 @@ std::optional<Record> ReadRecord(const std::string& recordPath, std::string& err
         if (json.contains("rows")) record.rows = json.at("rows").get<std::string>();
         if (json.contains("measures"))
             record.measures = json.at("measures").get<std::vector<std::string>>();
+        if (json.contains("experiment"))
+            record.experiment =
+                Record::ExperimentSource{json.at("experiment").at("file").get<std::string>(),
+                                         json.at("experiment").at("sha256").get<std::string>()};
         record.sha256 = json.at("sha256").get<std::string>();
         return record;
     } catch (const std::exception& problem) {

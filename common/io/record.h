@@ -62,6 +62,13 @@ struct Record {
     /// The groups of measures the file's table reports besides every run's (--measures); none
     /// for a table of every run's measures only.
     std::vector<std::string> measures;
+    /// A sweep read from an experiment file (--experiment FILE): the file as given and its
+    /// SHA-256, so that the record says which description of the study made it.
+    struct ExperimentSource {
+        std::string file;
+        std::string sha256;
+    };
+    std::optional<ExperimentSource> experiment;
     std::string sha256;                 // of the data file; filled in by WriteRecord
 };
 

@@ -91,9 +91,12 @@ TEST_F(RecordFile, ReadsBackAsWritten) {
     common::Record record = SweepExample();
     record.parameters.emplace_back("rate", "1e-05");
     record.parameters.emplace_back("name", "007");
+    record.experiment = common::Record::ExperimentSource{"study.toml", std::string(64, 'a')};
     std::string error;
     ASSERT_TRUE(common::WriteRecord(data, record, error)) << error;
     const auto read = common::ReadRecord(data + ".json", error);
+    ASSERT_TRUE(read && read->experiment) << error;
+    EXPECT_EQ(read->experiment->file, "study.toml");
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(common::RecordJson(*read), common::RecordJson(record));
     const auto again = common::ReadRecord(data + ".json", error);
