@@ -30,6 +30,9 @@ bool Encode(const std::string& from, const std::string& path, MovieFormat format
         case MovieDecoder::Opened::kNoDecoder:
             error = "cannot decode the recording";
             return false;
+        case MovieDecoder::Opened::kNoModule:
+            error = reason;
+            return false;
     }
     // Made at the first frame, at that frame's size (a recording too large to play sampled
     // down as a run's movie is, MovieFrame's rule).
