@@ -10,11 +10,12 @@
 namespace common {
 
 /// Encodes pictures into a movie file through FFmpeg's libraries (in the movie module, loaded by
-/// the first Open: movie_module.h), one call per frame, on the calling thread. H.264 and VP9 frames are converted to 4:2:0, by default at twice the
-/// picture's width and height (each pixel a 2 x 2 block, so that 4:2:0's one colour per block is
-/// the pixel's own), or a pixel a pixel for a picture too large for that (MovieFrame's rule);
-/// GIF frames index an exact palette of the colours met so far, so each frame decodes to its
-/// picture. FFmpeg's own log stays off standard error; its last error is in the message.
+/// the first Open: movie_module.h), one call per frame, on the calling thread. H.264 and VP9 frames
+/// are converted to 4:2:0, by default at twice the picture's width and height (each pixel a 2 x 2
+/// block, so that 4:2:0's one colour per block is the pixel's own), or a pixel a pixel for a
+/// picture too large for that (MovieFrame's rule); GIF frames index an exact palette of the colours
+/// met so far, so each frame decodes to its picture. FFmpeg's own log stays off standard error; its
+/// last error is in the message.
 class MovieEncoder {
   public:
     /// How many times wider and taller than the picture H.264 and VP9 frames are.

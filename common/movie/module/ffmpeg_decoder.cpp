@@ -34,8 +34,7 @@ FfmpegDecoder::FfmpegDecoder() : reading_(std::make_unique<Reading>()) {}
 
 FfmpegDecoder::~FfmpegDecoder() = default;
 
-MovieOpened FfmpegDecoder::Open(const std::string& path, MovieStream& told,
-                                std::string& error) {
+MovieOpened FfmpegDecoder::Open(const std::string& path, MovieStream& told, std::string& error) {
     QuietFfmpegLog();
     ForgetFfmpegLog();
     Reading& reading = *reading_;
