@@ -7,6 +7,7 @@
 #include "movie/movie_decoder.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_frame.h"
+#include "movie/movie_module.h"
 #include "output_file.h"
 
 namespace common {
@@ -93,6 +94,9 @@ bool Copy(const std::string& from, const std::string& path, std::string& error) 
 
 bool SaveMovieAs(const std::string& from, const std::string& to, MovieFormat format, double fps,
                  std::string& error) {
+    // A GIF is copied; the other formats need the movie module, which is told before anything
+    // is written.
+    if (format != MovieFormat::kGif && MovieModule(error) == nullptr) return false;
     auto file = OutputFile::Replace(to, true, error);
     if (!file) return false;
     const bool written = format == MovieFormat::kGif

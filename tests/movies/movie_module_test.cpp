@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,33 +54,49 @@ TEST(MovieModule, TheProgramsLoadNoFfmpegUntilAMovieIsAskedFor) {
         EXPECT_NE(loaded.find(library), std::string::npos) << library << " in " << loaded;
 }
 
-TEST(MovieModule, WithoutItAMovieIsRefusedInOneLineAndARunWithoutOneIsAsEver) {
-    for (const Program& program : kPrograms) {
-        // The program alone in a bin/ folder of its own: nothing beside it, no lib/populace/.
-        ProgramRunner built(program.path);
-        const std::filesystem::path alone = built.Folder() / "bin" / program.name;
-        std::filesystem::create_directory(alone.parent_path());
-        std::filesystem::copy_file(program.path, alone);
-        ProgramRunner run(alone);
-        std::vector<std::string> withMovie = program.shortRun;
-        for (const char* arg : {"--movie", "m.gif", "--stats", "s.csv"}) withMovie.push_back(arg);
-        const Outcome refused = run(withMovie);
-        EXPECT_EQ(refused.status, 2) << refused.err;
-        EXPECT_EQ(refused.out, "") << "nothing ran";
-        const auto lines = Lines(refused.err);
-        ASSERT_EQ(lines.size(), 1u) << refused.err;
-        EXPECT_EQ(lines[0].rfind(std::string(program.name) + ": cannot write the movie to 'm.gif': "
-                                                             "no movie module: populace-movie.so",
-                                 0),
-                  0u)
-            << lines[0];
-        EXPECT_NE(lines[0].find("lib/populace"), std::string::npos) << lines[0];
-        EXPECT_TRUE(run.Folder().Entries().empty()) << "no file of the refused run";
+// The program alone in a bin/ folder of its own (nothing beside it, no lib/populace/), or beside
+// a file of the module's name that is no library.
+struct MissingCase {
+    const char* what;
+    const char* besideIt;  // the content of bin/populace-movie.so, or nullptr for none
+    const char* says;      // how the one line goes on after "cannot write the movie to 'm.gif': "
+};
 
-        const Outcome ran = run(program.shortRun);
-        ASSERT_EQ(ran.status, 0) << ran.err;
-        EXPECT_EQ(ran.err, "");
-        EXPECT_EQ(ran.out, built(program.shortRun).out) << program.name;
+const MissingCase kMissing[] = {
+    {"missing", nullptr, "no movie module: populace-movie.so is neither beside the program nor in"},
+    {"no library", "not a library\n", "cannot load the movie module: "},
+};
+
+TEST(MovieModule, WithoutItAMovieIsRefusedInOneLineAndARunWithoutOneIsAsEver) {
+    for (const MissingCase& c : kMissing) {
+        for (const Program& program : kPrograms) {
+            SCOPED_TRACE(std::string(program.name) + ", module " + c.what);
+            ProgramRunner built(program.path);
+            const std::filesystem::path alone = built.Folder() / "bin" / program.name;
+            std::filesystem::create_directory(alone.parent_path());
+            std::filesystem::copy_file(program.path, alone);
+            if (c.besideIt != nullptr) {
+                std::ofstream(alone.parent_path() / "populace-movie.so") << c.besideIt;
+            }
+            ProgramRunner run(alone);
+            std::vector<std::string> withMovie = program.shortRun;
+            for (const char* arg : {"--movie", "m.gif", "--stats", "s.csv"})
+                withMovie.push_back(arg);
+            const Outcome refused = run(withMovie);
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            EXPECT_EQ(refused.out, "") << "nothing ran";
+            const auto lines = Lines(refused.err);
+            ASSERT_EQ(lines.size(), 1u) << refused.err;
+            const std::string start =
+                std::string(program.name) + ": cannot write the movie to 'm.gif': " + c.says;
+            EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+            EXPECT_TRUE(run.Folder().Entries().empty()) << "no file of the refused run";
+
+            const Outcome ran = run(program.shortRun);
+            ASSERT_EQ(ran.status, 0) << ran.err;
+            EXPECT_EQ(ran.err, "");
+            EXPECT_EQ(ran.out, built(program.shortRun).out);
+        }
     }
 }
 
