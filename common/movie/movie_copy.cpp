@@ -7,6 +7,7 @@
 #include "movie/movie_decoder.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_frame.h"
+#include "movie/movie_module.h"
 #include "io/output_file.h"
 
 namespace common {
@@ -29,6 +30,9 @@ bool Encode(const std::string& from, const std::string& path, MovieFormat format
             return false;
         case MovieDecoder::Opened::kNoDecoder:
             error = "cannot decode the recording";
+            return false;
+        case MovieDecoder::Opened::kNoModule:
+            error = reason;
             return false;
     }
     // Made at the first frame, at that frame's size (a recording too large to play sampled
@@ -90,6 +94,9 @@ bool Copy(const std::string& from, const std::string& path, std::string& error) 
 
 bool SaveMovieAs(const std::string& from, const std::string& to, MovieFormat format, double fps,
                  std::string& error) {
+    // A GIF is copied; the other formats need the movie module, which is told before anything
+    // is written.
+    if (format != MovieFormat::kGif && MovieModule(error) == nullptr) return false;
     auto file = OutputFile::Replace(to, true, error);
     if (!file) return false;
     const bool written = format == MovieFormat::kGif

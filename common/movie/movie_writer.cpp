@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "movie/movie_module.h"
+
 namespace common {
 
 MovieWriter::MovieWriter(std::string path, MovieFormat format, double fps)
@@ -14,6 +16,8 @@ MovieWriter::~MovieWriter() {
 
 bool MovieWriter::Open(std::string& error) {
     if (thread_.joinable()) return true;
+    // Told before anything is written, rather than at the first frame.
+    if (MovieModule(error) == nullptr) return false;
     file_ = OutputFile::Replace(path_, true, error);
     if (!file_) return false;
     thread_ = std::thread([this] { Encode(); });

@@ -33,8 +33,9 @@ class MovieWriter {
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    /// Creates PATH.partial and starts the encoding thread; on failure
-    /// `error` says why (the folder is missing or not writable) and no frame is taken.
+    /// Loads the movie module (movie_module.h), creates PATH.partial and starts the encoding
+    /// thread; on failure `error` says why (the module is missing, the folder is missing or not
+    /// writable) and no frame is taken.
     bool Open(std::string& error);
     /// Queues a frame of `width` x `height` pixels (0xFFRRGGBB, `stride` pixels a row), to be
     /// encoded `scale` times its size (MovieEncoder's; 0 the format's own), waiting while the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR BUILT_NORMGRID
 # Installs the build into a temporary DESTDIR and runs an installed program headless against the
-# built one; then makes the Debian package in the same temporary folder and checks its contents
+# built one, and with a movie (the movie module found from bin/ in lib/populace/); then makes the Debian package in the same temporary folder and checks its contents
 # and its declared dependencies with dpkg-deb. The folder is removed however the test ends.
 set -euo pipefail
 build=$1 built_normgrid=$2
@@ -38,8 +38,10 @@ for program in "${programs[@]}"; do
         [ "$(png_size "$icon")" = "${size}x$size" ] || fail "$icon is not a $size x $size PNG"
     done
 done
-# Nothing but the programs, their entries and icons.
-unexpected=$(cd "$work/root" && find . -type f | grep -vE '^\./usr/(bin/(normgrid|walkflow|sortgrid)|share/applications/[a-z]+\.desktop|share/icons/hicolor/[0-9x]+/apps/[a-z]+\.png)$' || true)
+module=$root/lib/populace/populace-movie.so
+[ -f "$module" ] || fail "lib/populace/populace-movie.so missing"
+# Nothing but the programs, their entries and icons, and the movie module.
+unexpected=$(cd "$work/root" && find . -type f | grep -vE '^\./usr/(bin/(normgrid|walkflow|sortgrid)|share/applications/[a-z]+\.desktop|share/icons/hicolor/[0-9x]+/apps/[a-z]+\.png|lib/populace/populace-movie\.so)$' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 # The installed program runs headless, with the same log as the built one.
@@ -48,6 +50,11 @@ run=(--headless --seed 1 --rounds 3 --dimsize 4 --punishment)
 (cd "$work" && "$built_normgrid" "${run[@]}") >"$work/built.log"
 cmp -s "$work/installed.log" "$work/built.log" || fail "installed normgrid's log differs from the built one's"
 grep -qx "Normal End of Job" "$work/installed.log" || fail "installed normgrid's log has no end line"
+# The installed program finds its movie module, and its movie is the built program's.
+(cd "$work" && "$root/bin/normgrid" "${run[@]}" --movie installed.gif >/dev/null) ||
+    fail "installed normgrid made no movie"
+(cd "$work" && "$built_normgrid" "${run[@]}" --movie built.gif >/dev/null)
+cmp -s "$work/installed.gif" "$work/built.gif" || fail "installed normgrid's movie differs from the built one's"
 
 # The Debian package, made in the temporary folder.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
@@ -62,9 +69,15 @@ for program in "${programs[@]}"; do
         grep -q " $path\$" <<<"$contents" || fail "$path missing from the package"
     done
 done
+grep -q " ./usr/lib/populace/populace-movie.so\$" <<<"$contents" ||
+    fail "./usr/lib/populace/populace-movie.so missing from the package"
 [ "$(dpkg-deb -f "$deb" Package)" = populace ] || fail "package name is not populace"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6charts6 libstdc++6 libc6 fonts-dejavu-core; do
     [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends lacks $library: $depends"
+done
+# The movie module's FFmpeg (the package's soname versions: libavcodec59).
+for library in libavcodec libavformat libswscale libavutil; do
+    [[ ", $depends" == *", $library"[0-9]* ]] || fail "Depends lacks $library: $depends"
 done
 echo "installed and packaged: ${deb##*/}; Depends: $depends"

@@ -1,6 +1,6 @@
 #pragma once
-// FFmpeg's errors as text, for the messages of the movie code (inside common_movie only: it
-// needs FFmpeg's headers), and FFmpeg's own log kept off standard error.
+// FFmpeg's errors as text, for the messages of the movie code (inside the movie module only:
+// it needs FFmpeg's headers), and FFmpeg's own log kept off standard error.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "movie/av_error.h"
+#include "movie/module/av_error.h"
 
 #include <array>
 #include <cstdarg>
