@@ -21,7 +21,7 @@ class DrawingView : public HeadlessView {
     DrawingView(const Choices& choices, std::ostream& log, MapPicture& picture)
         : HeadlessView(choices, log), picture_(picture) {}
 
-    void StrategyMap() override { picture_.Draw().ClearMap(); }
+    void ClearMap() override { picture_.Draw().ClearMap(); }
     void DrawMap() override { picture_.Draw().DrawMap(); }
     void DrawCell(int row, int column) override { picture_.Draw().DrawCell(row, column); }
 
