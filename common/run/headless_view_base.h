@@ -67,6 +67,28 @@ class RoundsHeadlessView : public HeadlessViewBase<View, Choices, RunState, Worl
     }
 };
 
+/// The grid programs' view of a run without a window that also draws the map as the window
+/// draws it, on a picture of its own (--picture, --movie): their plain `View` with the map's
+/// black-out and whole drawing done on `Picture`'s drawing. The program's view adds the drawing
+/// of its cells.
+template <typename View, typename Picture>
+class MapDrawingView : public View {
+  public:
+    template <typename Choices>
+    MapDrawingView(const Choices& choices, std::ostream& log, Picture& picture)
+        : View(choices, log), picture_(picture) {}
+
+    void ClearMap() override { picture_.Draw().ClearMap(); }
+    void DrawMap() override { picture_.Draw().DrawMap(); }
+
+  protected:
+    /// The picture's drawing, for the program's own drawing calls.
+    auto& Drawing() { return picture_.Draw(); }
+
+  private:
+    Picture& picture_;
+};
+
 /// Runs `run(view)` on the program's plain `View` made from `choices` and `log`, or, given a
 /// `picture`, on its `DrawingView` (a `View`) that also draws on it as the window draws.
 template <typename View, typename DrawingView, typename Choices, typename Picture, typename Run>

@@ -1,16 +1,13 @@
 #include "headless_run.h"
 
-#include <memory>
 #include <optional>
 
 #include "canvas/map_scale.h"
-#include "headless_view.h"
 #include "map_drawing.h"
 #include "movie/run_movie.h"
 #include "io/record.h"
 #include "recorded_run.h"
-#include "run.h"
-#include "world.h"
+#include "run/grid_run.h"
 
 namespace normgrid {
 
@@ -38,29 +35,7 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
 
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err) {
-    common::RunOutputFiles files("normgrid", options.outputs);
-    std::optional<common::RunMovie> movie;
-    if (!options.movie.path.empty()) {
-        movie.emplace("normgrid", options.movie, "round",
-                      common::MovieCaptionParameters(common::ProgramCommand()));
-    }
-    std::optional<common::GridOutput> grid;
-    if (!options.grid.path.empty()) {
-        grid.emplace("normgrid", options.grid, options.outputs.overwrite, options.choices.size,
-                     std::vector<std::string>{"strategy", "score"});
-    }
-    if (files.Any() || movie || grid) {
-        if (!files.Open(err) || (movie && !movie->Open(err)) || (grid && !grid->Open(err)))
-            return common::CommandLine::kUsageError;
-        int status = RunWithOutputs(options.choices, random, files, movie ? &*movie : nullptr,
-                                    log, err, grid ? &*grid : nullptr);
-        if (grid && !grid->Finish(err)) status = common::kOutputWriteError;
-        return status;
-    }
-    auto world = std::make_unique<World>();
-    HeadlessView view(options.choices, log);
-    RunSimulation(*world, random, view);
-    return 0;
+    return common::RunGridHeadless<GridProgram>(options, random, log, err);
 }
 
 }  // namespace normgrid

@@ -15,7 +15,7 @@ class HeadlessView : public common::RoundsHeadlessView<RunView, Choices, RunStat
 
     bool PunishmentChosen() const override { return ChoicesRead().punishment; }
 
-    void StrategyMap() override {}
+    void ClearMap() override {}
     void DrawCell(int, int) override {}
 };
 

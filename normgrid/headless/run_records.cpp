@@ -16,9 +16,4 @@ void StatsTable::RoundDone(const RunState& run, const World& world) {
     out_ << row_;
 }
 
-// The window's map starts black at its size; each run's set-up clears and draws it whole.
-MapPicture::MapPicture(const World& world, const Choices& choices)
-    : DrawnPicture(common::PictureSide(choices.size, kMapWidth),
-                   common::PictureSide(choices.size, kMapHeight), world) {}
-
 }  // namespace normgrid

@@ -3,9 +3,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "canvas/drawn_picture.h"
 #include "choices.h"
 #include "map_drawing.h"
+#include "run/map_picture.h"
 #include "run_state.h"
 #include "world.h"
 
@@ -26,11 +26,6 @@ class StatsTable {
 
 /// The map as the window draws it during a run, on a picture of its own (--picture): the
 /// window's canvas and drawing, fed with the same drawing calls.
-class MapPicture : public common::DrawnPicture<MapDrawing> {
-  public:
-    /// The picture of the world that `choices` make: the window's map size, or one pixel a
-    /// cell when the world has more cells a side than the map has pixels.
-    MapPicture(const World& world, const Choices& choices);
-};
+using MapPicture = common::MapPicture<MapDrawing, kMapWidth, kMapHeight>;
 
 }  // namespace normgrid

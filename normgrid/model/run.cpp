@@ -88,7 +88,7 @@ void ReadParameters(RunState& run, common::RandomSource& random, const RunView& 
 
 void SetUpRun(RunState& run, World& world, common::RandomSource& random, RunView& view) {
     DefaultValues(world, random, view);
-    view.StrategyMap();
+    view.ClearMap();
     view.DrawMap();
     run.stopFlag = false;
     run.roundCounter = 0;

@@ -30,7 +30,7 @@ class RunView {
     virtual void AppendLog(std::string_view line) = 0;
 
     /// Clears the map to black (the window's StrategyMap).
-    virtual void StrategyMap() = 0;
+    virtual void ClearMap() = 0;
     /// Draws every cell of the map (the window's DrawMap).
     virtual void DrawMap() = 0;
     /// Redraws the cell at (row, column).

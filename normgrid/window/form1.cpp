@@ -138,6 +138,10 @@ void TForm1::StrategyMap() {
     drawn_.assign(drawn_.size(), kNothingDrawn);
 }
 
+void TForm1::ClearMap() {
+    StrategyMap();
+}
+
 void TForm1::DrawMap() {
     MapForm::DrawMap();
     // What the map shows now: every cell in its strategy's colour.

@@ -93,9 +93,12 @@ class TForm1 : public common::ui::MapForm<RunView, World, MapDrawing> {
 
     /// Start: one whole run of the model, with the inputs locked meanwhile.
     void BitBtn1Click();
+    /// Clears the map to black and forgets what each cell showed.
+    void StrategyMap();
 
     // RunView
-    void StrategyMap() override;
+    /// StrategyMap.
+    void ClearMap() override;
     void DrawCell(int row, int column) override;
     /// Draws every cell and remembers what each shows, so that DrawCell draws only a change.
     void DrawMap() override;

@@ -104,16 +104,16 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
                 movieFailed = true;
             }
         });
-    if (movieFailed) return kTrajectoryWriteError;
+    if (movieFailed) return common::kOutputWriteError;
     if (thinned) thinned->Finish();
     if (!recording && !outputs.Any() && !movie) return 0;
     log.flush();
 
     int status = 0;
-    if (recording && !trajectoryFile.Close(err)) status = kTrajectoryWriteError;
+    if (recording && !trajectoryFile.Close(err)) status = common::kOutputWriteError;
     if (outputs.Finish(picture ? &picture->Canvas() : nullptr, err) != 0)
-        status = kTrajectoryWriteError;
-    if (movie && movie->Finish(picture->Canvas(), err) != 0) status = kTrajectoryWriteError;
+        status = common::kOutputWriteError;
+    if (movie && movie->Finish(picture->Canvas(), err) != 0) status = common::kOutputWriteError;
     return status;
 }
 

@@ -12,9 +12,6 @@
 
 namespace walkflow {
 
-/// Status of a run whose trajectory could not be written to the end.
-inline constexpr int kTrajectoryWriteError = 1;
-
 /// What the command line sets for a run: the choices (which also become the window's initial
 /// choices) and, without a window, where to write the trajectory, the measures and the picture.
 struct HeadlessOptions : common::RunOptions<Choices> {
@@ -35,8 +32,8 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
 /// clock): the run log to `log`, and the files the options name: the trajectory and the
 /// measures table (--stats), written as the steps end, the corridor view after the run as
 /// PNG (--picture), and the movie of the run (--movie), a frame as each step ends. Returns the exit
-/// status: 0, 2 when a file cannot be opened (checked before the run), kTrajectoryWriteError when
-/// writing one failed; each failure is one line on `err`.
+/// status: 0, 2 when a file cannot be opened (checked before the run), common::kOutputWriteError
+/// when writing one failed; each failure is one line on `err`.
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err);
 

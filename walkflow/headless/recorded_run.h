@@ -17,7 +17,7 @@ class DrawingView : public HeadlessView {
     DrawingView(const Choices& choices, std::ostream& log, CorridorPicture& picture)
         : HeadlessView(choices, log), picture_(picture) {}
 
-    void ClearView() override { picture_.Draw().PaintB(); }
+    void ClearView() override { picture_.Draw().DrawEmptyCorridor(); }
     void DrawInitialPositions() override { picture_.Draw().DrawInitialPositions(); }
     void DrawPosition(int crowd, int walker) override {
         picture_.Draw().DrawPosition(crowd, walker);

@@ -14,7 +14,7 @@ void StatsTable::StepDone(const RunState& run, const World& world) {
     out_ << row_;
 }
 
-// PaintB sizes the view and fills it with the ground when a run starts.
+// DrawEmptyCorridor sizes the view and fills it with the ground when a run starts.
 CorridorPicture::CorridorPicture(const World& world)
     : DrawnPicture(kViewWidth, kViewHeight, world, kHeadlessGround) {}
 

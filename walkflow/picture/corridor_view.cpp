@@ -24,7 +24,7 @@ double RoundHalfToEven(double value) {
 CorridorView::CorridorView(common::Canvas& canvas, const World& world, common::Colour ground)
     : canvas_(canvas), world_(world), ground_(ground) {}
 
-void CorridorView::PaintB() {
+void CorridorView::DrawEmptyCorridor() {
     canvas_.SetSize(kViewWidth, kViewHeight);
     canvas_.SetBrush(ground_);
     canvas_.Fill();

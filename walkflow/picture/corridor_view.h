@@ -33,8 +33,8 @@ class CorridorView {
     CorridorView(common::Canvas& canvas, const World& world, common::Colour ground);
 
     /// Sizes the view to kViewWidth x kViewHeight, fills it with the ground and draws the
-    /// walls; leaves the pen in the ground colour.
-    void PaintB();
+    /// walls; leaves the pen in the ground colour. The window's PaintB.
+    void DrawEmptyCorridor();
     /// Draws the two walls again over whatever the discs left on them; leaves the pen in the
     /// ground colour.
     void RedrawWalls();

@@ -134,7 +134,7 @@ void TForm1::AppendLog(std::string_view line) {
 }
 
 void TForm1::PaintB() {
-    corridor_.PaintB();
+    corridor_.DrawEmptyCorridor();
 }
 
 void TForm1::ClearView() {

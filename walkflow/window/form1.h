@@ -79,7 +79,8 @@ class TForm1 : public common::ui::SimulationForm, public RunView {
     /// Shows the step number.
     void ShowStep(int step) override;
     void AppendLog(std::string_view line) override;
-    /// Sizes the corridor view, clears it and draws the walls; no walker is drawn.
+    /// Sizes the corridor view, clears it and draws the walls (DrawEmptyCorridor); no walker is
+    /// drawn.
     void PaintB();
     /// PaintB.
     void ClearView() override;

@@ -40,7 +40,7 @@ class FakeRunView : public RunView {
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }
     void AppendLog(std::string_view line) override { log.emplace_back(line); }
-    void StrategyMap() override { ++mapsCleared; }
+    void ClearMap() override { ++mapsCleared; }
     void DrawMap() override { ++mapsDrawn; }
     void DrawCell(int row, int column) override { cellsDrawn.emplace_back(row, column); }
 };

@@ -248,7 +248,7 @@ TEST_P(MutationBetweenRounds, ChangesStrategiesOnlyWhenChecked) {
 
 INSTANTIATE_TEST_SUITE_P(Checked, MutationBetweenRounds, ::testing::Bool());
 
-TEST(BitBtn1Click, FiftyRoundsLogOneHundredFiftyTwoLines) {
+TEST(WholeRun, FiftyRoundsLogOneHundredFiftyTwoLines) {
     FakeRunView view;
     const auto log = RunLog(view, 77);
 
@@ -334,7 +334,7 @@ TEST_P(WorldRun, EveryAgentTurnsOnceARoundAndTheLogKeepsItsShape) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldRun, ::testing::ValuesIn(kWorldRunCases));
 
-TEST(BitBtn1Click, WithoutPunishmentScoresAreNonNegativeMultiplesOfThree) {
+TEST(WholeRun, WithoutPunishmentScoresAreNonNegativeMultiplesOfThree) {
     FakeRunView view;
     view.dimSize = 10;
     const auto log = RunLog(view, 5);
@@ -344,7 +344,7 @@ TEST(BitBtn1Click, WithoutPunishmentScoresAreNonNegativeMultiplesOfThree) {
     }
 }
 
-TEST(BitBtn1Click, SameSeedSameLogAndDifferentSeedDifferentLog) {
+TEST(WholeRun, SameSeedSameLogAndDifferentSeedDifferentLog) {
     const auto log = [](std::uint64_t seed) {
         FakeRunView view;
         view.punishment = view.mutation = true;
@@ -354,7 +354,7 @@ TEST(BitBtn1Click, SameSeedSameLogAndDifferentSeedDifferentLog) {
     EXPECT_NE(log(1234), log(1235));
 }
 
-TEST(BitBtn1Click, ASecondRunAppendsItsLinesAfterTheFirst) {
+TEST(WholeRun, ASecondRunAppendsItsLinesAfterTheFirst) {
     auto world = std::make_unique<World>();
     FakeRunView view;
     common::RandomSource random(8);

@@ -22,7 +22,7 @@ class DimSizeView : public RunView {
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
-    void StrategyMap() override {}
+    void ClearMap() override {}
     void DrawMap() override {}
     void DrawCell(int, int) override {}
 };

@@ -37,7 +37,7 @@ class ChoicesView : public RunView {
     void ShowRound(int) override {}
     void ShowIteration(int) override {}
     void AppendLog(std::string_view) override {}
-    void StrategyMap() override {}
+    void ClearMap() override {}
     void DrawMap() override {}
     void DrawCell(int, int) override {}
 

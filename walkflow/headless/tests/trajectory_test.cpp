@@ -131,7 +131,7 @@ TEST_F(HeadlessRun, PathThatCannotBeOpenedStopsBeforeTheRun) {
 
 TEST_F(HeadlessRun, FailedWriteIsReported) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    EXPECT_EQ(Run(Short("/dev/full"), 1), kTrajectoryWriteError);
+    EXPECT_EQ(Run(Short("/dev/full"), 1), common::kOutputWriteError);
     EXPECT_NE(err.str().find("/dev/full"), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
 }

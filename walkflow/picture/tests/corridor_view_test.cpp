@@ -32,13 +32,13 @@ constexpr Colour kGround{255, 255, 255};
 /// A fresh view of the empty corridor and one walker per crowd to place.
 class CorridorTest : public testing::Test {
   protected:
-    CorridorTest() { corridor_.PaintB(); }
+    CorridorTest() { corridor_.DrawEmptyCorridor(); }
 
-    /// The empty corridor as PaintB leaves it.
+    /// The empty corridor as DrawEmptyCorridor leaves it.
     static Canvas EmptyCorridor() {
         Canvas canvas(1, 1);
         World world;
-        CorridorView(canvas, world, kGround).PaintB();
+        CorridorView(canvas, world, kGround).DrawEmptyCorridor();
         return canvas;
     }
 
@@ -117,9 +117,9 @@ TEST(RoundHalfToEven, AgreesWithTheLibrarysRoundingToNearest) {
     }
 }
 
-TEST_F(CorridorTest, PaintBSizesTheViewAndDrawsTheGroundAndTheWallsOnly) {
+TEST_F(CorridorTest, DrawEmptyCorridorSizesTheViewAndDrawsTheGroundAndTheWallsOnly) {
     Canvas small(10, 10);
-    CorridorView(small, world_, kGround).PaintB();
+    CorridorView(small, world_, kGround).DrawEmptyCorridor();
     ASSERT_EQ(small.Width(), kViewWidth);
     ASSERT_EQ(small.Height(), kViewHeight);
     // The walls are the pixel columns 90 and 310 from y 50 to 449; everything else is ground.
