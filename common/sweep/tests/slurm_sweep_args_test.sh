@@ -221,8 +221,8 @@ status_of
 [ "$status" -eq 4 ] || fail "--status of a failed sweep: status $status, not 4"
 status_says "shard 0: complete, 8 of 8 runs"
 status_says "shard 1: missing, 0 of 8 runs; no task of it ran"
-status_says "shard 2: failed, 8 of 8 runs; its log $out.shards/task-2.job-1001.log ends: toy: 8 of 8 runs"
-status_says "merge: failed; its log $out.shards/merge.job-1002.log ends: slurm-sweep merge: shards missing"
+status_says "shard 2: failed, 8 of 8 runs; its log $out.shards/task-2.job-1001.log says: toy: 8 of 8 runs"
+status_says "merge: failed; its log $out.shards/merge.job-1002.log says: slurm-sweep merge: shards missing"
 status_says "next: slurm-sweep --resume $out"
 
 # --resume: refused while a job of the sweep is queued; then resubmits the tasks not complete,
