@@ -231,14 +231,15 @@ status_says "next: slurm-sweep --resume $out"
 SQUEUE_JOBS="999 1002" refused "jobs 1002 of this sweep are still in the queue" --resume "$out"
 refused "--clean-shards is chosen when the sweep is first submitted" --resume "$out" --clean-shards
 rm -f "$SBATCH_LOG"
-"$slurm_sweep" --resume "$out" --time 0:30:00 --sbatch --mem=2G >"$tmp/said" 2>&1 ||
+"$slurm_sweep" --resume "$out" --time 0:30:00 --sbatch --mem=2G --cpus 3 >"$tmp/said" 2>&1 ||
     fail "--resume failed: $(cat "$tmp/said")"
 for script in task.sh merge.sh; do
     [ "$(grep '^#SBATCH' "$out.shards/$script" | grep -v -e --job-name -e --output -e --cpus)" = \
         "$(printf '#SBATCH %s\n' --partition=small --time=0:30:00 --mem=2G)" ] ||
         fail "$script does not keep the options given to --resume: $(grep '^#SBATCH' "$out.shards/$script")"
 done
-grep -qxF -- "#SBATCH --cpus-per-task=2" "$out.shards/task.sh" || fail "task.sh lost its CPUs"
+grep -qxF -- "#SBATCH --cpus-per-task=3" "$out.shards/task.sh" || fail "task.sh has not the new CPUs"
+grep -qxF '  "cpus": 3,' "$out.shards/slurm-sweep.json" || fail "the record has not the new CPUs"
 grep -qxF '  "sbatch": ["--partition=small", "--time=0:30:00", "--mem=2G"],' "$out.shards/slurm-sweep.json" ||
     fail "the record does not keep the options given to --resume: $(grep sbatch "$out.shards/slurm-sweep.json")"
 grep -q "resubmitting 2 shards of 3 (1, 2): job array 1003, then merge job 1004" "$tmp/said" ||
