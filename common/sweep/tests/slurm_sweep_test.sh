@@ -169,6 +169,8 @@ output=$("$slurm_sweep" --resume "$tmp/results.csv" --time 10:00) ||
     fail "slurm-sweep --resume failed: $output"
 echo "$output"
 grep -q "resubmitting 1 shard of 4 (1)" <<<"$output" || fail "--resume did not resubmit task 1 alone"
+grep -qF "shard 1 stopped; its log $first_log says: slurmstepd" <<<"$output" ||
+    fail "--resume does not say what stopped task 1"
 read -r array merge < <(job_ids "$output")
 jobs+=("$array" "$merge")
 scontrol show job "$array" | grep -q "TimeLimit=00:10:00" || fail "the task has not the new limit"
