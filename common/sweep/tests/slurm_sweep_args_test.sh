@@ -278,5 +278,20 @@ next=$(sed -n 's/^slurm-sweep: next: //p' "$tmp/status")
 eval "$next" || fail "the command --status names failed"
 cmp -s "$tmp/local-summary.csv" "$tmp/out/summary.csv" || fail "the summary made again differs"
 
+# A summary that fails after a good merge (the toy's text column is no measure): the merge job
+# says so and fails, the results stay, and --status names the command that makes it again.
+out=$tmp/label.csv
+said=$(TOY_NO_LABEL=0 "$slurm_sweep" --shards 1 "$program" "${sweep[@]}" --seed 7 --out "$out" \
+    --summary "$tmp/label-summary.csv" 2>&1) || fail "the submission failed: $said"
+read -r array merge < <(sed -n 's/.*job array \([0-9]*\), then merge job \([0-9]*\).*/\1 \2/p' <<<"$said")
+TOY_NO_LABEL=0 run_task 0 "$array"
+TOY_NO_LABEL=0 run_merge "$merge" && fail "the merge job went through a failed summary"
+[ -s "$out" ] || fail "a failed summary took the merged results"
+grep -q "is merged, but its summary or plot failed" "$out.shards/merge.log" ||
+    fail "the merge's log does not say the summary failed: $(cat "$out.shards/merge.log")"
+status_of
+[ "$status" -eq 4 ] || fail "--status after a failed summary: status $status, not 4"
+status_says "next: $program --summarize $out --out $tmp/label-summary.csv"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "slurm-sweep argument test: all cases passed"
