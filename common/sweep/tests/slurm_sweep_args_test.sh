@@ -291,7 +291,7 @@ grep -q "is merged, but its summary or plot failed" "$out.shards/merge.log" ||
     fail "the merge's log does not say the summary failed: $(cat "$out.shards/merge.log")"
 status_of
 [ "$status" -eq 4 ] || fail "--status after a failed summary: status $status, not 4"
-status_says "next: $program --summarize $out --out $tmp/label-summary.csv"
+status_says "next: $(realpath "$program") --summarize $out --out $tmp/label-summary.csv"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "slurm-sweep argument test: all cases passed"
