@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A sweep through a real Slurm: starts munged, slurmctld and slurmd for one node on 127.0.0.1
 # (all state in a private folder), submits a sweep in a few shards with scripts/slurm-sweep, has
-# one task cancelled mid-way, resubmits it with slurm-sweep --resume, and expects the merged file
-# to be byte for byte the same sweep run here. Stops every daemon it started by its process id, also when it fails.
+# one task cancelled mid-way, reads slurm-sweep --status, resubmits the task with slurm-sweep
+# --resume and a new time limit, and expects the merged file to be byte for byte the same sweep
+# run here, with the merge job's summary and plot, and the shards removed. Stops every daemon it
+# started by its process id, also when it fails.
 #
 #   slurm_sweep_test.sh PROGRAM SLURM_SWEEP
 #
@@ -128,10 +130,13 @@ job_ids() {
 }
 
 # Task 1 of 4 stops at its second run until Slurm cancels it; the merge, which waits for every
-# task however it ends, then names the shard missing and writes nothing.
+# task however it ends, then names the shard missing and writes nothing. (The toy's rows
+# without their text column, so that the summary takes every measure.)
+export TOY_NO_LABEL=1
 sweep=(--vary shape=square,hex,ring --vary noisy=off,on --replicates 5 --steps 20 --seed 11)
-output=$(TOY_PAUSE_AT=1 TOY_PAUSE_TASK=1 "$slurm_sweep" --shards 4 "$program" "${sweep[@]}" \
-    --out "$tmp/results.csv") || fail "slurm-sweep failed: $output"
+output=$(TOY_PAUSE_AT=1 TOY_PAUSE_TASK=1 "$slurm_sweep" --shards 4 --clean-shards "$program" \
+    "${sweep[@]}" --out "$tmp/results.csv" --summary "$tmp/summary.csv" --plot "$tmp/plot.png") ||
+    fail "slurm-sweep failed: $output"
 echo "$output"
 read -r array merge < <(job_ids "$output")
 [ -n "$array" ] && [ -n "$merge" ] || fail "slurm-sweep did not name its jobs"
@@ -147,17 +152,40 @@ wait_for_jobs "$array" "$merge"
 [ ! -e "$tmp/results.csv" ] || fail "the merge wrote results without shard 1"
 grep -q "shards missing or incomplete: 1 (of 4)" "$tmp/results.csv.shards/merge.log" ||
     fail "the merge's log does not name shard 1"
+first_log=$tmp/results.csv.shards/task-1.job-$array.log
+status=0
+output=$("$slurm_sweep" --status "$tmp/results.csv") || status=$?
+echo "$output"
+[ "$status" -eq 4 ] || fail "--status of the failed sweep: status $status, not 4"
+grep -qF "shard 1: failed, $(sed -n 's/^  "runs": \([0-9]*\),$/\1/p' \
+    "$tmp/results.csv.shards/shard-1.csv.json") of 8 runs; its log $first_log says: slurmstepd" <<<"$output" ||
+    fail "--status does not name the failed task's log"
+grep -qxF "slurm-sweep: next: slurm-sweep --resume $tmp/results.csv" <<<"$output" ||
+    fail "--status does not say to resume"
 
-# --resume resubmits task 1, which continues its file, and a new merge.
-output=$("$slurm_sweep" --resume "$tmp/results.csv") || fail "slurm-sweep --resume failed: $output"
+# --resume resubmits task 1 with a time limit of its own, which continues its file, and a new
+# merge, which makes the summary and the plot and removes the shards' files.
+output=$("$slurm_sweep" --resume "$tmp/results.csv" --time 10:00) ||
+    fail "slurm-sweep --resume failed: $output"
 echo "$output"
 grep -q "resubmitting 1 shard of 4 (1)" <<<"$output" || fail "--resume did not resubmit task 1 alone"
+grep -qF "shard 1 stopped; its log $first_log says: slurmstepd" <<<"$output" ||
+    fail "--resume does not say what stopped task 1"
 read -r array merge < <(job_ids "$output")
 jobs+=("$array" "$merge")
+scontrol show job "$array" | grep -q "TimeLimit=00:10:00" || fail "the task has not the new limit"
+grep -qF '"--time=10:00"' "$tmp/results.csv.shards/slurm-sweep.json" ||
+    fail "the record does not keep the new limit"
 wait_for_jobs "$array" "$merge"
 [ -f "$tmp/results.csv" ] || fail "the merge job wrote no results"
+[ -s "$first_log" ] || fail "the cancelled task's log is gone"
+[ -z "$(ls "$tmp"/results.csv.shards/shard-*.csv 2>/dev/null)" ] || fail "the shards are left"
+output=$("$slurm_sweep" --status "$tmp/results.csv") || fail "--status of the finished sweep: $output"
 
 "$program" --sweep "${sweep[@]}" --jobs 2 --out "$tmp/local.csv" 2>/dev/null
 cmp "$tmp/local.csv" "$tmp/results.csv" || fail "the merged file differs from the local sweep"
-echo "slurm sweep test: a task cancelled mid-way, resumed: the merged file of 4 shards is the" \
-    "local sweep's, byte for byte"
+"$program" --summarize "$tmp/local.csv" --out "$tmp/local-summary.csv"
+cmp "$tmp/local-summary.csv" "$tmp/summary.csv" || fail "the merge job's summary differs"
+[ "$(head -c 4 "$tmp/plot.png" | tail -c 3)" = PNG ] || fail "the merge job drew no plot"
+echo "slurm sweep test: a task cancelled mid-way, seen by --status, resumed with a new limit:" \
+    "the merged file of 4 shards is the local sweep's, byte for byte, with its summary and plot"

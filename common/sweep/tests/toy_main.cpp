@@ -1,9 +1,11 @@
 // toy: the toy program's sweep, for the tests that need a real process (signals, Slurm).
-// `toy --sweep ARGS...` sweeps; with TOY_PAUSE_AT=K in the environment, each thread's K-th run
+// `toy --sweep ARGS...` sweeps and `toy --summarize SWEEP.csv ...` summarises, as the programs
+// do (their reports and dry-run plan too); with TOY_PAUSE_AT=K in the environment, each thread's K-th run
 // (counted from 0) waits until the sweep is asked to stop, so a test can signal it mid-sweep.
 // With TOY_ADDRESS_ROOM=BYTES, the process's address space is limited to what it uses at the
 // start and BYTES more (so that threads cannot be started). With TOY_PAUSE_TASK=K too, only the
-// Slurm array task K pauses.
+// Slurm array task K pauses. With TOY_NO_LABEL=1, the toy's rows lack their text column (label),
+// so that --summarize and a plot take every measure.
 
 #include <sys/resource.h>
 
@@ -12,17 +14,63 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sweep/stop_signal.h"
 #include "sweep/sweep.h"
+#include "sweep/sweep_report.h"
 #include "sweep/tests/toy_adapter.h"
+
+namespace {
+
+using common::experiment::Adapter;
+using common::experiment::Parameter;
+using common::experiment::Runner;
+using common::experiment::Settings;
+
+/// The toy with the last column of its rows (label) cut off.
+class WithoutLabel : public Adapter {
+  public:
+    explicit WithoutLabel(const Adapter& toy) : toy_(toy) {}
+    std::string_view Program() const override { return toy_.Program(); }
+    const std::vector<Parameter>& Parameters() const override { return toy_.Parameters(); }
+    std::string_view StatsHeader() const override { return "step,value"; }
+    std::unique_ptr<Runner> NewRunner() const override {
+        return std::make_unique<Cut>(toy_.NewRunner());
+    }
+    std::string_view LengthParameter() const override { return toy_.LengthParameter(); }
+
+  private:
+    class Cut : public Runner {
+      public:
+        explicit Cut(std::unique_ptr<Runner> toy) : toy_(std::move(toy)) {}
+        void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
+            std::string whole;
+            toy_->Run(settings, seed, whole);
+            for (std::size_t at = 0; at < whole.size();) {
+                const std::size_t end = whole.find('\n', at);
+                rows.append(whole, at, whole.rfind(',', end) - at);
+                rows += '\n';
+                at = end + 1;
+            }
+        }
+
+      private:
+        std::unique_ptr<Runner> toy_;
+    };
+    const Adapter& toy_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace common::experiment;
-    if (argc < 2 || std::string(argv[1]) != "--sweep") {
-        std::cerr << "toy: use toy --sweep ...\n";
+    const std::string mode = argc < 2 ? std::string() : std::string(argv[1]);
+    if (mode != "--sweep" && mode != "--summarize") {
+        std::cerr << "toy: use toy --sweep ... or toy --summarize ...\n";
         return 2;
     }
     if (const char* room = std::getenv("TOY_ADDRESS_ROOM")) {
@@ -49,6 +97,18 @@ int main(int argc, char** argv) {
             while (!StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         };
     }
-    return RunSweepCommand(adapter, std::vector<std::string>(argv + 2, argv + argc), std::cout,
-                           std::cerr);
+    const WithoutLabel withoutLabel(adapter);
+    const char* noLabel = std::getenv("TOY_NO_LABEL");
+    const Adapter& program =
+        noLabel != nullptr && std::string(noLabel) == "1" ? static_cast<const Adapter&>(withoutLabel)
+                                                           : adapter;
+    const std::vector<std::string> args(argv + 2, argv + argc), command(argv, argv + argc);
+    if (mode == "--summarize")
+        return common::RunSummarizeCommand(program, args, command, std::cout, std::cerr);
+    return common::RunSweepWithReport(
+        program, args, command,
+        [](const Adapter& swept, const std::vector<std::string>& sweepArgs, std::ostream& out) {
+            return RunSweepCommand(swept, sweepArgs, out, std::cerr);
+        },
+        std::cout, std::cerr);
 }
