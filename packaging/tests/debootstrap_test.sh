@@ -124,8 +124,9 @@ in_root slurm-sweep --help | grep -q -- '--resume FILE' || fail "the installed s
 # nothing new anywhere.
 rm -rf "$root/tmp/sweep"
 in_root apt-get purge -y -qq populace >>"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log" >&2; fail "apt-get purge populace"; }
-! in_root dpkg-query -W -f='${Status}\n' populace 2>/dev/null | grep -q installed ||
-    fail "populace is still installed after the purge"
+# shellcheck disable=SC2016 # dpkg-query's own field, not the shell's
+left=$(in_root dpkg-query -W -f='${db:Status-Status}' populace 2>/dev/null || true)
+[ -z "$left" ] || [ "$left" = not-installed ] || fail "populace is $left after the purge, not gone"
 for path in "${owned[@]}"; do
     if [ -d "$root$path" ] && [ ! -L "$root$path" ]; then
         [ -n "$(ls -A "$root$path")" ] || fail "the purge left the empty folder $path"
