@@ -62,18 +62,18 @@ class MessageBoxWatch {
 
 TEST(PlotPane, ShowsTheAxesTitledAndACurvePerDrawnMeasure) {
     const PlotPane pane(ThreeMeasures());
-    EXPECT_EQ(pane.HorizontalAxis()->titleText(), "Round");
-    EXPECT_EQ(pane.Axis(PlotScale::kLeft)->titleText(), "share");
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->titleText(), "count");
-    ASSERT_NE(pane.Curve(0), nullptr);
-    EXPECT_EQ(pane.Curve(0)->name(), "similar");
-    EXPECT_EQ(pane.Curve(1)->attachedAxes(),
-              (QList<QAbstractAxis*>{pane.HorizontalAxis(), pane.Axis(PlotScale::kRight)}));
-    EXPECT_EQ(pane.Curve(2), nullptr);
+    EXPECT_EQ(pane.Chart().HorizontalAxis()->titleText(), "Round");
+    EXPECT_EQ(pane.Chart().Axis(PlotScale::kLeft)->titleText(), "share");
+    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->titleText(), "count");
+    ASSERT_NE(pane.Chart().Curve(0), nullptr);
+    EXPECT_EQ(pane.Chart().Curve(0)->name(), "similar");
+    EXPECT_EQ(pane.Chart().Curve(1)->attachedAxes(),
+              (QList<QAbstractAxis*>{pane.Chart().HorizontalAxis(), pane.Chart().Axis(PlotScale::kRight)}));
+    EXPECT_EQ(pane.Chart().Curve(2), nullptr);
 
     const PlotPane leftOnly(PlotSetup{
         .unit = "step", .left = {}, .right = {}, .measures = {{"out1", PlotScale::kLeft, 0}}});
-    EXPECT_EQ(leftOnly.Axis(PlotScale::kRight), nullptr);
+    EXPECT_EQ(leftOnly.Chart().Axis(PlotScale::kRight), nullptr);
 }
 
 TEST(PlotPane, PointsAndNumbersReachTheChartAtTheFlushAndClearStartsFresh) {
@@ -82,82 +82,82 @@ TEST(PlotPane, PointsAndNumbersReachTheChartAtTheFlushAndClearStartsFresh) {
     const std::vector<double> row1{0.625, 7.0, 3.0};
     pane.Append(0, row0);
     pane.Append(1, row1);
-    EXPECT_EQ(pane.Curve(0)->count(), 0);  // stored, not yet drawn
-    pane.Flush();
-    EXPECT_EQ(pane.Curve(0)->points(), (QList<QPointF>{{0, 0.5}, {1, 0.625}}));
-    EXPECT_EQ(pane.Curve(1)->points(), (QList<QPointF>{{1, 7.0}}));  // no point where none
-    EXPECT_EQ(pane.ValueText(0), QLocale().toString(0.625, 'f', 3));
-    EXPECT_EQ(pane.ValueText(1), "7");
-    EXPECT_EQ(pane.ValueText(2), "3");
+    EXPECT_EQ(pane.Chart().Curve(0)->count(), 0);  // stored, not yet drawn
+    pane.Chart().Flush();
+    EXPECT_EQ(pane.Chart().Curve(0)->points(), (QList<QPointF>{{0, 0.5}, {1, 0.625}}));
+    EXPECT_EQ(pane.Chart().Curve(1)->points(), (QList<QPointF>{{1, 7.0}}));  // no point where none
+    EXPECT_EQ(pane.Chart().ValueText(0), QLocale().toString(0.625, 'f', 3));
+    EXPECT_EQ(pane.Chart().ValueText(1), "7");
+    EXPECT_EQ(pane.Chart().ValueText(2), "3");
 
     pane.Append(2, std::vector<double>{0.75, kNone, 1.0});
-    pane.Flush();
-    EXPECT_EQ(pane.Curve(0)->count(), 3);
-    EXPECT_EQ(pane.ValueText(1), "");  // a measure without a value shows blank
+    pane.Chart().Flush();
+    EXPECT_EQ(pane.Chart().Curve(0)->count(), 3);
+    EXPECT_EQ(pane.Chart().ValueText(1), "");  // a measure without a value shows blank
 
-    pane.Clear();
+    pane.Chart().Clear();
     pane.Append(0, row0);
-    pane.Flush();
-    EXPECT_EQ(pane.Curve(0)->points(), (QList<QPointF>{{0, 0.5}}));
-    EXPECT_EQ(pane.Curve(1)->count(), 0);
+    pane.Chart().Flush();
+    EXPECT_EQ(pane.Chart().Curve(0)->points(), (QList<QPointF>{{0, 0.5}}));
+    EXPECT_EQ(pane.Chart().Curve(1)->count(), 0);
 }
 
 TEST(PlotPane, AGrowingAxisWidensToARoundNumberAndAFixedOneKeepsItsRange) {
     PlotPane pane(ThreeMeasures());
     pane.Append(120, std::vector<double>{1.5, 37.0, 0.0});
-    pane.Flush();
-    EXPECT_EQ(pane.HorizontalAxis()->max(), 200.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kLeft)->max(), 1.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->min(), 0.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->max(), 50.0);
+    pane.Chart().Flush();
+    EXPECT_EQ(pane.Chart().HorizontalAxis()->max(), 200.0);
+    EXPECT_EQ(pane.Chart().Axis(PlotScale::kLeft)->max(), 1.0);
+    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->min(), 0.0);
+    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->max(), 50.0);
 
-    pane.Clear();
-    pane.Flush();
-    EXPECT_EQ(pane.HorizontalAxis()->max(), 1.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->max(), 10.0);
+    pane.Chart().Clear();
+    pane.Chart().Flush();
+    EXPECT_EQ(pane.Chart().HorizontalAxis()->max(), 1.0);
+    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->max(), 10.0);
 }
 
 TEST(PlotPane, PauseAndStopTakeClicksOnlyDuringARunAndPauseTogglesToContinue) {
     PlotPane pane(ThreeMeasures());
-    pane.SetDataSource([] { return QByteArray("x\n"); });
-    EXPECT_FALSE(pane.PauseButton()->isEnabled());
-    EXPECT_FALSE(pane.StopButton()->isEnabled());
-    EXPECT_FALSE(pane.SavePictureButton()->isEnabled());  // nothing to save yet
+    pane.Saves().SetDataSource([] { return QByteArray("x\n"); });
+    EXPECT_FALSE(pane.Controls().PauseButton()->isEnabled());
+    EXPECT_FALSE(pane.Controls().StopButton()->isEnabled());
+    EXPECT_FALSE(pane.Saves().SavePictureButton()->isEnabled());  // nothing to save yet
 
     pane.SetRunning(true);
-    EXPECT_TRUE(pane.PauseButton()->isEnabled());
-    EXPECT_TRUE(pane.StopButton()->isEnabled());
-    QSignalSpy toggles(&pane, &PlotPane::PauseToggled);
-    pane.PauseButton()->click();
-    EXPECT_EQ(pane.PauseButton()->text(), "Continue");
-    EXPECT_TRUE(pane.Paused());
-    pane.PauseButton()->click();
-    EXPECT_EQ(pane.PauseButton()->text(), "Pause");
+    EXPECT_TRUE(pane.Controls().PauseButton()->isEnabled());
+    EXPECT_TRUE(pane.Controls().StopButton()->isEnabled());
+    QSignalSpy toggles(&pane.Controls(), &RunButtons::PauseToggled);
+    pane.Controls().PauseButton()->click();
+    EXPECT_EQ(pane.Controls().PauseButton()->text(), "Continue");
+    EXPECT_TRUE(pane.Controls().Paused());
+    pane.Controls().PauseButton()->click();
+    EXPECT_EQ(pane.Controls().PauseButton()->text(), "Pause");
     ASSERT_EQ(toggles.count(), 2);
     EXPECT_EQ(toggles.at(0).at(0).toBool(), true);
     EXPECT_EQ(toggles.at(1).at(0).toBool(), false);
 
-    pane.PauseButton()->click();
+    pane.Controls().PauseButton()->click();
     pane.SetRunning(false);  // a run ends unpaused
-    EXPECT_EQ(pane.PauseButton()->text(), "Pause");
-    EXPECT_FALSE(pane.Paused());
+    EXPECT_EQ(pane.Controls().PauseButton()->text(), "Pause");
+    EXPECT_FALSE(pane.Controls().Paused());
 }
 
 // "Save picture..." and "Save data..." take clicks whenever the screen stands still (outside a
 // run, or paused), "Save data..." only once a run has made data.
 TEST(PlotPane, SaveButtonsTakeClicksWhileTheScreenStandsStillAndSaveDataOnceThereAreData) {
     PlotPane pane(ThreeMeasures());
-    pane.SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
-    pane.SetDataSource([] { return QByteArray("x\n"); });
+    pane.Saves().SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
+    pane.Saves().SetDataSource([] { return QByteArray("x\n"); });
     const auto enabled = [&] {
-        return std::pair{pane.SavePictureButton()->isEnabled(), pane.SaveDataButton()->isEnabled()};
+        return std::pair{pane.Saves().SavePictureButton()->isEnabled(), pane.Saves().SaveDataButton()->isEnabled()};
     };
     EXPECT_EQ(enabled(), std::pair(true, false)) << "before any run";
     pane.SetRunning(true);
     EXPECT_EQ(enabled(), std::pair(false, false)) << "running";
-    pane.PauseButton()->click();
+    pane.Controls().PauseButton()->click();
     EXPECT_EQ(enabled(), std::pair(true, true)) << "paused";
-    pane.PauseButton()->click();
+    pane.Controls().PauseButton()->click();
     EXPECT_EQ(enabled(), std::pair(false, false)) << "continued";
     pane.SetRunning(false);
     EXPECT_EQ(enabled(), std::pair(true, true)) << "after the run";
@@ -168,9 +168,9 @@ class SavingPane : public testing::Test {
   protected:
     SavingPane() {
         picture_.fill(Qt::red);
-        pane_.SetPictureSource([this] { return picture_; });
-        pane_.SetDataSource([] { return QByteArray(kData); });
-        pane_.SetRecordSource([] {
+        pane_.Saves().SetPictureSource([this] { return picture_; });
+        pane_.Saves().SetDataSource([] { return QByteArray(kData); });
+        pane_.Files().SetProvenanceSource([] {
             Record record;
             record.program = "test";
             return std::optional(record);
@@ -178,7 +178,7 @@ class SavingPane : public testing::Test {
     }
     static constexpr const char* kData = "round,similar\n0,0.500000\n";
     bool Save(bool picture, const QString& path) {
-        return picture ? pane_.SavePictureTo(path) : pane_.SaveDataTo(path);
+        return picture ? pane_.Saves().SavePictureTo(path) : pane_.Saves().SaveDataTo(path);
     }
     QStringList Files() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::System); }
 
@@ -327,12 +327,12 @@ TEST(PlotPane, SavesThePictureAsPngAndTheDataAsGiven) {
     picture.fill(Qt::red);
     picture.setPixel(1, 1, qRgb(0, 0, 255));
     PlotPane pane(ThreeMeasures());
-    pane.SetPictureSource([&] { return picture; });
-    pane.SetDataSource([] { return QByteArray("round,similar\n0,0.500000\n"); });
+    pane.Saves().SetPictureSource([&] { return picture; });
+    pane.Saves().SetDataSource([] { return QByteArray("round,similar\n0,0.500000\n"); });
 
-    ASSERT_TRUE(pane.SavePictureTo(folder.filePath("map.png")));
+    ASSERT_TRUE(pane.Saves().SavePictureTo(folder.filePath("map.png")));
     EXPECT_EQ(QImage(folder.filePath("map.png")).convertToFormat(QImage::Format_RGB32), picture);
-    ASSERT_TRUE(pane.SaveDataTo(folder.filePath("data.csv")));
+    ASSERT_TRUE(pane.Saves().SaveDataTo(folder.filePath("data.csv")));
     QFile saved(folder.filePath("data.csv"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "round,similar\n0,0.500000\n");
@@ -350,21 +350,21 @@ TEST_P(SaveFailureTest, SaysSoInAMessageBoxAndKeepsThePlot) {
     const QString path = folder.filePath("file/out");
 
     PlotPane pane(ThreeMeasures());
-    pane.SetPictureSource([] {
+    pane.Saves().SetPictureSource([] {
         QImage image(2, 2, QImage::Format_RGB32);
         image.fill(Qt::black);
         return image;
     });
-    pane.SetDataSource([] { return QByteArray("round\n0\n"); });
+    pane.Saves().SetDataSource([] { return QByteArray("round\n0\n"); });
     pane.Append(0, std::vector<double>{0.5, 1.0, 1.0});
-    pane.Flush();
+    pane.Chart().Flush();
 
     const MessageBoxWatch watch;
     const bool picture = GetParam();
-    EXPECT_FALSE(picture ? pane.SavePictureTo(path) : pane.SaveDataTo(path));
+    EXPECT_FALSE(picture ? pane.Saves().SavePictureTo(path) : pane.Saves().SaveDataTo(path));
     EXPECT_TRUE(watch.Text().startsWith("Cannot write")) << watch.Text().toStdString();
     EXPECT_TRUE(watch.Text().contains(path));
-    EXPECT_EQ(pane.Curve(0)->count(), 1);
+    EXPECT_EQ(pane.Chart().Curve(0)->count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlotPane, SaveFailureTest, testing::Bool(),
