@@ -44,8 +44,9 @@ constexpr ControlPlace PlotPanePlace(const FormPlace& form) {
 ///   - Files(): how a file is saved with its provenance, and the line that confirms the last
 ///     save (SavedFiles).
 ///
-/// The pane does not run anything itself: SimulationForm::AddPlotPane wires its buttons to the
-/// run, and the window gives its parts the picture and the data to save.
+/// The pane does not run anything itself: the form that adds it (FormLayout::AddPlotPane) wires
+/// its buttons to its RunController, and the window gives its parts the picture and the data to
+/// save.
 class PlotPane : public QWidget {
     Q_OBJECT
 

@@ -11,7 +11,7 @@ namespace common::ui {
 /// run), "Step" (before a run or while paused: one more round or step, then pause), and those
 /// that open the window's other views in its place or beside it: "Settings", "Enlarge map..."
 /// and "Sweep..." (outside a run). They run nothing themselves: they say what was clicked, and
-/// the form (SimulationForm::AddPlotPane) drives the run.
+/// the form (SimulationForm, through its RunController) drives the run.
 class RunButtons : public QObject {
     Q_OBJECT
 

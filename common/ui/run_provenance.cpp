@@ -44,21 +44,21 @@ void RunProvenance::NoteChange(const std::string& line) {
 
 std::optional<Record> RunProvenance::Now(std::optional<std::int64_t> pausedAt) const {
     if (program_.empty()) return std::nullopt;
-    Record record;
-    record.program = program_;
-    record.version = std::string(Version());
-    record.command = ProgramCommand();
-    record.parameters = runStarted_.empty() && parameters_ ? parameters_() : runParameters_;
+    Record provenance;
+    provenance.program = program_;
+    provenance.version = std::string(Version());
+    provenance.command = ProgramCommand();
+    provenance.parameters = runStarted_.empty() && parameters_ ? parameters_() : runParameters_;
     const std::string now = UtcTimestamp(std::chrono::system_clock::now());
-    record.started = runStarted_.empty() ? now : runStarted_;
-    record.finished = runFinished_.empty() ? now : runFinished_;
-    record.host = HostName();
-    record.seed = runSeed_;
+    provenance.started = runStarted_.empty() ? now : runStarted_;
+    provenance.finished = runFinished_.empty() ? now : runFinished_;
+    provenance.host = HostName();
+    provenance.seed = runSeed_;
     // Saved while paused: what is shown so far, of a run not yet over.
-    record.halt = pausedAt ? std::optional(Record::Halt{"paused", *pausedAt}) : runHalt_;
-    record.complete = !record.halt;
-    record.changes = runChanges_;
-    return record;
+    provenance.halt = pausedAt ? std::optional(Record::Halt{"paused", *pausedAt}) : runHalt_;
+    provenance.complete = !provenance.halt;
+    provenance.changes = runChanges_;
+    return provenance;
 }
 
 }  // namespace common::ui

@@ -1,6 +1,7 @@
 #include "ui/plot_pane.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QFile>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -62,14 +63,15 @@ class MessageBoxWatch {
 
 TEST(PlotPane, ShowsTheAxesTitledAndACurvePerDrawnMeasure) {
     const PlotPane pane(ThreeMeasures());
-    EXPECT_EQ(pane.Chart().HorizontalAxis()->titleText(), "Round");
-    EXPECT_EQ(pane.Chart().Axis(PlotScale::kLeft)->titleText(), "share");
-    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->titleText(), "count");
-    ASSERT_NE(pane.Chart().Curve(0), nullptr);
-    EXPECT_EQ(pane.Chart().Curve(0)->name(), "similar");
-    EXPECT_EQ(pane.Chart().Curve(1)->attachedAxes(),
-              (QList<QAbstractAxis*>{pane.Chart().HorizontalAxis(), pane.Chart().Axis(PlotScale::kRight)}));
-    EXPECT_EQ(pane.Chart().Curve(2), nullptr);
+    const PlotChart& chart = pane.Chart();
+    EXPECT_EQ(chart.HorizontalAxis()->titleText(), "Round");
+    EXPECT_EQ(chart.Axis(PlotScale::kLeft)->titleText(), "share");
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->titleText(), "count");
+    ASSERT_NE(chart.Curve(0), nullptr);
+    EXPECT_EQ(chart.Curve(0)->name(), "similar");
+    EXPECT_EQ(chart.Curve(1)->attachedAxes(),
+              (QList<QAbstractAxis*>{chart.HorizontalAxis(), chart.Axis(PlotScale::kRight)}));
+    EXPECT_EQ(chart.Curve(2), nullptr);
 
     const PlotPane leftOnly(PlotSetup{
         .unit = "step", .left = {}, .right = {}, .measures = {{"out1", PlotScale::kLeft, 0}}});
@@ -78,79 +80,84 @@ TEST(PlotPane, ShowsTheAxesTitledAndACurvePerDrawnMeasure) {
 
 TEST(PlotPane, PointsAndNumbersReachTheChartAtTheFlushAndClearStartsFresh) {
     PlotPane pane(ThreeMeasures());
+    PlotChart& chart = pane.Chart();
     const std::vector<double> row0{0.5, kNone, 0.0};
     const std::vector<double> row1{0.625, 7.0, 3.0};
     pane.Append(0, row0);
     pane.Append(1, row1);
-    EXPECT_EQ(pane.Chart().Curve(0)->count(), 0);  // stored, not yet drawn
-    pane.Chart().Flush();
-    EXPECT_EQ(pane.Chart().Curve(0)->points(), (QList<QPointF>{{0, 0.5}, {1, 0.625}}));
-    EXPECT_EQ(pane.Chart().Curve(1)->points(), (QList<QPointF>{{1, 7.0}}));  // no point where none
-    EXPECT_EQ(pane.Chart().ValueText(0), QLocale().toString(0.625, 'f', 3));
-    EXPECT_EQ(pane.Chart().ValueText(1), "7");
-    EXPECT_EQ(pane.Chart().ValueText(2), "3");
+    EXPECT_EQ(chart.Curve(0)->count(), 0);  // stored, not yet drawn
+    chart.Flush();
+    EXPECT_EQ(chart.Curve(0)->points(), (QList<QPointF>{{0, 0.5}, {1, 0.625}}));
+    EXPECT_EQ(chart.Curve(1)->points(), (QList<QPointF>{{1, 7.0}}));  // no point where none
+    EXPECT_EQ(chart.ValueText(0), QLocale().toString(0.625, 'f', 3));
+    EXPECT_EQ(chart.ValueText(1), "7");
+    EXPECT_EQ(chart.ValueText(2), "3");
 
     pane.Append(2, std::vector<double>{0.75, kNone, 1.0});
-    pane.Chart().Flush();
-    EXPECT_EQ(pane.Chart().Curve(0)->count(), 3);
-    EXPECT_EQ(pane.Chart().ValueText(1), "");  // a measure without a value shows blank
+    chart.Flush();
+    EXPECT_EQ(chart.Curve(0)->count(), 3);
+    EXPECT_EQ(chart.ValueText(1), "");  // a measure without a value shows blank
 
-    pane.Chart().Clear();
+    chart.Clear();
     pane.Append(0, row0);
-    pane.Chart().Flush();
-    EXPECT_EQ(pane.Chart().Curve(0)->points(), (QList<QPointF>{{0, 0.5}}));
-    EXPECT_EQ(pane.Chart().Curve(1)->count(), 0);
+    chart.Flush();
+    EXPECT_EQ(chart.Curve(0)->points(), (QList<QPointF>{{0, 0.5}}));
+    EXPECT_EQ(chart.Curve(1)->count(), 0);
 }
 
 TEST(PlotPane, AGrowingAxisWidensToARoundNumberAndAFixedOneKeepsItsRange) {
     PlotPane pane(ThreeMeasures());
+    PlotChart& chart = pane.Chart();
     pane.Append(120, std::vector<double>{1.5, 37.0, 0.0});
-    pane.Chart().Flush();
-    EXPECT_EQ(pane.Chart().HorizontalAxis()->max(), 200.0);
-    EXPECT_EQ(pane.Chart().Axis(PlotScale::kLeft)->max(), 1.0);
-    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->min(), 0.0);
-    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->max(), 50.0);
+    chart.Flush();
+    EXPECT_EQ(chart.HorizontalAxis()->max(), 200.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kLeft)->max(), 1.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->min(), 0.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->max(), 50.0);
 
-    pane.Chart().Clear();
-    pane.Chart().Flush();
-    EXPECT_EQ(pane.Chart().HorizontalAxis()->max(), 1.0);
-    EXPECT_EQ(pane.Chart().Axis(PlotScale::kRight)->max(), 10.0);
+    chart.Clear();
+    chart.Flush();
+    EXPECT_EQ(chart.HorizontalAxis()->max(), 1.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->max(), 10.0);
 }
 
 TEST(PlotPane, PauseAndStopTakeClicksOnlyDuringARunAndPauseTogglesToContinue) {
     PlotPane pane(ThreeMeasures());
+    const RunButtons& run = pane.Controls();
     pane.Saves().SetDataSource([] { return QByteArray("x\n"); });
-    EXPECT_FALSE(pane.Controls().PauseButton()->isEnabled());
-    EXPECT_FALSE(pane.Controls().StopButton()->isEnabled());
+    EXPECT_FALSE(run.PauseButton()->isEnabled());
+    EXPECT_FALSE(run.StopButton()->isEnabled());
     EXPECT_FALSE(pane.Saves().SavePictureButton()->isEnabled());  // nothing to save yet
 
     pane.SetRunning(true);
-    EXPECT_TRUE(pane.Controls().PauseButton()->isEnabled());
-    EXPECT_TRUE(pane.Controls().StopButton()->isEnabled());
-    QSignalSpy toggles(&pane.Controls(), &RunButtons::PauseToggled);
-    pane.Controls().PauseButton()->click();
-    EXPECT_EQ(pane.Controls().PauseButton()->text(), "Continue");
-    EXPECT_TRUE(pane.Controls().Paused());
-    pane.Controls().PauseButton()->click();
-    EXPECT_EQ(pane.Controls().PauseButton()->text(), "Pause");
+    EXPECT_TRUE(run.PauseButton()->isEnabled());
+    EXPECT_TRUE(run.StopButton()->isEnabled());
+    QSignalSpy toggles(&run, &RunButtons::PauseToggled);
+    run.PauseButton()->click();
+    EXPECT_EQ(run.PauseButton()->text(), "Continue");
+    EXPECT_TRUE(run.Paused());
+    run.PauseButton()->click();
+    EXPECT_EQ(run.PauseButton()->text(), "Pause");
     ASSERT_EQ(toggles.count(), 2);
     EXPECT_EQ(toggles.at(0).at(0).toBool(), true);
     EXPECT_EQ(toggles.at(1).at(0).toBool(), false);
 
-    pane.Controls().PauseButton()->click();
+    run.PauseButton()->click();
     pane.SetRunning(false);  // a run ends unpaused
-    EXPECT_EQ(pane.Controls().PauseButton()->text(), "Pause");
-    EXPECT_FALSE(pane.Controls().Paused());
+    EXPECT_EQ(run.PauseButton()->text(), "Pause");
+    EXPECT_FALSE(run.Paused());
 }
 
 // "Save picture..." and "Save data..." take clicks whenever the screen stands still (outside a
 // run, or paused), "Save data..." only once a run has made data.
 TEST(PlotPane, SaveButtonsTakeClicksWhileTheScreenStandsStillAndSaveDataOnceThereAreData) {
     PlotPane pane(ThreeMeasures());
-    pane.Saves().SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
-    pane.Saves().SetDataSource([] { return QByteArray("x\n"); });
+    SaveControls& saves = pane.Saves();
+    saves.SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
+    saves.SetDataSource([] { return QByteArray("x\n"); });
     const auto enabled = [&] {
-        return std::pair{pane.Saves().SavePictureButton()->isEnabled(), pane.Saves().SaveDataButton()->isEnabled()};
+        return std::pair{saves.SavePictureButton()->isEnabled(),
+                         saves.SaveDataButton()->isEnabled()};
     };
     EXPECT_EQ(enabled(), std::pair(true, false)) << "before any run";
     pane.SetRunning(true);
@@ -161,6 +168,26 @@ TEST(PlotPane, SaveButtonsTakeClicksWhileTheScreenStandsStillAndSaveDataOnceTher
     EXPECT_EQ(enabled(), std::pair(false, false)) << "continued";
     pane.SetRunning(false);
     EXPECT_EQ(enabled(), std::pair(true, true)) << "after the run";
+}
+
+// Each part makes its own controls, yet Tab goes from the chart through the buttons as the rows
+// read, then the Movie row's choices, Sweep... and Enlarge map... last.
+TEST(PlotPane, TabGoesThroughTheControlsInTheirRowsWhicheverPartMadeThem) {
+    const PlotPane pane(ThreeMeasures());
+    QStringList order;
+    QWidget* const first = pane.Chart().View();
+    QWidget* widget = first;
+    do {
+        const QString name = widget->objectName();
+        if ((widget->focusPolicy() & Qt::TabFocus) && pane.isAncestorOf(widget) &&
+            !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")))
+            order << name;
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    EXPECT_EQ(order.join(' ').toStdString(),
+              "PlotView PauseButton StopButton SavePictureButton SaveDataButton RecordButton "
+              "SaveMovieButton StepButton SettingsButton SaveGridButton MovieFps MovieSize "
+              "MovieCaption SweepButton ViewButton");
 }
 
 /// A pane that saves a 3 x 2 picture and a line of data, with a record.

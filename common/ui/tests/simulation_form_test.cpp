@@ -475,7 +475,8 @@ TEST_P(StopTest, StopEndsTheRunAndKeepsTheWindowReadyWhileEndCloses) {
         if (form_.visits != 1) return;
         if (GetParam().pauseFirst) form_.Plot->Controls().PauseButton()->click();
         AfterEventLoopTurns(GetParam().pauseFirst ? 3 : 1, [&] {
-            QPushButton* button = GetParam().end ? form_.endButton : form_.Plot->Controls().StopButton();
+            QPushButton* button =
+                GetParam().end ? form_.endButton : form_.Plot->Controls().StopButton();
             QTest::mouseClick(button, Qt::LeftButton);
         });
     };
