@@ -50,7 +50,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
     Plot->Saves().SetPictureSource([this] { return PaintBox1->Image(); });
     Plot->Movie().SetSource([this]() -> const common::Canvas& { return PaintBox1->Canvas(); },
-                         kMovieFps);
+                            kMovieFps);
     Plot->Saves().SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
     AddSettingsPanel(kParameters, controls_);
