@@ -169,11 +169,11 @@ class MapForm : public SimulationForm, public RunView {
     /// the run log. Made after the map box, the run log and the round's counter.
     PlotPane* AddMapPlot(ControlPlace place, PlotSetup setup, std::string header) {
         plot_ = AddPlotPane("PlotPane", place, std::move(setup), *log_, *roundCounter_);
-        plot_->SetPictureSource([this] { return mapView_->Image(); });
+        plot_->Saves().SetPictureSource([this] { return mapView_->Image(); });
         // "Record": a frame a round, shown as --movie shows a grid's rounds.
-        plot_->SetMovieSource([this]() -> const Canvas& { return mapView_->Canvas(); },
-                              kMapMovieFps);
-        plot_->SetDataSource(
+        plot_->Movie().SetSource([this]() -> const Canvas& { return mapView_->Canvas(); },
+                                 kMapMovieFps);
+        plot_->Saves().SetDataSource(
             [this, header = std::move(header)] { return MeasuresTable(header, measuresRows_); });
         return plot_;
     }
@@ -241,7 +241,7 @@ class MapForm : public SimulationForm, public RunView {
 
     /// Makes `parameters` (thresholds and noise, which the model reads afresh every round)
     /// take input while a run is paused; the run follows a change from its next round on, and
-    /// the run log and the saved files' records say so.
+    /// the run log and the saved files' provenance say so.
     template <typename... Parameters>
     void LiveWhilePaused(const Parameters&... parameters) {
         (AddLive(parameters), ...);

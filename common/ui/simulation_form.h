@@ -60,7 +60,7 @@
 //    naming the run log that gets the stop line and the counter that says where the run is:
 //
 //      plot = AddPlotPane("PlotPane", kPlotPane, setup, *log, *round);
-//      plot->SetPictureSource([this] { return map->Image(); });
+//      plot->Saves().SetPictureSource([this] { return map->Image(); });
 //
 //    and call plot->Append(round, values) once per round (Start clears the curves). "Stop run"
 //    ends the run like End does (the pump throws out of the next Tick) but keeps the window
@@ -71,63 +71,35 @@
 //
 // The two map windows (a world drawn on a map box, the counters "Round" and "Iteration", a run log
 // and a plot pane) build on MapForm (map_form.h), a SimulationForm that holds what they share.
+//
+// The form is made of parts, one role each: FormLayout builds the controls at their places (the
+// Add functions), RunController drives the runs (Start, Pause, Step, Stop run, End, the pace),
+// ConfirmBox asks the model's questions, and RunProvenance is what the saved files record.
 
-#include "tables/choice_table.h"
-#include "ui/canvas_view.h"
-#include "ui/choice_controls.h"
-#include "ui/choice_group.h"
-#include "ui/counter_field.h"
 #include "core/random_source.h"
 #include "io/record.h"
-#include "ui/layout.h"
-#include "ui/looks.h"
+#include "ui/confirm_box.h"
+#include "ui/form_layout.h"
 #include "ui/map_viewer.h"
-#include "ui/picture_button.h"
-#include "ui/plot_pane.h"
-#include "ui/run_log.h"
-#include "ui/run_pump.h"
-#include "ui/settings_panel.h"
-#include "ui/speed_slider.h"
+#include "ui/run_controller.h"
+#include "ui/run_provenance.h"
 
-#include <QPixmap>
-#include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
-#include <type_traits>
 #include <optional>
-#include <utility>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
-
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMessageBox;
 
 class QDialog;
 
 namespace common::ui {
 
-/// UTF-8 text as a QString.
-inline QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-/// The objectName of the confirmation box, for tests that answer it.
-inline constexpr const char* kConfirmBoxName = "ConfirmBox";
-/// Where the confirmation box opens on the screen (its frame's left, top).
-inline constexpr int kConfirmBoxLeft = 100;
-inline constexpr int kConfirmBoxTop = 600;
-
 /// The objectName of the question asked before the window closes on an unsaved recording.
 inline constexpr const char* kQuitBoxName = "QuitBox";
-
-/// The confirmation box that is open at the moment, or nullptr.
-QMessageBox* OpenConfirmBox();
 
 /// Makes the window's sweep dialog ("Sweep..."); set by the program's entry, which links the
 /// sweep engine (the window layer does not). None: "Sweep..." opens nothing.
@@ -136,7 +108,7 @@ void SetSweepDialogMaker(std::function<QDialog*(QWidget* parent)> make);
 /// The base of the three programs' windows: a window of fixed layout with a Start button that
 /// runs a whole simulation inside its click handler and an End button that closes the window.
 /// See the notes at the top of this header.
-class SimulationForm : public QWidget {
+class SimulationForm : public QWidget, public FormLayout {
     Q_OBJECT
 
   public:
@@ -147,32 +119,25 @@ class SimulationForm : public QWidget {
     ~SimulationForm() override;
 
     /// End's click: closes the window; during a run, ends the run and then closes.
-    void EndClick();
-    // The controls by their roles, for tools that click them or read them (tests, benchmarks).
-    /// The Start button (AddStartButton).
-    PictureButton* StartButton() const { return startButton_; }
-    /// The End button (AddEndButton).
-    PictureButton* EndButton() const { return endButton_; }
-    /// The counter fields (AddCounterField), in the order they were made.
-    const std::vector<CounterField*>& Counters() const { return counters_; }
-    /// The run logs (AddRunLog), in the order they were made.
-    const std::vector<RunLog*>& RunLogs() const { return logs_; }
+    void EndClick() { run_.End(); }
 
-    /// The record of a file saved from the plot pane (FILE.json beside it): the program, the
-    /// command line it was started with, the parameters of the last run, its seed (SeedEachRun),
-    /// when it started and ended, and how: "complete", "stopped" at a round or step (Stop run,
-    /// or End kept back by the user), or "paused" at one (saved during a pause). Nothing until
-    /// KeepRecordOf names the program.
-    std::optional<Record> SaveRecord() const;
+    /// The provenance of a file saved from the plot pane now (its record file, FILE.json beside
+    /// it): the program, the command line it was started with, the parameters of the last run,
+    /// its seed (SeedEachRun), when it started and ended, and how: "complete", "stopped" at a
+    /// round or step (Stop run, or End kept back by the user), or "paused" at one (saved during
+    /// a pause). Nothing until KeepProvenanceOf names the program.
+    std::optional<Record> Provenance() const;
 
     /// Gives every run a seed of its own, so that `--headless --seed S` with the run's choices
     /// repeats it: at each Start `random` (the program's random source, which must outlive the
-    /// window) is pinned to the next of `seeds`, and the records of saved files name it.
-    void SeedEachRun(RandomSource& random, RunSeeds seeds);
+    /// window) is pinned to the next of `seeds`, and the saved files' provenance names it.
+    void SeedEachRun(RandomSource& random, RunSeeds seeds) {
+        provenance_.SeedEachRun(random, seeds);
+    }
 
     /// Whether a run is going on (inside RunGuarded).
-    bool Running() const { return pump_.Running(); }
-    RunPump& Pump() { return pump_; }
+    bool Running() const { return run_.Running(); }
+    RunPump& Pump() { return run_.Pump(); }
     /// Puts the latest drawing, counters and log lines on the screen (the pump does it every
     /// frame).
     void RefreshScreen();
@@ -180,11 +145,7 @@ class SimulationForm : public QWidget {
     /// Step's click ("Step" in the plot pane): before a run, starts one that pauses after its
     /// first round (step); while paused, lets the run go on to the end of the round (step) it
     /// is in, or of the next one when it was held at a round's end, and pause there again.
-    void StepClick();
-    /// The settings panel (AddSettingsPanel), or nullptr.
-    SettingsPanel* Settings() const { return settings_; }
-    /// Shows the settings panel in the plot pane's place (true) or the plot pane (false).
-    void ShowSettings(bool shown);
+    void StepClick() { run_.Step(StartButton()); }
     /// The map viewer (SetViewer), or nullptr.
     MapViewer* Viewer() const { return viewer_; }
     /// Opens the map viewer, drawn afresh at the zoom that fits.
@@ -197,151 +158,39 @@ class SimulationForm : public QWidget {
     /// A choice group, check box or setting changed its value (by the user or the program).
     void ChoicesChanged();
 
-  public:
-
   protected:
-    // Building the layout. Each function makes a control named `name`, places it at `place`
-    // within `parent` (the form when nullptr), and returns it; the parent owns it.
-
-    /// Static text or label: `text` in `look`'s font and colours.
-    QLabel* AddText(const char* name, ControlPlace place, const QString& text, const TextLook& look,
-                    QWidget* parent = nullptr);
-    /// A panel with a raised bevel in the scroll-bar colour; place controls within it by
-    /// passing it as their parent.
-    QFrame* AddPanel(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// A titled choice group; `itemIndex` is chosen at first. Disabled during a run.
-    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const QString& caption,
-                                const QStringList& items, int columns, int itemIndex,
-                                QWidget* parent = nullptr);
-    /// A choice group from its table: the table's caption and item texts, with the item whose
-    /// value is `value` chosen (none when no item has it).
-    template <typename T, std::size_t N>
-    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place,
-                                const common::ChoiceTable<T, N>& table, int columns, T value,
-                                QWidget* parent = nullptr) {
-        QStringList items;
-        for (const auto& item : table.items) items << ToQString(item.text);
-        return AddChoiceGroup(name, place, ToQString(table.caption), items, columns,
-                              table.ItemOf(value), parent);
-    }
-    /// A choice group for a parameter of the program's table (parameter_table.h): its caption and
-    /// item texts, the item of the parameter's value in `controls.Initial()` chosen, and bound
-    /// to the parameter in `controls`.
-    template <typename Choices, typename Parameter>
-    ChoiceGroup* AddChoiceGroup(const char* name, ControlPlace place, const Parameter& parameter,
-                                int columns, ChoiceControls<Choices>& controls,
-                                QWidget* parent = nullptr) {
-        ChoiceGroup* group = AddChoiceGroup(name, place, parameter.window, columns,
-                                            controls.Initial().*parameter.field, parent);
-        controls.Bind(*group, parameter);
-        return group;
-    }
-    /// A check box for a switch of the program's table: its caption, ticked as the switch's
-    /// field in `controls.Initial()`, and bound to the switch in `controls`.
-    template <typename Choices>
-    QCheckBox* AddCheckBox(const char* name, ControlPlace place,
-                           const SwitchParameter<Choices>& parameter,
-                           ChoiceControls<Choices>& controls, const TextLook& look = CaptionLook(),
-                           QWidget* parent = nullptr) {
-        QCheckBox* box = AddCheckBox(name, place, ToQString(parameter.caption),
-                                     controls.Initial().*parameter.field, look, parent);
-        controls.Bind(*box, parameter);
-        return box;
-    }
-    /// A check box with its caption in `look`'s font and colour. Disabled during a run.
-    QCheckBox* AddCheckBox(const char* name, ControlPlace place, const QString& caption,
-                           bool checked, const TextLook& look = CaptionLook(),
-                           QWidget* parent = nullptr);
-    CounterField* AddCounterField(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    RunLog* AddRunLog(const char* name, ControlPlace place, RunLog::ScrollBars bars,
-                      QWidget* parent = nullptr);
-    /// A picture shown centred and unscaled (cut off where larger than the place).
-    QLabel* AddPicture(const char* name, ControlPlace place, const QPixmap& picture,
-                       QWidget* parent = nullptr);
-    /// A world view with a black canvas of the place's size.
-    CanvasView* AddCanvasView(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// "Start" with the green check mark; clicking it calls `start`, the program's run (inside
-    /// RunGuarded). Disabled during a run.
-    PictureButton* AddStartButton(const char* name, ControlPlace place, std::function<void()> start,
-                                  QWidget* parent = nullptr);
-    /// "End" with the exit door, the window's default button; clicking it calls EndClick().
-    PictureButton* AddEndButton(const char* name, ControlPlace place, QWidget* parent = nullptr);
-    /// The Speed slider (named "SpeedSlider"), whose middle position paces the run at
-    /// `defaultRate` units of work per second; it sets the pump's rate, live during a run.
-    SpeedSlider* AddSpeedSlider(ControlPlace place, double defaultRate, QWidget* parent = nullptr);
     /// Shows the Speed slider's pace in rounds (steps: `unit`) a second, a round of the default
     /// pace's world being `unitsPerRound` units of work; the slider's middle then paces every
     /// world at the same rounds a second (SetUnitsPerRound).
-    void SetSpeedScale(double unitsPerRound, const QString& unit);
+    void SetSpeedScale(double unitsPerRound, const QString& unit) {
+        run_.SetSpeedScale(unitsPerRound, unit);
+    }
     /// The units of work of a round of the world about to run: the pump's rate follows, so that
     /// the slider's rounds a second hold for a world of any size.
-    void SetUnitsPerRound(double units);
-    /// The plot pane (one per form), flushed every frame; the form grows to leave
-    /// kPlotPaneMargin right of it. Each Start clears its curves; its
-    /// Pause holds the run and Stop run stops it (RunStopped), after which `log` gets the line
-    /// "Stopped at <setup.unit> <position's number>".
-    PlotPane* AddPlotPane(const char* name, ControlPlace place, PlotSetup setup, RunLog& log,
-                          CounterField& position);
-
-    /// The settings panel over the plot pane's place (made after the plot pane and every choice
-    /// group and check box of the layout): a number field for each NumberParameter of `table`
-    /// (tied to its choice group when there is one: choosing an item puts its value in the
-    /// field, a value between the items chooses none), and a list or a check box for each
-    /// parameter without a control of the layout. Each control is bound in `controls`, so that
-    /// the choices read every value as the controls show it.
-    template <typename Choices, typename Table>
-    SettingsPanel* AddSettingsPanel(const Table& table, ChoiceControls<Choices>& controls) {
-        SettingsPanel* panel = MakeSettingsPanel();
-        table.ForEach([&](const auto& parameter) { AddSetting(*panel, parameter, controls); });
-        return panel;
-    }
+    void SetUnitsPerRound(double units) { run_.SetUnitsPerRound(units); }
 
     /// Makes `viewer` the form's map viewer ("Enlarge map..."), refreshed every frame.
-    void SetViewer(MapViewer* viewer);
+    void SetViewer(MapViewer* viewer) { viewer_ = viewer; }
     /// Makes `widget` take input while the run is paused (a setting that a run follows from its
     /// next round on), though it is locked for the run otherwise.
-    void KeepLiveWhilePaused(QWidget* widget);
-    /// The widgets that show `parameter` (its choice group, its check box, its setting).
-    template <typename Choices, typename Parameter>
-    std::vector<QWidget*> WidgetsOf(const Parameter& parameter,
-                                    const ChoiceControls<Choices>& controls) const {
-        std::vector<QWidget*> widgets;
-        if (QWidget* group = controls.GroupOf(&parameter)) widgets.push_back(group);
-        if (QWidget* box = controls.BoxOf(&parameter)) widgets.push_back(box);
-        if (settings_ != nullptr) {
-            const QString option = ToQString(parameter.option);
-            for (const char* kind : {"Field", "List", "Box"})
-                if (auto* widget = settings_->findChild<QWidget*>(option + QString::fromUtf8(kind)))
-                    widgets.push_back(widget);
-        }
-        return widgets;
-    }
+    void KeepLiveWhilePaused(QWidget* widget) { run_.KeepLiveWhilePaused(widget); }
     /// Whether the run has been paused since the last call (the live settings may have changed
     /// only then); clears the mark.
-    bool TakePausedMark() {
-        const bool paused = pausedMark_;
-        pausedMark_ = false;
-        return paused;
-    }
-    /// Notes a change made while the run was paused: `line` in the run log and in the records
-    /// of the files saved of this run.
+    bool TakePausedMark() { return run_.TakePausedMark(); }
+    /// Notes a change made while the run was paused: `line` in the run log and in the
+    /// provenance of the files saved of this run.
     void NoteChange(const std::string& line);
 
     /// Called by the window once per round (step) as it ends, `position` its number (0: the
     /// run's set-up): holds the run there when Step asked for it, after the set-up.
-    void RoundBoundary(std::int64_t position);
+    void RoundBoundary(std::int64_t position) { run_.RoundBoundary(position); }
 
-    /// Makes the files saved from the plot pane carry a record: `program` is the program's name,
-    /// `parameters` gives the parameters of a run as it starts (CSV column, value), e.g. a
-    /// parameter table's Values of the run's choices.
-    void KeepRecordOf(std::string program,
-                      std::function<std::vector<std::pair<std::string, std::string>>()> parameters);
-    /// Makes `widget` take no input during a run (the Add functions do this for choice
-    /// groups, check boxes and Start).
-    void LockDuringRun(QWidget* widget);
-    /// The button that Enter clicks when the focused control does not take Enter itself
-    /// (AddEndButton sets End).
-    void SetDefaultButton(QPushButton* button);
+    /// Makes the files saved from the plot pane carry their provenance: `program` is the
+    /// program's name, `parameters` gives the parameters of a run as it starts (CSV column,
+    /// value), e.g. a parameter table's Values of the run's choices. A movie's caption names
+    /// them too.
+    void KeepProvenanceOf(std::string program,
+                          std::function<RunProvenance::Parameters()> parameters);
 
     // Running.
 
@@ -349,128 +198,39 @@ class SimulationForm : public QWidget {
     /// the screen refreshed at the end. When the user ends the run (RunAborted), closes the
     /// window once `run` has unwound; when the user stops it (RunStopped), notes the stop in
     /// the plot pane's run log and stays open. Returns whether the run ran to its end.
-    bool RunGuarded(const std::function<void()>& run);
+    bool RunGuarded(const std::function<void()>& run) { return run_.RunGuarded(run); }
     /// One unit of work done: see RunPump::Tick.
-    void Tick(int units = 1) { pump_.Tick(units); }
+    void Tick(int units = 1) { run_.Tick(units); }
     /// Shows `number` in `field` (on the screen at the next frame; at once outside a run).
     void ShowCounter(CounterField& field, int number);
     /// Appends `line` to `log` (on the screen at the next frame; at once outside a run).
     void AppendLog(RunLog& log, std::string_view line);
-    /// The confirmation box: `text` (UTF-8) with Yes, No and Cancel, at screen position
-    /// (kConfirmBoxLeft, kConfirmBoxTop). Returns when the user answers or closes it; the
-    /// answer is not used. The run waits meanwhile with its inputs locked; paints are served;
-    /// End or closing the window ends the run (RunAborted) and the program.
-    void Confirm(std::string_view text);
+    /// The confirmation box (ConfirmBox): `text` (UTF-8) with Yes, No and Cancel, at screen
+    /// position (kConfirmBoxLeft, kConfirmBoxTop). Returns when the user answers or closes it;
+    /// the answer is not used. The run waits meanwhile with its inputs locked; paints are
+    /// served; End or closing the window ends the run (RunAborted) and the program.
+    void Confirm(std::string_view text) { run_.Confirm(text); }
 
-    /// Outside a run, closes only after asking when the plot pane holds a recording not yet
-    /// saved; during a run, ends the run first (see RunGuarded).
+    /// Outside a run, closes only after asking when the plot pane holds a movie recording not
+    /// yet saved; during a run, ends the run first (see RunGuarded).
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    SettingsPanel* MakeSettingsPanel();
-    /// Holds the running run (true) or lets it go on, with the plot pane's Pause / Continue
-    /// and the settings that a paused run takes following.
-    void SetHeld(bool held);
-    /// A setting's control in the panel, bound to it (see AddSettingsPanel).
-    template <typename Choices, typename T, std::size_t N>
-    void AddSetting(SettingsPanel& panel, const NumberParameter<Choices, T, N>& parameter,
-                    ChoiceControls<Choices>& controls) {
-        const QString option = ToQString(parameter.option);
-        const QString caption = parameter.window.caption.empty()
-                                    ? option
-                                    : ToQString(parameter.window.caption);
-        NumberField* field = panel.AddNumber(
-            option, caption, static_cast<double>(parameter.range.low),
-            static_cast<double>(parameter.range.high), std::is_integral_v<T>,
-            static_cast<double>(controls.Initial().*parameter.field));
-        LockDuringRun(field);
-        controls.BindField(*field, parameter);
-        ChoiceGroup* group = controls.GroupOf(&parameter);
-        if (group == nullptr) return;
-        for (int item = 0; item < group->Count() && item < parameter.window.Count(); ++item) {
-            const double value = static_cast<double>(parameter.window.Value(item));
-            connect(group->Item(item), &QAbstractButton::toggled, field,
-                    [this, field, value](bool on) {
-                        if (!on || field->Value() == value) return;
-                        field->SetValue(value);
-                        emit ChoicesChanged();  // the field, read last, holds the value now
-                    });
-        }
-        connect(field, &NumberField::ValueEdited, group, [group, &parameter](double value) {
-            group->SetItemIndex(parameter.window.ItemOf(static_cast<T>(value)));
-        });
-    }
-    template <typename Choices, typename T, std::size_t N>
-    void AddSetting(SettingsPanel& panel, const ItemParameter<Choices, T, N>& parameter,
-                    ChoiceControls<Choices>& controls) {
-        if (controls.GroupOf(&parameter) != nullptr) return;  // its group holds every value
-        QStringList items;
-        for (const auto& item : parameter.window.items) items << ToQString(item.option);
-        const QString option = ToQString(parameter.option);
-        QComboBox* list = panel.AddItems(
-            option, parameter.window.caption.empty() ? option : ToQString(parameter.window.caption),
-            items, parameter.window.ItemOf(controls.Initial().*parameter.field));
-        LockDuringRun(list);
-        controls.BindList(*list, parameter);
-    }
-    template <typename Choices>
-    void AddSetting(SettingsPanel& panel, const SwitchParameter<Choices>& parameter,
-                    ChoiceControls<Choices>& controls) {
-        if (controls.HasBox(&parameter)) return;
-        QCheckBox* box = panel.AddSwitch(ToQString(parameter.option), ToQString(parameter.caption),
-                                         controls.Initial().*parameter.field);
-        LockDuringRun(box);
-        controls.Bind(*box, parameter);
-    }
+    // The layout's controls, handed on.
+    void ChoicesChangedByControls() override { emit ChoicesChanged(); }
+    void EndClicked() override { EndClick(); }
+    void SpeedSliderMade(SpeedSlider& slider) override { run_.FollowSpeed(slider); }
+    void PlotPaneMade(PlotPane& pane, RunLog& log, CounterField& position) override;
 
-    /// Asks whether to quit although the recording is not saved; true for yes.
+    /// Asks whether to quit although the movie recording is not saved; true for yes.
     bool QuitWithoutRecording();
-    /// The number of the round or step that the run has reached (the plot pane's counter).
-    std::int64_t ReachedPosition() const;
-    class RunLock;
 
-    /// Places `widget` and names it; grows the client area to show it when it is the form's.
-    void Place(QWidget* widget, const char* name, ControlPlace place);
-    QWidget* ParentOr(QWidget* parent) { return parent != nullptr ? parent : this; }
-    /// Ends the running run as soon as it reaches the pump, and closes the confirmation box.
-    void RequestEnd();
-    /// Stops the running run as soon as it reaches the pump, and closes the confirmation box.
-    void RequestStop();
-
-    RunPump pump_;
-    std::vector<QWidget*> runLocked_;
-    std::vector<CounterField*> counters_;
-    std::vector<RunLog*> logs_;
-    std::vector<CanvasView*> views_;
-    PlotPane* plot_ = nullptr;
-    RunLog* stopLog_ = nullptr;             // gets the stop line
-    CounterField* stopPosition_ = nullptr;  // says where the run stopped
-    QPushButton* defaultButton_ = nullptr;
-    PictureButton* startButton_ = nullptr;
-    PictureButton* endButton_ = nullptr;
-    // What the record of a saved file says (KeepRecordOf, RunGuarded).
-    std::string recordProgram_;
-    std::function<std::vector<std::pair<std::string, std::string>>()> recordParameters_;
-    std::vector<std::pair<std::string, std::string>> runParameters_;
-    std::string runStarted_;
-    std::string runFinished_;
-    std::optional<Record::Halt> runHalt_;  // the last run's, when it did not run to its end
-    RandomSource* seededRandom_ = nullptr;  // SeedEachRun's
-    std::optional<RunSeeds> runSeeds_;
-    std::optional<std::uint64_t> runSeed_;  // the last run's
-    QMessageBox* confirmBox_ = nullptr;  // while Confirm() waits
-    SettingsPanel* settings_ = nullptr;
-    bool holdAtRoundEnd_ = false;  // Step asked for a pause at the end of the round
-    std::vector<QWidget*> liveWhilePaused_;
-    SpeedSlider* speed_ = nullptr;
+    ConfirmBox confirm_;
+    RunProvenance provenance_;
+    RunController run_;
     MapViewer* viewer_ = nullptr;
     QDialog* sweepDialog_ = nullptr;
-    double scaleUnits_ = 0.0;    // units of a round at the slider's scale; 0: no scale
-    double currentUnits_ = 0.0;  // units of a round of the world that runs
-    void ApplyPace();
-    std::vector<std::string> runChanges_;  // made while the last run was paused
-    bool pausedMark_ = false;              // paused since TakePausedMark last looked
 };
 
 }  // namespace common::ui

@@ -50,14 +50,14 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultTurnsPerSecond);
     PaceByRounds(kAgents, [](const Choices& c) { return static_cast<double>(c.size) * c.size; });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
-    KeepRecordOf("normgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
+    KeepProvenanceOf("normgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     NeighbourhoodGroup =
         AddChoiceGroup("NeighbourhoodGroup", kNeighbourhoodGroup, kNeighbourhood, 1, Controls());
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
     LiveWhilePaused(kPmutation, kMutation, kPunishment, kMutationRate, kAcceptance, kBeta);
-    Plot->SetGridSource([this] {
+    Plot->Saves().SetGridSource([this] {
         // Every agent: its strategy's code over the world's DimSize positions, and its score.
         QByteArray csv("row,column,strategy,score\n");
         const World& world = Model();

@@ -35,7 +35,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
     PaceByRounds(kResidents, [](const Choices& c) { return static_cast<double>(c.Shape().Residents()); });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
-    KeepRecordOf("sortgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
+    KeepProvenanceOf("sortgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
     VacanciesGroup = AddChoiceGroup("VacanciesGroup", kVacanciesGroup, kVacancies, 2, Controls());
     GroupShareGroup =
@@ -47,7 +47,7 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     EndBelowLayout(kForm1);
     AddSettingsPanel(kParameters, Controls());
     LiveWhilePaused(kMinimum, kLikeShareOf);
-    Plot->SetGridSource([this] {
+    Plot->Saves().SetGridSource([this] {
         // Every cell: the group of its resident, 0 when vacant, and the resident's lifetime left.
         QByteArray csv("row,column,group,lifetime\n");
         const World& world = Model();

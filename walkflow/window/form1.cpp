@@ -48,14 +48,14 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultStepsPerSecond * kPlacementsPerStep);
     SetSpeedScale(kPlacementsPerStep, QStringLiteral("steps"));
     Plot = AddPlotPane("PlotPane", kPlotPane, RunPlotSetup(), *Memo1, *Edit1);
-    Plot->SetPictureSource([this] { return PaintBox1->Image(); });
-    Plot->SetMovieSource([this]() -> const common::Canvas& { return PaintBox1->Canvas(); },
-                         kMovieFps);
-    Plot->SetDataSource(
+    Plot->Saves().SetPictureSource([this] { return PaintBox1->Image(); });
+    Plot->Movie().SetSource([this]() -> const common::Canvas& { return PaintBox1->Canvas(); },
+                            kMovieFps);
+    Plot->Saves().SetDataSource(
         [this] { return common::ui::MeasuresTable(kMeasures.Header(), measuresRows_); });
     AddSettingsPanel(kParameters, controls_);
     AddCorridorViewer();
-    KeepRecordOf("walkflow", [this] { return common::ParameterValues(kParameters, Chosen()); });
+    KeepProvenanceOf("walkflow", [this] { return common::ParameterValues(kParameters, Chosen()); });
     FormCreate();
 }
 

@@ -32,15 +32,15 @@ std::vector<QString> StepThroughHolds(Form& form, std::size_t holds) {
     std::vector<QString> heldAt;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!form.Running() || !form.Plot->Paused()) return;
+        if (!form.Running() || !form.Plot->Controls().Paused()) return;
         heldAt.push_back(form.Edit1->text());
         if (heldAt.size() < holds)
-            form.Plot->StepButton()->click();
+            form.Plot->Controls().StepButton()->click();
         else
-            form.Plot->StopButton()->click();
+            form.Plot->Controls().StopButton()->click();
     });
     watch.start(0);
-    form.Plot->StepButton()->click();
+    form.Plot->Controls().StepButton()->click();
     watch.stop();
     return heldAt;
 }

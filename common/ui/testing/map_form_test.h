@@ -104,7 +104,7 @@ class MapFormTest : public FormTest<IterationWatchedForm<Form>> {
             SCOPED_TRACE(run);
             const auto before = form.Log().Lines().size();
             QTest::mouseClick(form.StartButton(), Qt::LeftButton);
-            const auto record = form.SaveRecord();
+            const auto record = form.Provenance();
             ASSERT_TRUE(record && record->seed);
             const std::uint64_t seed = *record->seed;
             if (run == 0 && given) {

@@ -137,7 +137,7 @@ class MapFormTest : public testing::Test {
     QByteArray SavedData() {
         const QTemporaryDir folder;
         const QString path = folder.filePath("data.csv");
-        EXPECT_TRUE(form_.Plot->SaveDataTo(path));
+        EXPECT_TRUE(form_.Plot->Saves().SaveDataTo(path));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
@@ -157,7 +157,7 @@ TEST_P(ChoicesOfARunTest, AreTheChoicesAsItStartedUntilItIsOver) {
         if (round != 1) return;
         form_.roundsGroup->SetItemIndex(1);  // "5"
         if (!stop) return;
-        form_.Plot->StopButton()->click();
+        form_.Plot->Controls().StopButton()->click();
         form_.Pump().Frame();
     };
     form_.StartClick();
@@ -172,24 +172,24 @@ INSTANTIATE_TEST_SUITE_P(MapForm, ChoicesOfARunTest, testing::Bool(),
                          });
 
 TEST_F(MapFormTest, SaveDataIsGreyedBeforeAnyRunAndWhilePausedSavesTheRoundsSoFar) {
-    EXPECT_FALSE(form_.Plot->SaveDataButton()->isEnabled());
+    EXPECT_FALSE(form_.Plot->Saves().SaveDataButton()->isEnabled());
     form_.roundsGroup->SetItemIndex(1);  // 5 rounds
     bool enabled = false;
     QByteArray paused;
     form_.duringRound = [&](int round) {
         if (round != 3) return;
-        form_.Plot->PauseButton()->click();
+        form_.Plot->Controls().PauseButton()->click();
         QTimer::singleShot(0, [&] {
-            enabled = form_.Plot->SaveDataButton()->isEnabled();
+            enabled = form_.Plot->Saves().SaveDataButton()->isEnabled();
             paused = SavedData();
-            form_.Plot->PauseButton()->click();  // Continue
+            form_.Plot->Controls().PauseButton()->click();  // Continue
         });
         form_.Pump().Frame();  // the pause holds the run here
     };
     form_.StartClick();
     EXPECT_TRUE(enabled);
     EXPECT_EQ(paused, "round,rounds\n1,5\n2,5\n");
-    EXPECT_TRUE(form_.Plot->SaveDataButton()->isEnabled());
+    EXPECT_TRUE(form_.Plot->Saves().SaveDataButton()->isEnabled());
 }
 
 TEST_F(MapFormTest, SaveDataHoldsTheLastRunsMeasuresAndThePlotItsCurve) {
@@ -197,7 +197,7 @@ TEST_F(MapFormTest, SaveDataHoldsTheLastRunsMeasuresAndThePlotItsCurve) {
     form_.roundsGroup->SetItemIndex(1);
     form_.StartClick();
     EXPECT_EQ(SavedData(), "round,rounds\n1,5\n2,5\n3,5\n4,5\n5,5\n");
-    EXPECT_EQ(form_.Plot->Curve(0)->count(), 5);
+    EXPECT_EQ(form_.Plot->Chart().Curve(0)->count(), 5);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/plot_pane.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QFile>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -62,105 +63,131 @@ class MessageBoxWatch {
 
 TEST(PlotPane, ShowsTheAxesTitledAndACurvePerDrawnMeasure) {
     const PlotPane pane(ThreeMeasures());
-    EXPECT_EQ(pane.HorizontalAxis()->titleText(), "Round");
-    EXPECT_EQ(pane.Axis(PlotScale::kLeft)->titleText(), "share");
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->titleText(), "count");
-    ASSERT_NE(pane.Curve(0), nullptr);
-    EXPECT_EQ(pane.Curve(0)->name(), "similar");
-    EXPECT_EQ(pane.Curve(1)->attachedAxes(),
-              (QList<QAbstractAxis*>{pane.HorizontalAxis(), pane.Axis(PlotScale::kRight)}));
-    EXPECT_EQ(pane.Curve(2), nullptr);
+    const PlotChart& chart = pane.Chart();
+    EXPECT_EQ(chart.HorizontalAxis()->titleText(), "Round");
+    EXPECT_EQ(chart.Axis(PlotScale::kLeft)->titleText(), "share");
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->titleText(), "count");
+    ASSERT_NE(chart.Curve(0), nullptr);
+    EXPECT_EQ(chart.Curve(0)->name(), "similar");
+    EXPECT_EQ(chart.Curve(1)->attachedAxes(),
+              (QList<QAbstractAxis*>{chart.HorizontalAxis(), chart.Axis(PlotScale::kRight)}));
+    EXPECT_EQ(chart.Curve(2), nullptr);
 
     const PlotPane leftOnly(PlotSetup{
         .unit = "step", .left = {}, .right = {}, .measures = {{"out1", PlotScale::kLeft, 0}}});
-    EXPECT_EQ(leftOnly.Axis(PlotScale::kRight), nullptr);
+    EXPECT_EQ(leftOnly.Chart().Axis(PlotScale::kRight), nullptr);
 }
 
 TEST(PlotPane, PointsAndNumbersReachTheChartAtTheFlushAndClearStartsFresh) {
     PlotPane pane(ThreeMeasures());
+    PlotChart& chart = pane.Chart();
     const std::vector<double> row0{0.5, kNone, 0.0};
     const std::vector<double> row1{0.625, 7.0, 3.0};
     pane.Append(0, row0);
     pane.Append(1, row1);
-    EXPECT_EQ(pane.Curve(0)->count(), 0);  // stored, not yet drawn
-    pane.Flush();
-    EXPECT_EQ(pane.Curve(0)->points(), (QList<QPointF>{{0, 0.5}, {1, 0.625}}));
-    EXPECT_EQ(pane.Curve(1)->points(), (QList<QPointF>{{1, 7.0}}));  // no point where none
-    EXPECT_EQ(pane.ValueText(0), QLocale().toString(0.625, 'f', 3));
-    EXPECT_EQ(pane.ValueText(1), "7");
-    EXPECT_EQ(pane.ValueText(2), "3");
+    EXPECT_EQ(chart.Curve(0)->count(), 0);  // stored, not yet drawn
+    chart.Flush();
+    EXPECT_EQ(chart.Curve(0)->points(), (QList<QPointF>{{0, 0.5}, {1, 0.625}}));
+    EXPECT_EQ(chart.Curve(1)->points(), (QList<QPointF>{{1, 7.0}}));  // no point where none
+    EXPECT_EQ(chart.ValueText(0), QLocale().toString(0.625, 'f', 3));
+    EXPECT_EQ(chart.ValueText(1), "7");
+    EXPECT_EQ(chart.ValueText(2), "3");
 
     pane.Append(2, std::vector<double>{0.75, kNone, 1.0});
-    pane.Flush();
-    EXPECT_EQ(pane.Curve(0)->count(), 3);
-    EXPECT_EQ(pane.ValueText(1), "");  // a measure without a value shows blank
+    chart.Flush();
+    EXPECT_EQ(chart.Curve(0)->count(), 3);
+    EXPECT_EQ(chart.ValueText(1), "");  // a measure without a value shows blank
 
-    pane.Clear();
+    chart.Clear();
     pane.Append(0, row0);
-    pane.Flush();
-    EXPECT_EQ(pane.Curve(0)->points(), (QList<QPointF>{{0, 0.5}}));
-    EXPECT_EQ(pane.Curve(1)->count(), 0);
+    chart.Flush();
+    EXPECT_EQ(chart.Curve(0)->points(), (QList<QPointF>{{0, 0.5}}));
+    EXPECT_EQ(chart.Curve(1)->count(), 0);
 }
 
 TEST(PlotPane, AGrowingAxisWidensToARoundNumberAndAFixedOneKeepsItsRange) {
     PlotPane pane(ThreeMeasures());
+    PlotChart& chart = pane.Chart();
     pane.Append(120, std::vector<double>{1.5, 37.0, 0.0});
-    pane.Flush();
-    EXPECT_EQ(pane.HorizontalAxis()->max(), 200.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kLeft)->max(), 1.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->min(), 0.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->max(), 50.0);
+    chart.Flush();
+    EXPECT_EQ(chart.HorizontalAxis()->max(), 200.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kLeft)->max(), 1.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->min(), 0.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->max(), 50.0);
 
-    pane.Clear();
-    pane.Flush();
-    EXPECT_EQ(pane.HorizontalAxis()->max(), 1.0);
-    EXPECT_EQ(pane.Axis(PlotScale::kRight)->max(), 10.0);
+    chart.Clear();
+    chart.Flush();
+    EXPECT_EQ(chart.HorizontalAxis()->max(), 1.0);
+    EXPECT_EQ(chart.Axis(PlotScale::kRight)->max(), 10.0);
 }
 
 TEST(PlotPane, PauseAndStopTakeClicksOnlyDuringARunAndPauseTogglesToContinue) {
     PlotPane pane(ThreeMeasures());
-    pane.SetDataSource([] { return QByteArray("x\n"); });
-    EXPECT_FALSE(pane.PauseButton()->isEnabled());
-    EXPECT_FALSE(pane.StopButton()->isEnabled());
-    EXPECT_FALSE(pane.SavePictureButton()->isEnabled());  // nothing to save yet
+    const RunButtons& run = pane.Controls();
+    pane.Saves().SetDataSource([] { return QByteArray("x\n"); });
+    EXPECT_FALSE(run.PauseButton()->isEnabled());
+    EXPECT_FALSE(run.StopButton()->isEnabled());
+    EXPECT_FALSE(pane.Saves().SavePictureButton()->isEnabled());  // nothing to save yet
 
     pane.SetRunning(true);
-    EXPECT_TRUE(pane.PauseButton()->isEnabled());
-    EXPECT_TRUE(pane.StopButton()->isEnabled());
-    QSignalSpy toggles(&pane, &PlotPane::PauseToggled);
-    pane.PauseButton()->click();
-    EXPECT_EQ(pane.PauseButton()->text(), "Continue");
-    EXPECT_TRUE(pane.Paused());
-    pane.PauseButton()->click();
-    EXPECT_EQ(pane.PauseButton()->text(), "Pause");
+    EXPECT_TRUE(run.PauseButton()->isEnabled());
+    EXPECT_TRUE(run.StopButton()->isEnabled());
+    QSignalSpy toggles(&run, &RunButtons::PauseToggled);
+    run.PauseButton()->click();
+    EXPECT_EQ(run.PauseButton()->text(), "Continue");
+    EXPECT_TRUE(run.Paused());
+    run.PauseButton()->click();
+    EXPECT_EQ(run.PauseButton()->text(), "Pause");
     ASSERT_EQ(toggles.count(), 2);
     EXPECT_EQ(toggles.at(0).at(0).toBool(), true);
     EXPECT_EQ(toggles.at(1).at(0).toBool(), false);
 
-    pane.PauseButton()->click();
+    run.PauseButton()->click();
     pane.SetRunning(false);  // a run ends unpaused
-    EXPECT_EQ(pane.PauseButton()->text(), "Pause");
-    EXPECT_FALSE(pane.Paused());
+    EXPECT_EQ(run.PauseButton()->text(), "Pause");
+    EXPECT_FALSE(run.Paused());
 }
 
 // "Save picture..." and "Save data..." take clicks whenever the screen stands still (outside a
 // run, or paused), "Save data..." only once a run has made data.
 TEST(PlotPane, SaveButtonsTakeClicksWhileTheScreenStandsStillAndSaveDataOnceThereAreData) {
     PlotPane pane(ThreeMeasures());
-    pane.SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
-    pane.SetDataSource([] { return QByteArray("x\n"); });
+    SaveControls& saves = pane.Saves();
+    saves.SetPictureSource([] { return QImage(2, 2, QImage::Format_RGB32); });
+    saves.SetDataSource([] { return QByteArray("x\n"); });
     const auto enabled = [&] {
-        return std::pair{pane.SavePictureButton()->isEnabled(), pane.SaveDataButton()->isEnabled()};
+        return std::pair{saves.SavePictureButton()->isEnabled(),
+                         saves.SaveDataButton()->isEnabled()};
     };
     EXPECT_EQ(enabled(), std::pair(true, false)) << "before any run";
     pane.SetRunning(true);
     EXPECT_EQ(enabled(), std::pair(false, false)) << "running";
-    pane.PauseButton()->click();
+    pane.Controls().PauseButton()->click();
     EXPECT_EQ(enabled(), std::pair(true, true)) << "paused";
-    pane.PauseButton()->click();
+    pane.Controls().PauseButton()->click();
     EXPECT_EQ(enabled(), std::pair(false, false)) << "continued";
     pane.SetRunning(false);
     EXPECT_EQ(enabled(), std::pair(true, true)) << "after the run";
+}
+
+// Each part makes its own controls, yet Tab goes from the chart through the buttons as the rows
+// read, then the Movie row's choices, Sweep... and Enlarge map... last.
+TEST(PlotPane, TabGoesThroughTheControlsInTheirRowsWhicheverPartMadeThem) {
+    const PlotPane pane(ThreeMeasures());
+    QStringList order;
+    QWidget* const first = pane.Chart().View();
+    QWidget* widget = first;
+    do {
+        const QString name = widget->objectName();
+        if ((widget->focusPolicy() & Qt::TabFocus) && pane.isAncestorOf(widget) &&
+            !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")))
+            order << name;
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    EXPECT_EQ(order.join(' ').toStdString(),
+              "PlotView PauseButton StopButton SavePictureButton SaveDataButton RecordButton "
+              "SaveMovieButton StepButton SettingsButton SaveGridButton MovieFps MovieSize "
+              "MovieCaption SweepButton ViewButton");
 }
 
 /// A pane that saves a 3 x 2 picture and a line of data, with a record.
@@ -168,9 +195,9 @@ class SavingPane : public testing::Test {
   protected:
     SavingPane() {
         picture_.fill(Qt::red);
-        pane_.SetPictureSource([this] { return picture_; });
-        pane_.SetDataSource([] { return QByteArray(kData); });
-        pane_.SetRecordSource([] {
+        pane_.Saves().SetPictureSource([this] { return picture_; });
+        pane_.Saves().SetDataSource([] { return QByteArray(kData); });
+        pane_.Files().SetProvenanceSource([] {
             Record record;
             record.program = "test";
             return std::optional(record);
@@ -178,7 +205,7 @@ class SavingPane : public testing::Test {
     }
     static constexpr const char* kData = "round,similar\n0,0.500000\n";
     bool Save(bool picture, const QString& path) {
-        return picture ? pane_.SavePictureTo(path) : pane_.SaveDataTo(path);
+        return picture ? pane_.Saves().SavePictureTo(path) : pane_.Saves().SaveDataTo(path);
     }
     QStringList Files() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::System); }
 
@@ -327,12 +354,12 @@ TEST(PlotPane, SavesThePictureAsPngAndTheDataAsGiven) {
     picture.fill(Qt::red);
     picture.setPixel(1, 1, qRgb(0, 0, 255));
     PlotPane pane(ThreeMeasures());
-    pane.SetPictureSource([&] { return picture; });
-    pane.SetDataSource([] { return QByteArray("round,similar\n0,0.500000\n"); });
+    pane.Saves().SetPictureSource([&] { return picture; });
+    pane.Saves().SetDataSource([] { return QByteArray("round,similar\n0,0.500000\n"); });
 
-    ASSERT_TRUE(pane.SavePictureTo(folder.filePath("map.png")));
+    ASSERT_TRUE(pane.Saves().SavePictureTo(folder.filePath("map.png")));
     EXPECT_EQ(QImage(folder.filePath("map.png")).convertToFormat(QImage::Format_RGB32), picture);
-    ASSERT_TRUE(pane.SaveDataTo(folder.filePath("data.csv")));
+    ASSERT_TRUE(pane.Saves().SaveDataTo(folder.filePath("data.csv")));
     QFile saved(folder.filePath("data.csv"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "round,similar\n0,0.500000\n");
@@ -350,21 +377,21 @@ TEST_P(SaveFailureTest, SaysSoInAMessageBoxAndKeepsThePlot) {
     const QString path = folder.filePath("file/out");
 
     PlotPane pane(ThreeMeasures());
-    pane.SetPictureSource([] {
+    pane.Saves().SetPictureSource([] {
         QImage image(2, 2, QImage::Format_RGB32);
         image.fill(Qt::black);
         return image;
     });
-    pane.SetDataSource([] { return QByteArray("round\n0\n"); });
+    pane.Saves().SetDataSource([] { return QByteArray("round\n0\n"); });
     pane.Append(0, std::vector<double>{0.5, 1.0, 1.0});
-    pane.Flush();
+    pane.Chart().Flush();
 
     const MessageBoxWatch watch;
     const bool picture = GetParam();
-    EXPECT_FALSE(picture ? pane.SavePictureTo(path) : pane.SaveDataTo(path));
+    EXPECT_FALSE(picture ? pane.Saves().SavePictureTo(path) : pane.Saves().SaveDataTo(path));
     EXPECT_TRUE(watch.Text().startsWith("Cannot write")) << watch.Text().toStdString();
     EXPECT_TRUE(watch.Text().contains(path));
-    EXPECT_EQ(pane.Curve(0)->count(), 1);
+    EXPECT_EQ(pane.Chart().Curve(0)->count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlotPane, SaveFailureTest, testing::Bool(),

@@ -372,10 +372,10 @@ class PlottedForm : public WatchedForm {
                                      .right = {},
                                      .measures = {{"round", PlotScale::kLeft, 0}}},
                            *runLog, *roundCounter);
-        Plot->SetPictureSource([this] { return mapBox->Image(); });
-        Plot->SetDataSource([] { return QByteArray("round\n"); });
-        Plot->SetMovieSource([this]() -> const Canvas& { return mapBox->Canvas(); }, 10);
-        KeepRecordOf("example", [this] {
+        Plot->Saves().SetPictureSource([this] { return mapBox->Image(); });
+        Plot->Saves().SetDataSource([] { return QByteArray("round\n"); });
+        Plot->Movie().SetSource([this]() -> const Canvas& { return mapBox->Canvas(); }, 10);
+        KeepProvenanceOf("example", [this] {
             return std::vector<std::pair<std::string, std::string>>{
                 {"rounds",
                  roundsGroup->ItemText(roundsGroup->ItemIndex()).trimmed().toStdString()}};
@@ -434,16 +434,16 @@ TEST_F(PlotFormTest, PauseHoldsTheRunWhereItIsAndContinueGoesOnToTheEnd) {
     double rateWhilePaused = 0.0;
     form_.onCell = [&](int) {
         if (form_.visits != 1) return;
-        form_.Plot->PauseButton()->click();
+        form_.Plot->Controls().PauseButton()->click();
         QTimer::singleShot(0, [&] {
             visitsAtPause = form_.visits;
-            pauseText = form_.Plot->PauseButton()->text();
+            pauseText = form_.Plot->Controls().PauseButton()->text();
             form_.Speed->Slider()->setValue(0);
             AfterEventLoopTurns(10, [&] {
                 rateWhilePaused = form_.Pump().Rate();
                 form_.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
                 visitsAtContinue = form_.visits;
-                form_.Plot->PauseButton()->click();
+                form_.Plot->Controls().PauseButton()->click();
             });
         });
     };
@@ -454,8 +454,8 @@ TEST_F(PlotFormTest, PauseHoldsTheRunWhereItIsAndContinueGoesOnToTheEnd) {
     EXPECT_TRUE(std::isfinite(rateWhilePaused));
     EXPECT_TRUE(Finished());
     EXPECT_EQ(form_.visits, 50 * example::kCells);
-    EXPECT_EQ(form_.Plot->Curve(0)->count(), 50);
-    EXPECT_EQ(form_.Plot->PauseButton()->text(), "Pause");
+    EXPECT_EQ(form_.Plot->Chart().Curve(0)->count(), 50);
+    EXPECT_EQ(form_.Plot->Controls().PauseButton()->text(), "Pause");
 }
 
 /// How a long run is ended in the stop tests: paused first or not, then Stop run or End.
@@ -473,9 +473,10 @@ TEST_P(StopTest, StopEndsTheRunAndKeepsTheWindowReadyWhileEndCloses) {
     form_.roundsGroup->SetItemIndex(3);  // 500 rounds
     form_.onCell = [&](int) {
         if (form_.visits != 1) return;
-        if (GetParam().pauseFirst) form_.Plot->PauseButton()->click();
+        if (GetParam().pauseFirst) form_.Plot->Controls().PauseButton()->click();
         AfterEventLoopTurns(GetParam().pauseFirst ? 3 : 1, [&] {
-            QPushButton* button = GetParam().end ? form_.endButton : form_.Plot->StopButton();
+            QPushButton* button =
+                GetParam().end ? form_.endButton : form_.Plot->Controls().StopButton();
             QTest::mouseClick(button, Qt::LeftButton);
         });
     };
@@ -489,10 +490,10 @@ TEST_P(StopTest, StopEndsTheRunAndKeepsTheWindowReadyWhileEndCloses) {
     }
     EXPECT_TRUE(form_.isVisible());
     EXPECT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
-    EXPECT_EQ(form_.Plot->Curve(0)->count(), 1);  // the stopped run's curves stay
+    EXPECT_EQ(form_.Plot->Chart().Curve(0)->count(), 1);  // the stopped run's curves stay
     EXPECT_TRUE(form_.startButton->isEnabled());
-    EXPECT_FALSE(form_.Plot->StopButton()->isEnabled());
-    EXPECT_FALSE(form_.Plot->PauseButton()->isEnabled());
+    EXPECT_FALSE(form_.Plot->Controls().StopButton()->isEnabled());
+    EXPECT_FALSE(form_.Plot->Controls().PauseButton()->isEnabled());
 
     // Ready for the next Start, which starts fresh curves.
     form_.onCell = nullptr;
@@ -500,7 +501,7 @@ TEST_P(StopTest, StopEndsTheRunAndKeepsTheWindowReadyWhileEndCloses) {
     QTest::mouseClick(form_.startButton, Qt::LeftButton);
     EXPECT_TRUE(Finished());
     EXPECT_EQ(form_.runLog->Lines().last(), "Normal End of Job");
-    EXPECT_EQ(form_.Plot->Curve(0)->count(), 2);
+    EXPECT_EQ(form_.Plot->Chart().Curve(0)->count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimulationForm, StopTest,
@@ -517,7 +518,7 @@ TEST_F(PlotFormTest, StopWhileTheConfirmationBoxIsOpenStopsTheRunAndStaysOpen) {
     QObject::connect(watch, &QTimer::timeout, [&, watch] {
         if (QMessageBox* box = OpenConfirmBox(); box != nullptr && box->isVisible()) {
             watch->stop();
-            form_.Plot->StopButton()->click();
+            form_.Plot->Controls().StopButton()->click();
         }
     });
     watch->start(0);
@@ -559,13 +560,13 @@ TEST_F(PlotFormTest, TheRecordSaysWhetherTheRunEndedOrWasStoppedOrPausedAndWhere
     std::optional<Record> paused;
     form_.onCell = [&](int) {
         if (form_.visits != 1) return;
-        form_.Plot->PauseButton()->click();
+        form_.Plot->Controls().PauseButton()->click();
         QTimer::singleShot(0, [&] {
-            savable = form_.Plot->SavePictureButton()->isEnabled() &&
-                      form_.Plot->SaveDataButton()->isEnabled();
-            if (form_.Plot->SavePictureTo(folder.filePath("paused.png")))
+            savable = form_.Plot->Saves().SavePictureButton()->isEnabled() &&
+                      form_.Plot->Saves().SaveDataButton()->isEnabled();
+            if (form_.Plot->Saves().SavePictureTo(folder.filePath("paused.png")))
                 paused = RecordOf(folder.filePath("paused.png"));
-            form_.Plot->StopButton()->click();
+            form_.Plot->Controls().StopButton()->click();
         });
     };
     form_.StartClick();
@@ -576,7 +577,7 @@ TEST_F(PlotFormTest, TheRecordSaysWhetherTheRunEndedOrWasStoppedOrPausedAndWhere
     EXPECT_EQ(paused->halt->status, "paused");
     EXPECT_EQ(paused->halt->at, 1);
 
-    ASSERT_TRUE(form_.Plot->SaveDataTo(folder.filePath("stopped.csv")));
+    ASSERT_TRUE(form_.Plot->Saves().SaveDataTo(folder.filePath("stopped.csv")));
     const auto stopped = RecordOf(folder.filePath("stopped.csv"));
     ASSERT_TRUE(stopped && stopped->halt);
     EXPECT_EQ(stopped->halt->status, "stopped");
@@ -587,7 +588,7 @@ TEST_F(PlotFormTest, TheRecordSaysWhetherTheRunEndedOrWasStoppedOrPausedAndWhere
     form_.onCell = nullptr;
     form_.roundsGroup->SetItemIndex(0);  // 2 rounds, to their end
     form_.StartClick();
-    ASSERT_TRUE(form_.Plot->SaveDataTo(folder.filePath("complete.csv")));
+    ASSERT_TRUE(form_.Plot->Saves().SaveDataTo(folder.filePath("complete.csv")));
     const auto complete = RecordOf(folder.filePath("complete.csv"));
     ASSERT_TRUE(complete);
     EXPECT_FALSE(complete->halt);
@@ -599,18 +600,18 @@ TEST_F(PlotFormTest, SaveMovieGivesTheRecordingTheRecordOfTheRunItRecorded) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     form_.roundsGroup->SetItemIndex(0);  // 2 rounds, recorded
-    form_.Plot->RecordButton()->setChecked(true);
+    form_.Plot->Movie().RecordButton()->setChecked(true);
     form_.StartClick();
-    ASSERT_TRUE(form_.Plot->HasMovie());
+    ASSERT_TRUE(form_.Plot->Movie().HasRecording());
     form_.roundsGroup->SetItemIndex(1);  // 5 rounds, not recorded
     form_.StartClick();
     ASSERT_TRUE(Finished());
 
-    ASSERT_TRUE(form_.Plot->SaveMovieTo(folder.filePath("run.gif")));
+    ASSERT_TRUE(form_.Plot->Movie().SaveTo(folder.filePath("run.gif")));
     const auto movie = RecordOf(folder.filePath("run.gif"));
     ASSERT_TRUE(movie);
     EXPECT_EQ(RecordedValue(*movie, "rounds"), "2");
-    ASSERT_TRUE(form_.Plot->SavePictureTo(folder.filePath("run.png")));
+    ASSERT_TRUE(form_.Plot->Saves().SavePictureTo(folder.filePath("run.png")));
     const auto picture = RecordOf(folder.filePath("run.png"));
     ASSERT_TRUE(picture);
     EXPECT_EQ(RecordedValue(*picture, "rounds"), "5");
@@ -636,7 +637,7 @@ TEST_P(QuitTest, AnUnsavedRecordingIsAskedAboutBeforeTheWindowCloses) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     form_.roundsGroup->SetItemIndex(tested.endDuringRun ? 3 : 0);  // 500 or 2 rounds
-    form_.Plot->RecordButton()->setChecked(true);
+    form_.Plot->Movie().RecordButton()->setChecked(true);
     form_.onCell = [&](int) {
         if (tested.endDuringRun && form_.visits == 1)
             AfterEventLoopTurns(1, [&] { form_.endButton->click(); });
@@ -657,7 +658,7 @@ TEST_P(QuitTest, AnUnsavedRecordingIsAskedAboutBeforeTheWindowCloses) {
     } else {
         ASSERT_TRUE(Finished());
         if (tested.saved) {
-            ASSERT_TRUE(form_.Plot->SaveMovieTo(folder.filePath("run.gif")));
+            ASSERT_TRUE(form_.Plot->Movie().SaveTo(folder.filePath("run.gif")));
         }
         if (tested.enter) {
             form_.roundsGroup->Item(0)->setFocus();
@@ -669,11 +670,11 @@ TEST_P(QuitTest, AnUnsavedRecordingIsAskedAboutBeforeTheWindowCloses) {
     EXPECT_EQ(asked, tested.asked ? 1 : 0);
     EXPECT_EQ(form_.isVisible(), !tested.closed);
     if (tested.closed) return;
-    EXPECT_TRUE(form_.Plot->HasUnsavedMovie());
+    EXPECT_TRUE(form_.Plot->Movie().HasUnsavedRecording());
     if (tested.endDuringRun) {
         EXPECT_EQ(form_.runLog->Lines().last(), "Stopped at round 1");
-        ASSERT_TRUE(form_.SaveRecord() && form_.SaveRecord()->halt);
-        EXPECT_EQ(form_.SaveRecord()->halt->status, "stopped");
+        ASSERT_TRUE(form_.Provenance() && form_.Provenance()->halt);
+        EXPECT_EQ(form_.Provenance()->halt->status, "stopped");
     }
 }
 

@@ -186,8 +186,8 @@ TEST_F(Form1Test, ASeededRunStartedByAClickLogsCountsAndDrawsItsWorld) {
 // it, with which the run without a window repeats it: --seed's for the first Start, then seeds
 // derived from it; without --seed, seeds from the clock.
 TEST_F(Form1Test, EachRunIsTheRunWithoutAWindowOfTheSeedItsRecordNames) {
-    ASSERT_TRUE(form_.SaveRecord());
-    EXPECT_FALSE(form_.SaveRecord()->seed);  // no run yet: the world drawn at the start has none
+    ASSERT_TRUE(form_.Provenance());
+    EXPECT_FALSE(form_.Provenance()->seed);  // no run yet: the world drawn at the start has none
     for (const std::optional<std::uint64_t> given :
          {std::optional<std::uint64_t>(11), std::optional<std::uint64_t>()}) {
         ExpectEachRunIsTheRunOfItsRecordedSeed<HeadlessView, World>(Choices{}, given, SameWorld);
@@ -346,7 +346,7 @@ TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
 // The rules' choices set in the settings panel run as the same options without a window.
 TEST_F(Form1Test, TheRulesChoicesInTheSettingsRunAsWithoutAWindow) {
     ASSERT_NE(form_.Settings(), nullptr);
-    form_.Plot->SettingsButton()->click();
+    form_.Plot->Controls().SettingsButton()->click();
     EXPECT_TRUE(form_.Settings()->isVisible());
     EXPECT_FALSE(form_.Plot->isVisible());
     form_.findChild<QComboBox*>("acceptanceList")->setCurrentIndex(1);  // not-worse
@@ -368,7 +368,7 @@ TEST_F(Form1Test, TheRulesChoicesInTheSettingsRunAsWithoutAWindow) {
 // The legend names each colour of the world's DimSize (a black strategy is not an empty cell),
 // and a click on an agent says its strategy and score.
 TEST_F(Form1Test, TheMapViewersLegendAndInspectorFollowTheWorld) {
-    form_.Plot->ViewButton()->click();
+    form_.Plot->Controls().ViewButton()->click();
     common::ui::MapViewer* viewer = form_.Viewer();
     ASSERT_NE(viewer, nullptr);
     for (const char* entry : {"strategy 00", "strategy 01", "strategy 10", "strategy 11"})

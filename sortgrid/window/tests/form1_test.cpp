@@ -386,7 +386,7 @@ TEST_F(Form1Test, AWorldSettingRedrawsTheMapAtOnceAndDrawsNothingFromTheRun) {
 // round on.
 TEST_F(Form1Test, StepRunsOneRoundAtATime) {
     form_.CheckBox1->click();  // every round runs, movers or not
-    EXPECT_TRUE(form_.Plot->StepButton()->isEnabled());
+    EXPECT_TRUE(form_.Plot->Controls().StepButton()->isEnabled());
     EXPECT_EQ(common::ui::checks::StepThroughHolds(form_, 3),
               (std::vector<QString>{"1", "2", "3"}));
     EXPECT_EQ(form_.Memo1->Lines().back(), "Stopped at round 3");
@@ -404,21 +404,21 @@ TEST_F(Form1Test, TheMinimumChangedWhilePausedHoldsFromTheNextRound) {
     std::optional<common::Record> record;
     auto* watch = new QTimer(&form_);
     QObject::connect(watch, &QTimer::timeout, [&] {
-        if (!form_.Running() || !form_.Plot->Paused()) return;
+        if (!form_.Running() || !form_.Plot->Controls().Paused()) return;
         held.push_back({minimum->isEnabled(), form_.RadioGroup2->isEnabled(),
                         form_.RadioGroup1->isEnabled(), form_.BitBtn1->isEnabled(),
                         form_.Model().Rule().minimum});
         if (held.size() == 1) {
             TypeInto(*minimum, "0.5");
-            form_.Plot->StepButton()->click();
+            form_.Plot->Controls().StepButton()->click();
         } else {
-            record = form_.SaveRecord();
-            form_.Plot->StopButton()->click();
+            record = form_.Provenance();
+            form_.Plot->Controls().StopButton()->click();
         }
     });
     watch->start(0);
     form_.CheckBox1->click();  // every round runs, movers or not
-    form_.Plot->StepButton()->click();
+    form_.Plot->Controls().StepButton()->click();
     watch->stop();
     ASSERT_EQ(held.size(), 2u);
     EXPECT_TRUE(held[0].minimumField);
@@ -460,7 +460,7 @@ TEST_F(Form1Test, TheSpeedScaleSaysRoundsASecondForEveryWorldSize) {
 // The map for a projector: a window of its own at whole pixels a cell, with the legend, and a
 // click on a cell saying what it holds.
 TEST_F(Form1Test, TheMapViewerZoomsByWholeFactorsAndTellsWhatACellHolds) {
-    form_.Plot->ViewButton()->click();
+    form_.Plot->Controls().ViewButton()->click();
     common::ui::MapViewer* viewer = form_.Viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
@@ -505,17 +505,17 @@ TEST_F(Form1Test, SavesWhilePausedAreConfirmedOnTheStatusLine) {
     QString afterGrid, afterPicture;
     auto* watch = new QTimer(&form_);
     QObject::connect(watch, &QTimer::timeout, [&] {
-        if (!form_.Running() || !form_.Plot->Paused()) return;
-        enabled = form_.Plot->SaveGridButton()->isEnabled() &&
-                  form_.Plot->SavePictureButton()->isEnabled();
-        form_.Plot->SaveGridTo(grid);
-        afterGrid = form_.Plot->SaveStatus();
-        form_.Plot->SavePictureTo(picture);
-        afterPicture = form_.Plot->SaveStatus();
-        form_.Plot->StopButton()->click();
+        if (!form_.Running() || !form_.Plot->Controls().Paused()) return;
+        enabled = form_.Plot->Saves().SaveGridButton()->isEnabled() &&
+                  form_.Plot->Saves().SavePictureButton()->isEnabled();
+        form_.Plot->Saves().SaveGridTo(grid);
+        afterGrid = form_.Plot->Files().Status();
+        form_.Plot->Saves().SavePictureTo(picture);
+        afterPicture = form_.Plot->Files().Status();
+        form_.Plot->Controls().StopButton()->click();
     });
     watch->start(0);
-    form_.Plot->StepButton()->click();
+    form_.Plot->Controls().StepButton()->click();
     watch->stop();
     EXPECT_TRUE(enabled);
     EXPECT_EQ(afterGrid, "Saved the grid to " + QDir::toNativeSeparators(grid));
@@ -537,7 +537,7 @@ TEST_F(Form1Test, SavesWhilePausedAreConfirmedOnTheStatusLine) {
 // and its CSV equals the command line's byte for byte; its summary and plot are written beside.
 TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
     common::ui::SetWindowSweepAdapter(MakeSweepAdapter);
-    form_.Plot->SweepButton()->click();
+    form_.Plot->Controls().SweepButton()->click();
     common::ui::SweepDialog* dialog = form_.findChild<common::ui::SweepDialog*>("SweepDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -587,15 +587,15 @@ TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
 TEST_F(Form1Test, AMovieTakesTheChosenFrameRateSizeAndCaption) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    form_.Plot->MovieFpsBox()->setValue(4);
-    form_.Plot->MovieSizeBox()->setCurrentIndex(1);  // 2x
-    form_.Plot->MovieCaptionBox()->setChecked(true);
-    form_.Plot->RecordButton()->setChecked(true);
+    form_.Plot->Movie().FpsBox()->setValue(4);
+    form_.Plot->Movie().SizeBox()->setCurrentIndex(1);  // 2x
+    form_.Plot->Movie().CaptionBox()->setChecked(true);
+    form_.Plot->Movie().RecordButton()->setChecked(true);
     form_.RadioGroup1->Item(0)->click();  // 1 round: the set-up's frame and the round's
     form_.BitBtn1Click();
     const QString path = folder.filePath("run.gif");
-    ASSERT_TRUE(form_.Plot->SaveMovieTo(path));
-    EXPECT_EQ(form_.Plot->SaveStatus(), "Saved the movie to " + QDir::toNativeSeparators(path));
+    ASSERT_TRUE(form_.Plot->Movie().SaveTo(path));
+    EXPECT_EQ(form_.Plot->Files().Status(), "Saved the movie to " + QDir::toNativeSeparators(path));
     const common::testing::DecodedMovie movie = common::testing::ReadMovie(path.toStdString());
     ASSERT_TRUE(movie.error.empty()) << movie.error;
     EXPECT_EQ(movie.width, 2 * kMapWidth);
@@ -607,7 +607,7 @@ TEST_F(Form1Test, AMovieTakesTheChosenFrameRateSizeAndCaption) {
               0xFFFFFFu);
     // An MP4 of the same recording states the chosen frame rate.
     const QString mp4 = folder.filePath("run.mp4");
-    ASSERT_TRUE(form_.Plot->SaveMovieTo(mp4));
+    ASSERT_TRUE(form_.Plot->Movie().SaveTo(mp4));
     EXPECT_EQ(common::testing::ReadMovie(mp4.toStdString()).fps, 4.0);
 }
 

@@ -215,7 +215,7 @@ TEST_F(Form1Test, EachRunIsTheRunWithoutAWindowOfTheSeedItsRecordNames) {
             QTemporaryDir folder;
             ASSERT_TRUE(folder.isValid());
             const QString saved = folder.filePath(QStringLiteral("run.csv"));
-            ASSERT_TRUE(form_.Plot->SaveDataTo(saved));
+            ASSERT_TRUE(form_.Plot->Saves().SaveDataTo(saved));
             std::string error;
             const auto record = common::ReadRecord(saved.toStdString() + ".json", error);
             ASSERT_TRUE(record && record->seed) << run << error;
@@ -368,9 +368,9 @@ TEST_F(ConfirmScreenTest, EverythingOnTheScreenShowsStep75WhenTheBoxOpens) {
         step = form_.Edit1->text();
         corridorShown = ScreenShowsCanvas(*form_.PaintBox1);
         const std::size_t count = form_.Plot->Setup().measures.size();
-        for (std::size_t i = 0; i < count; ++i) numbers << form_.Plot->ValueText(i);
-        form_.Plot->FlushNow();  // the run waits: what it has appended is step 75's
-        for (std::size_t i = 0; i < count; ++i) numbersOfStep75 << form_.Plot->ValueText(i);
+        for (std::size_t i = 0; i < count; ++i) numbers << form_.Plot->Chart().ValueText(i);
+        form_.Plot->Chart().FlushNow();  // the run waits: what it has appended is step 75's
+        for (std::size_t i = 0; i < count; ++i) numbersOfStep75 << form_.Plot->Chart().ValueText(i);
         box->button(QMessageBox::Yes)->click();
     });
     watch->start(0);
@@ -503,20 +503,20 @@ TEST_F(Form1Test, RecordKeepsTheNextRunAndSaveMovieWritesItInTheChosenFormat) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     common::ui::PlotPane& pane = *form_.Plot;
-    EXPECT_TRUE(pane.RecordButton()->isEnabled());
-    EXPECT_FALSE(pane.SaveMovieButton()->isEnabled());  // nothing recorded yet
+    EXPECT_TRUE(pane.Movie().RecordButton()->isEnabled());
+    EXPECT_FALSE(pane.Movie().SaveButton()->isEnabled());  // nothing recorded yet
 
     form_.RadioGroup1->SetItemIndex(kSteps50);
-    QTest::mouseClick(pane.RecordButton(), Qt::LeftButton);
-    ASSERT_TRUE(pane.RecordButton()->isChecked());
+    QTest::mouseClick(pane.Movie().RecordButton(), Qt::LeftButton);
+    ASSERT_TRUE(pane.Movie().RecordButton()->isChecked());
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
     ASSERT_TRUE(Finished());
-    EXPECT_FALSE(pane.RecordButton()->isChecked());  // it records one run
-    ASSERT_TRUE(pane.SaveMovieButton()->isEnabled());
+    EXPECT_FALSE(pane.Movie().RecordButton()->isChecked());  // it records one run
+    ASSERT_TRUE(pane.Movie().SaveButton()->isEnabled());
 
     // A frame at the start and after each of the 50 steps; the last is the window's picture.
     const QString gif = folder.filePath("run.gif");
-    ASSERT_TRUE(pane.SaveMovieTo(gif));
+    ASSERT_TRUE(pane.Movie().SaveTo(gif));
     EXPECT_EQ(Probe(gif), "gif,51");
     const auto movie = common::testing::ReadMovie(gif.toStdString());
     ASSERT_EQ(movie.frames.size(), 51u) << movie.error;
@@ -525,7 +525,7 @@ TEST_F(Form1Test, RecordKeepsTheNextRunAndSaveMovieWritesItInTheChosenFormat) {
                                            picture.Bits() + picture.Width() * picture.Height());
     EXPECT_TRUE(movie.frames.back() == shown);
     const QString mp4 = folder.filePath("run.mp4");
-    ASSERT_TRUE(pane.SaveMovieTo(mp4));
+    ASSERT_TRUE(pane.Movie().SaveTo(mp4));
     EXPECT_EQ(Probe(mp4), "h264,51");
     const auto encoded = common::testing::ReadMovie(mp4.toStdString());
     ASSERT_EQ(encoded.frames.size(), 51u) << encoded.error;
@@ -536,7 +536,7 @@ TEST_F(Form1Test, RecordKeepsTheNextRunAndSaveMovieWritesItInTheChosenFormat) {
 
     // A run without Record keeps the last recording.
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
-    EXPECT_TRUE(pane.HasMovie());
+    EXPECT_TRUE(pane.Movie().HasRecording());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               (QStringList{"run.gif", "run.gif.json", "run.mp4", "run.mp4.json"}));
 }
@@ -553,15 +553,15 @@ TEST_F(Form1Test, EverySavedFileGetsTheRecordOfTheLastRun) {
     ASSERT_TRUE(folder.isValid());
     common::ui::PlotPane& pane = *form_.Plot;
     form_.RadioGroup1->SetItemIndex(kSteps50);
-    QTest::mouseClick(pane.RecordButton(), Qt::LeftButton);
+    QTest::mouseClick(pane.Movie().RecordButton(), Qt::LeftButton);
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
     ASSERT_TRUE(Finished());
     form_.RadioGroup1->SetItemIndex(kSteps50 + 1);  // a choice made after the run is not the run's
 
     const std::array<std::pair<const char*, std::function<bool(const QString&)>>, 3> saves{{
-        {"run.png", [&](const QString& path) { return pane.SavePictureTo(path); }},
-        {"run.csv", [&](const QString& path) { return pane.SaveDataTo(path); }},
-        {"run.gif", [&](const QString& path) { return pane.SaveMovieTo(path); }},
+        {"run.png", [&](const QString& path) { return pane.Saves().SavePictureTo(path); }},
+        {"run.csv", [&](const QString& path) { return pane.Saves().SaveDataTo(path); }},
+        {"run.gif", [&](const QString& path) { return pane.Movie().SaveTo(path); }},
     }};
     for (const auto& [name, save] : saves) {
         SCOPED_TRACE(name);
@@ -587,14 +587,14 @@ TEST_F(Form1Test, SaveMovieRefusesOtherExtensionsAndACancelledSaveLeavesNothing)
     QDir::setCurrent(folder.path());  // where the dialog opens
     common::ui::PlotPane& pane = *form_.Plot;
     form_.RadioGroup1->SetItemIndex(kSteps50);
-    pane.RecordButton()->setChecked(true);
+    pane.Movie().RecordButton()->setChecked(true);
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
-    ASSERT_TRUE(pane.HasMovie());
+    ASSERT_TRUE(pane.Movie().HasRecording());
 
     const ModalWatch watch;
-    EXPECT_FALSE(pane.SaveMovieTo(folder.filePath("run.avi")));
+    EXPECT_FALSE(pane.Movie().SaveTo(folder.filePath("run.avi")));
     EXPECT_TRUE(watch.Text().contains(".mp4, .webm or .gif")) << watch.Text().toStdString();
-    QTest::mouseClick(pane.SaveMovieButton(), Qt::LeftButton);
+    QTest::mouseClick(pane.Movie().SaveButton(), Qt::LeftButton);
     EXPECT_EQ(watch.Cancelled(), 1);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
     QDir::setCurrent(before);
@@ -654,7 +654,7 @@ TEST_F(Form1Test, StepWalksOneStepAtATime) {
 TEST_F(Form1Test, TheCorridorViewerTellsWhatAWalkerIs) {
     form_.RadioGroup1->SetItemIndex(kSteps50);
     form_.CheckBox1->setChecked(false);
-    form_.Plot->ViewButton()->click();
+    form_.Plot->Controls().ViewButton()->click();
     common::ui::MapViewer* viewer = form_.Viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->LegendText().contains("crowd 1"));
