@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "headless_view.h"
+#include "measures.h"
 #include "run.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/map_form_test.h"
@@ -388,6 +390,45 @@ TEST_F(Form1Test, TheMapViewersLegendAndInspectorFollowTheWorld) {
                                          .arg(bits)
                                          .arg(StrategyCode(world, 5, 7))
                                          .arg(world.scores.at(5, 7)));
+}
+
+}  // namespace
+}  // namespace normgrid
+
+namespace normgrid {
+namespace {
+
+// The plot pane shows what the runs report: the measures of every run, and those of the groups
+// that --measures chose (here the domains), their latest values under the plot after a run.
+TEST(Form1Measures, ThePlotPaneFollowsTheChosenMeasureGroups) {
+    const auto names = [](const common::ui::PlotSetup& setup) {
+        std::vector<std::string> shown;
+        for (const auto& measure : setup.measures) shown.push_back(measure.name.toStdString());
+        return shown;
+    };
+    {
+        common::RandomSource random(5);
+        TForm1 form(random);
+        const auto shown = names(form.Plot->Chart().Setup());
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "domains"), 0);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "agreement"), 1);
+    }
+    common::ChosenMeasureGroups().Choose({std::string(kDomainsGroup)});
+    {
+        common::RandomSource random(5);
+        TForm1 form(random);
+        form.Speed->Slider()->setValue(SpeedSlider::kUnlimitedPosition);
+        form.show();
+        const auto shown = names(form.Plot->Chart().Setup());
+        const auto domains = std::find(shown.begin(), shown.end(), "domains");
+        ASSERT_NE(domains, shown.end());
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "largest_domain"), 1);
+        form.StartButton()->click();
+        EXPECT_FALSE(form.Plot->Chart()
+                         .ValueText(static_cast<std::size_t>(domains - shown.begin()))
+                         .isEmpty());
+    }
+    common::ChosenMeasureGroups().Choose({});
 }
 
 }  // namespace
