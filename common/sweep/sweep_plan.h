@@ -41,6 +41,8 @@ class SweepPlan {
     RunBlock Block() const { return ShardBlock(runs_, shard_, shards_); }
     /// "run,replicate,seed,<parameters>,<stats>\n".
     const std::string& Header() const { return header_; }
+    /// How many stats columns the header has, after the sweep's own.
+    std::size_t StatsColumns() const { return statsColumns_; }
 
     std::uint64_t Replicate(std::uint64_t run) const { return run % replicates_; }
     /// Runs of one combination of the axes' values: runs k x Replicates() ... are one each.
@@ -61,6 +63,7 @@ class SweepPlan {
     std::uint64_t shard_;
     std::uint64_t shards_;
     std::string header_;
+    std::size_t statsColumns_;
 };
 
 /// `text` as one CSV field: quoted when it holds a comma, a quote or a line break.

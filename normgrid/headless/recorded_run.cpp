@@ -34,11 +34,10 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
         });
 }
 
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows) {
     const auto world = std::make_unique<World>();
     common::AppendRoundMeasures<HeadlessView>(
-        choices, seed, kMeasures.Header(), rows,
-        [](std::ostream& table) { return StatsTable(table); },
+        choices, seed, rows, [](common::TableRows& table) { return StatsTable(table); },
         [&](common::RandomSource& random, HeadlessView& view) {
             RunSimulation(*world, random, view);
         });

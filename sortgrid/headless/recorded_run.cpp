@@ -40,15 +40,15 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
         });
 }
 
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows) {
     // A sweep gives every parameter a value; the classic form takes only the defaults of those
     // it sets, so that no value of the file is silently replaced.
     if (const std::string why = ChoicesConflict(choices); !why.empty())
         throw std::invalid_argument(why);
     const auto world = std::make_unique<World>();
     common::AppendRoundMeasures<HeadlessView>(
-        choices, seed, kMeasures.Header(), rows,
-        [&choices](std::ostream& table) {
+        choices, seed, rows,
+        [&choices](common::TableRows& table) {
             return StatsTable(table, choices.minimum, choices.blockSize);
         },
         [&](common::RandomSource& random, HeadlessView& view) {

@@ -10,6 +10,7 @@
 #include "movie/run_movie.h"
 #include "run/run_outputs.h"
 #include "core/random_source.h"
+#include "core/table_rows.h"
 #include "run_records.h"
 
 namespace sortgrid {
@@ -38,8 +39,8 @@ int RunWithOutputs(const Choices& choices, common::RandomSource& random,
                    std::ostream& err, common::GridOutput* grid = nullptr);
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
-/// without a log; appends the rows of its measures table (round 0 first, each with its line
-/// end, without the header kMeasures.Header()) to `rows`.
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
+/// without a log; adds the rows of its measures table (round 0 first, in the columns of
+/// kMeasures.Columns()) to `rows` as values.
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows);
 
 }  // namespace sortgrid
