@@ -53,7 +53,7 @@ class TableSchema {
 /// value is written as (integers as they are, reals in fixed notation with six decimals whatever
 /// the locale, nothing for a value that is not there), so a file written from the rows and read
 /// back gives the same rows, and a number read from a cell is the number the file holds. The
-/// cells of all rows share two buffers that Clear keeps: once they have grown to a table's size,
+/// cells of all rows share buffers that Clear keeps: once they have grown to a table's size,
 /// adding rows allocates nothing.
 class TableRows {
   public:
@@ -78,13 +78,12 @@ class TableRows {
         std::size_t end_;
     };
 
-    /// The rows so far (the cells of a row not ended are not one).
+    /// The rows so far (a row being added counts once it is ended).
     std::size_t Size() const { return rowEnds_.size(); }
     bool Empty() const { return rowEnds_.empty(); }
     Row operator[](std::size_t row) const {
         return Row(this, row == 0 ? 0 : rowEnds_[row - 1], rowEnds_[row]);
     }
-    Row Back() const { return (*this)[Size() - 1]; }
     /// Drops every row and cell, keeping the buffers.
     void Clear();
 
@@ -101,8 +100,8 @@ class TableRows {
     /// Ends the row being added: its cells so far are its cells.
     void EndRow() { rowEnds_.push_back(cellEnds_.size()); }
 
-    /// Keeps the rows for which `keep(row, i)` holds, in their order, in place; every row
-    /// added is ended.
+    /// Keeps the rows for which `keep(row, i)` holds, in their order, in place (once every row
+    /// added is ended).
     template <typename Keep>
     void KeepRows(Keep keep) {
         kept_.resize(Size());

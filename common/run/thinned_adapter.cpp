@@ -9,8 +9,7 @@ class ThinnedRunner final : public experiment::Runner {
   public:
     ThinnedRunner(std::unique_ptr<experiment::Runner> inner, RowThinning thinning)
         : inner_(std::move(inner)), thinning_(thinning) {}
-    void Run(const experiment::Settings& settings, std::uint64_t seed,
-             TableRows& rows) override {
+    void Run(const experiment::Settings& settings, std::uint64_t seed, TableRows& rows) override {
         const std::size_t before = rows.Size();
         inner_->Run(settings, seed, rows);
         ThinRunRows(rows, thinning_, before);

@@ -12,7 +12,8 @@ void RunRows(Runner& runner, const std::vector<Parameter>& parameters, const Swe
     for (std::size_t row = 0; row < rows.Size(); ++row)
         if (rows[row].Size() != plan.StatsColumns())
             throw std::runtime_error("run " + std::to_string(run) + " gave a row of " +
-                                     std::to_string(rows[row].Size()) + " values where the table has " +
+                                     std::to_string(rows[row].Size()) +
+                                     " values where the table has " +
                                      std::to_string(plan.StatsColumns()) + " columns");
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/table_rows.h"
-#include "tables/adapter.h"
 #include "sweep/sweep_plan.h"
+#include "tables/adapter.h"
 
 namespace common::experiment {
 

@@ -182,7 +182,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     std::string error;
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
-    const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
+    const SweepPlan plan(parameters, adapter.StatsColumns(), *options, seed);
     // Settings that each parameter takes but that do not fit together, before any run.
     for (std::uint64_t run = 0; !options->merge && run < plan.Runs(); run += plan.Replicates()) {
         const std::string why = adapter.SettingsProblem(Settings(parameters, plan.Values(run)));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_rows.h"
 #include "tables/parameter.h"
 #include "sweep/sweep_options.h"
 
@@ -35,6 +36,12 @@ class SweepPlan {
   public:
     SweepPlan(const std::vector<Parameter>& parameters, std::string_view statsHeader,
               const SweepOptions& options, std::uint64_t seed);
+    /// The stats columns as the adapter declares them (Adapter::StatsColumns).
+    SweepPlan(const std::vector<Parameter>& parameters, const TableSchema& statsColumns,
+              const SweepOptions& options, std::uint64_t seed)
+        : SweepPlan(parameters, statsColumns.Header(), options, seed) {
+        statsColumns_ = statsColumns.Size();
+    }
 
     std::uint64_t Runs() const { return runs_; }
     /// The block that the options' --shard asks for (all runs without --shard).

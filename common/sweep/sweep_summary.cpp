@@ -105,8 +105,8 @@ std::string SummaryBuilder::AddRun(const TableRows::Row& fields) {
         const std::string_view cell = fields[statsStart + 1 + m];
         if (cell.empty()) continue;
         const std::optional<double> value = fields.Number(statsStart + 1 + m);
-        const std::string said = "run " + std::string(fields[0]) + ": '" + std::string(cell) +
-                                 "' in " + measures_[m];
+        const std::string said =
+            "run " + std::string(fields[0]) + ": '" + std::string(cell) + "' in " + measures_[m];
         if (!value) return said + " is not a number";
         if (!std::isfinite(*value)) return said + " is not a finite number";
         cells[m] = value;

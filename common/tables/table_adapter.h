@@ -31,8 +31,7 @@ class TableAdapter final : public experiment::Adapter {
     /// `lengthParameter`: the option of the parameter that sets a run's rounds (steps).
     template <typename... Entries>
     TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
-                 TableSchema statsColumns, AppendRows append,
-                 std::string_view lengthParameter = {})
+                 TableSchema statsColumns, AppendRows append, std::string_view lengthParameter = {})
         : program_(program),
           statsColumns_(std::move(statsColumns)),
           append_(append),

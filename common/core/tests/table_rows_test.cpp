@@ -22,9 +22,8 @@ using common::TableRows;
 using common::TableSchema;
 
 TEST(TableSchema, NamesTheColumnsAsAHeader) {
-    const TableSchema schema({{"round", ColumnKind::kInteger},
-                              {"kept", ColumnKind::kReal},
-                              {"a,b", ColumnKind::kText}});
+    const TableSchema schema(
+        {{"round", ColumnKind::kInteger}, {"kept", ColumnKind::kReal}, {"a,b", ColumnKind::kText}});
     EXPECT_EQ(schema.Header(), "round,kept,\"a,b\"");
     EXPECT_EQ(schema.Names(), (std::vector<std::string>{"round", "kept", "a,b"}));
     EXPECT_EQ(schema[1].kind, ColumnKind::kReal);
@@ -33,9 +32,9 @@ TEST(TableSchema, NamesTheColumnsAsAHeader) {
 // The cells hold what CsvLine, which the --stats table is written with, writes of the same
 // values: a sweep's file and a single run's table cannot drift apart.
 TEST(TableRows, CellsAreTheTextTheStatsTableWrites) {
-    const std::vector<double> reals = {0.0,     -0.0,   0.1234567, -1e-9, 2.5e17, 1.0 / 3.0,
-                                       1e300,   -7.125, std::nan(""),
-                                       std::numeric_limits<double>::infinity()};
+    const std::vector<double> reals = {
+        0.0,       -0.0,  0.1234567, -1e-9,        2.5e17,
+        1.0 / 3.0, 1e300, -7.125,    std::nan(""), std::numeric_limits<double>::infinity()};
     const std::vector<std::int64_t> integers = {0, -1, 42, std::numeric_limits<std::int64_t>::min(),
                                                 std::numeric_limits<std::int64_t>::max()};
     TableRows rows;
@@ -43,11 +42,15 @@ TEST(TableRows, CellsAreTheTextTheStatsTableWrites) {
     for (const double real : reals) {
         for (const std::int64_t integer : integers) {
             common::CsvLine line;
-            line.Integer(integer).Real(real).Integer(std::optional<std::int64_t>()).Real(
-                std::optional<double>());
+            line.Integer(integer)
+                .Real(real)
+                .Integer(std::optional<std::int64_t>())
+                .Real(std::optional<double>());
             line.AppendTo(expected);
-            rows.Integer(integer).Real(real).Integer(std::optional<std::int64_t>()).Real(
-                std::optional<double>());
+            rows.Integer(integer)
+                .Real(real)
+                .Integer(std::optional<std::int64_t>())
+                .Real(std::optional<double>());
             rows.EndRow();
         }
     }
@@ -92,10 +95,11 @@ TEST(TableRows, ALineReadsBackAsTheRowItWasWrittenFrom) {
 }
 
 TEST(TableRows, KeepRowsKeepsTheChosenRowsInOrder) {
-    const std::vector<std::vector<bool>> keeps = {
-        {true, true, true, true, true}, {false, true, false, true, false},
-        {false, false, false, false, true}, {true, false, false, false, false},
-        {false, false, false, false, false}};
+    const std::vector<std::vector<bool>> keeps = {{true, true, true, true, true},
+                                                  {false, true, false, true, false},
+                                                  {false, false, false, false, true},
+                                                  {true, false, false, false, false},
+                                                  {false, false, false, false, false}};
     // Rows of differing lengths, one with an empty cell and one with no cells at all.
     const std::vector<std::vector<std::string>> table = {
         {"0", "a"}, {"1", "bb", ""}, {}, {"3", "dddd"}, {"4", "e", "long cell"}};
@@ -130,8 +134,11 @@ TEST(TableRows, TakesATableAgainWithoutAllocating) {
     TableRows rows;
     const auto fill = [&rows] {
         for (int round = 0; round <= 500; ++round)
-            rows.Integer(round).Real(round * 0.37).Integer(std::optional<std::int64_t>()).Text(
-                "hex").EndRow();
+            rows.Integer(round)
+                .Real(round * 0.37)
+                .Integer(std::optional<std::int64_t>())
+                .Text("hex")
+                .EndRow();
     };
     fill();
     rows.KeepRows([](const TableRows::Row& row, std::size_t) { return *row.Integer(0) % 7 == 0; });

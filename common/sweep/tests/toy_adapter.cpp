@@ -1,6 +1,5 @@
 #include "sweep/tests/toy_adapter.h"
 
-
 namespace common::experiment::testing {
 namespace {
 

@@ -56,8 +56,9 @@ TEST(MeasureTable, ColumnsAndCellsAreTheHeaderAndTheRows) {
     ASSERT_EQ(columns.Size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(columns[i].kind, kinds[i]) << i;
 
-    const Row rows[] = {{.round = 0, .movers = {}, .residents = 2000, .similar = {}, .content = 0.5},
-                        {.round = 1, .movers = 12, .residents = 3, .similar = 0.25, .content = -1e-9}};
+    const Row rows[] = {
+        {.round = 0, .movers = {}, .residents = 2000, .similar = {}, .content = 0.5},
+        {.round = 1, .movers = 12, .residents = 3, .similar = 0.25, .content = -1e-9}};
     std::string text, fromCells;
     common::TableRows cells;
     for (const Row& row : rows) {

@@ -142,8 +142,8 @@ void Record(const Choices& choices, std::uint64_t /*seed*/, common::TableRows& r
 TEST(TableAdapter, TheSweepsParametersAreTheTables) {
     const common::TableAdapter<Choices> adapter(
         "toy", kTable,
-        common::TableSchema({{"round", common::ColumnKind::kInteger},
-                             {"x", common::ColumnKind::kReal}}),
+        common::TableSchema(
+            {{"round", common::ColumnKind::kInteger}, {"x", common::ColumnKind::kReal}}),
         Record);
     const auto& parameters = adapter.Parameters();
     ASSERT_EQ(parameters.size(), kTable.Size());
