@@ -1,7 +1,6 @@
 #include "recorded_run.h"
 
 #include <ostream>
-#include <sstream>
 
 #include "measures.h"
 #include "core/random_source.h"
