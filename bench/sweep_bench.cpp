@@ -92,13 +92,13 @@ void BareRuns(benchmark::State& state, const Subject& subject) {
     const experiment::SweepPlan plan(subject.adapter.Parameters(), subject.adapter.StatsHeader(),
                                      options, *options.seed);
     const auto runner = subject.adapter.NewRunner();
-    std::string rows;
+    common::TableRows rows;
     for (auto _ : state) {
         for (std::uint64_t run = 0; run < plan.Runs(); ++run) {
-            rows.clear();
+            rows.Clear();
             runner->Run(experiment::Settings(subject.adapter.Parameters(), plan.Values(run)),
                         plan.Seed(run), rows);
-            benchmark::DoNotOptimize(rows.data());
+            benchmark::DoNotOptimize(rows.Size());
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * plan.Runs()));

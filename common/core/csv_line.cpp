@@ -5,22 +5,30 @@
 
 namespace common {
 
-CsvLine& CsvLine::Integer(std::int64_t value) {
-    Separate();
+void AppendInteger(std::string& out, std::int64_t value) {
     std::array<char, 24> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    text_.append(digits.data(), end);
-    return *this;
+    out.append(digits.data(), end);
 }
 
-CsvLine& CsvLine::Real(double value) {
-    Separate();
+void AppendReal(std::string& out, double value) {
     // to_chars never consults a locale; 6 decimals of any finite double fit in 330 characters.
     std::array<char, 330> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                    std::chars_format::fixed, 6)
                          .ptr;
-    text_.append(digits.data(), end);
+    out.append(digits.data(), end);
+}
+
+CsvLine& CsvLine::Integer(std::int64_t value) {
+    Separate();
+    AppendInteger(text_, value);
+    return *this;
+}
+
+CsvLine& CsvLine::Real(double value) {
+    Separate();
+    AppendReal(text_, value);
     return *this;
 }
 

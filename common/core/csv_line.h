@@ -8,6 +8,12 @@
 
 namespace common {
 
+/// Appends `value` as a CSV table writes it: as it is.
+void AppendInteger(std::string& out, std::int64_t value);
+/// Appends `value` as a CSV table writes it: in fixed notation with six decimals and '.' as the
+/// separator, whatever the global locale.
+void AppendReal(std::string& out, double value);
+
 /// One line of a CSV table, built field by field: integers as they are, reals in fixed notation
 /// with six decimals and '.' as the separator, whatever the global locale, and empty fields for
 /// values that are not there.

@@ -32,6 +32,7 @@
 #include "cli/command_line.h"
 #include "core/csv_line.h"
 #include "core/random_source.h"
+#include "core/table_rows.h"
 #include "io/output_file.h"
 #include "io/record.h"
 #include "movie/run_movie.h"
@@ -108,16 +109,16 @@ int RunGridHeadless(const Options& options, RandomSource& random, std::ostream& 
 }
 
 /// A grid program's AppendRunMeasures, for a sweep of many runs: one whole run with `choices`
-/// on a random source pinned to `seed`, without a log; appends the rows of its measures table
-/// (round 0 first, each with its line end, without the table's header) to `rows`.
+/// on a random source pinned to `seed`, without a log; adds the rows of its measures table
+/// (round 0 first) to `rows` as values.
 template <typename Program>
 void AppendGridRunMeasures(const typename Program::Choices& choices, std::uint64_t seed,
-                           std::string& rows) {
+                           TableRows& rows) {
     using View = typename Program::View;
     const auto world = std::make_unique<typename Program::World>();
     AppendRoundMeasures<View>(
-        choices, seed, Program::kMeasures.Header(), rows,
-        [&choices](std::ostream& table) { return Program::Stats(table, choices); },
+        choices, seed, rows,
+        [&choices](TableRows& table) { return Program::Stats(table, choices); },
         [&](RandomSource& random, View& view) { Program::Run(*world, random, view); });
 }
 

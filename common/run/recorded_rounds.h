@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "core/table_rows.h"
 #include "run/headless_view_base.h"
 #include "movie/run_movie.h"
 #include "run/run_outputs.h"
@@ -66,20 +66,18 @@ int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFile
 }
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`
-/// (`run(random, view)` on a `View` without a log); appends the rows of the measures table that
-/// `makeStats(table)` gives, round 0 first, without the table's `header` line, to `rows`.
+/// (`run(random, view)` on a `View` without a log); adds the rows of the measures table that
+/// `makeStats(rows)` gives, round 0 first, to `rows` as values.
 template <typename View, typename Choices, typename MakeStats, typename Run>
-void AppendRoundMeasures(const Choices& choices, std::uint64_t seed, std::string_view header,
-                         std::string& rows, MakeStats makeStats, Run run) {
+void AppendRoundMeasures(const Choices& choices, std::uint64_t seed, TableRows& rows,
+                         MakeStats makeStats, Run run) {
     RandomSource random;
     random.Pin(seed);
     std::ostream noLog(nullptr);
-    std::ostringstream table;
-    auto stats = makeStats(table);
+    auto stats = makeStats(rows);
     View view(choices, noLog);
     view.OnRoundDone([&stats](const auto& done, const auto& at) { stats.RoundDone(done, at); });
     run(random, view);
-    rows.append(table.str(), header.size() + 1);
 }
 
 }  // namespace common

@@ -44,6 +44,16 @@ void ThinRunRows(std::string& rows, const RowThinning& thinning) {
     rows = std::move(kept);
 }
 
+void ThinRunRows(TableRows& rows, const RowThinning& thinning, std::size_t first) {
+    if (thinning.KeepsAll() || rows.Size() <= first) return;
+    const std::size_t last = rows.Size() - 1;
+    rows.KeepRows([&](const TableRows::Row& row, std::size_t at) {
+        if (at < first || at == last) return true;
+        const auto round = row.Integer(0);
+        return thinning.Keeps(round && *round > 0 ? static_cast<std::uint64_t>(*round) : 0);
+    });
+}
+
 void ThinningBuffer::Line() {
     if (header_) {
         target_ << line_;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/table_rows.h"
+
 namespace common {
 
 /// Which rows of a run's table are kept: `--every N` keeps the rows of rounds (steps) 0, N,
@@ -35,6 +37,9 @@ inline constexpr std::string_view kEveryWithFinal =
 
 /// Thins one whole run's rows (lines ending in '\n', no header) in place.
 void ThinRunRows(std::string& rows, const RowThinning& thinning);
+/// Thins one whole run's rows in place, their round (step) the first cell: the rows from `first`
+/// on, those before it kept as they are.
+void ThinRunRows(TableRows& rows, const RowThinning& thinning, std::size_t first = 0);
 
 /// A stream buffer that passes a run's table on to `target` thinned: the first line (the header)
 /// as it is, then the rows kept as they come, and the run's last row (held back until it is

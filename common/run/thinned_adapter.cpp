@@ -10,13 +10,10 @@ class ThinnedRunner final : public experiment::Runner {
   public:
     ThinnedRunner(std::unique_ptr<experiment::Runner> inner, RowThinning thinning)
         : inner_(std::move(inner)), thinning_(thinning) {}
-    void Run(const experiment::Settings& settings, std::uint64_t seed,
-             std::string& rows) override {
-        const std::size_t before = rows.size();
+    void Run(const experiment::Settings& settings, std::uint64_t seed, TableRows& rows) override {
+        const std::size_t before = rows.Size();
         inner_->Run(settings, seed, rows);
-        std::string own = rows.substr(before);
-        ThinRunRows(own, thinning_);
-        rows.replace(before, std::string::npos, own);
+        ThinRunRows(rows, thinning_, before);
     }
 
   private:

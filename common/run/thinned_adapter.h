@@ -21,7 +21,7 @@ class ThinnedAdapter final : public experiment::Adapter {
     const std::vector<experiment::Parameter>& Parameters() const override {
         return inner_.Parameters();
     }
-    std::string_view StatsHeader() const override { return inner_.StatsHeader(); }
+    TableSchema StatsColumns() const override { return inner_.StatsColumns(); }
     std::unique_ptr<experiment::Runner> NewRunner() const override;
     std::string RowsKept() const override;
     std::string_view LengthParameter() const override { return inner_.LengthParameter(); }

@@ -158,10 +158,12 @@ std::string DryRunPlan(const experiment::Adapter& adapter, const std::vector<std
     std::vector<std::string> sample = first;
     sample[length] = std::to_string(static_cast<long long>(parameters[length].low));
     const std::uint64_t sampleRounds = Count(sample[length], 1);
-    std::string rows;
+    std::string rows;  // as the file writes them
     try {
+        TableRows cells;
         adapter.NewRunner()->Run(experiment::Settings(parameters, sample),
-                                 experiment::RunSeed(0, block.first), rows);
+                                 experiment::RunSeed(0, block.first), cells);
+        cells.AppendCsv(rows);
     } catch (const std::exception& failure) {
         return plan + "  size: not estimated: the sample run failed: " + failure.what() + "\n";
     }

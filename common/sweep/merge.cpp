@@ -295,11 +295,17 @@ int MergeShards(const Adapter& adapter, const SweepPlan& plan, const SweepOption
     // before anything is copied to standard output, which cannot be taken back.
     const auto lastRunWhole = [&](std::uint64_t k) -> std::optional<int> {
         const FileScan& scan = scans[k];
-        std::string rows, why;
+        std::string why;
         try {
-            if (scan.any &&  // an empty shard (more shards than runs) has no last run
-                ReadPart(files[k], scan.lastRunStart, scan.size) !=
-                    RunRows(*adapter.NewRunner(), adapter.Parameters(), plan, scan.lastRun, rows))
+            // An empty shard (more shards than runs) has no last run. The run done again is
+            // written as the sweep writes it, to be held against the shard's bytes.
+            TableRows rows;
+            std::string lines;
+            if (scan.any) {
+                RunRows(*adapter.NewRunner(), adapter.Parameters(), plan, scan.lastRun, rows);
+                AppendRunLines(plan, scan.lastRun, rows, lines);
+            }
+            if (scan.any && ReadPart(files[k], scan.lastRunStart, scan.size) != lines)
                 why = ShardName(k, shards, files[k]) + " is short: its last run, " +
                       std::to_string(scan.lastRun) + ", is not whole";
         } catch (const std::exception& failure) {

@@ -1,28 +1,29 @@
 #include "sweep/run_rows.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace common::experiment {
 
-std::string RunRows(Runner& runner, const std::vector<Parameter>& parameters, const SweepPlan& plan,
-                    std::uint64_t run, std::string& rows) {
-    rows.clear();
+void RunRows(Runner& runner, const std::vector<Parameter>& parameters, const SweepPlan& plan,
+             std::uint64_t run, TableRows& rows) {
+    rows.Clear();
     runner.Run(Settings(parameters, plan.Values(run)), plan.Seed(run), rows);
-    if (rows.empty()) throw std::runtime_error("run " + std::to_string(run) + " gave no rows");
-    if (rows.back() != '\n') rows += '\n';
+    if (rows.Empty()) throw std::runtime_error("run " + std::to_string(run) + " gave no rows");
+    for (std::size_t row = 0; row < rows.Size(); ++row)
+        if (rows[row].Size() != plan.StatsColumns())
+            throw std::runtime_error("run " + std::to_string(run) + " gave a row of " +
+                                     std::to_string(rows[row].Size()) +
+                                     " values where the table has " +
+                                     std::to_string(plan.StatsColumns()) + " columns");
+}
+
+void AppendRunLines(const SweepPlan& plan, std::uint64_t run, const TableRows& rows,
+                    std::string& out) {
     const std::string prefix = plan.Prefix(run);
-    std::string lines;
-    lines.reserve(rows.size() + prefix.size() * static_cast<std::size_t>(
-                                                    std::count(rows.begin(), rows.end(), '\n')));
-    std::size_t start = 0;
-    while (start < rows.size()) {
-        const std::size_t end = rows.find('\n', start) + 1;
-        lines += prefix;
-        lines.append(rows, start, end - start);
-        start = end;
+    for (std::size_t row = 0; row < rows.Size(); ++row) {
+        out += prefix;
+        rows.AppendCsv(row, out);
     }
-    return lines;
 }
 
 }  // namespace common::experiment

@@ -47,7 +47,7 @@ struct Queue {
     std::uint64_t next = 0;     // the next run to take
     std::uint64_t written = 0;  // the next run to write
     std::uint64_t end = 0;
-    std::vector<std::string> slots;  // run % size: its lines, once done
+    std::vector<TableRows> slots;  // run % size: its rows, once done
     std::vector<char> done;
     bool writing = false;  // a thread is writing
     unsigned working = 0;  // threads still running
@@ -56,16 +56,21 @@ struct Queue {
     std::string writeError;
 };
 
-/// Writes the finished runs that the file waits for, while no other thread does.
-void WriteFinishedRuns(Queue& queue, std::unique_lock<std::mutex>& lock) {
+/// Writes the finished runs that the file waits for, while no other thread does: their rows
+/// become the file's text here. `spare` and `lines` are the calling thread's buffers; a run's
+/// rows are swapped into `spare`, so that the buffers go round and none is made anew.
+void WriteFinishedRuns(const SweepPlan& plan, Queue& queue, std::unique_lock<std::mutex>& lock,
+                       TableRows& spare, std::string& lines) {
     if (queue.writing) return;
     queue.writing = true;
     while (queue.writeError.empty() && queue.done[queue.written % queue.slots.size()]) {
-        const std::size_t slot = queue.written % queue.slots.size();
-        const std::string lines = std::move(queue.slots[slot]);
-        queue.slots[slot] = std::string();
+        const std::uint64_t run = queue.written;
+        const std::size_t slot = run % queue.slots.size();
+        std::swap(spare, queue.slots[slot]);
         queue.done[slot] = 0;
         lock.unlock();
+        lines.clear();
+        AppendRunLines(plan, run, spare, lines);
         std::string error;
         const bool written = queue.file->Append(lines, error);
         lock.lock();
@@ -81,7 +86,8 @@ void WriteFinishedRuns(Queue& queue, std::unique_lock<std::mutex>& lock) {
 }
 
 void DoRuns(const Adapter& adapter, const SweepPlan& plan, Queue& queue) {
-    std::string rows;
+    TableRows rows;
+    std::string lines;
     std::unique_ptr<Runner> runner;
     try {
         runner = adapter.NewRunner();
@@ -104,11 +110,11 @@ void DoRuns(const Adapter& adapter, const SweepPlan& plan, Queue& queue) {
             run = queue.next++;
         }
         try {
-            std::string lines = RunRows(*runner, adapter.Parameters(), plan, run, rows);
+            RunRows(*runner, adapter.Parameters(), plan, run, rows);
             std::unique_lock lock(queue.mutex);
-            queue.slots[run % window] = std::move(lines);
+            std::swap(queue.slots[run % window], rows);
             queue.done[run % window] = 1;
-            WriteFinishedRuns(queue, lock);
+            WriteFinishedRuns(plan, queue, lock, rows, lines);
         } catch (const std::exception& error) {
             std::lock_guard lock(queue.mutex);
             if (!queue.failed) queue.failure = "run " + std::to_string(run) + ": " + error.what();
@@ -176,7 +182,7 @@ int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args
     std::string error;
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
     const std::uint64_t seed = options->seed ? *options->seed : ClockSeed();
-    const SweepPlan plan(parameters, adapter.StatsHeader(), *options, seed);
+    const SweepPlan plan(parameters, adapter.StatsColumns(), *options, seed);
     // Settings that each parameter takes but that do not fit together, before any run.
     for (std::uint64_t run = 0; !options->merge && run < plan.Runs(); run += plan.Replicates()) {
         const std::string why = adapter.SettingsProblem(Settings(parameters, plan.Values(run)));

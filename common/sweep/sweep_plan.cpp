@@ -1,5 +1,7 @@
 #include "sweep/sweep_plan.h"
 
+#include "core/csv_line.h"
+
 namespace common::experiment {
 
 std::uint64_t RunSeed(std::uint64_t sweepSeed, std::uint64_t run) {
@@ -35,7 +37,8 @@ SweepPlan::SweepPlan(const std::vector<Parameter>& parameters, std::string_view 
       runs_(*CountRuns(options)),
       seed_(seed),
       shard_(options.shard),
-      shards_(options.shards) {
+      shards_(options.shards),
+      statsColumns_(CsvFieldCount(statsHeader)) {
     header_ = "run,replicate,seed,";
     for (const auto& parameter : parameters) header_ += CsvField(parameter.column) + ",";
     header_ += statsHeader;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_rows.h"
 #include "tables/parameter.h"
 #include "sweep/sweep_options.h"
 
@@ -35,12 +36,20 @@ class SweepPlan {
   public:
     SweepPlan(const std::vector<Parameter>& parameters, std::string_view statsHeader,
               const SweepOptions& options, std::uint64_t seed);
+    /// The stats columns as the adapter declares them (Adapter::StatsColumns).
+    SweepPlan(const std::vector<Parameter>& parameters, const TableSchema& statsColumns,
+              const SweepOptions& options, std::uint64_t seed)
+        : SweepPlan(parameters, statsColumns.Header(), options, seed) {
+        statsColumns_ = statsColumns.Size();
+    }
 
     std::uint64_t Runs() const { return runs_; }
     /// The block that the options' --shard asks for (all runs without --shard).
     RunBlock Block() const { return ShardBlock(runs_, shard_, shards_); }
     /// "run,replicate,seed,<parameters>,<stats>\n".
     const std::string& Header() const { return header_; }
+    /// How many stats columns the header has, after the sweep's own.
+    std::size_t StatsColumns() const { return statsColumns_; }
 
     std::uint64_t Replicate(std::uint64_t run) const { return run % replicates_; }
     /// Runs of one combination of the axes' values: runs k x Replicates() ... are one each.
@@ -61,6 +70,7 @@ class SweepPlan {
     std::uint64_t shard_;
     std::uint64_t shards_;
     std::string header_;
+    std::size_t statsColumns_;
 };
 
 /// `text` as one CSV field: quoted when it holds a comma, a quote or a line break.

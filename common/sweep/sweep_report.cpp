@@ -27,7 +27,7 @@ namespace {
 
 /// The measures of a program: its stats columns after the first (round or step).
 std::vector<std::string> Measures(const experiment::Adapter& adapter) {
-    std::vector<std::string> columns = SplitCsvLine(std::string(adapter.StatsHeader()));
+    std::vector<std::string> columns = adapter.StatsColumns().Names();
     columns.erase(columns.begin());
     return columns;
 }

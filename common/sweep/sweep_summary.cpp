@@ -1,7 +1,6 @@
 #include "sweep/sweep_summary.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -86,25 +85,30 @@ std::optional<SummaryBuilder> SummaryBuilder::Make(std::vector<std::string> para
 }
 
 std::string SummaryBuilder::AddRun(const std::vector<std::string>& fields) {
+    fields_.Clear();
+    for (const std::string& field : fields) fields_.Text(field);
+    fields_.EndRow();
+    return AddRun(fields_[0]);
+}
+
+std::string SummaryBuilder::AddRun(const TableRows::Row& fields) {
     constexpr std::size_t kLead = 3;  // run, replicate, seed
     const std::size_t statsStart = kLead + parameters_.size();
-    if (fields.size() != statsStart + 1 + measures_.size())
-        return "it has " + std::to_string(fields.size()) + " fields; the header has " +
+    if (fields.Size() != statsStart + 1 + measures_.size())
+        return "it has " + std::to_string(fields.Size()) + " fields; the header has " +
                std::to_string(statsStart + 1 + measures_.size());
     std::vector<std::string> values;
-    for (const std::size_t p : varied_) values.push_back(fields[kLead + p]);
+    for (const std::size_t p : varied_) values.emplace_back(fields[kLead + p]);
     // Every cell read before the run counts, so that a bad one leaves the summary as it was.
     std::vector<std::optional<double>> cells(measures_.size());
     for (std::size_t m = 0; m < measures_.size(); ++m) {
-        const std::string& cell = fields[statsStart + 1 + m];
+        const std::string_view cell = fields[statsStart + 1 + m];
         if (cell.empty()) continue;
-        double value = 0;
-        const auto [stop, problem] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-        if (problem != std::errc() || stop != cell.data() + cell.size())
-            return "run " + fields[0] + ": '" + cell + "' in " + measures_[m] + " is not a number";
-        if (!std::isfinite(value))
-            return "run " + fields[0] + ": '" + cell + "' in " + measures_[m] +
-                   " is not a finite number";
+        const std::optional<double> value = fields.Number(statsStart + 1 + m);
+        const std::string said =
+            "run " + std::string(fields[0]) + ": '" + std::string(cell) + "' in " + measures_[m];
+        if (!value) return said + " is not a number";
+        if (!std::isfinite(*value)) return said + " is not a finite number";
         cells[m] = value;
     }
     auto [at, added] = byValues_.emplace(values, groups_.size());
@@ -160,19 +164,21 @@ std::optional<SweepSummary> SummarizeSweep(std::istream& in,
     auto wanted = SummaryBuilder::Make(parameterColumns, measures, varied, error);
     if (!all || !wanted) return std::nullopt;
     std::vector<std::uint64_t> changes(parameterColumns.size(), 0);
-    std::vector<std::string> current, previous;
+    // One row each, their buffers reused from line to line: the line read, the last row of the
+    // run read so far, and the last row of the run before.
+    TableRows read, current, previous;
     std::uint64_t lineNumber = 1, currentLine = 0;
     const auto finishRun = [&]() -> bool {
-        if (current.empty()) return true;
-        if (!previous.empty())
+        if (current.Empty()) return true;
+        if (!previous.Empty())
             for (std::size_t p = 0; p < parameterColumns.size(); ++p)
-                changes[p] += current[kLead + p] != previous[kLead + p];
-        if (std::string why = all->AddRun(current); !why.empty()) {
+                changes[p] += current[0][kLead + p] != previous[0][kLead + p];
+        if (std::string why = all->AddRun(current[0]); !why.empty()) {
             error = "line " + std::to_string(currentLine) + ": " + why;
             return false;
         }
-        previous = std::move(current);
-        current.clear();
+        std::swap(previous, current);
+        current.Clear();
         return true;
     };
     while (std::getline(in, line)) {
@@ -183,15 +189,16 @@ std::optional<SweepSummary> SummarizeSweep(std::istream& in,
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        std::vector<std::string> fields = SplitCsvLine(line);
-        if (fields.size() != header.size()) {
+        read.Clear();
+        read.AddCsvLine(line);
+        if (read[0].Size() != header.size()) {
             error = "line " + std::to_string(lineNumber) + " has " +
-                    std::to_string(fields.size()) + " fields; the header has " +
+                    std::to_string(read[0].Size()) + " fields; the header has " +
                     std::to_string(header.size());
             return std::nullopt;
         }
-        if (!current.empty() && current[0] != fields[0] && !finishRun()) return std::nullopt;
-        current = std::move(fields);
+        if (!current.Empty() && current[0][0] != read[0][0] && !finishRun()) return std::nullopt;
+        std::swap(current, read);
         currentLine = lineNumber;
     }
     if (!finishRun()) return std::nullopt;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/table_rows.h"
+
 namespace common {
 
 /// One measure over the runs of one setting, each run taken at its last row.
@@ -46,10 +48,13 @@ class SummaryBuilder {
                                               const std::vector<std::string>& varied,
                                               std::string& error);
 
-    /// Takes one run at its last row: `fields` the row's fields, run, replicate, seed, the
-    /// parameters, the round (step), the measures. An empty cell is a measure without a value.
-    /// Returns empty, or why the row cannot be taken: too few or many fields, a cell that is not
-    /// a number, or a number that is not finite ("'nan' in agreement is not a finite number").
+    /// Takes one run at its last row: `row` the row's cells, run, replicate, seed, the
+    /// parameters, the round (step), the measures, each the text the file holds. An empty cell
+    /// is a measure without a value. Returns empty, or why the row cannot be taken: too few or
+    /// many cells, a cell that is not a number, or a number that is not finite ("'nan' in
+    /// agreement is not a finite number").
+    std::string AddRun(const TableRows::Row& row);
+    /// The same for a row's fields.
     std::string AddRun(const std::vector<std::string>& fields);
 
     /// The summary of the runs taken, one row per setting in the order of their first runs.
@@ -81,6 +86,7 @@ class SummaryBuilder {
     std::vector<std::size_t> varied_;  // indices into parameters_
     std::vector<Group> groups_;
     std::map<std::vector<std::string>, std::size_t> byValues_;
+    TableRows fields_;  // the row of the fields given, reused
 };
 
 /// Summarises a sweep's file (or a merged one): `parameterColumns` are the columns between

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_rows.h"
 #include "tables/parameter.h"
 
 namespace common::experiment {
@@ -16,10 +17,11 @@ class Runner {
   public:
     virtual ~Runner() = default;
     /// One run with these settings and this seed, exactly what `--headless --seed SEED` with the
-    /// same values and `--stats` does: appends the run's stats rows to `rows`, each ending in
-    /// '\n', in the columns of Adapter::StatsHeader and without the sweep's columns. It may throw
-    /// std::exception; the sweep then stops with the message.
-    virtual void Run(const Settings& settings, std::uint64_t seed, std::string& rows) = 0;
+    /// same values and `--stats` does: adds the run's stats rows to `rows` as values, a cell for
+    /// each of Adapter::StatsColumns and without the sweep's columns; the cells are the text of
+    /// the --stats table's fields. It may throw std::exception; the sweep then stops with the
+    /// message.
+    virtual void Run(const Settings& settings, std::uint64_t seed, TableRows& rows) = 0;
 };
 
 /// What a program supplies to be swept.
@@ -30,8 +32,11 @@ class Adapter {
     virtual std::string_view Program() const = 0;
     /// Every parameter that shapes a run, in the order of the file's columns.
     virtual const std::vector<Parameter>& Parameters() const = 0;
-    /// The stats columns, comma separated, without the '\n': "round,kept,entropy".
-    virtual std::string_view StatsHeader() const = 0;
+    /// The stats columns of a run's rows, the round's (step's) first: the names and kinds of
+    /// the --stats table's columns.
+    virtual TableSchema StatsColumns() const = 0;
+    /// Their header, comma separated, without the '\n': "round,kept,entropy".
+    std::string StatsHeader() const { return StatsColumns().Header(); }
     /// A new runner; called once per thread, from that thread.
     virtual std::unique_ptr<Runner> NewRunner() const = 0;
     /// Which rows of each run the file keeps, as its record says it: "all", "every N", "final".

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/csv_line.h"
+#include "core/table_rows.h"
 
 namespace common {
 
@@ -155,6 +156,44 @@ struct MeasureTable {
             if (Reported(measure)) header.append(",").append(measure.column);
         }
         return header;
+    }
+
+    /// The columns of the reported measures, as Header names them: the unit's and the counts'
+    /// whole numbers, the others reals.
+    TableSchema Columns() const {
+        TableSchema columns;
+        columns.Add(std::string(unit), ColumnKind::kInteger);
+        for (const Measure<Row>& measure : measures) {
+            if (!Reported(measure)) continue;
+            const bool whole = std::visit(
+                [](auto field) {
+                    using Value = std::remove_cvref_t<decltype(std::declval<Row>().*field)>;
+                    return std::is_same_v<Value, int> || std::is_same_v<Value, std::optional<int>>;
+                },
+                measure.field);
+            columns.Add(std::string(measure.column),
+                        whole ? ColumnKind::kInteger : ColumnKind::kReal);
+        }
+        return columns;
+    }
+
+    /// Adds the row of `row` to `rows` in the columns' order, the values AppendRow writes.
+    void AppendCells(TableRows& rows, const Row& row) const {
+        rows.Integer(row.*unitField);
+        for (const Measure<Row>& measure : measures) {
+            if (!Reported(measure)) continue;
+            std::visit(
+                [&](auto field) {
+                    using Value = std::remove_cvref_t<decltype(row.*field)>;
+                    if constexpr (std::is_same_v<Value, int> ||
+                                  std::is_same_v<Value, std::optional<int>>)
+                        rows.Integer(row.*field);
+                    else
+                        rows.Real(row.*field);
+                },
+                measure.field);
+        }
+        rows.EndRow();
     }
 
     /// Appends the row of `row` to `out` in the header's order, with its line end: integers as

@@ -24,16 +24,16 @@ namespace common {
 template <typename Choices>
 class TableAdapter final : public experiment::Adapter {
   public:
-    /// Appends the rows of one run's measures table, without its header, to `rows`: the run
-    /// that `--headless --seed SEED --stats` makes with these choices.
-    using AppendRows = void (*)(const Choices&, std::uint64_t seed, std::string& rows);
+    /// Adds the rows of one run's measures table to `rows` as values: the run that
+    /// `--headless --seed SEED --stats` makes with these choices.
+    using AppendRows = void (*)(const Choices&, std::uint64_t seed, TableRows& rows);
 
     /// `lengthParameter`: the option of the parameter that sets a run's rounds (steps).
     template <typename... Entries>
     TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
-                 std::string statsHeader, AppendRows append, std::string_view lengthParameter = {})
+                 TableSchema statsColumns, AppendRows append, std::string_view lengthParameter = {})
         : program_(program),
-          statsHeader_(std::move(statsHeader)),
+          statsColumns_(std::move(statsColumns)),
           append_(append),
           lengthParameter_(lengthParameter) {
         table.ForEach([this](const auto& parameter) {
@@ -41,22 +41,21 @@ class TableAdapter final : public experiment::Adapter {
             parameters_.back().column = std::string(parameter.column);
         });
     }
-    /// The stats header made by `statsHeader` each time it is asked for: a measure table's
-    /// header follows the groups of measures that the command line chose, which it has once the
-    /// sweep's options are parsed (the sweep asks for it on its own thread after that).
+    /// The stats columns made by `statsColumns` each time they are asked for: a measure
+    /// table's columns follow the groups of measures that the command line chose, which it has
+    /// once the sweep's options are parsed (the sweep asks for them on its own thread after that).
     template <typename... Entries>
     TableAdapter(std::string_view program, const ParameterTable<Entries...>& table,
-                 std::string (*statsHeader)(), AppendRows append,
+                 TableSchema (*statsColumns)(), AppendRows append,
                  std::string_view lengthParameter = {})
-        : TableAdapter(program, table, std::string(), append, lengthParameter) {
-        makeHeader_ = statsHeader;
+        : TableAdapter(program, table, TableSchema(), append, lengthParameter) {
+        makeColumns_ = statsColumns;
     }
 
     std::string_view Program() const override { return program_; }
     const std::vector<experiment::Parameter>& Parameters() const override { return parameters_; }
-    std::string_view StatsHeader() const override {
-        if (makeHeader_ != nullptr) statsHeader_ = makeHeader_();
-        return statsHeader_;
+    TableSchema StatsColumns() const override {
+        return makeColumns_ != nullptr ? makeColumns_() : statsColumns_;
     }
     std::unique_ptr<experiment::Runner> NewRunner() const override {
         return std::make_unique<ChoicesRunner>(*this);
@@ -79,7 +78,7 @@ class TableAdapter final : public experiment::Adapter {
     class ChoicesRunner final : public experiment::Runner {
       public:
         explicit ChoicesRunner(const TableAdapter& adapter) : adapter_(adapter) {}
-        void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
+        void Run(const Settings& settings, std::uint64_t seed, TableRows& rows) override {
             Choices choices{};
             for (const Setter& set : adapter_.setters_) set(settings, choices);
             adapter_.append_(choices, seed, rows);
@@ -130,9 +129,9 @@ class TableAdapter final : public experiment::Adapter {
     }
 
     std::string_view program_;
-    mutable std::string statsHeader_;
+    TableSchema statsColumns_;
     std::string (*problem_)(const Choices&) = nullptr;
-    std::string (*makeHeader_)() = nullptr;
+    TableSchema (*makeColumns_)() = nullptr;
     AppendRows append_;
     std::string_view lengthParameter_;
     std::vector<experiment::Parameter> parameters_;

@@ -16,6 +16,7 @@
 #include "cli/choice_option.h"
 #include "cli/command_line.h"
 #include "core/random_source.h"
+#include "core/table_rows.h"
 #include "testing/subprocess.h"
 
 namespace common::testing {
@@ -52,7 +53,7 @@ Parsed<Options> ParseOptions(std::string_view program, std::vector<const char*> 
     return parsed;
 }
 
-/// Checks that the program's AppendRunMeasures (found by the type of `choices`) appends the rows
+/// Checks that the program's AppendRunMeasures (found by the type of `choices`) adds the rows
 /// that --stats writes for the same run on a random source pinned to `seed` (run by the
 /// program's RunHeadless with `Options`), without the table's `header` line and without a log.
 /// Returns the rows it appended.
@@ -71,8 +72,11 @@ std::string ExpectAppendsTheStatsRows(const Choices& choices, std::uint64_t seed
     const std::string table = ReadFile(folder / "stats.csv");
     EXPECT_EQ(table.substr(0, header.size() + 1), std::string(header) + "\n");
 
+    // The rows as values, written as a sweep writes them.
+    TableRows cells;
+    AppendRunMeasures(choices, seed, cells);
     std::string rows = "earlier rows\n";
-    AppendRunMeasures(choices, seed, rows);
+    cells.AppendCsv(rows);
     EXPECT_EQ(rows, "earlier rows\n" + table.substr(std::min(table.size(), header.size() + 1)));
     return rows.substr(std::string_view("earlier rows\n").size());
 }

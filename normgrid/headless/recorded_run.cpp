@@ -14,7 +14,7 @@ void GridProgram::Run(World& world, common::RandomSource& random, View& view) {
     RunSimulation(world, random, view);
 }
 
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows) {
     common::AppendGridRunMeasures<GridProgram>(choices, seed, rows);
 }
 

@@ -7,6 +7,7 @@
 
 #include "choices.h"
 #include "core/random_source.h"
+#include "core/table_rows.h"
 #include "headless_run.h"
 #include "headless_view.h"
 #include "measures.h"
@@ -39,6 +40,7 @@ struct GridProgram {
     using Picture = MapPicture;
 
     static StatsTable Stats(std::ostream& table, const Choices&) { return StatsTable(table); }
+    static StatsTable Stats(common::TableRows& rows, const Choices&) { return StatsTable(rows); }
     /// The last round always: the grid is of the world as the measures see it, after the
     /// round's turns, before any background mutation.
     static bool LastRound(const RunState& run, const Choices& choices) {
@@ -50,8 +52,8 @@ struct GridProgram {
 };
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
-/// without a log; appends the rows of its measures table (round 0 first, each with its line
-/// end, without the header kMeasures.Header()) to `rows`.
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
+/// without a log; adds the rows of its measures table (round 0 first, in the columns of
+/// kMeasures.Columns()) to `rows` as values.
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows);
 
 }  // namespace normgrid

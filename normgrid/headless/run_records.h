@@ -4,6 +4,7 @@
 #include <string>
 
 #include "choices.h"
+#include "core/table_rows.h"
 #include "map_drawing.h"
 #include "run/map_picture.h"
 #include "run_state.h"
@@ -16,11 +17,14 @@ namespace normgrid {
 class StatsTable {
   public:
     explicit StatsTable(std::ostream& out);
+    /// The same rows added to `rows` as values, without the header (a sweep's run).
+    explicit StatsTable(common::TableRows& rows);
     /// Writes the row of the round run.roundCounter (0: the set-up).
     void RoundDone(const RunState& run, const World& world);
 
   private:
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
+    common::TableRows* rows_ = nullptr;
     std::string row_;
 };
 

@@ -9,7 +9,7 @@ namespace normgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<common::TableAdapter<Choices>>("normgrid", kParameters,
-                                                           [] { return kMeasures.Header(); }, AppendRunMeasures,
+                                                           [] { return kMeasures.Columns(); }, AppendRunMeasures,
                                                            kRounds.option);
 }
 

@@ -19,7 +19,7 @@ void GridProgram::Run(World& world, common::RandomSource& random, View& view) {
     RunSimulation(world, random, view);
 }
 
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows) {
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows) {
     // A sweep gives every parameter a value; the classic form takes only the defaults of those
     // it sets, so that no value of the file is silently replaced.
     if (const std::string why = ChoicesConflict(choices); !why.empty())

@@ -7,6 +7,7 @@
 
 #include "choices.h"
 #include "core/random_source.h"
+#include "core/table_rows.h"
 #include "headless_run.h"
 #include "headless_view.h"
 #include "measures.h"
@@ -42,6 +43,9 @@ struct GridProgram {
     static StatsTable Stats(std::ostream& table, const Choices& choices) {
         return StatsTable(table, choices.minimum, choices.blockSize);
     }
+    static StatsTable Stats(common::TableRows& rows, const Choices& choices) {
+        return StatsTable(rows, choices.minimum, choices.blockSize);
+    }
     /// The run's last round (its stop rules have spoken by now) always: the grid is of the world
     /// as the measures see it, after the round's visits.
     static bool LastRound(const RunState& run, const Choices&) { return run.stopFlag; }
@@ -52,9 +56,8 @@ struct GridProgram {
 };
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
-/// without a log; appends the rows of its measures table (round 0 first, each with its line
-/// end, without the header kMeasures.Header()) to `rows`. Throws std::invalid_argument when
-/// the choices do not fit together (ChoicesConflict).
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
+/// without a log; adds the rows of its measures table (round 0 first) to `rows` as values.
+/// Throws std::invalid_argument when the choices do not fit together (ChoicesConflict).
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows);
 
 }  // namespace sortgrid

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "choices.h"
+#include "core/table_rows.h"
 #include "map_drawing.h"
 #include "run/map_picture.h"
 #include "measures.h"
@@ -19,11 +20,14 @@ class StatsTable {
     /// `minimum` is the run's Minimum, at which `content` is judged; `block` the side of the
     /// blocks of the block indices.
     StatsTable(std::ostream& out, double minimum, int block = 5);
+    /// The same rows added to `rows` as values, without the header (a sweep's run).
+    StatsTable(common::TableRows& rows, double minimum, int block = 5);
     /// Writes the row of the round run.roundCounter (0: the set-up).
     void RoundDone(const RunState& run, const World& world);
 
   private:
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
+    common::TableRows* rows_ = nullptr;
     double minimum_;
     int block_;
     MeasuresRecorder recorder_;

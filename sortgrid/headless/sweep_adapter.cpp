@@ -9,7 +9,7 @@ namespace sortgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     auto adapter = std::make_unique<common::TableAdapter<Choices>>(
-        "sortgrid", kParameters, [] { return kMeasures.Header(); }, AppendRunMeasures,
+        "sortgrid", kParameters, [] { return kMeasures.Columns(); }, AppendRunMeasures,
         kRounds.option);
     // The classic form with a rule it sets, a Maximum below a Minimum, ...: refused before any
     // run rather than at the run.

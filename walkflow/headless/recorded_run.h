@@ -5,6 +5,7 @@
 #include <string>
 
 #include "choices.h"
+#include "core/table_rows.h"
 #include "headless_view.h"
 #include "run_records.h"
 
@@ -30,8 +31,8 @@ class DrawingView : public HeadlessView {
 };
 
 /// For a sweep of many runs: one whole run with `choices` on a random source pinned to `seed`,
-/// without a log; appends the rows of its measures table (step 0 first, each with its line
-/// end, without the header kMeasures.Header()) to `rows`.
-void AppendRunMeasures(const Choices& choices, std::uint64_t seed, std::string& rows);
+/// without a log; adds the rows of its measures table (step 0 first, in the columns of
+/// kMeasures.Columns()) to `rows` as values.
+void AppendRunMeasures(const Choices& choices, std::uint64_t seed, common::TableRows& rows);
 
 }  // namespace walkflow

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "canvas/drawn_picture.h"
+#include "core/table_rows.h"
 #include "corridor_view.h"
 #include "measures.h"
 #include "run_state.h"
@@ -16,11 +17,14 @@ namespace walkflow {
 class StatsTable {
   public:
     explicit StatsTable(std::ostream& out);
+    /// The same rows added to `rows` as values, without the header (a sweep's run).
+    explicit StatsTable(common::TableRows& rows);
     /// Writes the row of step run.stepCounter (0: the start positions).
     void StepDone(const RunState& run, const World& world);
 
   private:
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
+    common::TableRows* rows_ = nullptr;
     MeasuresRecorder recorder_;
     std::string row_;
 };

@@ -9,7 +9,7 @@ namespace walkflow {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
     return std::make_unique<common::TableAdapter<Choices>>("walkflow", kParameters,
-                                                           [] { return kMeasures.Header(); }, AppendRunMeasures,
+                                                           [] { return kMeasures.Columns(); }, AppendRunMeasures,
                                                            kSteps.option);
 }
 

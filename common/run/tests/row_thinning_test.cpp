@@ -34,6 +34,29 @@ TEST(RowThinning, AWholeRunKeepsEveryNthRowAndTheLast) {
     }
 }
 
+// A sweep thins a run's rows as values: the rows kept are the ones the text keeps, and rows
+// before the run's are left alone.
+TEST(RowThinning, ARunsRowsAsValuesKeepWhatTheirTextKeeps) {
+    for (const auto& c : kCases) {
+        for (const std::size_t earlier : {0, 2}) {
+            common::TableRows rows;
+            for (std::size_t i = 0; i < earlier; ++i) rows.Integer(5).Text("earlier").EndRow();
+            for (std::size_t at = 0; at < c.rows.size();) {
+                const std::size_t end = c.rows.find('\n', at);
+                rows.AddCsvLine(std::string_view(c.rows).substr(at, end - at));
+                at = end + 1;
+            }
+            common::ThinRunRows(rows, c.thinning, earlier);
+            std::string kept;
+            rows.AppendCsv(kept);
+            std::string before;
+            for (std::size_t i = 0; i < earlier; ++i) before += "5,earlier\n";
+            EXPECT_EQ(kept, before + c.kept)
+                << "every " << c.thinning.every << " final " << c.thinning.finalOnly;
+        }
+    }
+}
+
 TEST(RowThinning, AStreamedTableKeepsTheHeaderAndTheSameRows) {
     for (const auto& c : kCases) {
         std::ostringstream target;

@@ -30,7 +30,11 @@ class TwoParameters : public common::experiment::Adapter {
   public:
     std::string_view Program() const override { return "normgrid"; }
     const std::vector<Parameter>& Parameters() const override { return parameters_; }
-    std::string_view StatsHeader() const override { return "round,kept,agreement"; }
+    common::TableSchema StatsColumns() const override {
+        return common::TableSchema({{"round", common::ColumnKind::kInteger},
+                                    {"kept", common::ColumnKind::kInteger},
+                                    {"agreement", common::ColumnKind::kReal}});
+    }
     std::unique_ptr<common::experiment::Runner> NewRunner() const override { return nullptr; }
 
   private:
@@ -805,7 +809,8 @@ class NotingToy : public common::experiment::testing::ToyAdapter {
           public:
             Noting(std::unique_ptr<Runner> inner, std::vector<long long>& steps, std::mutex& lock)
                 : inner_(std::move(inner)), steps_(steps), lock_(lock) {}
-            void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
+            void Run(const Settings& settings, std::uint64_t seed,
+                     common::TableRows& rows) override {
                 {
                     const std::lock_guard<std::mutex> noting(lock_);
                     steps_.push_back(settings.Integer("steps"));

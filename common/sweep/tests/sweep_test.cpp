@@ -560,6 +560,28 @@ TEST_F(Sweep, ThreadsThatCannotStartAreDoneWithout) {
 }
 #endif
 
+// A run whose rows do not fit the program's columns stops the sweep with one line, before a
+// row of it reaches the file: a file's rows always have the header's fields.
+TEST_F(Sweep, ARunWhoseRowsDoNotFitTheColumnsStopsTheSweep) {
+    class WiderColumns : public testing::ToyAdapter {
+      public:
+        TableSchema StatsColumns() const override {
+            TableSchema columns = ToyAdapter::StatsColumns();
+            columns.Add("extra", ColumnKind::kInteger);
+            return columns;
+        }
+    };
+    const WiderColumns wider;
+    std::ostringstream out;
+    const fs::path file = File("wider.csv");
+    EXPECT_EQ(RunSweepCommand(wider, Join(kSweep, {"--jobs", "1", "--out", file}), out, err_), 1);
+    EXPECT_NE(err_.str().find("toy: run 0: run 0 gave a row of 3 values where the table has 4 "
+                              "columns; "),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Read(file), "run,replicate,seed,shape,noisy,steps,rate,step,value,label,extra\n");
+}
+
 struct BadCase {
     Args args;
     const char* says;

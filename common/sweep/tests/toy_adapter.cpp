@@ -1,16 +1,14 @@
 #include "sweep/tests/toy_adapter.h"
 
-#include <cstdio>
-
 namespace common::experiment::testing {
 namespace {
 
 class ToyRunner : public Runner {
   public:
     explicit ToyRunner(const ToyAdapter& adapter) : adapter_(adapter) {}
-    void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
+    void Run(const Settings& settings, std::uint64_t seed, TableRows& rows) override {
         if (adapter_.onRun) adapter_.onRun();
-        rows += ToyRows(settings, seed);
+        AddToyRows(settings, seed, rows);
     }
 
   private:
@@ -30,6 +28,14 @@ std::unique_ptr<Runner> ToyAdapter::NewRunner() const {
 }
 
 std::string ToyRows(const Settings& settings, std::uint64_t seed) {
+    TableRows rows;
+    AddToyRows(settings, seed, rows);
+    std::string text;
+    rows.AppendCsv(text);
+    return text;
+}
+
+void AddToyRows(const Settings& settings, std::uint64_t seed, TableRows& rows) {
     std::uint64_t state = seed ^ (static_cast<std::uint64_t>(settings.Item("shape")) << 40);
     const auto next = [&state] {  // SplitMix64
         std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -37,17 +43,12 @@ std::string ToyRows(const Settings& settings, std::uint64_t seed) {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
     };
-    std::string rows;
     double value = settings.Real("rate");
     for (long long step = 0; step <= settings.Integer("steps"); ++step) {
         value = value * 0.9 +
                 static_cast<double>(next() >> 11) * 0x1.0p-53 * (settings.On("noisy") ? 0.5 : 0.1);
-        char row[96];
-        std::snprintf(row, sizeof row, "%lld,%.6f,%s\n", step, value,
-                      settings.Text("shape").c_str());
-        rows += row;
+        rows.Integer(step).Real(value).Text(settings.Text("shape")).EndRow();
     }
-    return rows;
 }
 
 }  // namespace common::experiment::testing

@@ -16,7 +16,11 @@ class ToyAdapter : public Adapter {
     ToyAdapter();
     std::string_view Program() const override { return "toy"; }
     const std::vector<Parameter>& Parameters() const override { return parameters_; }
-    std::string_view StatsHeader() const override { return "step,value,label"; }
+    TableSchema StatsColumns() const override {
+        return TableSchema({{"step", ColumnKind::kInteger},
+                            {"value", ColumnKind::kReal},
+                            {"label", ColumnKind::kText}});
+    }
     std::unique_ptr<Runner> NewRunner() const override;
     std::string_view LengthParameter() const override { return "steps"; }
 
@@ -27,7 +31,9 @@ class ToyAdapter : public Adapter {
     std::vector<Parameter> parameters_;
 };
 
-/// The toy's rows for one run (what a runner appends).
+/// The toy's rows for one run as CSV lines (what a runner adds, as a sweep writes it).
 std::string ToyRows(const Settings& settings, std::uint64_t seed);
+/// The toy's rows for one run, added to `rows` (what a runner adds).
+void AddToyRows(const Settings& settings, std::uint64_t seed, TableRows& rows);
 
 }  // namespace common::experiment::testing

@@ -37,7 +37,13 @@ class WithoutLabel : public Adapter {
     explicit WithoutLabel(const Adapter& toy) : toy_(toy) {}
     std::string_view Program() const override { return toy_.Program(); }
     const std::vector<Parameter>& Parameters() const override { return toy_.Parameters(); }
-    std::string_view StatsHeader() const override { return "step,value"; }
+    common::TableSchema StatsColumns() const override {
+        common::TableSchema columns;
+        const common::TableSchema whole = toy_.StatsColumns();
+        for (std::size_t column = 0; column + 1 < whole.Size(); ++column)
+            columns.Add(whole[column].name, whole[column].kind);
+        return columns;
+    }
     std::unique_ptr<Runner> NewRunner() const override {
         return std::make_unique<Cut>(toy_.NewRunner());
     }
@@ -47,19 +53,20 @@ class WithoutLabel : public Adapter {
     class Cut : public Runner {
       public:
         explicit Cut(std::unique_ptr<Runner> toy) : toy_(std::move(toy)) {}
-        void Run(const Settings& settings, std::uint64_t seed, std::string& rows) override {
-            std::string whole;
-            toy_->Run(settings, seed, whole);
-            for (std::size_t at = 0; at < whole.size();) {
-                const std::size_t end = whole.find('\n', at);
-                rows.append(whole, at, whole.rfind(',', end) - at);
-                rows += '\n';
-                at = end + 1;
+        void Run(const Settings& settings, std::uint64_t seed, common::TableRows& rows) override {
+            whole_.Clear();
+            toy_->Run(settings, seed, whole_);
+            for (std::size_t row = 0; row < whole_.Size(); ++row) {
+                const auto cells = whole_[row];
+                for (std::size_t column = 0; column + 1 < cells.Size(); ++column)
+                    rows.Text(cells[column]);
+                rows.EndRow();
             }
         }
 
       private:
         std::unique_ptr<Runner> toy_;
+        common::TableRows whole_;
     };
     const Adapter& toy_;
 };

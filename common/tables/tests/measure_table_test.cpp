@@ -45,6 +45,31 @@ TEST(MeasureTable, HeaderAndRowsFollowTheTable) {
     EXPECT_EQ(rows, "0,,2000,,0.500000\n1,12,2000,0.250000,1.000000\n");
 }
 
+// A sweep's rows as values: the columns are the header's, counts whole numbers, and the cells
+// the fields that --stats writes.
+TEST(MeasureTable, ColumnsAndCellsAreTheHeaderAndTheRows) {
+    const common::TableSchema columns = kTable.Columns();
+    EXPECT_EQ(columns.Header(), kTable.Header());
+    const std::vector<common::ColumnKind> kinds = {
+        common::ColumnKind::kInteger, common::ColumnKind::kInteger, common::ColumnKind::kInteger,
+        common::ColumnKind::kReal, common::ColumnKind::kReal};
+    ASSERT_EQ(columns.Size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(columns[i].kind, kinds[i]) << i;
+
+    const Row rows[] = {
+        {.round = 0, .movers = {}, .residents = 2000, .similar = {}, .content = 0.5},
+        {.round = 1, .movers = 12, .residents = 3, .similar = 0.25, .content = -1e-9}};
+    std::string text, fromCells;
+    common::TableRows cells;
+    for (const Row& row : rows) {
+        kTable.AppendRow(text, row);
+        kTable.AppendCells(cells, row);
+    }
+    cells.AppendCsv(fromCells);
+    EXPECT_EQ(fromCells, text);
+    EXPECT_EQ(cells[1].Size(), columns.Size());
+}
+
 TEST(MeasureTable, ValuesAreNumbersAndNaNWhereNone) {
     const auto none =
         kTable.Values({.round = 0, .movers = {}, .residents = 7, .similar = {}, .content = 0.5});
@@ -108,6 +133,12 @@ TEST(MeasureTable, AGroupsMeasuresAreReportedOnlyWhenChosen) {
         std::string rows;
         kGrouped.AppendRow(rows, row);
         EXPECT_EQ(rows, c.row);
+        EXPECT_EQ(kGrouped.Columns().Header(), c.header);
+        common::TableRows cells;
+        kGrouped.AppendCells(cells, row);
+        std::string fromCells;
+        cells.AppendCsv(fromCells);
+        EXPECT_EQ(fromCells, c.row);
         EXPECT_EQ(kGrouped.Values(row).size(), c.values);
     }
     common::ChosenMeasureGroups().Choose({});

@@ -134,13 +134,17 @@ TEST(ParameterOptions, TheWindowTakesEveryValueARunTakes) {
 
 std::vector<Choices> swept;
 
-void Record(const Choices& choices, std::uint64_t /*seed*/, std::string& rows) {
+void Record(const Choices& choices, std::uint64_t /*seed*/, common::TableRows& rows) {
     swept.push_back(choices);
-    rows += "row\n";
+    rows.Text("row").EndRow();
 }
 
 TEST(TableAdapter, TheSweepsParametersAreTheTables) {
-    const common::TableAdapter<Choices> adapter("toy", kTable, "round,x", Record);
+    const common::TableAdapter<Choices> adapter(
+        "toy", kTable,
+        common::TableSchema(
+            {{"round", common::ColumnKind::kInteger}, {"x", common::ColumnKind::kReal}}),
+        Record);
     const auto& parameters = adapter.Parameters();
     ASSERT_EQ(parameters.size(), kTable.Size());
     std::string names, initials;
@@ -154,9 +158,11 @@ TEST(TableAdapter, TheSweepsParametersAreTheTables) {
     EXPECT_EQ(parameters[1].Allowed(), "one of one, two");
 
     swept.clear();
-    std::string rows;
+    common::TableRows cells;
     const common::experiment::Settings settings(parameters, {"7", "two", "on", "on", "150"});
-    adapter.NewRunner()->Run(settings, 1, rows);
+    adapter.NewRunner()->Run(settings, 1, cells);
+    std::string rows;
+    cells.AppendCsv(rows);
     ASSERT_EQ(swept.size(), 1u);
     EXPECT_EQ(swept[0].rounds, 7);
     EXPECT_EQ(swept[0].form, Form::kTwo);
