@@ -1,6 +1,6 @@
 // normgrid, the adjustment simulation: agents on a wrap-around grid adjust their strategies to their
 // neighbours. Its one description, handed to the shared entry
-// (ui/program_entry.h), which runs it with or without its window or as a sweep.
+// (app/program_entry.h), which runs it with or without its window or as a sweep.
 
 #include "choices.h"
 #include "form1.h"

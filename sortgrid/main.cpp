@@ -1,6 +1,6 @@
 // sortgrid, the segregation simulation: residents of two groups move to vacant cells until they
 // are content with their neighbours. Its one description, handed to the shared entry
-// (ui/program_entry.h), which runs it with or without its window or as a sweep.
+// (app/program_entry.h), which runs it with or without its window or as a sweep.
 
 #include "choices.h"
 #include "form1.h"

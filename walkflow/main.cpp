@@ -1,5 +1,5 @@
 // walkflow: two crowds walk towards each other through a corridor. Its one description, handed to
-// the shared entry (ui/program_entry.h), which runs it with or without its window or as a sweep.
+// the shared entry (app/program_entry.h), which runs it with or without its window or as a sweep.
 
 #include "choices.h"
 #include "form1.h"
