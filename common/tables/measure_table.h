@@ -179,20 +179,7 @@ struct MeasureTable {
 
     /// Adds the row of `row` to `rows` in the columns' order, the values AppendRow writes.
     void AppendCells(TableRows& rows, const Row& row) const {
-        rows.Integer(row.*unitField);
-        for (const Measure<Row>& measure : measures) {
-            if (!Reported(measure)) continue;
-            std::visit(
-                [&](auto field) {
-                    using Value = std::remove_cvref_t<decltype(row.*field)>;
-                    if constexpr (std::is_same_v<Value, int> ||
-                                  std::is_same_v<Value, std::optional<int>>)
-                        rows.Integer(row.*field);
-                    else
-                        rows.Real(row.*field);
-                },
-                measure.field);
-        }
+        PutCells(rows, row);
         rows.EndRow();
     }
 
@@ -200,7 +187,15 @@ struct MeasureTable {
     /// they are, reals with six decimals, nothing where a measure has no value.
     void AppendRow(std::string& out, const Row& row) const {
         CsvLine line;
-        line.Integer(row.*unitField);
+        PutCells(line, row);
+        line.AppendTo(out);
+    }
+
+    /// Puts the row's cells into `cells` (a TableRows or a CsvLine) in the columns' order: the
+    /// unit's number, then each reported measure, counts as integers and the rest as reals.
+    template <typename Cells>
+    void PutCells(Cells& cells, const Row& row) const {
+        cells.Integer(row.*unitField);
         for (const Measure<Row>& measure : measures) {
             if (!Reported(measure)) continue;
             std::visit(
@@ -208,13 +203,12 @@ struct MeasureTable {
                     using Value = std::remove_cvref_t<decltype(row.*field)>;
                     if constexpr (std::is_same_v<Value, int> ||
                                   std::is_same_v<Value, std::optional<int>>)
-                        line.Integer(row.*field);
+                        cells.Integer(row.*field);
                     else
-                        line.Real(row.*field);
+                        cells.Real(row.*field);
                 },
                 measure.field);
         }
-        line.AppendTo(out);
     }
 
     /// The reported measures of `row` as numbers in the header's order, NaN where a measure
