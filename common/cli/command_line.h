@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/invocation.h"
+#include "cli/output_options.h"
 #include "core/quoted.h"
 
 namespace CLI {
@@ -64,6 +66,18 @@ class CommandLine {
     /// `--name VALUE`, which may be given again and again: `values` holds every VALUE in turn.
     void AddRepeatable(const std::string& name, const std::string& valueName,
                        const std::string& help, std::vector<std::string>& values);
+    /// The options of a run's outputs, each made from its entry of the outputs' table
+    /// (cli/output_options.h): as AddFile, AddNumber, AddFlag and AddValue, the option named by
+    /// the entry and left out of a movie's caption as the entry says.
+    void AddOutputFile(const cli::OutputOption& output, const std::string& help,
+                       std::string& path);
+    void AddOutputNumber(const cli::OutputOption& output, const std::string& help, double low,
+                         double high, bool whole, double& value);
+    void AddOutputFlag(const cli::OutputOption& output, const std::string& help, bool& value);
+    void AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
+                        const std::string& help,
+                        std::function<std::string(const std::string&)> check,
+                        std::string& value);
     /// The arguments that are no option, in turn.
     void AddArguments(const std::string& name, const std::string& help,
                       std::vector<std::string>& values);
@@ -80,8 +94,17 @@ class CommandLine {
 
     /// Parses the arguments. Returns nothing when the program should go on, or the status to
     /// exit with: 0 after `--help` (printed to `out`), 2 after bad input (one line on `err`).
+    std::optional<int> Parse(const std::vector<std::string>& words, std::ostream& out,
+                             std::ostream& err);
     std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out,
                              std::ostream& err);
+    /// Parses the arguments of `invocation`'s mode (Invocation::ModeArguments) as Parse does,
+    /// and on success fills in its options given, and makes it a run when `--headless` is given.
+    std::optional<int> Parse(cli::Invocation& invocation, std::ostream& out, std::ostream& err);
+
+    /// The options given, in the order given; known once Parse has read them (and before the
+    /// AfterParse steps run).
+    const std::vector<cli::GivenOption>& Given() const { return given_; }
 
     bool Headless() const { return headless_; }
     /// The seed given with `--seed`, or nothing when the run is to be seeded from the clock.
@@ -89,6 +112,7 @@ class CommandLine {
 
   private:
     int Fail(const std::string& message, std::ostream& err) const;
+    void ReadGiven();
 
     std::string program_;
     std::unique_ptr<CLI::App> app_;
@@ -101,6 +125,8 @@ class CommandLine {
     std::vector<std::function<void()>> afterParse_;
     std::vector<std::function<std::string(bool)>> checks_;
     std::vector<std::string> repeatable_;  // options that may be given more than once
+    std::vector<std::string> uncaptioned_;  // options a movie's caption leaves out
+    std::vector<cli::GivenOption> given_;
     std::string helpText_;                 // empty: made from the options
     std::string helpCommand_;
     std::string unknownHint_;

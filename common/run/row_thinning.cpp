@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "cli/command_line.h"
 #include "core/quoted.h"
 
 namespace common {
@@ -28,6 +29,33 @@ std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error) 
         return std::nullopt;
     }
     return RowThinning{every, false};
+}
+
+RowThinning RowThinningOptions::Thinning() const {
+    std::string error;
+    const auto read = every.empty() ? std::nullopt : ReadEvery(every, error);
+    return RowThinning{read ? read->every : 1, finalOnly};
+}
+
+void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options, bool help) {
+    commandLine.AddOutputValue(
+        cli::kEveryOutput, "NUMBER",
+        help ? "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and the last (a whole "
+               "number from 1 to " + std::to_string(kLongestEvery) + ")"
+             : std::string("keep the rows of rounds (steps) 0, N, 2N, ... and each run's last"),
+        [](const std::string& text) {
+            std::string error;
+            return ReadEvery(text, error) ? std::string() : error;
+        },
+        options.every);
+    commandLine.AddOutputFlag(cli::kFinalOutput,
+                              help ? "With --stats: keep only the run's last row"
+                                   : "keep only each run's last row",
+                              options.finalOnly);
+    commandLine.AddCheck([&options](bool) {
+        return !options.every.empty() && options.finalOnly ? std::string(kEveryWithFinal)
+                                                           : std::string();
+    });
 }
 
 void ThinRunRows(std::string& rows, const RowThinning& thinning) {

@@ -136,10 +136,15 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.AddFlag("merge", "join the shards' files into --out", options.merge);
     AddMeasureGroupsOption(line, ChosenMeasureGroups().Available());
     line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
+    RowThinningOptions thinning;
+    AddRowThinningOptions(line, thinning, false);
     line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
 
     std::vector<bool> fixed(parameters.size(), false);
     line.AddCheck([&](bool) -> std::string {
+        // Known even when a check below refuses the options (a report is checked regardless).
+        options.shardGiven = !shard.empty();
+        options.thinning = thinning.Thinning();
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             if (given[i].empty()) continue;
             std::string error;
@@ -226,9 +231,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
             << '\n';
         return CommandLine::kUsageError;
     }
-    std::vector<const char*> argv;
-    for (const auto& word : words) argv.push_back(word.c_str());
-    if (auto status = line.Parse(static_cast<int>(argv.size()), argv.data(), out, err)) {
+    if (auto status = line.Parse(words, out, err)) {
         if (*status == 0) options.help = true;
         return status;
     }

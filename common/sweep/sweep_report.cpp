@@ -13,6 +13,7 @@
 #include "core/csv_line.h"
 #include "sweep/dry_run_plan.h"
 #include "io/output_file.h"
+#include "cli/invocation.h"
 #include "io/record.h"
 #include "sweep/resume_from_record.h"
 #include "sweep/sweep_check.h"
@@ -276,34 +277,42 @@ int RunSweepWithReport(
     if (auto rebuilt = RebuildFromRecord(programAdapter, args, command, error)) {
         args = std::move(rebuilt->args);
         fullCommand = std::move(rebuilt->command);
-        KeepProgramCommand(fullCommand);  // the new record holds the whole sweep again
+        cli::KeepRecordCommand(fullCommand);  // the new record holds the whole sweep again
     } else if (!error.empty()) {
         err << program << ": " << error << '\n';
         return 2;
     }
-    const auto thinning = TakeRowThinning(args, error);
-    auto options = thinning ? TakeSweepReportOptions(args, error) : std::nullopt;
+    auto options = TakeSweepReportOptions(args, error);
     if (!options) {
         err << program << ": " << error << " (see " << program << " --sweep --help)\n";
         return 2;
     }
-    const ThinnedAdapter thinned(programAdapter, *thinning);
+    // The sweep's options read once here for what the report and the plan need; options that
+    // the sweep refuses are left for it to report.
+    experiment::SweepOptions parsed;
+    std::ostringstream quiet;
+    const auto parseStatus =
+        experiment::ParseSweepOptions(program, programAdapter.Parameters(), args, parsed, quiet,
+                                      quiet);
+    // Refused options go on to the sweep, which says what is wrong with them.
+    const bool refused = parseStatus && *parseStatus != 0;
+    const RowThinning thinning = refused ? RowThinning{} : parsed.thinning;
+    const ThinnedAdapter thinned(programAdapter, thinning);
     const experiment::Adapter& adapter =
-        thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
+        thinning.KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
     // A dry run makes the same checks as the sweep (the report's options too), then prints the
     // plan instead of running.
-    const bool plan = std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
-                      std::find(args.begin(), args.end(), "--help") == args.end() &&
-                      std::find(args.begin(), args.end(), "--merge") == args.end();
+    const bool help = parseStatus && *parseStatus == 0;
+    const bool plan = !refused && parsed.dryRun && !help && !parsed.merge;
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
         if (!plan) return run(adapter, sweepArgs, out);
         std::ostringstream count;  // the sweep checks the options and counts the runs
         const int status = run(adapter, sweepArgs, count);
         if (status != 0) return status;
-        out << DryRunPlan(programAdapter, sweepArgs, *thinning);
+        out << DryRunPlan(programAdapter, parsed);
         return 0;  // the program's entry checks that standard output took it
     };
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    if (help) {
         const int status = sweep(args);
         out << "\nFewer rows, a summary and a plot:\n"
                "  --every N              keep the rows of rounds (steps) 0, N, 2N, ... and each "
@@ -326,35 +335,22 @@ int RunSweepWithReport(
     }
     const bool report =
         !options->summary.empty() || !options->plot.empty() || !options->plotMeasure.empty();
-    std::string data;
-    bool shard = false, dryRun = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size()) data = args[i + 1];
-        if (args[i].starts_with("--out=")) data = args[i].substr(6);
-        shard = shard || args[i] == "--shard" || args[i].starts_with("--shard=");
-        dryRun = dryRun || args[i] == "--dry-run";
-        options->overwrite = options->overwrite || args[i] == "--overwrite";
-    }
+    const std::string& data = parsed.out;
+    options->overwrite = options->overwrite || parsed.overwrite;
     if (report) {
         // Every check on the report's files before the first run (a dry run makes the same).
         std::string problem;
-        if (shard)
+        if (parsed.shardGiven)
             problem = "--summary and --plot take the whole sweep: give them to --merge, or use "
                       "--summarize on the merged file";
         else if (data == "-")
             problem = "--summary and --plot read the sweep's file back: give --out FILE";
         if (problem.empty() && !data.empty()) {
-            experiment::SweepOptions parsed;
-            std::ostringstream quiet;  // the sweep itself reports bad options
-            std::optional<std::vector<std::string>> varied;
-            if (!experiment::ParseSweepOptions(program, adapter.Parameters(), args, parsed,
-                                               quiet, quiet)) {
-                varied.emplace();
-                for (const auto& axis : parsed.axes)
-                    if (axis.values.size() > 1)
-                        varied->push_back(adapter.Parameters()[axis.parameter].column);
-            }
-            problem = CheckSweepReportOptions(adapter, *options, data, varied ? &*varied : nullptr);
+            std::vector<std::string> varied;
+            for (const auto& axis : parsed.axes)
+                if (axis.values.size() > 1)
+                    varied.push_back(adapter.Parameters()[axis.parameter].column);
+            problem = CheckSweepReportOptions(adapter, *options, data, refused ? nullptr : &varied);
         }
         if (!problem.empty()) {
             err << program << ": " << problem << '\n';
@@ -363,8 +359,17 @@ int RunSweepWithReport(
     }
     if (!report) return sweep(args);
     const int status = sweep(args);
-    if (status != 0 || dryRun || data.empty()) return status;
+    if (status != 0 || parsed.dryRun || data.empty()) return status;
     return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
+}
+
+int RunSweepWithReport(
+    const experiment::Adapter& adapter, const cli::Invocation& invocation,
+    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
+                            std::ostream&)>& sweep,
+    std::ostream& out, std::ostream& err) {
+    return RunSweepWithReport(adapter, invocation.ModeArguments(), invocation.command, sweep, out,
+                              err);
 }
 
 int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cli/invocation.h"
 #include "io/version.h"
 
 namespace common::ui {
@@ -436,7 +437,7 @@ std::optional<Record> SimulationForm::SaveRecord() const {
     Record record;
     record.program = recordProgram_;
     record.version = std::string(Version());
-    record.command = ProgramCommand();
+    record.command = cli::RecordCommand();
     record.parameters =
         runStarted_.empty() && recordParameters_ ? recordParameters_() : runParameters_;
     const std::string now = UtcTimestamp(std::chrono::system_clock::now());

@@ -42,7 +42,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     std::optional<common::RunMovie> movie;
     if (!options.movie.path.empty()) {
         movie.emplace("normgrid", options.movie, "round",
-                      common::MovieCaptionParameters(common::ProgramCommand()));
+                      options.movie.captionParameters);
     }
     std::optional<common::GridOutput> grid;
     if (!options.grid.path.empty()) {
