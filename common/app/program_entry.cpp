@@ -145,7 +145,9 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         if (const std::string name =
                 cli::FirstOptionAmong(invocation, experiment::SweepOnlyOptions());
             !name.empty()) {
-            if (summarize && (name == "--out" || name == "--plot" || name == "--plot-measure")) {
+            const std::vector<std::string> summaryOwn = {"--out", "--plot", "--plot-measure"};
+            if (summarize &&
+                std::find(summaryOwn.begin(), summaryOwn.end(), name) != summaryOwn.end()) {
                 err << info.name << ": --summarize must come first: " << info.name
                     << " --summarize SWEEP.csv --out FILE|-\n";
             } else {

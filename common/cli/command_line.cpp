@@ -232,6 +232,14 @@ int CommandLine::Fail(const std::string& message, std::ostream& err) const {
     return kUsageError;
 }
 
+void CommandLine::SetBareValue(const std::string& name, std::string value) {
+    bareValues_.emplace_back("--" + name, std::move(value));
+}
+
+void CommandLine::RefuseWithHelp(const std::string& name, std::string message) {
+    refusedWithHelp_.emplace_back("--" + name, std::move(message));
+}
+
 void CommandLine::AddHelpText(const std::string& text) {
     app_->footer(text);
 }
@@ -274,8 +282,20 @@ std::optional<int> CommandLine::Parse(cli::Invocation& invocation, std::ostream&
     return std::nullopt;
 }
 
-std::optional<int> CommandLine::Parse(const std::vector<std::string>& words, std::ostream& out,
+std::optional<int> CommandLine::Parse(const std::vector<std::string>& given, std::ostream& out,
                                       std::ostream& err) {
+    std::vector<std::string> words;
+    bool help = false;
+    for (const std::string& word : given) {
+        help = help || (!words.empty() && word == "--help");
+        words.push_back(word);
+        for (const auto& [name, value] : bareValues_)
+            if (words.size() > 1 && word == name) words.back() += "=" + value;
+    }
+    for (const auto& [name, message] : refusedWithHelp_) {
+        if (help && std::find(words.begin() + 1, words.end(), name) != words.end())
+            return Fail(message, err);
+    }
     std::vector<const char*> pointers;
     for (const std::string& word : words) pointers.push_back(word.c_str());
     return Parse(static_cast<int>(pointers.size()), pointers.data(), out, err);

@@ -86,6 +86,11 @@ class CommandLine {
     void SetHelp(std::string text, std::string helpCommand);
     /// Added to the message about an unknown option ("; the parameters are ...").
     void SetUnknownOptionHint(std::string hint);
+    /// `--name` given alone stands for `--name=VALUE` (a switch parameter of a sweep alone is on).
+    void SetBareValue(const std::string& name, std::string value);
+    /// `--help` given with `--name` is bad input, `message` saying why (help text is no answer
+    /// to a script that asked for `--name`).
+    void RefuseWithHelp(const std::string& name, std::string message);
     /// `text` is shown at the end of --help, after the options.
     void AddHelpText(const std::string& text);
     /// `step` runs after a successful Parse, in the order the steps were added (for example to
@@ -126,6 +131,8 @@ class CommandLine {
     std::vector<std::function<std::string(bool)>> checks_;
     std::vector<std::string> repeatable_;  // options that may be given more than once
     std::vector<std::string> uncaptioned_;  // options a movie's caption leaves out
+    std::vector<std::pair<std::string, std::string>> bareValues_;     // SetBareValue
+    std::vector<std::pair<std::string, std::string>> refusedWithHelp_;  // RefuseWithHelp
     std::vector<cli::GivenOption> given_;
     std::string helpText_;                 // empty: made from the options
     std::string helpCommand_;

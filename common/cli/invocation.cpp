@@ -52,6 +52,71 @@ bool HasArgument(const Invocation& invocation, std::string_view word) {
                invocation.command.end();
 }
 
+std::vector<GivenOption> SplitOptions(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& switches,
+                                      std::vector<std::string>& loose) {
+    std::vector<GivenOption> options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) {
+            loose.push_back(arg);
+            continue;
+        }
+        GivenOption given;
+        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+            given.name = arg.substr(2, equals - 2);
+            given.value = arg.substr(equals + 1);
+        } else {
+            given.name = arg.substr(2);
+            given.isSwitch = true;
+            const bool isSwitch = std::find(switches.begin(), switches.end(), arg) != switches.end();
+            if (!isSwitch && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                given.value = args[++i];
+                given.isSwitch = false;
+            }
+        }
+        options.push_back(std::move(given));
+    }
+    return options;
+}
+
+bool TakeValueOptions(std::vector<std::string>& args, const std::vector<std::string>& names,
+                      std::vector<std::string>& values, std::string& error) {
+    values.assign(names.size(), std::string());
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool taken = false;
+        for (std::size_t k = 0; k < names.size() && !taken; ++k) {
+            const std::string& name = names[k];
+            std::optional<std::string> value;
+            if (args[i] == name) {
+                if (i + 1 >= args.size() || args[i + 1].empty() ||
+                    (args[i + 1].starts_with("-") && args[i + 1] != "-")) {
+                    error = name + " needs a value";
+                    return false;
+                }
+                value = args[++i];
+            } else if (args[i].starts_with(name + "=")) {
+                value = args[i].substr(name.size() + 1);
+                if (value->empty()) {
+                    error = name + " needs a value";
+                    return false;
+                }
+            }
+            if (!value) continue;
+            if (!values[k].empty()) {
+                error = name + " is given twice";
+                return false;
+            }
+            values[k] = *value;
+            taken = true;
+        }
+        if (!taken) rest.push_back(args[i]);
+    }
+    args = std::move(rest);
+    return true;
+}
+
 std::string CaptionParameters(const std::vector<GivenOption>& given) {
     std::string parameters;
     for (const GivenOption& option : given) {

@@ -56,6 +56,22 @@ std::string FirstOptionAmong(const Invocation& invocation, const std::vector<std
 /// Whether `word` is one of the arguments (after the program).
 bool HasArgument(const Invocation& invocation, std::string_view word);
 
+/// The options among `args` (a sweep's arguments) as they are typed, without a parser's table:
+/// a value from `--name=VALUE`, or from the next argument when that is no option and `--name`
+/// is none of `switches` (with their dashes); an option without a value has isSwitch set.
+/// Arguments that are no option go to `loose`. For reading the options given against a record
+/// (a resume, a merge) before the sweep's parser reads the whole.
+std::vector<GivenOption> SplitOptions(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& switches,
+                                      std::vector<std::string>& loose);
+
+/// Takes the options `names` (with their dashes), each with its value as `--name VALUE` or
+/// `--name=VALUE`, out of `args`: `values[k]` is then the value of `names[k]`, or empty. A value
+/// is not empty and no option (`-` is a value). Returns false with `error` holding "NAME needs a
+/// value" or "NAME is given twice".
+bool TakeValueOptions(std::vector<std::string>& args, const std::vector<std::string>& names,
+                      std::vector<std::string>& values, std::string& error);
+
 /// The options given that a movie's caption names, as it shows them: "rounds 20  seed 3
 /// punishment" (two spaces between options, a switch by its name alone), in the order given.
 std::string CaptionParameters(const std::vector<GivenOption>& given);

@@ -38,7 +38,7 @@ struct SweepRecord {
 struct Record {
     std::string program;
     std::string version;
-    std::vector<std::string> command;                               // the arguments, argv[0] first
+    std::vector<std::string> command;                               // the arguments, the program first
     /// CSV column, value; in the JSON a swept parameter's value is the list of its axis' values
     /// (read back joined by commas).
     std::vector<std::pair<std::string, std::string>> parameters;

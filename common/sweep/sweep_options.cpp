@@ -212,25 +212,16 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     });
 
     // A switch parameter alone is on: `--noisy` is `--noisy=on`.
+    for (const auto& parameter : parameters) {
+        if (parameter.kind != Parameter::Kind::kSwitch) continue;
+        line.SetBareValue(parameter.name, "on");
+        if (parameter.column != parameter.name) line.SetBareValue(parameter.column, "on");
+    }
+    // --dry-run's answer is read by scripts: help text is no number of runs.
+    line.RefuseWithHelp("dry-run",
+                        "--help shows the options and --dry-run checks a sweep; give one of them");
     std::vector<std::string> words{std::string(program)};
-    bool help = false, dryRun = false;
-    for (const std::string& arg : args) {
-        const Parameter* parameter =
-            arg.starts_with("--") ? Find(parameters, arg.substr(2)) : nullptr;
-        words.push_back(parameter && parameter->kind == Parameter::Kind::kSwitch ? arg + "=on"
-                                                                                 : arg);
-        help = help || arg == "--help";
-        dryRun = dryRun || arg == "--dry-run";
-    }
-    if (help && dryRun) {
-        // --dry-run's answer is read by scripts: help text is no number of runs.
-        err << OneLineMessage(std::string(program) +
-                              ": --help shows the options and --dry-run checks a sweep; give one "
-                              "of them (see " +
-                              std::string(program) + " --sweep --help)")
-            << '\n';
-        return CommandLine::kUsageError;
-    }
+    words.insert(words.end(), args.begin(), args.end());
     if (auto status = line.Parse(words, out, err)) {
         if (*status == 0) options.help = true;
         return status;

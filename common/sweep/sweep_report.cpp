@@ -120,45 +120,13 @@ std::string DefaultPlotMeasure(const experiment::Adapter& adapter) {
 
 std::optional<SweepReportOptions> TakeSweepReportOptions(std::vector<std::string>& args,
                                                          std::string& error) {
+    std::vector<std::string> values;
+    if (!cli::TakeValueOptions(args, {"--summary", "--plot", "--plot-measure"}, values, error))
+        return std::nullopt;
     SweepReportOptions options;
-    const struct {
-        const char* name;
-        std::string SweepReportOptions::*field;
-    } kOptions[] = {{"--summary", &SweepReportOptions::summary},
-                    {"--plot", &SweepReportOptions::plot},
-                    {"--plot-measure", &SweepReportOptions::plotMeasure}};
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        bool taken = false;
-        for (const auto& option : kOptions) {
-            const std::string name = option.name;
-            std::optional<std::string> value;
-            if (args[i] == name) {
-                if (i + 1 >= args.size() || args[i + 1].empty() ||
-                    (args[i + 1].starts_with("-") && args[i + 1] != "-")) {
-                    error = name + " needs a value";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else if (args[i].starts_with(name + "=")) {
-                value = args[i].substr(name.size() + 1);
-                if (value->empty()) {
-                    error = name + " needs a value";
-                    return std::nullopt;
-                }
-            }
-            if (!value) continue;
-            if (!(options.*option.field).empty()) {
-                error = name + " is given twice";
-                return std::nullopt;
-            }
-            options.*option.field = *value;
-            taken = true;
-            break;
-        }
-        if (!taken) rest.push_back(args[i]);
-    }
-    args = std::move(rest);
+    options.summary = values[0];
+    options.plot = values[1];
+    options.plotMeasure = values[2];
     return options;
 }
 
@@ -381,7 +349,13 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
         return 2;
     };
     std::vector<std::string> rest = args;
-    const bool help = std::find(rest.begin(), rest.end(), "--help") != rest.end();
+    // The report's own options taken out, the rest read as typed: --out FILE, --overwrite and
+    // the sweep's file.
+    std::vector<std::string> loose;
+    const std::vector<cli::GivenOption> given = cli::SplitOptions(rest, {"--help"}, loose);
+    const bool help = std::any_of(given.begin(), given.end(), [](const cli::GivenOption& option) {
+        return option.name == "help" && option.isSwitch;
+    });
     if (help) {
         out << program << " --summarize SWEEP.csv --out FILE|- [--plot FILE.png|FILE.svg]"
             << " [--plot-measure NAME] [--overwrite]\n\n"
@@ -402,31 +376,32 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
     std::string error;
     auto options = TakeSweepReportOptions(rest, error);
     if (!options) return usage(error);
+    loose.clear();
     std::string data;
     std::string outPath;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const std::string& arg = rest[i];
-        if (arg == "--out" || arg.starts_with("--out=")) {
-            if (!outPath.empty()) return usage("--out is given twice");
-            if (arg == "--out") {
-                if (i + 1 >= rest.size() || rest[i + 1].empty())
-                    return usage("--out needs a file name, or - for standard output");
-                outPath = rest[++i];
-            } else {
-                outPath = arg.substr(6);
-                if (outPath.empty()) return usage("--out needs a file name, or - for standard output");
-            }
-        } else if (arg == "--overwrite") {
+    bool outGiven = false;
+    for (const cli::GivenOption& option : cli::SplitOptions(rest, {"--overwrite"}, loose)) {
+        if (option.name == "out") {
+            if (outGiven) return usage("--out is given twice");
+            outGiven = true;
+            outPath = option.value;
+            if (outPath.empty())
+                return usage("--out needs a file name, or - for standard output");
+        } else if (option.name == "overwrite" && option.isSwitch) {
             options->overwrite = true;
-        } else if (arg.starts_with("-") && arg != "-") {
+        } else {
+            return usage("unknown option --" + option.name +
+                         "; --summarize takes SWEEP.csv, --out, --plot, --plot-measure and "
+                         "--overwrite");
+        }
+    }
+    for (const std::string& arg : loose) {
+        if (arg.size() > 1 && arg.front() == '-')
             return usage("unknown option " + arg +
                          "; --summarize takes SWEEP.csv, --out, --plot, --plot-measure and "
                          "--overwrite");
-        } else if (!data.empty()) {
-            return usage("--summarize takes one sweep file; '" + arg + "' is a second");
-        } else {
-            data = arg;
-        }
+        if (!data.empty()) return usage("--summarize takes one sweep file; '" + arg + "' is a second");
+        data = arg;
     }
     if (data.empty()) return usage("--summarize needs the sweep's file: --summarize SWEEP.csv --out FILE|-");
     if (outPath.empty() && options->plot.empty())
