@@ -187,29 +187,31 @@ void CommandLine::AddRepeatable(const std::string& name, const std::string& valu
     app_->add_option("--" + name, values, help)->type_name(valueName)->allow_extra_args(false);
 }
 
-void CommandLine::AddOutputFile(const cli::OutputOption& output, const std::string& help,
-                                std::string& path) {
-    AddFile(std::string(output.name), help, path);
+void CommandLine::AddOutputFile(const cli::OutputOption& output, std::string& path,
+                                std::initializer_list<cli::HelpFill> fills) {
+    AddFile(std::string(output.name), cli::OutputHelp(output, fills), path);
     if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
 }
 
-void CommandLine::AddOutputNumber(const cli::OutputOption& output, const std::string& help,
-                                  double low, double high, bool whole, double& value) {
-    AddNumber(std::string(output.name), help, low, high, whole, value);
+void CommandLine::AddOutputNumber(const cli::OutputOption& output, double low, double high,
+                                  bool whole, double& value,
+                                  std::initializer_list<cli::HelpFill> fills) {
+    AddNumber(std::string(output.name), cli::OutputHelp(output, fills), low, high, whole, value);
     if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
 }
 
-void CommandLine::AddOutputFlag(const cli::OutputOption& output, const std::string& help,
-                                bool& value) {
-    AddFlag(std::string(output.name), help, value);
+void CommandLine::AddOutputFlag(const cli::OutputOption& output, bool& value,
+                                std::initializer_list<cli::HelpFill> fills) {
+    AddFlag(std::string(output.name), cli::OutputHelp(output, fills), value);
     if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
 }
 
 void CommandLine::AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
-                                 const std::string& help,
                                  std::function<std::string(const std::string&)> check,
-                                 std::string& value) {
-    AddValue(std::string(output.name), valueName, help, std::move(check), value);
+                                 std::string& value,
+                                 std::initializer_list<cli::HelpFill> fills) {
+    AddValue(std::string(output.name), valueName, cli::OutputHelp(output, fills),
+             std::move(check), value);
     if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -67,17 +68,18 @@ class CommandLine {
     void AddRepeatable(const std::string& name, const std::string& valueName,
                        const std::string& help, std::vector<std::string>& values);
     /// The options of a run's outputs, each made from its entry of the outputs' table
-    /// (cli/output_options.h): as AddFile, AddNumber, AddFlag and AddValue, the option named by
-    /// the entry and left out of a movie's caption as the entry says.
-    void AddOutputFile(const cli::OutputOption& output, const std::string& help,
-                       std::string& path);
-    void AddOutputNumber(const cli::OutputOption& output, const std::string& help, double low,
-                         double high, bool whole, double& value);
-    void AddOutputFlag(const cli::OutputOption& output, const std::string& help, bool& value);
+    /// (cli/output_options.h): as AddFile, AddNumber, AddFlag and AddValue, the option named and
+    /// its help worded by the entry (`fills` put in for its words in braces), and left out of a
+    /// movie's caption as the entry says.
+    void AddOutputFile(const cli::OutputOption& output, std::string& path,
+                       std::initializer_list<cli::HelpFill> fills = {});
+    void AddOutputNumber(const cli::OutputOption& output, double low, double high, bool whole,
+                         double& value, std::initializer_list<cli::HelpFill> fills = {});
+    void AddOutputFlag(const cli::OutputOption& output, bool& value,
+                       std::initializer_list<cli::HelpFill> fills = {});
     void AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
-                        const std::string& help,
                         std::function<std::string(const std::string&)> check,
-                        std::string& value);
+                        std::string& value, std::initializer_list<cli::HelpFill> fills = {});
     /// The arguments that are no option, in turn.
     void AddArguments(const std::string& name, const std::string& help,
                       std::vector<std::string>& values);

@@ -55,39 +55,22 @@ bool IsStream(const std::string& path) {
 
 void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double defaultFps,
                      std::string_view unit, MoviePicture picture) {
-    const std::string units = std::string(unit) + "s";
-    commandLine.AddOutputFile(cli::kMovieOutput,
-                        "With --headless: write a movie of the run to FILE, one frame per " +
-                            std::string(unit) + " from the start (" + std::string(unit) +
-                            " 0), each the picture of --picture; FILE ends in .mp4 (H.264), "
-                            ".webm (VP9) or .gif (every frame exact)",
-                        options.path);
+    const std::string fps = defaultFps == static_cast<int>(defaultFps)
+                                ? std::to_string(static_cast<int>(defaultFps))
+                                : std::to_string(defaultFps);
+    commandLine.AddOutputFile(cli::kMovieOutput, options.path, {{"unit", std::string(unit)}});
     // Given or not is told apart after parsing: 0 stands for "not given".
     options.every = 0;
     options.fps = 0;
     options.size = 0;
-    commandLine.AddOutputNumber(cli::kMovieEveryOutput,
-                          "With --movie: a frame every N " + units +
-                              ", and always the last "
-                              "(default 1)",
-                          1, kMaximumMovieEvery, true, options.every);
-    std::string fpsHelp = "With --movie: frames a second (default ";
-    fpsHelp += defaultFps == static_cast<int>(defaultFps)
-                   ? std::to_string(static_cast<int>(defaultFps))
-                   : std::to_string(defaultFps);
-    fpsHelp += "; a GIF at most 50)";
-    commandLine.AddOutputNumber(cli::kFpsOutput, fpsHelp, kMinimumFps, kMaximumFps, false, options.fps);
-    commandLine.AddOutputFlag(cli::kMovieCaptionOutput,
-                        "With --movie: a strip under the picture naming the program, the " +
-                            std::string(unit) + " and the chosen parameters",
-                        options.caption);
-    commandLine.AddOutputNumber(cli::kMovieSizeOutput,
-                          "With --movie: the longest side of the movie's frames in pixels "
-                          "(default " +
-                              std::to_string(kDefaultMovieSide) +
-                              "); a larger picture is sampled down to fit, each frame pixel one "
-                              "of the picture's",
-                          kSmallestMovieSide, kLargestMovieSide, true, options.size);
+    commandLine.AddOutputNumber(cli::kMovieEveryOutput, 1, kMaximumMovieEvery, true,
+                                options.every, {{"units", std::string(unit) + "s"}});
+    commandLine.AddOutputNumber(cli::kFpsOutput, kMinimumFps, kMaximumFps, false, options.fps,
+                                {{"fps", fps}});
+    commandLine.AddOutputFlag(cli::kMovieCaptionOutput, options.caption,
+                              {{"unit", std::string(unit)}});
+    commandLine.AddOutputNumber(cli::kMovieSizeOutput, kSmallestMovieSide, kLargestMovieSide,
+                                true, options.size, {{"size", std::to_string(kDefaultMovieSide)}});
     struct Given {
         bool every = false;
         bool fps = false;

@@ -39,18 +39,9 @@ std::string NpyHeader(std::uint64_t snapshots, int side) {
 }  // namespace
 
 void AddGridOptions(CommandLine& commandLine, GridOptions& options, std::string_view values) {
-    commandLine.AddOutputFile(cli::kGridOutput,
-                        "With --headless: write every cell of the world after the run to FILE: "
-                        "as CSV (round,row,column," +
-                            std::string(values) +
-                            ") or, for FILE.npy, as a NumPy array of 32-bit integers (snapshots, "
-                            "side, side) of the first of them",
-                        options.path);
+    commandLine.AddOutputFile(cli::kGridOutput, options.path, {{"values", std::string(values)}});
     auto every = std::make_shared<double>(0.0);
-    commandLine.AddOutputNumber(cli::kGridEveryOutput,
-                          "With --grid: also write the world after rounds 0, N, 2N, ... (and "
-                          "always the last)",
-                          1, 1e12, true, *every);
+    commandLine.AddOutputNumber(cli::kGridEveryOutput, 1, 1e12, true, *every);
     commandLine.AfterParse([every, &options] {
         if (*every > 0) options.every = static_cast<std::uint64_t>(*every);
     });

@@ -37,21 +37,15 @@ RowThinning RowThinningOptions::Thinning() const {
     return RowThinning{read ? read->every : 1, finalOnly};
 }
 
-void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options, bool help) {
+void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options) {
     commandLine.AddOutputValue(
         cli::kEveryOutput, "NUMBER",
-        help ? "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and the last (a whole "
-               "number from 1 to " + std::to_string(kLongestEvery) + ")"
-             : std::string("keep the rows of rounds (steps) 0, N, 2N, ... and each run's last"),
         [](const std::string& text) {
             std::string error;
             return ReadEvery(text, error) ? std::string() : error;
         },
-        options.every);
-    commandLine.AddOutputFlag(cli::kFinalOutput,
-                              help ? "With --stats: keep only the run's last row"
-                                   : "keep only each run's last row",
-                              options.finalOnly);
+        options.every, {{"longest", std::to_string(kLongestEvery)}});
+    commandLine.AddOutputFlag(cli::kFinalOutput, options.finalOnly);
     commandLine.AddCheck([&options](bool) {
         return !options.every.empty() && options.finalOnly ? std::string(kEveryWithFinal)
                                                            : std::string();

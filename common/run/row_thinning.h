@@ -45,11 +45,9 @@ struct RowThinningOptions {
 };
 
 /// Registers `--every N` (read by ReadEvery) and `--final` on `commandLine`, refusing both
-/// together (kEveryWithFinal): the one reading of them, for the single run (whose help `help`
-/// words it) and the sweep alike, so that a value is refused or taken with the same line in
-/// both.
-void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options,
-                           bool help = true);
+/// together (kEveryWithFinal): the one reading of them, for the single run and the sweep
+/// alike, so that a value is refused or taken with the same line in both.
+void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options);
 
 /// Thins one whole run's rows (lines ending in '\n', no header) in place.
 void ThinRunRows(std::string& rows, const RowThinning& thinning);

@@ -137,7 +137,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     AddMeasureGroupsOption(line, ChosenMeasureGroups().Available());
     line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
     RowThinningOptions thinning;
-    AddRowThinningOptions(line, thinning, false);
+    AddRowThinningOptions(line, thinning);
     line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
 
     std::vector<bool> fixed(parameters.size(), false);

@@ -19,12 +19,7 @@
 namespace walkflow {
 
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
-    commandLine.AddOutputFile(common::cli::kTrajectoryOutput,
-                        "With --headless: write every walker's position after every step to "
-                        "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start), or, "
-                        "for a FILE.txt, in the plain-text form PedPy and JuPedSim read (ID FR X "
-                        "Y Z in metres, the frame rate in the header)",
-                        options.trajectoryPath);
+    commandLine.AddOutputFile(common::cli::kTrajectoryOutput, options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
     common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step",
                             {"walkflow", [] {

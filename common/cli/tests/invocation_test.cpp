@@ -55,7 +55,7 @@ TEST(Invocation, TheCaptionNamesTheParametersAndNoOutput) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const auto& output = common::cli::kRunOutputs[i];
         if (output.file.empty()) continue;
-        line.AddOutputFile(output, "", paths[i]);
+        line.AddOutputFile(output, paths[i]);
         command.insert(command.end(), {"--" + std::string(output.name),
                                        "path-of-" + std::string(output.name)});
     }

@@ -542,9 +542,9 @@ std::string MovieCaptionParameters(const std::vector<std::string>& command) {
     commandLine.AddNumber("rounds", "", 1, 1000, true, rounds);
     commandLine.AddNumber("dimsize", "", 1, 10, true, dimsize);
     commandLine.AddFlag("punishment", "", punishment);
-    commandLine.AddOutputFile(cli::kStatsOutput, "", stats);
-    commandLine.AddOutputValue(cli::kEveryOutput, "N", "", [](const std::string&) { return std::string(); },
-                               every);
+    commandLine.AddOutputFile(cli::kStatsOutput, stats);
+    commandLine.AddOutputValue(
+        cli::kEveryOutput, "N", [](const std::string&) { return std::string(); }, every);
     MovieOptions options;
     AddMovieOptions(commandLine, options, 10, "round");
     std::ostringstream out, err;
