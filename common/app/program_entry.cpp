@@ -122,7 +122,8 @@ class GuardedApplication : public QApplication {
 int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
             cli::Invocation& invocation, std::ostream& out, std::ostream& err,
             std::string_view& doing) {
-    if (parts.sweep && invocation.mode == cli::Mode::kSweep) {
+    if (parts.sweep &&
+        (invocation.mode == cli::Mode::kSweep || invocation.mode == cli::Mode::kMerge)) {
         if (!parts.makeAdapter) return parts.sweep(invocation.ModeArguments(), out, err);
         const auto adapter = parts.makeAdapter();
         return RunSweepWithReport(

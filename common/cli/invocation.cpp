@@ -30,7 +30,10 @@ Invocation ReadInvocation(int argc, const char* const* argv) {
 
 Invocation ReadInvocation(std::vector<std::string> command) {
     Invocation invocation;
-    if (command.size() >= 2 && command[1] == "--sweep") invocation.mode = Mode::kSweep;
+    if (command.size() >= 2 && command[1] == "--sweep")
+        invocation.mode = std::find(command.begin() + 2, command.end(), "--merge") != command.end()
+                              ? Mode::kMerge
+                              : Mode::kSweep;
     if (command.size() >= 2 && command[1] == "--summarize") invocation.mode = Mode::kSummarize;
     invocation.command = std::move(command);
     return invocation;

@@ -45,7 +45,8 @@ struct Invocation {
 };
 
 /// The arguments of `main` as an Invocation: the mode that the first argument names (--sweep,
-/// --summarize), else the window (CommandLine::Parse makes it a run with --headless).
+/// a merge when --merge follows it, --summarize), else the window (CommandLine::Parse makes it a
+/// run with --headless).
 Invocation ReadInvocation(int argc, const char* const* argv);
 /// The same for a command line held as words, the program first.
 Invocation ReadInvocation(std::vector<std::string> command);

@@ -24,6 +24,7 @@ TEST(Invocation, TheFirstArgumentNamesTheModeAndHeadlessMakesARun) {
     } kCases[] = {
         {{"p"}, Mode::kWindow},
         {{"p", "--sweep", "--out", "-"}, Mode::kSweep},
+        {{"p", "--sweep", "--merge", "a.csv", "--out", "-"}, Mode::kMerge},
         {{"p", "--summarize", "s.csv"}, Mode::kSummarize},
         {{"p", "--out", "-", "--sweep"}, Mode::kWindow},  // --sweep only counts first
     };
