@@ -128,9 +128,10 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         const auto adapter = parts.makeAdapter();
         return RunSweepWithReport(
             *adapter, invocation,
-            [&](const experiment::Adapter& swept, const std::vector<std::string>& args,
-                std::ostream& sweepOut) {
-                return experiment::RunSweepCommand(swept, args, sweepOut, err);
+            [&](const experiment::Adapter& swept, const experiment::SweepOptions* options,
+                const std::vector<std::string>& args, std::ostream& sweepOut) {
+                return options ? experiment::RunSweep(swept, *options, sweepOut, err)
+                               : experiment::RunSweepCommand(swept, args, sweepOut, err);
             },
             out, err);
     }

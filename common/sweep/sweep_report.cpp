@@ -239,6 +239,17 @@ int RunSweepWithReport(
     const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
                             std::ostream&)>& run,
     std::ostream& out, std::ostream& err) {
+    return RunSweepWithReport(
+        programAdapter, std::move(args), command,
+        [&run](const experiment::Adapter& adapter, const experiment::SweepOptions*,
+               const std::vector<std::string>& sweepArgs,
+               std::ostream& sweepOut) { return run(adapter, sweepArgs, sweepOut); },
+        out, err);
+}
+
+int RunSweepWithReport(const experiment::Adapter& programAdapter, std::vector<std::string> args,
+                       const std::vector<std::string>& command, const SweepRun& handOn,
+                       std::ostream& out, std::ostream& err) {
     std::string error;
     const std::string program(programAdapter.Program());
     std::vector<std::string> fullCommand = command;
@@ -264,6 +275,10 @@ int RunSweepWithReport(
                                       quiet);
     // Refused options go on to the sweep, which says what is wrong with them.
     const bool refused = parseStatus && *parseStatus != 0;
+    // The sweep reads its arguments itself only to say what is wrong with them, or for --help.
+    const experiment::SweepOptions* read = parseStatus ? nullptr : &parsed;
+    const auto run = [&](const experiment::Adapter& swept, const std::vector<std::string>& a,
+                         std::ostream& sweepOut) { return handOn(swept, read, a, sweepOut); };
     const RowThinning thinning = refused ? RowThinning{} : parsed.thinning;
     const ThinnedAdapter thinned(programAdapter, thinning);
     const experiment::Adapter& adapter =
@@ -331,11 +346,8 @@ int RunSweepWithReport(
     return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
 }
 
-int RunSweepWithReport(
-    const experiment::Adapter& adapter, const cli::Invocation& invocation,
-    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
-                            std::ostream&)>& sweep,
-    std::ostream& out, std::ostream& err) {
+int RunSweepWithReport(const experiment::Adapter& adapter, const cli::Invocation& invocation,
+                       const SweepRun& sweep, std::ostream& out, std::ostream& err) {
     return RunSweepWithReport(adapter, invocation.ModeArguments(), invocation.command, sweep, out,
                               err);
 }

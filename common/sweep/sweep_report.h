@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/invocation.h"
+#include "sweep/sweep_options.h"
 #include "tables/adapter.h"
 
 namespace common {
@@ -62,12 +63,21 @@ int RunSweepWithReport(
                             std::ostream& out)>& sweep,
     std::ostream& out, std::ostream& err);
 
+/// How RunSweepWithReport hands the sweep on: the adapter to run (thinned when asked), the
+/// sweep's options as it read them (nullptr when it refused them or they ask for --help: the
+/// sweep then reads `args` itself to say so), and the arguments.
+using SweepRun =
+    std::function<int(const experiment::Adapter&, const experiment::SweepOptions* options,
+                      const std::vector<std::string>& args, std::ostream& out)>;
+
+/// The same, the sweep handed the options read here, so that they are read once.
+int RunSweepWithReport(const experiment::Adapter& adapter, std::vector<std::string> args,
+                       const std::vector<std::string>& command, const SweepRun& sweep,
+                       std::ostream& out, std::ostream& err);
+
 /// The same for the program's command line read (`--sweep` first).
-int RunSweepWithReport(
-    const experiment::Adapter& adapter, const cli::Invocation& invocation,
-    const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
-                            std::ostream& out)>& sweep,
-    std::ostream& out, std::ostream& err);
+int RunSweepWithReport(const experiment::Adapter& adapter, const cli::Invocation& invocation,
+                       const SweepRun& sweep, std::ostream& out, std::ostream& err);
 
 /// `<program> --summarize SWEEP.csv --out FILE|- [--plot FILE] [--plot-measure NAME]
 /// [--overwrite]`: the summary of a finished sweep's (or merged) file, read against its record. `args` follow `--summarize`; `command` is
