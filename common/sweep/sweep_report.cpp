@@ -266,16 +266,15 @@ int RunSweepWithReport(const experiment::Adapter& programAdapter, std::vector<st
         err << program << ": " << error << " (see " << program << " --sweep --help)\n";
         return 2;
     }
-    // The sweep's options read once here for what the report and the plan need; options that
-    // the sweep refuses are left for it to report.
+    // The sweep's options read once, here: the report, the plan and the sweep itself read
+    // them. Options the sweep refuses, and --help, go on as arguments, for the sweep to say
+    // what is wrong with them or to show its help.
     experiment::SweepOptions parsed;
     std::ostringstream quiet;
     const auto parseStatus =
         experiment::ParseSweepOptions(program, programAdapter.Parameters(), args, parsed, quiet,
                                       quiet);
-    // Refused options go on to the sweep, which says what is wrong with them.
     const bool refused = parseStatus && *parseStatus != 0;
-    // The sweep reads its arguments itself only to say what is wrong with them, or for --help.
     const experiment::SweepOptions* read = parseStatus ? nullptr : &parsed;
     const auto run = [&](const experiment::Adapter& swept, const std::vector<std::string>& a,
                          std::ostream& sweepOut) { return handOn(swept, read, a, sweepOut); };
