@@ -23,6 +23,7 @@
 #include "ui/run_pump.h"
 #include "ui/simulation_form.h"
 #include "app/sweep_dialog.h"
+#include "cli/invocation.h"
 #include "io/record.h"
 #include "run/row_thinning.h"
 #include "run/run_files.h"
@@ -119,37 +120,36 @@ class GuardedApplication : public QApplication {
 
 /// The mode the command line asks for; `doing` becomes kRunning once a run or the window starts.
 int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
-            std::ostream& out, std::ostream& err, std::string_view& doing) {
-    if (parts.sweep && argc >= 2 && std::string_view(argv[1]) == "--sweep") {
-        if (!parts.makeAdapter)
-            return parts.sweep(std::vector<std::string>(argv + 2, argv + argc), out, err);
+            cli::Invocation& invocation, std::ostream& out, std::ostream& err,
+            std::string_view& doing) {
+    if (parts.sweep &&
+        (invocation.mode == cli::Mode::kSweep || invocation.mode == cli::Mode::kMerge)) {
+        if (!parts.makeAdapter) return parts.sweep(invocation.ModeArguments(), out, err);
         const auto adapter = parts.makeAdapter();
         return RunSweepWithReport(
-            *adapter, std::vector<std::string>(argv + 2, argv + argc),
-            std::vector<std::string>(argv, argv + argc),
-            [&](const experiment::Adapter& swept, const std::vector<std::string>& args,
-                std::ostream& sweepOut) {
-                return experiment::RunSweepCommand(swept, args, sweepOut, err);
+            *adapter, invocation,
+            [&](const experiment::Adapter& swept, const experiment::SweepOptions* options,
+                const std::vector<std::string>& args, std::ostream& sweepOut) {
+                return options ? experiment::RunSweep(swept, *options, sweepOut, err)
+                               : experiment::RunSweepCommand(swept, args, sweepOut, err);
             },
             out, err);
     }
-    if (parts.makeAdapter && argc >= 2 && std::string_view(argv[1]) == "--summarize")
-        return RunSummarizeCommand(*parts.makeAdapter(),
-                                   std::vector<std::string>(argv + 2, argv + argc),
-                                   std::vector<std::string>(argv, argv + argc), out, err);
+    if (parts.makeAdapter && invocation.mode == cli::Mode::kSummarize)
+        return RunSummarizeCommand(*parts.makeAdapter(), invocation.ModeArguments(),
+                                   invocation.command, out, err);
+    invocation.mode = cli::Mode::kWindow;  // a run once --headless is read
 
     if (parts.sweep) {
         // A sweep's option anywhere but after a leading --sweep (or --summarize for the
         // summary's own): say where it belongs rather than call it unknown.
-        const auto& sweepOnly = experiment::SweepOnlyOptions();
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        const bool summarize =
-            parts.makeAdapter && std::find(args.begin(), args.end(), "--summarize") != args.end();
-        for (const std::string& arg : args) {
-            if (arg == "--") break;
-            const std::string name = arg.substr(0, arg.find('='));
-            if (std::find(sweepOnly.begin(), sweepOnly.end(), name) == sweepOnly.end()) continue;
-            if (summarize && (name == "--out" || name == "--plot" || name == "--plot-measure")) {
+        const bool summarize = parts.makeAdapter && cli::HasArgument(invocation, "--summarize");
+        if (const std::string name =
+                cli::FirstOptionAmong(invocation, experiment::SweepOnlyOptions());
+            !name.empty()) {
+            const std::vector<std::string> summaryOwn = {"--out", "--plot", "--plot-measure"};
+            if (summarize &&
+                std::find(summaryOwn.begin(), summaryOwn.end(), name) != summaryOwn.end()) {
                 err << info.name << ": --summarize must come first: " << info.name
                     << " --summarize SWEEP.csv --out FILE|-\n";
             } else {
@@ -165,25 +165,10 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
     CommandLine commandLine{std::string(info.name), std::string(info.description)};
     parts.addOptions(commandLine);
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());
-    // --every and --final are read as the sweep reads them (ReadEvery, kEveryWithFinal), so
-    // that a value is refused or taken alike in both.
-    std::string everyText;
-    bool finalOnly = false;
-    if (parts.makeAdapter) {
-        commandLine.AddValue(
-            "every", "NUMBER",
-            "With --stats: keep the rows of rounds (steps) 0, N, 2N, ... and the last (a whole "
-            "number from 1 to " + std::to_string(kLongestEvery) + ")",
-            [](const std::string& text) {
-                std::string error;
-                return ReadEvery(text, error) ? std::string() : error;
-            },
-            everyText);
-        commandLine.AddFlag("final", "With --stats: keep only the run's last row", finalOnly);
-        commandLine.AddCheck([&everyText, &finalOnly](bool) {
-            return !everyText.empty() && finalOnly ? std::string(kEveryWithFinal) : std::string();
-        });
-    }
+    // --every and --final are read as the sweep reads them (AddRowThinningOptions), so that a
+    // value is refused or taken alike in both.
+    RowThinningOptions thinningOptions;
+    if (parts.makeAdapter) AddRowThinningOptions(commandLine, thinningOptions);
     bool version = false;
     commandLine.AddFlag("version", "Print the program's name and version and exit", version);
     bool sweepLater = false;  // listed by --help; it works only as the first argument
@@ -199,7 +184,7 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
                             "Many runs without a window over a grid of parameter values and "
                             "replicates, written as one CSV (first argument; see --sweep --help)",
                             sweepLater);
-    if (const auto status = commandLine.Parse(argc, argv, out, err)) return *status;
+    if (const auto status = commandLine.Parse(invocation, out, err)) return *status;
     if (version) {
         out << VersionLine(info.name) << '\n';
         return 0;  // RunProgram checks that it was written
@@ -218,12 +203,9 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         if (const auto status = parts.checkOptions(commandLine.Headless(), err)) return *status;
     }
 
-    std::string everyError;
-    const RowThinning thinning{
-        everyText.empty() ? 1 : ReadEvery(everyText, everyError)->every, finalOnly};
-    const std::vector<std::string> command(argv, argv + argc);
-    if (!thinning.KeepsAll() && StatsFileNamed(command).empty()) {
-        err << info.name << ": " << (finalOnly ? "--final" : "--every")
+    const RowThinning thinning = thinningOptions.Thinning();
+    if (!thinning.KeepsAll() && invocation.Value(cli::kStatsOutput.name).empty()) {
+        err << info.name << ": " << (thinning.finalOnly ? "--final" : "--every")
             << " thins the --stats table; give --headless --stats FILE\n";
         return CommandLine::kUsageError;
     }
@@ -256,7 +238,7 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         }
         if (!parts.makeAdapter) return status;
         const int finished =
-            FinishRunFiles(*parts.makeAdapter(), command, seed, started, thinning, err);
+            FinishRunFiles(*parts.makeAdapter(), invocation, seed, started, thinning, err);
         return status != 0 ? status : finished;
     }
 
@@ -296,11 +278,14 @@ void ReportFailure(std::string_view program, const std::exception& failure, std:
 int RunProgram(const ProgramInfo& info, const ProgramParts& parts, int& argc, char** argv,
                std::ostream& out, std::ostream& err) {
     GuardStandardDescriptors();  // before anything is opened
-    KeepProgramCommand(argc, argv);
+    // The one reading of the arguments; every mode reads what it needs from this value, and the
+    // records of the files written name it as their command.
+    cli::Invocation invocation = cli::ReadInvocation(argc, argv);
+    cli::KeepRecordCommand(invocation.command);
     int status = kRunFailure;
     std::string_view doing;
     try {
-        status = RunMode(info, parts, argc, argv, out, err, doing);
+        status = RunMode(info, parts, argc, argv, invocation, out, err, doing);
     } catch (const std::exception& failure) {
         // Every file in the making has been taken back as the failure unwound.
         ReportFailure(info.name, failure, err, doing);

@@ -197,9 +197,10 @@ bool SweepDialog::Run() {
         std::ostringstream err;
         result_ = RunSweepWithReport(
             *adapter_, args, command,
-            [&err](const experiment::Adapter& swept, const std::vector<std::string>& sweepArgs,
-                   std::ostream& sweepOut) {
-                return experiment::RunSweepCommand(swept, sweepArgs, sweepOut, err);
+            [&err](const experiment::Adapter& swept, const experiment::SweepOptions* options,
+                   const std::vector<std::string>& sweepArgs, std::ostream& sweepOut) {
+                return options ? experiment::RunSweep(swept, *options, sweepOut, err)
+                               : experiment::RunSweepCommand(swept, sweepArgs, sweepOut, err);
             },
             out, err);
         said_ = err.str();

@@ -91,6 +91,7 @@ CommandLine::CommandLine(std::string program, std::string description, bool runO
     : program_(std::move(program)),
       app_(std::make_unique<CLI::App>(std::move(description))),
       switches_{"--help"},
+      uncaptioned_{"--headless"},
       helpCommand_(program_ + " --help") {
     app_->name(program_);
     // Unknown options and stray arguments are reported by Parse, with the argument quoted.
@@ -202,6 +203,34 @@ void CommandLine::AddRepeatable(const std::string& name, const std::string& valu
     app_->add_option("--" + name, values, help)->type_name(valueName)->allow_extra_args(false);
 }
 
+void CommandLine::AddOutputFile(const cli::OutputOption& output, std::string& path,
+                                std::initializer_list<cli::HelpFill> fills) {
+    AddFile(std::string(output.name), cli::OutputHelp(output, fills), path);
+    if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
+}
+
+void CommandLine::AddOutputNumber(const cli::OutputOption& output, double low, double high,
+                                  bool whole, double& value,
+                                  std::initializer_list<cli::HelpFill> fills) {
+    AddNumber(std::string(output.name), cli::OutputHelp(output, fills), low, high, whole, value);
+    if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
+}
+
+void CommandLine::AddOutputFlag(const cli::OutputOption& output, bool& value,
+                                std::initializer_list<cli::HelpFill> fills) {
+    AddFlag(std::string(output.name), cli::OutputHelp(output, fills), value);
+    if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
+}
+
+void CommandLine::AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
+                                 std::function<std::string(const std::string&)> check,
+                                 std::string& value,
+                                 std::initializer_list<cli::HelpFill> fills) {
+    AddValue(std::string(output.name), valueName, cli::OutputHelp(output, fills),
+             std::move(check), value);
+    if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
+}
+
 void CommandLine::AddArguments(const std::string& name, const std::string& help,
                                std::vector<std::string>& values) {
     app_->add_option(name, values, help);
@@ -245,12 +274,73 @@ int CommandLine::Fail(const std::string& message, std::ostream& err) const {
     return kUsageError;
 }
 
+void CommandLine::SetBareValue(const std::string& name, std::string value) {
+    bareValues_.emplace_back("--" + name, std::move(value));
+}
+
+void CommandLine::RefuseWithHelp(const std::string& name, std::string message) {
+    refusedWithHelp_.emplace_back("--" + name, std::move(message));
+}
+
 void CommandLine::AddHelpText(const std::string& text) {
     app_->footer(text);
 }
 
 void CommandLine::AfterParse(std::function<void()> step) {
     afterParse_.push_back(std::move(step));
+}
+
+void CommandLine::ReadGiven() {
+    // CLI11 keeps the options in the order they came, each with every value it was given.
+    given_.clear();
+    std::vector<std::pair<const CLI::Option*, std::size_t>> taken;
+    for (const CLI::Option* option : app_->parse_order()) {
+        if (option->get_positional()) continue;
+        std::size_t occurrence = 0;
+        for (auto& [seen, count] : taken)
+            if (seen == option) occurrence = ++count;
+        if (occurrence == 0) taken.emplace_back(option, 0);
+        const std::string name = option->get_name();
+        cli::GivenOption given;
+        given.name = name.substr(2);
+        given.isSwitch = std::find(switches_.begin(), switches_.end(), name) != switches_.end();
+        if (!given.isSwitch && occurrence < option->results().size())
+            given.value = option->results()[occurrence];
+        given.caption =
+            std::find(uncaptioned_.begin(), uncaptioned_.end(), name) == uncaptioned_.end();
+        given_.push_back(std::move(given));
+    }
+}
+
+std::optional<int> CommandLine::Parse(cli::Invocation& invocation, std::ostream& out,
+                                      std::ostream& err) {
+    std::vector<std::string> words{invocation.command.empty() ? program_
+                                                              : invocation.command.front()};
+    const auto rest = invocation.ModeArguments();
+    words.insert(words.end(), rest.begin(), rest.end());
+    if (auto status = Parse(words, out, err)) return status;
+    invocation.given = given_;
+    if (invocation.mode == cli::Mode::kWindow && headless_) invocation.mode = cli::Mode::kRun;
+    return std::nullopt;
+}
+
+std::optional<int> CommandLine::Parse(const std::vector<std::string>& given, std::ostream& out,
+                                      std::ostream& err) {
+    std::vector<std::string> words;
+    bool help = false;
+    for (const std::string& word : given) {
+        help = help || (!words.empty() && word == "--help");
+        words.push_back(word);
+        for (const auto& [name, value] : bareValues_)
+            if (words.size() > 1 && word == name) words.back() += "=" + value;
+    }
+    for (const auto& [name, message] : refusedWithHelp_) {
+        if (help && std::find(words.begin() + 1, words.end(), name) != words.end())
+            return Fail(message, err);
+    }
+    std::vector<const char*> pointers;
+    for (const std::string& word : words) pointers.push_back(word.c_str());
+    return Parse(static_cast<int>(pointers.size()), pointers.data(), out, err);
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out,
@@ -317,6 +407,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return Fail("unexpected argument " + Quoted(extra), err);
     }
     seed_ = seedText_.empty() ? std::nullopt : ParseSeed(seedText_);
+    ReadGiven();
     for (const auto& step : afterParse_) step();
     for (const auto& check : checks_) {
         if (const std::string message = check(headless_); !message.empty())

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/invocation.h"
+#include "cli/output_options.h"
 #include "core/quoted.h"
 
 namespace CLI {
@@ -64,6 +67,19 @@ class CommandLine {
     /// `--name VALUE`, which may be given again and again: `values` holds every VALUE in turn.
     void AddRepeatable(const std::string& name, const std::string& valueName,
                        const std::string& help, std::vector<std::string>& values);
+    /// The options of a run's outputs, each made from its entry of the outputs' table
+    /// (cli/output_options.h): as AddFile, AddNumber, AddFlag and AddValue, the option named and
+    /// its help worded by the entry (`fills` put in for its words in braces), and left out of a
+    /// movie's caption as the entry says.
+    void AddOutputFile(const cli::OutputOption& output, std::string& path,
+                       std::initializer_list<cli::HelpFill> fills = {});
+    void AddOutputNumber(const cli::OutputOption& output, double low, double high, bool whole,
+                         double& value, std::initializer_list<cli::HelpFill> fills = {});
+    void AddOutputFlag(const cli::OutputOption& output, bool& value,
+                       std::initializer_list<cli::HelpFill> fills = {});
+    void AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
+                        std::function<std::string(const std::string&)> check,
+                        std::string& value, std::initializer_list<cli::HelpFill> fills = {});
     /// The arguments that are no option, in turn.
     void AddArguments(const std::string& name, const std::string& help,
                       std::vector<std::string>& values);
@@ -72,6 +88,11 @@ class CommandLine {
     void SetHelp(std::string text, std::string helpCommand);
     /// Added to the message about an unknown option ("; the parameters are ...").
     void SetUnknownOptionHint(std::string hint);
+    /// `--name` given alone stands for `--name=VALUE` (a switch parameter of a sweep alone is on).
+    void SetBareValue(const std::string& name, std::string value);
+    /// `--help` given with `--name` is bad input, `message` saying why (help text is no answer
+    /// to a script that asked for `--name`).
+    void RefuseWithHelp(const std::string& name, std::string message);
     /// `text` is shown at the end of --help, after the options.
     void AddHelpText(const std::string& text);
     /// `step` runs after a successful Parse, in the order the steps were added (for example to
@@ -80,8 +101,17 @@ class CommandLine {
 
     /// Parses the arguments. Returns nothing when the program should go on, or the status to
     /// exit with: 0 after `--help` (printed to `out`), 2 after bad input (one line on `err`).
+    std::optional<int> Parse(const std::vector<std::string>& words, std::ostream& out,
+                             std::ostream& err);
     std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out,
                              std::ostream& err);
+    /// Parses the arguments of `invocation`'s mode (Invocation::ModeArguments) as Parse does,
+    /// and on success fills in its options given, and makes it a run when `--headless` is given.
+    std::optional<int> Parse(cli::Invocation& invocation, std::ostream& out, std::ostream& err);
+
+    /// The options given, in the order given; known once Parse has read them (and before the
+    /// AfterParse steps run).
+    const std::vector<cli::GivenOption>& Given() const { return given_; }
 
     bool Headless() const { return headless_; }
     /// The seed given with `--seed`, or nothing when the run is to be seeded from the clock.
@@ -96,6 +126,7 @@ class CommandLine {
     // slip of the keyboard, else empty.
     std::string NearestOption(const std::string& given) const;
 
+    void ReadGiven();
 
     std::string program_;
     std::unique_ptr<CLI::App> app_;
@@ -108,6 +139,10 @@ class CommandLine {
     std::vector<std::function<void()>> afterParse_;
     std::vector<std::function<std::string(bool)>> checks_;
     std::vector<std::string> repeatable_;  // options that may be given more than once
+    std::vector<std::string> uncaptioned_;  // options a movie's caption leaves out
+    std::vector<std::pair<std::string, std::string>> bareValues_;     // SetBareValue
+    std::vector<std::pair<std::string, std::string>> refusedWithHelp_;  // RefuseWithHelp
+    std::vector<cli::GivenOption> given_;
     std::string helpText_;                 // empty: made from the options
     std::string helpCommand_;
     std::string unknownHint_;

@@ -89,25 +89,6 @@ std::uint64_t SeedOf(const Json& value) {
 
 }  // namespace
 
-namespace {
-std::vector<std::string>& KeptCommand() {
-    static std::vector<std::string> command;
-    return command;
-}
-}  // namespace
-
-void KeepProgramCommand(int argc, const char* const* argv) {
-    KeptCommand().assign(argv, argv + argc);
-}
-
-void KeepProgramCommand(std::vector<std::string> command) {
-    KeptCommand() = std::move(command);
-}
-
-const std::vector<std::string>& ProgramCommand() {
-    return KeptCommand();
-}
-
 std::string RecordPath(const std::string& dataPath) {
     return dataPath + ".json";
 }

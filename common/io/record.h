@@ -38,7 +38,7 @@ struct SweepRecord {
 struct Record {
     std::string program;
     std::string version;
-    std::vector<std::string> command;                               // the arguments, argv[0] first
+    std::vector<std::string> command;                               // the arguments, the program first
     /// CSV column, value; in the JSON a swept parameter's value is the list of its axis' values
     /// (read back joined by commas).
     std::vector<std::pair<std::string, std::string>> parameters;
@@ -94,13 +94,6 @@ std::string RecordJson(const Record& record);
 
 /// Reads a record written by WriteRecord, or nothing with `error` holding one line.
 std::optional<Record> ReadRecord(const std::string& recordPath, std::string& error);
-
-/// The command line the program was started with, kept once at start-up for the records of the
-/// files it writes (argv[0] first).
-void KeepProgramCommand(int argc, const char* const* argv);
-void KeepProgramCommand(std::vector<std::string> command);
-/// The command line kept by KeepProgramCommand (empty before).
-const std::vector<std::string>& ProgramCommand();
 
 /// `time` as UTC ISO 8601 to the second: "2026-12-16T16:20:05Z".
 std::string UtcTimestamp(std::chrono::system_clock::time_point time);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace common {
@@ -17,6 +19,11 @@ struct MovieOptions {
     bool caption = false;
     /// The longest side of the movie's frame, in pixels; 0 until parsed: kDefaultMovieSide.
     double size = 0;
+    /// The parameters the caption names, from the options given (cli::CaptionParameters):
+    /// "rounds 20  seed 3  punishment"; set once the command line is parsed.
+    std::string captionParameters;
+    /// The seed given with --seed, for the record of a movie written on its own.
+    std::optional<std::uint64_t> seed;
 };
 
 }  // namespace common

@@ -1,7 +1,6 @@
 #include "movie/run_movie.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <iterator>
 #include <memory>
@@ -56,46 +55,31 @@ bool IsStream(const std::string& path) {
 
 void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double defaultFps,
                      std::string_view unit, MoviePicture picture) {
-    const std::string units = std::string(unit) + "s";
-    commandLine.AddFile("movie",
-                        "With --headless: write a movie of the run to FILE, one frame per " +
-                            std::string(unit) + " from the start (" + std::string(unit) +
-                            " 0), each the picture of --picture; FILE ends in .mp4 (H.264), "
-                            ".webm (VP9) or .gif (every frame exact)",
-                        options.path);
+    const std::string fps = defaultFps == static_cast<int>(defaultFps)
+                                ? std::to_string(static_cast<int>(defaultFps))
+                                : std::to_string(defaultFps);
+    commandLine.AddOutputFile(cli::kMovieOutput, options.path, {{"unit", std::string(unit)}});
     // Given or not is told apart after parsing: 0 stands for "not given".
     options.every = 0;
     options.fps = 0;
     options.size = 0;
-    commandLine.AddNumber("movie-every",
-                          "With --movie: a frame every N " + units +
-                              ", and always the last "
-                              "(default 1)",
-                          1, kMaximumMovieEvery, true, options.every);
-    std::string fpsHelp = "With --movie: frames a second (default ";
-    fpsHelp += defaultFps == static_cast<int>(defaultFps)
-                   ? std::to_string(static_cast<int>(defaultFps))
-                   : std::to_string(defaultFps);
-    fpsHelp += "; a GIF at most 50)";
-    commandLine.AddNumber("fps", fpsHelp, kMinimumFps, kMaximumFps, false, options.fps);
-    commandLine.AddFlag("movie-caption",
-                        "With --movie: a strip under the picture naming the program, the " +
-                            std::string(unit) + " and the chosen parameters",
-                        options.caption);
-    commandLine.AddNumber("movie-size",
-                          "With --movie: the longest side of the movie's frames in pixels "
-                          "(default " +
-                              std::to_string(kDefaultMovieSide) +
-                              "); a larger picture is sampled down to fit, each frame pixel one "
-                              "of the picture's",
-                          kSmallestMovieSide, kLargestMovieSide, true, options.size);
+    commandLine.AddOutputNumber(cli::kMovieEveryOutput, 1, kMaximumMovieEvery, true,
+                                options.every, {{"units", std::string(unit) + "s"}});
+    commandLine.AddOutputNumber(cli::kFpsOutput, kMinimumFps, kMaximumFps, false, options.fps,
+                                {{"fps", fps}});
+    commandLine.AddOutputFlag(cli::kMovieCaptionOutput, options.caption,
+                              {{"unit", std::string(unit)}});
+    commandLine.AddOutputNumber(cli::kMovieSizeOutput, kSmallestMovieSide, kLargestMovieSide,
+                                true, options.size, {{"size", std::to_string(kDefaultMovieSide)}});
     struct Given {
         bool every = false;
         bool fps = false;
         bool size = false;
     };
     auto given = std::make_shared<Given>();
-    commandLine.AfterParse([&options, defaultFps, given] {
+    commandLine.AfterParse([&options, &commandLine, defaultFps, given] {
+        options.captionParameters = cli::CaptionParameters(commandLine.Given());
+        options.seed = commandLine.Seed();
         *given = {options.every != 0, options.fps != 0, options.size != 0};
         if (options.every == 0) options.every = 1;
         if (options.fps == 0) options.fps = defaultFps;
@@ -129,8 +113,8 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
         }
         if (picture.size) {
             const auto [width, height] = picture.size();
-            if (!PlanFrame(options, *format, picture.program,
-                           MovieCaptionParameters(ProgramCommand()), width, height)) {
+            if (!PlanFrame(options, *format, picture.program, options.captionParameters, width,
+                           height)) {
                 return "the caption does not fit in a movie frame of " +
                        std::to_string(MaxSide(options)) +
                        " pixels (--movie-size); give a larger --movie-size or leave out "
@@ -141,58 +125,6 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
     });
 }
 
-std::string MovieCaptionParameters(const std::vector<std::string>& command) {
-    // Options that are no parameter of the run; those in the second list take a value.
-    constexpr std::string_view kSwitches[] = {"--headless", "--movie-caption", "--final"};
-    constexpr std::string_view kFiles[] = {"--movie",   "--movie-every", "--fps",   "--stats",
-                                           "--picture", "--trajectory",  "--every", "--movie-size"};
-    std::string parameters;
-    for (std::size_t i = 1; i < command.size(); ++i) {
-        std::string_view argument = command[i];
-        if (!argument.starts_with("--")) continue;
-        std::string_view value;
-        bool valueInline = false;
-        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-            argument = argument.substr(0, equals);
-            valueInline = true;
-        }
-        const auto named = [argument](std::string_view name) { return argument == name; };
-        if (std::any_of(std::begin(kSwitches), std::end(kSwitches), named)) continue;
-        const bool output = std::any_of(std::begin(kFiles), std::end(kFiles), named);
-        if (!valueInline && i + 1 < command.size() && !command[i + 1].starts_with("--")) {
-            value = command[++i];
-        }
-        if (output) continue;
-        if (!parameters.empty()) parameters += "  ";
-        parameters.append(argument.substr(2));
-        if (!value.empty()) parameters.append(" ").append(value);
-    }
-    return parameters;
-}
-
-namespace {
-
-/// The seed a command line pins ("--seed N" or "--seed=N"), or none (taken from the clock).
-std::optional<std::uint64_t> SeedOf(const std::vector<std::string>& command) {
-    for (std::size_t i = 1; i < command.size(); ++i) {
-        std::string_view value;
-        if (command[i] == "--seed" && i + 1 < command.size()) {
-            value = command[i + 1];
-        } else if (command[i].starts_with("--seed=")) {
-            value = std::string_view(command[i]).substr(7);
-        } else {
-            continue;
-        }
-        std::uint64_t seed = 0;
-        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seed);
-        if (status == std::errc() && end == value.data() + value.size()) return seed;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 RunMovie::RunMovie(std::string_view program, const MovieOptions& options, std::string_view unit,
                    std::string_view parameters)
     : program_(program),
@@ -202,7 +134,8 @@ RunMovie::RunMovie(std::string_view program, const MovieOptions& options, std::s
       caption_(options.caption),
       format_(MovieFormatOf(options.path).value_or(MovieFormat::kGif)),
       maxSide_(MaxSide(options)),
-      writer_(options.path, format_, options.fps > 0 ? options.fps : 10) {}
+      writer_(options.path, format_, options.fps > 0 ? options.fps : 10),
+      seed_(options.seed) {}
 
 bool RunMovie::Open(std::ostream& err) {
     std::string error;
@@ -295,14 +228,14 @@ int RunMovie::Finish(const Canvas& picture, std::ostream& err) {
     std::string rows = every_ == 1 ? std::string("all") : "every " + std::to_string(every_);
     if (RunOutputsHeld()) {
         // The program's entry puts it in place with the run's record, parameters and all.
-        HoldRunOutput(HeldOutput{std::move(*file), "movie", std::move(rows)});
+        HoldRunOutput(HeldOutput{std::move(*file), std::string(cli::kMovieOutput.file), std::move(rows)});
         return 0;
     }
     Record record;
     record.program = program_;
     record.version = std::string(Version());
-    record.command = ProgramCommand();
-    record.seed = SeedOf(record.command);
+    record.command = cli::RecordCommand();
+    record.seed = seed_;
     record.started = started_;
     record.finished = UtcTimestamp(std::chrono::system_clock::now());
     record.host = HostName();

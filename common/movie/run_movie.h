@@ -40,7 +40,9 @@ struct MoviePicture {
 };
 
 /// Registers --movie FILE, --movie-every N, --fps F (default `defaultFps`), --movie-caption and
-/// --movie-size N; `unit` names what a frame follows in the help ("round"). Parsing then refuses
+/// --movie-size N, each from its entry of the outputs' table (cli/output_options.h), and sets
+/// the caption's parameters from the options given (options.captionParameters: each option
+/// given, with its value, but --headless and the outputs and their settings); `unit` names what a frame follows in the help ("round"). Parsing then refuses
 /// (one line, status 2) --movie without --headless, a movie file of another kind than .mp4,
 /// .webm or .gif, an MP4 or WebM movie to a pipe or a device (their writers go back in the file),
 /// a GIF at more than kMaximumGifFps, --movie-every, --fps, --movie-caption or --movie-size
@@ -48,13 +50,6 @@ struct MoviePicture {
 /// frame of --movie-size.
 void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double defaultFps,
                      std::string_view unit, MoviePicture picture = {});
-
-/// The parameters for a movie's caption from a run's command line (`command`, the program
-/// first): each option given, with its value, "rounds 20  seed 3  punishment", leaving out
-/// --headless and the outputs (--movie and its settings, --stats and its thinning, --picture,
-/// --trajectory).
-/// Parameters left at their defaults are not named.
-std::string MovieCaptionParameters(const std::vector<std::string>& command);
 
 /// The movie of one run: a frame at the start (round or step 0), then every `every`-th round
 /// and always the last, each the run's picture at that moment, with the caption strip under it
@@ -120,6 +115,7 @@ class RunMovie {
     bool lastTaken_ = false;
     std::function<void(const std::string&)> complete_;
     std::string started_;  // UTC, for the record
+    std::optional<std::uint64_t> seed_;  // for the record
 };
 
 }  // namespace common

@@ -39,18 +39,9 @@ std::string NpyHeader(std::uint64_t snapshots, int side) {
 }  // namespace
 
 void AddGridOptions(CommandLine& commandLine, GridOptions& options, std::string_view values) {
-    commandLine.AddFile("grid",
-                        "With --headless: write every cell of the world after the run to FILE: "
-                        "as CSV (round,row,column," +
-                            std::string(values) +
-                            ") or, for FILE.npy, as a NumPy array of 32-bit integers (snapshots, "
-                            "side, side) of the first of them",
-                        options.path);
+    commandLine.AddOutputFile(cli::kGridOutput, options.path, {{"values", std::string(values)}});
     auto every = std::make_shared<double>(0.0);
-    commandLine.AddNumber("grid-every",
-                          "With --grid: also write the world after rounds 0, N, 2N, ... (and "
-                          "always the last)",
-                          1, 1e12, true, *every);
+    commandLine.AddOutputNumber(cli::kGridEveryOutput, 1, 1e12, true, *every);
     commandLine.AfterParse([every, &options] {
         if (*every > 0) options.every = static_cast<std::uint64_t>(*every);
     });
@@ -128,7 +119,7 @@ GridOutput::GridOutput(std::string_view program, const GridOptions& options, boo
       options_(options),
       side_(side),
       columns_(std::move(columns)),
-      file_(program, "grid", options.path, overwrite) {}
+      file_(program, std::string(cli::kGridOutput.file), options.path, overwrite) {}
 
 bool GridOutput::Open(std::ostream& err) {
     if (!file_.Open(err)) return false;
@@ -163,7 +154,7 @@ bool GridOutput::Finish(std::ostream& err) {
     }
     if (RunOutputsHeld()) {
         if (!file_.Complete(error)) return fail(error);
-        HoldRunOutput(HeldOutput{std::move(file_), "grid", GridRowsText(options_)});
+        HoldRunOutput(HeldOutput{std::move(file_), std::string(cli::kGridOutput.file), GridRowsText(options_)});
         return true;
     }
     return file_.Close(err);

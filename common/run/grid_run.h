@@ -86,7 +86,7 @@ int RunGridHeadless(const Options& options, RandomSource& random, std::ostream& 
     std::optional<RunMovie> movie;
     if (!options.movie.path.empty()) {
         movie.emplace(Program::kName, options.movie, "round",
-                      MovieCaptionParameters(ProgramCommand()));
+                      options.movie.captionParameters);
     }
     std::optional<GridOutput> grid;
     if (!options.grid.path.empty()) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "cli/command_line.h"
 #include "core/quoted.h"
 
 namespace common {
@@ -28,6 +29,27 @@ std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error) 
         return std::nullopt;
     }
     return RowThinning{every, false};
+}
+
+RowThinning RowThinningOptions::Thinning() const {
+    std::string error;
+    const auto read = every.empty() ? std::nullopt : ReadEvery(every, error);
+    return RowThinning{read ? read->every : 1, finalOnly};
+}
+
+void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options) {
+    commandLine.AddOutputValue(
+        cli::kEveryOutput, "NUMBER",
+        [](const std::string& text) {
+            std::string error;
+            return ReadEvery(text, error) ? std::string() : error;
+        },
+        options.every, {{"longest", std::to_string(kLongestEvery)}});
+    commandLine.AddOutputFlag(cli::kFinalOutput, options.finalOnly);
+    commandLine.AddCheck([&options](bool) {
+        return !options.every.empty() && options.finalOnly ? std::string(kEveryWithFinal)
+                                                           : std::string();
+    });
 }
 
 void ThinRunRows(std::string& rows, const RowThinning& thinning) {

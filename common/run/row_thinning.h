@@ -12,6 +12,8 @@
 
 namespace common {
 
+class CommandLine;
+
 /// Which rows of a run's table are kept: `--every N` keeps the rows of rounds (steps) 0, N,
 /// 2N, ... and always the last; `--final` keeps only the last. The round is a row's first field.
 struct RowThinning {
@@ -34,6 +36,20 @@ std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error);
 /// Why `--every` and `--final` cannot be given together, in the single run and the sweep alike.
 inline constexpr std::string_view kEveryWithFinal =
     "--every and --final exclude each other: --final keeps only a run's last row";
+
+/// What `--every N` and `--final` leave once parsed (AddRowThinningOptions).
+struct RowThinningOptions {
+    std::string every;  // as given; empty when it is not
+    bool finalOnly = false;
+
+    /// The thinning asked for (every row when neither is given).
+    RowThinning Thinning() const;
+};
+
+/// Registers `--every N` (read by ReadEvery) and `--final` on `commandLine`, refusing both
+/// together (kEveryWithFinal): the one reading of them, for the single run and the sweep
+/// alike, so that a value is refused or taken with the same line in both.
+void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options);
 
 /// Thins one whole run's rows (lines ending in '\n', no header) in place.
 void ThinRunRows(std::string& rows, const RowThinning& thinning);

@@ -54,20 +54,9 @@ std::string EncodePicture(const Canvas& canvas, const std::string& format) {
 }  // namespace
 
 void AddRunOutputOptions(CommandLine& commandLine, RunOutputPaths& paths) {
-    commandLine.AddFile("stats",
-                        "With --headless: write the measures of every round (step) to FILE as "
-                        "CSV; row 0 is the start",
-                        paths.stats);
-    commandLine.AddFile("picture",
-                        "With --headless: write the world view after the run to FILE, in the "
-                        "format its extension names (.png, .jpg, .bmp, ...; PNG without one)",
-                        paths.picture);
-    commandLine.AddFlag("overwrite",
-                        "With --headless: replace the output files that exist (and their records "
-                        "FILE.json); without it an output that exists as a file is refused before "
-                        "the run. Devices and pipes (/dev/null, /dev/stdout) are written as they "
-                        "are; a symbolic link is written through to its target",
-                        paths.overwrite);
+    commandLine.AddOutputFile(cli::kStatsOutput, paths.stats);
+    commandLine.AddOutputFile(cli::kPictureOutput, paths.picture);
+    commandLine.AddOutputFlag(cli::kOverwriteOutput, paths.overwrite);
 }
 
 std::optional<int> CheckRunOutputOptions(
@@ -116,9 +105,9 @@ std::optional<int> CheckRunOutputOptions(
 }
 
 RunOutputFiles::RunOutputFiles(std::string_view program, const RunOutputPaths& paths) {
-    if (!paths.stats.empty()) stats_.emplace(program, "measures", paths.stats, paths.overwrite);
+    if (!paths.stats.empty()) stats_.emplace(program, std::string(cli::kStatsOutput.file), paths.stats, paths.overwrite);
     if (!paths.picture.empty()) {
-        picture_.emplace(program, "picture", paths.picture, paths.overwrite);
+        picture_.emplace(program, std::string(cli::kPictureOutput.file), paths.picture, paths.overwrite);
         pictureFormat_ = PictureFormat(paths.picture);
     }
 }

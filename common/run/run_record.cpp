@@ -7,37 +7,30 @@
 namespace common {
 
 std::vector<std::pair<std::string, std::string>> RunParameters(
-    const experiment::Adapter& adapter, const std::vector<std::string>& command) {
+    const experiment::Adapter& adapter, const std::vector<cli::GivenOption>& given) {
     std::vector<std::pair<std::string, std::string>> values;
     for (const auto& parameter : adapter.Parameters()) {
         std::string value = parameter.initial;
-        const std::string option = "--" + parameter.name;
-        for (std::size_t i = 1; i < command.size(); ++i) {
-            std::optional<std::string> given;
-            if (command[i].starts_with(option + "=")) {
-                given = command[i].substr(option.size() + 1);
-            } else if (command[i] == option) {
-                if (parameter.kind == experiment::Parameter::Kind::kSwitch)
-                    given = "on";
-                else if (i + 1 < command.size())
-                    given = command[i + 1];
-            }
+        for (const cli::GivenOption& option : given) {
+            if (option.name != parameter.name) continue;
+            const bool isSwitch = parameter.kind == experiment::Parameter::Kind::kSwitch;
             std::string error;
-            if (given)
-                if (const auto canonical = parameter.Canonical(*given, error)) value = *canonical;
+            if (const auto canonical =
+                    parameter.Canonical(isSwitch && option.isSwitch ? "on" : option.value, error))
+                value = *canonical;
         }
         values.emplace_back(parameter.column, value);
     }
     return values;
 }
 
-Record SingleRunRecord(const experiment::Adapter& adapter, const std::vector<std::string>& command,
+Record SingleRunRecord(const experiment::Adapter& adapter, const cli::Invocation& invocation,
                        std::optional<std::uint64_t> seed, const std::string& started) {
     Record record;
     record.program = std::string(adapter.Program());
     record.version = std::string(Version());
-    record.command = command;
-    record.parameters = RunParameters(adapter, command);
+    record.command = invocation.command;
+    record.parameters = RunParameters(adapter, invocation.given);
     record.seed = seed;
     record.started = started;
     record.finished = UtcTimestamp(std::chrono::system_clock::now());

@@ -37,8 +37,4 @@ class ThinnedAdapter final : public experiment::Adapter {
 /// "every N", "final" or "all".
 std::string RowsKeptText(const RowThinning& thinning);
 
-/// Takes `--every N` and `--final` out of `args`. Returns nothing with `error` holding one line
-/// when N is not a value ReadEvery takes, an option is given twice, or both are given.
-std::optional<RowThinning> TakeRowThinning(std::vector<std::string>& args, std::string& error);
-
 }  // namespace common

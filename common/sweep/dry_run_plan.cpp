@@ -79,45 +79,15 @@ std::uint64_t KeptRoundDigits(std::uint64_t rounds, const RowThinning& thinning)
 
 }  // namespace
 
-std::string DryRunPlan(const experiment::Adapter& adapter, const std::vector<std::string>& args,
-                       const RowThinning& thinning) {
+std::string DryRunPlan(const experiment::Adapter& adapter,
+                       const experiment::SweepOptions& options) {
     const auto& parameters = adapter.Parameters();
-    std::vector<std::string> values;
-    for (const auto& parameter : parameters) values.push_back(parameter.initial);
+    const std::vector<std::string>& values = options.values;
     std::vector<std::pair<std::size_t, std::vector<std::string>>> axes;
-    std::uint64_t replicates = 1, shard = 0, shards = 1;
-    std::string error;
-    // The sweep has accepted these arguments already; this reads what the plan shows.
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        if (!name.starts_with("--")) continue;
-        if (const std::size_t equals = name.find('='); equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-            value = args[i + 1];
-        }
-        if (name == "--replicates") replicates = Count(value, 1);
-        if (name == "--shard" && value.find('/') != std::string::npos) {
-            shard = Count(value.substr(0, value.find('/')), 0);
-            shards = std::max<std::uint64_t>(1, Count(value.substr(value.find('/') + 1), 1));
-            if (shard >= shards) shard = 0;
-        }
-        for (std::size_t p = 0; p < parameters.size(); ++p) {
-            const std::size_t equals = value.find('=');
-            if (name == "--vary" && equals != std::string::npos &&
-                parameters[p].Named(std::string_view(value).substr(0, equals))) {
-                if (auto list = parameters[p].ValueList(value.substr(equals + 1), error))
-                    axes.emplace_back(p, std::move(*list));
-            } else if (name == "--" + parameters[p].name) {
-                const bool isSwitch = parameters[p].kind == experiment::Parameter::Kind::kSwitch;
-                if (auto canonical = parameters[p].Canonical(
-                        isSwitch && (value.empty() || value.starts_with("-")) ? "on" : value,
-                        error))
-                    values[p] = *canonical;
-            }
-        }
-    }
+    for (const auto& axis : options.axes) axes.emplace_back(axis.parameter, axis.values);
+    const std::uint64_t replicates = options.replicates, shard = options.shard,
+                        shards = options.shards;
+    const RowThinning& thinning = options.thinning;
     std::uint64_t runs = replicates;
     for (const auto& [p, list] : axes) runs *= list.size();
     const experiment::RunBlock block = experiment::ShardBlock(runs, shard, shards);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/invocation.h"
 #include "core/quoted.h"
 #include "io/record.h"
 #include "sweep/record_check.h"
@@ -14,45 +15,20 @@
 namespace common {
 namespace {
 
-/// One option as typed: "--name" and its value (empty for a switch).
-struct Given {
-    std::string name;
-    std::string value;
-    bool hasValue = false;
-};
+/// One option as typed: its name (without dashes) and its value (none for a switch).
+using Given = cli::GivenOption;
 
 /// The options among `args`, a value taken from "--name=value" or from the next argument when
 /// that is not an option and the option is no switch (the sweep's own, or a switch parameter,
 /// which alone means on). Loose arguments (shard files) land in `loose`.
 std::vector<Given> Options(const experiment::Adapter& adapter, const std::vector<std::string>& args,
                            std::vector<std::string>& loose) {
-    std::vector<Given> options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!arg.starts_with("--")) {
-            loose.push_back(arg);
-            continue;
-        }
-        Given given;
-        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-            given = {arg.substr(0, equals), arg.substr(equals + 1), true};
-        } else {
-            given.name = arg;
-            static const char* const kSwitches[] = {"--merge", "--dry-run", "--final", "--help",
-                                                    "--overwrite"};
-            bool isSwitch =
-                std::find(std::begin(kSwitches), std::end(kSwitches), arg) != std::end(kSwitches);
-            for (const auto& parameter : adapter.Parameters())
-                isSwitch = isSwitch || (parameter.kind == experiment::Parameter::Kind::kSwitch &&
-                                        arg == "--" + parameter.name);
-            if (!isSwitch && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-                given.value = args[++i];
-                given.hasValue = true;
-            }
-        }
-        options.push_back(std::move(given));
-    }
-    return options;
+    std::vector<std::string> switches = {"--merge", "--dry-run", "--final", "--help",
+                                         "--overwrite"};
+    for (const auto& parameter : adapter.Parameters())
+        if (parameter.kind == experiment::Parameter::Kind::kSwitch)
+            switches.push_back("--" + parameter.name);
+    return cli::SplitOptions(args, switches, loose);
 }
 
 const std::string* RecordedValue(const Record& record, const experiment::Parameter& parameter) {
@@ -71,10 +47,10 @@ std::string MeasuresText(const Record& record) {
 /// Empty when the option `given` agrees with the record; else what differs.
 std::string Disagreement(const experiment::Adapter& adapter, const Record& record,
                          const Given& given) {
-    const std::string typed = given.name + (given.hasValue ? " " + given.value : "");
+    const std::string typed = "--" + given.name + (!given.isSwitch ? " " + given.value : "");
     const SweepRecord& sweep = *record.sweep;
     std::string error;
-    if (given.name == "--vary") {
+    if (given.name == "vary") {
         const std::size_t equals = given.value.find('=');
         const std::string name = given.value.substr(0, equals);
         for (const auto& parameter : adapter.Parameters()) {
@@ -93,30 +69,30 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
         if (given.value.empty() || failed != std::errc() || stop != end) return std::nullopt;
         return value;
     };
-    if (given.name == "--replicates")
+    if (given.name == "replicates")
         return number() == sweep.replicates
                    ? std::string()
                    : typed + " differs from the sweep's --replicates " +
                          std::to_string(sweep.replicates);
-    if (given.name == "--seed")
+    if (given.name == "seed")
         return number() == sweep.seed
                    ? std::string()
                    : typed + " differs from the sweep's --seed " + std::to_string(sweep.seed);
-    if (given.name == "--shard") {
+    if (given.name == "shard") {
         const std::string shard =
             sweep.shard ? std::to_string((*sweep.shard)[0]) + "/" + std::to_string((*sweep.shard)[1])
                         : "none";
         return given.value == shard ? std::string()
                                     : typed + " differs from the sweep's shard " + shard;
     }
-    if (given.name == "--measures") {
+    if (given.name == "measures") {
         return given.value == MeasuresText(record)
                    ? std::string()
                    : typed + " differs from the sweep's --measures " +
                          (record.measures.empty() ? std::string("(none)") : MeasuresText(record));
     }
-    if (given.name == "--final" || given.name == "--every") {
-        const auto every = given.name == "--every" ? ReadEvery(given.value, error)
+    if (given.name == "final" || given.name == "every") {
+        const auto every = given.name == "every" ? ReadEvery(given.value, error)
                                                    : std::optional(RowThinning{.finalOnly = true});
         const std::string recorded = experiment::RowsOf(record);
         return every && RowsKeptText(*every) == recorded
@@ -124,10 +100,10 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
                    : typed + " differs from the sweep's rows, " + recorded;
     }
     for (const auto& parameter : adapter.Parameters()) {
-        if ("--" + parameter.name != given.name) continue;
+        if (parameter.name != given.name) continue;
         const std::string* recorded = RecordedValue(record, parameter);
         const std::string value =
-            parameter.kind == experiment::Parameter::Kind::kSwitch && !given.hasValue ? "on"
+            parameter.kind == experiment::Parameter::Kind::kSwitch && given.isSwitch ? "on"
                                                                                       : given.value;
         const auto canonical = parameter.Canonical(value, error);
         if (recorded && canonical && *canonical == *recorded) return {};
@@ -200,15 +176,15 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         return std::find_if(given.begin(), given.end(),
                             [&](const Given& g) { return g.name == name; });
     };
-    const auto resume = find("--resume");
-    const auto out = find("--out");
-    const bool merge = find("--merge") != given.end();
-    const bool seeded = find("--seed") != given.end();
+    const auto resume = find("resume");
+    const auto out = find("out");
+    const bool merge = find("merge") != given.end();
+    const bool seeded = find("seed") != given.end();
     // --help shows the options whatever else is given; --resume with --merge is refused as typed.
-    if (find("--help") != given.end() || (merge && resume != given.end())) return std::nullopt;
-    const bool resumeFile = resume != given.end() && resume->hasValue;
-    const bool resumeOut = resume != given.end() && !resume->hasValue && out != given.end() &&
-                           out->hasValue && out->value != "-";
+    if (find("help") != given.end() || (merge && resume != given.end())) return std::nullopt;
+    const bool resumeFile = resume != given.end() && !resume->isSwitch;
+    const bool resumeOut = resume != given.end() && resume->isSwitch && out != given.end() &&
+                           !out->isSwitch && out->value != "-";
     if (!resumeFile && !resumeOut && !merge) return std::nullopt;
 
     // The options given beside the record's: what each invocation chooses anew is passed on;
@@ -218,12 +194,13 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
                                  std::vector<std::string>& extra) {
         for (const auto& option : given) {
             // The form's own options, which the rebuilt arguments give again.
-            if (option.name == "--merge" || option.name == "--resume" ||
-                (!merge && option.name == "--out"))
+            if (option.name == "merge" || option.name == "resume" ||
+                (!merge && option.name == "out"))
                 continue;
-            if (std::find(own.begin(), own.end(), option.name) != own.end()) {
-                extra.push_back(option.name);
-                if (option.hasValue) extra.push_back(option.value);
+            const std::string typed = "--" + option.name;
+            if (std::find(own.begin(), own.end(), typed) != own.end()) {
+                extra.push_back(typed);
+                if (!option.isSwitch) extra.push_back(option.value);
                 continue;
             }
             if (const std::string differs = Disagreement(adapter, record, option);
@@ -265,8 +242,8 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         // --merge SHARD... or --shard-list LIST: the shards' records give the sweep, and all
         // of them must give the same one; where none has a record, the options must.
         std::vector<std::string> files = loose;
-        const auto list = find("--shard-list");
-        if (list != given.end() && list->hasValue && loose.empty()) {
+        const auto list = find("shard-list");
+        if (list != given.end() && !list->isSwitch && loose.empty()) {
             if (std::string why = experiment::ReadShardList(list->value, files); !why.empty()) {
                 error = why;
                 return std::nullopt;
@@ -318,8 +295,10 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         rebuilt.args.push_back("--merge");
         rebuilt.args.insert(rebuilt.args.end(), loose.begin(), loose.end());
     }
+    // The program and its --sweep (the mode's word, cli::Invocation), then the rebuilt sweep.
     rebuilt.command.assign(command.begin(),
-                           std::find(command.begin(), command.end(), "--sweep") + 1);
+                           command.begin() + static_cast<std::ptrdiff_t>(
+                                                 std::min<std::size_t>(2, command.size())));
     rebuilt.command.insert(rebuilt.command.end(), rebuilt.args.begin(), rebuilt.args.end());
     return rebuilt;
 }

@@ -172,12 +172,19 @@ unsigned AvailableCores() {
 
 int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
+    GuardStandardDescriptors();  // before the options' files (--shard-list) are opened
+    SweepOptions parsed;
+    if (const auto status =
+            ParseSweepOptions(adapter.Program(), adapter.Parameters(), args, parsed, out, err))
+        return *status;
+    return RunSweep(adapter, parsed, out, err);
+}
+
+int RunSweep(const Adapter& adapter, const SweepOptions& parsed, std::ostream& out,
+             std::ostream& err) {
     GuardStandardDescriptors();
     const std::string program(adapter.Program());
     const auto& parameters = adapter.Parameters();
-    SweepOptions parsed;
-    if (const auto status = ParseSweepOptions(program, parameters, args, parsed, out, err))
-        return *status;
     const SweepOptions* options = &parsed;
     std::string error;
     const std::string started = UtcTimestamp(std::chrono::system_clock::now());

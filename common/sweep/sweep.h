@@ -6,6 +6,7 @@
 
 #include "tables/adapter.h"
 #include "sweep/exit_status.h"
+#include "sweep/sweep_options.h"
 
 namespace common::experiment {
 
@@ -16,6 +17,10 @@ namespace common::experiment {
 /// Ctrl-C, SIGTERM or SIGHUP (the file then holds whole runs only, its record "interrupted").
 int RunSweepCommand(const Adapter& adapter, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
+
+/// RunSweepCommand once its arguments are read (ParseSweepOptions accepted them as `options`).
+int RunSweep(const Adapter& adapter, const SweepOptions& options, std::ostream& out,
+             std::ostream& err);
 
 /// The cores this process may run on (its CPU affinity, which is what Slurm allots), at least 1.
 unsigned AvailableCores();

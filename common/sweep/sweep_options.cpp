@@ -136,10 +136,15 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.AddFlag("merge", "join the shards' files into --out", options.merge);
     AddMeasureGroupsOption(line, ChosenMeasureGroups().Available());
     line.AddFlag("dry-run", "check the options, print the number of runs", options.dryRun);
+    RowThinningOptions thinning;
+    AddRowThinningOptions(line, thinning);
     line.AddArguments("files", "with --merge: the shards' files", options.shardFiles);
 
     std::vector<bool> fixed(parameters.size(), false);
     line.AddCheck([&](bool) -> std::string {
+        // Known even when a check below refuses the options (a report is checked regardless).
+        options.shardGiven = !shard.empty();
+        options.thinning = thinning.Thinning();
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             if (given[i].empty()) continue;
             std::string error;
@@ -207,28 +212,17 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     });
 
     // A switch parameter alone is on: `--noisy` is `--noisy=on`.
+    for (const auto& parameter : parameters) {
+        if (parameter.kind != Parameter::Kind::kSwitch) continue;
+        line.SetBareValue(parameter.name, "on");
+        if (parameter.column != parameter.name) line.SetBareValue(parameter.column, "on");
+    }
+    // --dry-run's answer is read by scripts: help text is no number of runs.
+    line.RefuseWithHelp("dry-run",
+                        "--help shows the options and --dry-run checks a sweep; give one of them");
     std::vector<std::string> words{std::string(program)};
-    bool help = false, dryRun = false;
-    for (const std::string& arg : args) {
-        const Parameter* parameter =
-            arg.starts_with("--") ? Find(parameters, arg.substr(2)) : nullptr;
-        words.push_back(parameter && parameter->kind == Parameter::Kind::kSwitch ? arg + "=on"
-                                                                                 : arg);
-        help = help || arg == "--help";
-        dryRun = dryRun || arg == "--dry-run";
-    }
-    if (help && dryRun) {
-        // --dry-run's answer is read by scripts: help text is no number of runs.
-        err << OneLineMessage(std::string(program) +
-                              ": --help shows the options and --dry-run checks a sweep; give one "
-                              "of them (see " +
-                              std::string(program) + " --sweep --help)")
-            << '\n';
-        return CommandLine::kUsageError;
-    }
-    std::vector<const char*> argv;
-    for (const auto& word : words) argv.push_back(word.c_str());
-    if (auto status = line.Parse(static_cast<int>(argv.size()), argv.data(), out, err)) {
+    words.insert(words.end(), args.begin(), args.end());
+    if (auto status = line.Parse(words, out, err)) {
         if (*status == 0) options.help = true;
         return status;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/row_thinning.h"
 #include "tables/parameter.h"
 
 namespace common::experiment {
@@ -27,6 +28,9 @@ struct SweepOptions {
     std::string out;    // "-": standard output
     std::uint64_t shard = 0;
     std::uint64_t shards = 1;
+    bool shardGiven = false;  // --shard K/N given, even 0/1
+    /// --every N and --final: the rows each run keeps (read as the single run reads them).
+    RowThinning thinning;
     bool resume = false;
     bool overwrite = false;  // --overwrite: an existing --out (and a merge's) is replaced
     bool merge = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "tables/measure_table.h"
+#include "cli/invocation.h"
 #include "io/version.h"
 
 namespace common::experiment {
@@ -13,7 +14,7 @@ Record SweepRecordOf(const Adapter& adapter, const SweepOptions& options, std::u
     Record record;
     record.program = std::string(adapter.Program());
     record.version = std::string(Version());
-    record.command = ProgramCommand();
+    record.command = cli::RecordCommand();
     for (std::size_t i = 0; i < parameters.size(); ++i)
         record.parameters.emplace_back(parameters[i].column, options.values[i]);
     SweepRecord sweep;

@@ -13,6 +13,7 @@
 #include "core/csv_line.h"
 #include "sweep/dry_run_plan.h"
 #include "io/output_file.h"
+#include "cli/invocation.h"
 #include "io/record.h"
 #include "sweep/resume_from_record.h"
 #include "sweep/sweep_check.h"
@@ -119,45 +120,13 @@ std::string DefaultPlotMeasure(const experiment::Adapter& adapter) {
 
 std::optional<SweepReportOptions> TakeSweepReportOptions(std::vector<std::string>& args,
                                                          std::string& error) {
+    std::vector<std::string> values;
+    if (!cli::TakeValueOptions(args, {"--summary", "--plot", "--plot-measure"}, values, error))
+        return std::nullopt;
     SweepReportOptions options;
-    const struct {
-        const char* name;
-        std::string SweepReportOptions::*field;
-    } kOptions[] = {{"--summary", &SweepReportOptions::summary},
-                    {"--plot", &SweepReportOptions::plot},
-                    {"--plot-measure", &SweepReportOptions::plotMeasure}};
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        bool taken = false;
-        for (const auto& option : kOptions) {
-            const std::string name = option.name;
-            std::optional<std::string> value;
-            if (args[i] == name) {
-                if (i + 1 >= args.size() || args[i + 1].empty() ||
-                    (args[i + 1].starts_with("-") && args[i + 1] != "-")) {
-                    error = name + " needs a value";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else if (args[i].starts_with(name + "=")) {
-                value = args[i].substr(name.size() + 1);
-                if (value->empty()) {
-                    error = name + " needs a value";
-                    return std::nullopt;
-                }
-            }
-            if (!value) continue;
-            if (!(options.*option.field).empty()) {
-                error = name + " is given twice";
-                return std::nullopt;
-            }
-            options.*option.field = *value;
-            taken = true;
-            break;
-        }
-        if (!taken) rest.push_back(args[i]);
-    }
-    args = std::move(rest);
+    options.summary = values[0];
+    options.plot = values[1];
+    options.plotMeasure = values[2];
     return options;
 }
 
@@ -270,40 +239,62 @@ int RunSweepWithReport(
     const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
                             std::ostream&)>& run,
     std::ostream& out, std::ostream& err) {
+    return RunSweepWithReport(
+        programAdapter, std::move(args), command,
+        [&run](const experiment::Adapter& adapter, const experiment::SweepOptions*,
+               const std::vector<std::string>& sweepArgs,
+               std::ostream& sweepOut) { return run(adapter, sweepArgs, sweepOut); },
+        out, err);
+}
+
+int RunSweepWithReport(const experiment::Adapter& programAdapter, std::vector<std::string> args,
+                       const std::vector<std::string>& command, const SweepRun& handOn,
+                       std::ostream& out, std::ostream& err) {
     std::string error;
     const std::string program(programAdapter.Program());
     std::vector<std::string> fullCommand = command;
     if (auto rebuilt = RebuildFromRecord(programAdapter, args, command, error)) {
         args = std::move(rebuilt->args);
         fullCommand = std::move(rebuilt->command);
-        KeepProgramCommand(fullCommand);  // the new record holds the whole sweep again
+        cli::KeepRecordCommand(fullCommand);  // the new record holds the whole sweep again
     } else if (!error.empty()) {
         err << program << ": " << error << '\n';
         return 2;
     }
-    const auto thinning = TakeRowThinning(args, error);
-    auto options = thinning ? TakeSweepReportOptions(args, error) : std::nullopt;
+    auto options = TakeSweepReportOptions(args, error);
     if (!options) {
         err << program << ": " << error << " (see " << program << " --sweep --help)\n";
         return 2;
     }
-    const ThinnedAdapter thinned(programAdapter, *thinning);
+    // The sweep's options read once, here: the report, the plan and the sweep itself read
+    // them. Options the sweep refuses, and --help, go on as arguments, for the sweep to say
+    // what is wrong with them or to show its help.
+    experiment::SweepOptions parsed;
+    std::ostringstream quiet;
+    const auto parseStatus =
+        experiment::ParseSweepOptions(program, programAdapter.Parameters(), args, parsed, quiet,
+                                      quiet);
+    const bool refused = parseStatus && *parseStatus != 0;
+    const experiment::SweepOptions* read = parseStatus ? nullptr : &parsed;
+    const auto run = [&](const experiment::Adapter& swept, const std::vector<std::string>& a,
+                         std::ostream& sweepOut) { return handOn(swept, read, a, sweepOut); };
+    const RowThinning thinning = refused ? RowThinning{} : parsed.thinning;
+    const ThinnedAdapter thinned(programAdapter, thinning);
     const experiment::Adapter& adapter =
-        thinning->KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
+        thinning.KeepsAll() ? programAdapter : static_cast<const experiment::Adapter&>(thinned);
     // A dry run makes the same checks as the sweep (the report's options too), then prints the
     // plan instead of running.
-    const bool plan = std::find(args.begin(), args.end(), "--dry-run") != args.end() &&
-                      std::find(args.begin(), args.end(), "--help") == args.end() &&
-                      std::find(args.begin(), args.end(), "--merge") == args.end();
+    const bool help = parseStatus && *parseStatus == 0;
+    const bool plan = !refused && parsed.dryRun && !help && !parsed.merge;
     const auto sweep = [&](const std::vector<std::string>& sweepArgs) {
         if (!plan) return run(adapter, sweepArgs, out);
         std::ostringstream count;  // the sweep checks the options and counts the runs
         const int status = run(adapter, sweepArgs, count);
         if (status != 0) return status;
-        out << DryRunPlan(programAdapter, sweepArgs, *thinning);
+        out << DryRunPlan(programAdapter, parsed);
         return 0;  // the program's entry checks that standard output took it
     };
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    if (help) {
         const int status = sweep(args);
         out << "\nFewer rows, a summary and a plot:\n"
                "  --every N              keep the rows of rounds (steps) 0, N, 2N, ... and each "
@@ -326,35 +317,22 @@ int RunSweepWithReport(
     }
     const bool report =
         !options->summary.empty() || !options->plot.empty() || !options->plotMeasure.empty();
-    std::string data;
-    bool shard = false, dryRun = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size()) data = args[i + 1];
-        if (args[i].starts_with("--out=")) data = args[i].substr(6);
-        shard = shard || args[i] == "--shard" || args[i].starts_with("--shard=");
-        dryRun = dryRun || args[i] == "--dry-run";
-        options->overwrite = options->overwrite || args[i] == "--overwrite";
-    }
+    const std::string& data = parsed.out;
+    options->overwrite = options->overwrite || parsed.overwrite;
     if (report) {
         // Every check on the report's files before the first run (a dry run makes the same).
         std::string problem;
-        if (shard)
+        if (parsed.shardGiven)
             problem = "--summary and --plot take the whole sweep: give them to --merge, or use "
                       "--summarize on the merged file";
         else if (data == "-")
             problem = "--summary and --plot read the sweep's file back: give --out FILE";
         if (problem.empty() && !data.empty()) {
-            experiment::SweepOptions parsed;
-            std::ostringstream quiet;  // the sweep itself reports bad options
-            std::optional<std::vector<std::string>> varied;
-            if (!experiment::ParseSweepOptions(program, adapter.Parameters(), args, parsed,
-                                               quiet, quiet)) {
-                varied.emplace();
-                for (const auto& axis : parsed.axes)
-                    if (axis.values.size() > 1)
-                        varied->push_back(adapter.Parameters()[axis.parameter].column);
-            }
-            problem = CheckSweepReportOptions(adapter, *options, data, varied ? &*varied : nullptr);
+            std::vector<std::string> varied;
+            for (const auto& axis : parsed.axes)
+                if (axis.values.size() > 1)
+                    varied.push_back(adapter.Parameters()[axis.parameter].column);
+            problem = CheckSweepReportOptions(adapter, *options, data, refused ? nullptr : &varied);
         }
         if (!problem.empty()) {
             err << program << ": " << problem << '\n';
@@ -363,8 +341,14 @@ int RunSweepWithReport(
     }
     if (!report) return sweep(args);
     const int status = sweep(args);
-    if (status != 0 || dryRun || data.empty()) return status;
+    if (status != 0 || parsed.dryRun || data.empty()) return status;
     return WriteSweepReport(adapter, *options, data, fullCommand, out, err);
+}
+
+int RunSweepWithReport(const experiment::Adapter& adapter, const cli::Invocation& invocation,
+                       const SweepRun& sweep, std::ostream& out, std::ostream& err) {
+    return RunSweepWithReport(adapter, invocation.ModeArguments(), invocation.command, sweep, out,
+                              err);
 }
 
 int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,
@@ -376,7 +360,13 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
         return 2;
     };
     std::vector<std::string> rest = args;
-    const bool help = std::find(rest.begin(), rest.end(), "--help") != rest.end();
+    // The report's own options taken out, the rest read as typed: --out FILE, --overwrite and
+    // the sweep's file.
+    std::vector<std::string> loose;
+    const std::vector<cli::GivenOption> given = cli::SplitOptions(rest, {"--help"}, loose);
+    const bool help = std::any_of(given.begin(), given.end(), [](const cli::GivenOption& option) {
+        return option.name == "help" && option.isSwitch;
+    });
     if (help) {
         out << program << " --summarize SWEEP.csv --out FILE|- [--plot FILE.png|FILE.svg]"
             << " [--plot-measure NAME] [--overwrite]\n\n"
@@ -397,31 +387,32 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
     std::string error;
     auto options = TakeSweepReportOptions(rest, error);
     if (!options) return usage(error);
+    loose.clear();
     std::string data;
     std::string outPath;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const std::string& arg = rest[i];
-        if (arg == "--out" || arg.starts_with("--out=")) {
-            if (!outPath.empty()) return usage("--out is given twice");
-            if (arg == "--out") {
-                if (i + 1 >= rest.size() || rest[i + 1].empty())
-                    return usage("--out needs a file name, or - for standard output");
-                outPath = rest[++i];
-            } else {
-                outPath = arg.substr(6);
-                if (outPath.empty()) return usage("--out needs a file name, or - for standard output");
-            }
-        } else if (arg == "--overwrite") {
+    bool outGiven = false;
+    for (const cli::GivenOption& option : cli::SplitOptions(rest, {"--overwrite"}, loose)) {
+        if (option.name == "out") {
+            if (outGiven) return usage("--out is given twice");
+            outGiven = true;
+            outPath = option.value;
+            if (outPath.empty())
+                return usage("--out needs a file name, or - for standard output");
+        } else if (option.name == "overwrite" && option.isSwitch) {
             options->overwrite = true;
-        } else if (arg.starts_with("-") && arg != "-") {
+        } else {
+            return usage("unknown option --" + option.name +
+                         "; --summarize takes SWEEP.csv, --out, --plot, --plot-measure and "
+                         "--overwrite");
+        }
+    }
+    for (const std::string& arg : loose) {
+        if (arg.size() > 1 && arg.front() == '-')
             return usage("unknown option " + arg +
                          "; --summarize takes SWEEP.csv, --out, --plot, --plot-measure and "
                          "--overwrite");
-        } else if (!data.empty()) {
-            return usage("--summarize takes one sweep file; '" + arg + "' is a second");
-        } else {
-            data = arg;
-        }
+        if (!data.empty()) return usage("--summarize takes one sweep file; '" + arg + "' is a second");
+        data = arg;
     }
     if (data.empty()) return usage("--summarize needs the sweep's file: --summarize SWEEP.csv --out FILE|-");
     if (outPath.empty() && options->plot.empty())

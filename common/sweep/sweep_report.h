@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/invocation.h"
+#include "sweep/sweep_options.h"
 #include "tables/adapter.h"
 
 namespace common {
@@ -48,7 +50,8 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
                      std::ostream& out, std::ostream& err, int badFile = 1);
 
 /// `<program> --sweep ARGS...` with `--every N` or `--final` (the sweep then runs on a
-/// ThinnedAdapter) and `--summary`, `--plot` and `--plot-measure` among ARGS: takes them out, checks them before anything runs (they need the sweep's `--out FILE` and the whole
+/// ThinnedAdapter; the sweep's parser reads them, ParseSweepOptions) and `--summary`, `--plot`
+/// and `--plot-measure` among ARGS: takes those three out, checks them before anything runs (they need the sweep's `--out FILE` and the whole
 /// sweep, so not `--shard`), hands the rest to `sweep` and, once it has finished the file with
 /// status 0, writes the report from it. With `--dry-run`, once the sweep accepts the options,
 /// prints the plan (DryRunPlan) instead of the number of runs. `command` is the whole command line. Returns the exit
@@ -59,6 +62,22 @@ int RunSweepWithReport(
     const std::function<int(const experiment::Adapter&, const std::vector<std::string>&,
                             std::ostream& out)>& sweep,
     std::ostream& out, std::ostream& err);
+
+/// How RunSweepWithReport hands the sweep on: the adapter to run (thinned when asked), the
+/// sweep's options as it read them (nullptr when it refused them or they ask for --help: the
+/// sweep then reads `args` itself to say so), and the arguments.
+using SweepRun =
+    std::function<int(const experiment::Adapter&, const experiment::SweepOptions* options,
+                      const std::vector<std::string>& args, std::ostream& out)>;
+
+/// The same, the sweep handed the options read here, so that they are read once.
+int RunSweepWithReport(const experiment::Adapter& adapter, std::vector<std::string> args,
+                       const std::vector<std::string>& command, const SweepRun& sweep,
+                       std::ostream& out, std::ostream& err);
+
+/// The same for the program's command line read (`--sweep` first).
+int RunSweepWithReport(const experiment::Adapter& adapter, const cli::Invocation& invocation,
+                       const SweepRun& sweep, std::ostream& out, std::ostream& err);
 
 /// `<program> --summarize SWEEP.csv --out FILE|- [--plot FILE] [--plot-measure NAME]
 /// [--overwrite]`: the summary of a finished sweep's (or merged) file, read against its record. `args` follow `--summarize`; `command` is

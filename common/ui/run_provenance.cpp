@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "cli/invocation.h"
 #include "io/version.h"
 
 namespace common::ui {
@@ -47,7 +48,7 @@ std::optional<Record> RunProvenance::Now(std::optional<std::int64_t> pausedAt) c
     Record provenance;
     provenance.program = program_;
     provenance.version = std::string(Version());
-    provenance.command = ProgramCommand();
+    provenance.command = cli::RecordCommand();
     provenance.parameters = runStarted_.empty() && parameters_ ? parameters_() : runParameters_;
     const std::string now = UtcTimestamp(std::chrono::system_clock::now());
     provenance.started = runStarted_.empty() ? now : runStarted_;

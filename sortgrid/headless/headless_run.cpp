@@ -15,14 +15,11 @@
 namespace sortgrid {
 
 std::string ChoicesConflictOnCommandLine(const Choices& choices,
-                                      const std::vector<std::string>& command) {
-    for (const std::string& argument : command) {
+                                         const std::vector<common::cli::GivenOption>& given) {
+    for (const common::cli::GivenOption& option : given) {
         if (choices.form != Form::Classic) break;
-        for (const std::string_view option : kFormSets) {
-            const std::string name = "--" + std::string(option);
-            if (argument == name || argument.starts_with(name + "="))
-                return FormSetsMessage(option);
-        }
+        for (const std::string_view set : kFormSets)
+            if (option.name == set) return FormSetsMessage(set);
     }
     return ChoicesConflict(choices);
 }
@@ -37,11 +34,12 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
                                                   common::PictureSide(size, kMapHeight)};
                              }});
     common::AddGridOptions(commandLine, options.grid, kGridValues);
+    commandLine.AfterParse([&options, &commandLine] { options.given = commandLine.Given(); });
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
     if (const std::string why =
-            ChoicesConflictOnCommandLine(options.choices, common::ProgramCommand());
+            ChoicesConflictOnCommandLine(options.choices, options.given);
         !why.empty()) {
         err << "sortgrid: " << why << '\n';
         return common::CommandLine::kUsageError;

@@ -19,6 +19,8 @@ struct HeadlessOptions {
     common::RunOutputPaths outputs;
     common::MovieOptions movie;
     common::GridOptions grid;
+    /// The options given, in the order given (CheckOptions reads which were).
+    std::vector<common::cli::GivenOption> given;
 };
 
 /// What --grid writes of each cell, in its columns' order: the group of the resident living
@@ -33,11 +35,11 @@ inline constexpr double kMovieFps = 10;
 /// the parameter table, kParameters.)
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options);
 
-/// Why `choices` do not fit together on the command line `command` (the program's arguments,
-/// the program first): ChoicesConflict, or with the classic form an option it sets given too,
-/// even at the form's own value. Nothing when they fit.
+/// Why `choices` do not fit together with the options `given`: ChoicesConflict, or with the
+/// classic form an option it sets given too, even at the form's own value. Nothing when they
+/// fit.
 std::string ChoicesConflictOnCommandLine(const Choices& choices,
-                                      const std::vector<std::string>& command);
+                                         const std::vector<common::cli::GivenOption>& given);
 
 /// After parsing: the status to exit with when the options do not fit together (one line on
 /// `err`), or nothing. --stats and --picture need --headless and a file each.

@@ -137,6 +137,35 @@ TEST(Movie, PutsTheCaptionUnderThePictureAtTheFpsAskedFor) {
         std::equal(picture.frames.front().begin(), picture.frames.front().end(), last.begin()));
 }
 
+// The caption names the run's parameters and never a file the run writes: a movie whose run
+// also writes every other output of the program has the same caption, so the same bytes, as
+// one whose run writes none.
+TEST(Movie, TheCaptionNamesNoOutputFile) {
+    const struct {
+        const Program& program;
+        std::vector<std::string> outputs;
+    } kCases[] = {
+        {kNormgrid,
+         {"--stats", "s.csv", "--picture", "p.png", "--grid", "g.csv", "--grid-every", "2",
+          "--every", "2"}},
+        {kSortgrid, {"--stats=s.csv", "--grid", "g.npy", "--final"}},
+        {kWalkflow, {"--trajectory", "t.csv", "--picture", "p.png"}},
+    };
+    for (const auto& c : kCases) {
+        ProgramRunner run(c.program.path);
+        ASSERT_EQ(run(Args(c.program, {"--movie", "alone.gif", "--movie-caption"})).status, 0)
+            << c.program.name;
+        std::vector<std::string> more = {"--movie", "m.gif", "--movie-caption"};
+        more.insert(more.end(), c.outputs.begin(), c.outputs.end());
+        const Outcome outcome = run(Args(c.program, more));
+        ASSERT_EQ(outcome.status, 0) << c.program.name << ": " << outcome.err;
+        const std::string alone = common::testing::ReadFile(run.Folder() / "alone.gif");
+        EXPECT_FALSE(alone.empty());
+        EXPECT_TRUE(common::testing::ReadFile(run.Folder() / "m.gif") == alone)
+            << c.program.name << ": the caption changed with the outputs";
+    }
+}
+
 TEST(Movie, RefusesBadInputBeforeTheRun) {
     struct Case {
         std::vector<std::string> args;

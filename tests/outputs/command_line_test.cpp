@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_options.h"
 #include "testing/subprocess.h"
 
 namespace {
@@ -228,6 +229,54 @@ TEST_P(CommandLines, EveryAndFinalAreReadAlikeByTheRunAndTheSweep) {
     }
     EXPECT_EQ(Lines(ReadFile(run_.Folder() / "a.csv")).size(), 3u);
     EXPECT_EQ(Lines(ReadFile(run_.Folder() / "b.csv")).size(), 3u);
+}
+
+// Every file a run may write is an entry of the outputs' table (cli/output_options.h), and every
+// entry the program offers, run once, leaves its file with a record that names it: a new output
+// without its entry, or whose file misses its record, fails here.
+TEST_P(CommandLines, EveryOutputOfTheTableLeavesItsRecord) {
+    const auto help = run_({"--help"});
+    ASSERT_EQ(help.status, 0);
+    // The options --help shows with a FILE are the table's files.
+    std::vector<std::string> offered;
+    for (const std::string& line : Lines(help.out)) {
+        const std::size_t dashes = line.find("--");
+        const std::size_t file = line.find(" FILE");
+        if (line.rfind("  --", 0) != 0 || file == std::string::npos || dashes != 2) continue;
+        const std::string name = line.substr(4, file - 4);
+        if (name.find(' ') != std::string::npos) continue;
+        const auto* entry = common::cli::FindRunOutput(name);
+        ASSERT_TRUE(entry != nullptr && !entry->file.empty())
+            << "--" << name << " writes a file but is no file of the outputs' table";
+        offered.push_back(name);
+    }
+    ASSERT_FALSE(offered.empty()) << help.out;
+    // A file name of each kind, in a format it takes.
+    const struct {
+        const char* option;
+        const char* file;
+    } kFiles[] = {{"stats", "out.csv"},      {"picture", "out.png"}, {"trajectory", "out.txt"},
+                  {"movie", "out.gif"},      {"grid", "out.grid.csv"}};
+    for (const auto& output : common::cli::kRunOutputs) {
+        if (output.file.empty() ||
+            std::find(offered.begin(), offered.end(), output.name) == offered.end())
+            continue;
+        const auto* named = std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) {
+            return output.name == f.option;
+        });
+        ASSERT_NE(named, std::end(kFiles)) << "give the test a file name for --" << output.name;
+        const std::string option = "--" + std::string(output.name);
+        const auto result = run_(With({"--headless", "--seed", "5", option, named->file}));
+        ASSERT_EQ(result.status, 0) << option << ": " << result.err;
+        const std::string record = ReadFile(run_.Folder() / (std::string(named->file) + ".json"));
+        ASSERT_FALSE(record.empty()) << option << " left no record";
+        const auto json = nlohmann::json::parse(record);
+        const auto command = json.at("command").get<std::vector<std::string>>();
+        EXPECT_NE(std::find(command.begin(), command.end(), option), command.end()) << record;
+        EXPECT_EQ(json.at("program"), GetParam().name) << record;
+        EXPECT_EQ(json.at("seed"), 5) << record;
+        EXPECT_FALSE(json.at("parameters").empty()) << record;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLines, ::testing::ValuesIn(kPrograms),

@@ -19,12 +19,7 @@
 namespace walkflow {
 
 void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options) {
-    commandLine.AddFile("trajectory",
-                        "With --headless: write every walker's position after every step to "
-                        "FILE as CSV (step,crowd,walker,x,y,finished; step 0 is the start), or, "
-                        "for a FILE.txt, in the plain-text form PedPy and JuPedSim read (ID FR X "
-                        "Y Z in metres, the frame rate in the header)",
-                        options.trajectoryPath);
+    commandLine.AddOutputFile(common::cli::kTrajectoryOutput, options.trajectoryPath);
     common::AddRunOutputOptions(commandLine, options.outputs);
     common::AddMovieOptions(commandLine, options.movie, kMovieFps, "step",
                             {"walkflow", [] {
@@ -45,8 +40,8 @@ std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, s
 int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, std::ostream& log,
                 std::ostream& err) {
     // Open the file first, so that a path that cannot be written stops everything at once.
-    common::OutputFile trajectoryFile("walkflow", "trajectory", options.trajectoryPath,
-                                      options.outputs.overwrite);
+    common::OutputFile trajectoryFile("walkflow", std::string(common::cli::kTrajectoryOutput.file),
+                                      options.trajectoryPath, options.outputs.overwrite);
     const bool recording = !options.trajectoryPath.empty();
     if (recording && !trajectoryFile.Open(err)) return common::CommandLine::kUsageError;
     common::RunOutputFiles outputs("walkflow", options.outputs);
@@ -54,7 +49,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     std::optional<common::RunMovie> movie;
     if (!options.movie.path.empty()) {
         movie.emplace("walkflow", options.movie, "step",
-                      common::MovieCaptionParameters(common::ProgramCommand()));
+                      options.movie.captionParameters);
         if (!movie->Open(err)) return common::CommandLine::kUsageError;
     }
 

@@ -532,6 +532,26 @@ TEST(RunMovie, SaysWhenItCannotBeWritten) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
 }
 
+/// The caption's parameters of `command` (the program first), parsed by a run's command line
+/// of a few parameters, the movie's options and two outputs of the table.
+std::string MovieCaptionParameters(const std::vector<std::string>& command) {
+    CommandLine commandLine(command.front(), "test");
+    double rounds = 0, dimsize = 0;
+    bool punishment = false;
+    std::string stats, every;
+    commandLine.AddNumber("rounds", "", 1, 1000, true, rounds);
+    commandLine.AddNumber("dimsize", "", 1, 10, true, dimsize);
+    commandLine.AddFlag("punishment", "", punishment);
+    commandLine.AddOutputFile(cli::kStatsOutput, stats);
+    commandLine.AddOutputValue(
+        cli::kEveryOutput, "N", [](const std::string&) { return std::string(); }, every);
+    MovieOptions options;
+    AddMovieOptions(commandLine, options, 10, "round");
+    std::ostringstream out, err;
+    EXPECT_EQ(commandLine.Parse(command, out, err), std::nullopt) << err.str();
+    return options.captionParameters;
+}
+
 TEST(MovieCaptionParameters, NameTheChosenParametersOnly) {
     EXPECT_EQ(
         MovieCaptionParameters({"normgrid", "--headless", "--seed", "3", "--rounds=20", "--movie",

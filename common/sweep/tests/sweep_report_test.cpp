@@ -394,12 +394,17 @@ namespace {
 
 TEST(RunRecord, EveryParameterWithTheValueGivenOrItsDefault) {
     TwoParameters adapter;
+    // normgrid --headless --pmutation=0.50 --seed 3, as its parser gives the options.
     const auto values = common::RunParameters(
-        adapter, {"normgrid", "--headless", "--pmutation=0.50", "--seed", "3"});
+        adapter, {{"headless", "", true}, {"pmutation", "0.50"}, {"seed", "3"}});
     EXPECT_EQ(values, (std::vector<std::pair<std::string, std::string>>{{"pmutation", "0.5"},
                                                                         {"dimsize", "4"}}));
-    const auto record = common::SingleRunRecord(
-        adapter, {"normgrid", "--headless", "--dimsize", "2"}, 3, "2026-12-16T16:00:00Z");
+    common::cli::Invocation invocation{.mode = common::cli::Mode::kRun,
+                                       .command = {"normgrid", "--headless", "--dimsize", "2"},
+                                       .given = {{"headless", "", true}, {"dimsize", "2"}}};
+    const auto record =
+        common::SingleRunRecord(adapter, invocation, 3, "2026-12-16T16:00:00Z");
+    EXPECT_EQ(record.command, invocation.command);
     EXPECT_EQ(record.parameters[1].second, "2");
     EXPECT_EQ(record.seed, 3u);
     EXPECT_FALSE(record.sweep);
@@ -443,7 +448,7 @@ class ThinnedSweep : public ::testing::Test {
         args.insert(args.end(), {"--out", Path(file)});
         std::vector<std::string> command = {"toy", "--sweep"};
         command.insert(command.end(), args.begin(), args.end());
-        common::KeepProgramCommand(command);  // what the program's entry keeps of argv
+        common::cli::KeepRecordCommand(command);  // what the program's entry keeps of argv
         return Report(args);
     }
     /// `toy --sweep ARGS` as the program's entry runs it, its standard output into `out`.
@@ -507,7 +512,7 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
     std::ofstream(Path("cut.csv"), std::ios::binary) << whole.substr(0, whole.size() / 2);
     fs::copy_file(Path("all.csv.json"), Path("cut.csv.json"));
     const auto sweep = [&](std::vector<std::string> args) {
-        common::KeepProgramCommand({"toy", "--sweep"});
+        common::cli::KeepRecordCommand({"toy", "--sweep"});
         return Report(args);
     };
     const struct {
@@ -697,7 +702,7 @@ class RecordForms : public ThinnedSweep {
         return args;
     }
     int Invoke(const std::vector<std::string>& args) {
-        common::KeepProgramCommand({"toy", "--sweep"});
+        common::cli::KeepRecordCommand({"toy", "--sweep"});
         return Report(Paths(args));
     }
     std::string whole_;

@@ -148,8 +148,9 @@ TEST(HeadlessView, AnswersWithItsChoices) {
 TEST(RunHeadless, WritesEachLogLineOnALineOfItsOwn) {
     common::RandomSource random(4);
     std::ostringstream log, err;
-    EXPECT_EQ(RunHeadless({.choices = {.rounds = 1}, .outputs = {}, .movie = {}, .grid = {}},
-                          random, log, err),
+    EXPECT_EQ(RunHeadless(
+                  {.choices = {.rounds = 1}, .outputs = {}, .movie = {}, .grid = {}, .given = {}},
+                  random, log, err),
               0);
     const std::string text = log.str();
     EXPECT_EQ(text.rfind("1 : ", 0), 0u) << text;
