@@ -28,6 +28,7 @@
 #include "run/row_thinning.h"
 #include "run/run_files.h"
 #include "sweep/sweep_options.h"
+#include "sweep/experiment_of.h"
 #include "sweep/sweep_report.h"
 #include "io/version.h"
 
@@ -138,6 +139,8 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
     if (parts.makeAdapter && invocation.mode == cli::Mode::kSummarize)
         return RunSummarizeCommand(*parts.makeAdapter(), invocation.ModeArguments(),
                                    invocation.command, out, err);
+    if (parts.makeAdapter && invocation.mode == cli::Mode::kExperimentOf)
+        return WriteExperimentOf(*parts.makeAdapter(), invocation.ModeArguments(), out, err);
     invocation.mode = cli::Mode::kWindow;  // a run once --headless is read
 
     if (parts.sweep) {
@@ -179,6 +182,13 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
                             "--out FILE|- with optional --plot FILE.png|FILE.svg and "
                             "--plot-measure NAME (see --summarize --help)",
                             summarizeLater);
+    bool experimentOfLater = false;
+    if (parts.makeAdapter)
+        commandLine.AddFlag("experiment-of",
+                            "Print the experiment file of a sweep's file, from its record (first "
+                            "argument): --experiment-of SWEEP.csv > STUDY.toml; --sweep "
+                            "--experiment STUDY.toml runs it again",
+                            experimentOfLater);
     if (parts.sweep)
         commandLine.AddFlag("sweep",
                             "Many runs without a window over a grid of parameter values and "
@@ -188,6 +198,11 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
     if (version) {
         out << VersionLine(info.name) << '\n';
         return 0;  // RunProgram checks that it was written
+    }
+    if (experimentOfLater) {
+        err << info.name << ": --experiment-of must come first: " << info.name
+            << " --experiment-of SWEEP.csv\n";
+        return CommandLine::kUsageError;
     }
     if (summarizeLater) {
         err << info.name << ": --summarize must come first: " << info.name

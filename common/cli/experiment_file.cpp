@@ -232,4 +232,110 @@ std::string ExperimentFileText(std::string_view program, const std::vector<std::
     return head + axes + (fixed.empty() ? "" : "\n[fixed]\n" + fixed);
 }
 
+namespace {
+
+// The option an argument names, without its value: "--rounds" of "--rounds=20"; empty for a
+// word that is no option.
+std::string OptionName(const std::string& arg) {
+    if (!arg.starts_with("--")) return {};
+    const std::string name = arg.substr(0, arg.find('='));
+    // The rows kept are one choice, made by --final or --every.
+    return name == "--final" || name == "--every" ? std::string("rows") : name;
+}
+
+// The arguments as options, each with the words that belong to it (its value when it is given
+// as the next word): the file's arguments are written by ReadExperimentFile, so every option
+// with a value but the switches --final is followed by it unless written NAME=VALUE.
+std::vector<std::vector<std::string>> Grouped(const std::vector<std::string>& args) {
+    std::vector<std::vector<std::string>> groups;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::vector<std::string> group{args[i]};
+        const bool takesNext = args[i].starts_with("--") &&
+                               args[i].find('=') == std::string::npos && args[i] != "--final" &&
+                               i + 1 < args.size() && !args[i + 1].starts_with("--");
+        if (takesNext) group.push_back(args[++i]);
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+std::optional<Record::ExperimentSource>& KeptExperiment() {
+    static std::optional<Record::ExperimentSource> source;
+    return source;
+}
+
+}  // namespace
+
+std::optional<ExpandedSweep> ExpandExperiment(const std::vector<std::string>& args,
+                                              std::string_view program, std::string& error) {
+    ExpandedSweep expanded;
+    std::string file;
+    bool given = false;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (arg == "--experiment-arguments") {
+            expanded.printOnly = true;
+            continue;
+        }
+        if (arg != "--experiment" && !arg.starts_with("--experiment=")) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (given) {
+            error = "--experiment is given twice";
+            return std::nullopt;
+        }
+        given = true;
+        if (arg == "--experiment") {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+                error = "--experiment needs a file: --experiment FILE.toml";
+                return std::nullopt;
+            }
+            file = args[++i];
+        } else {
+            file = arg.substr(std::string_view("--experiment=").size());
+            if (file.empty()) {
+                error = "--experiment needs a file: --experiment FILE.toml";
+                return std::nullopt;
+            }
+        }
+    }
+    if (!given) {
+        expanded.arguments = std::move(rest);
+        return expanded;
+    }
+    const auto experiment = ReadExperimentFile(file, program, error);
+    if (!experiment) return std::nullopt;
+    expanded.source = Record::ExperimentSource{file, experiment->sha256};
+    // The command line's options win over the file's of the same name.
+    std::vector<std::string> typed;
+    bool typedAxes = false;
+    for (const auto& group : Grouped(rest)) {
+        typed.push_back(OptionName(group.front()));
+        typedAxes = typedAxes || typed.back() == "--vary";
+    }
+    for (const auto& group : Grouped(experiment->arguments)) {
+        const std::string name = OptionName(group.front());
+        const bool overridden = name == "--vary" ? typedAxes
+                                                 : std::find(typed.begin(), typed.end(), name) !=
+                                                       typed.end();
+        if (!overridden) expanded.arguments.insert(expanded.arguments.end(), group.begin(), group.end());
+    }
+    expanded.arguments.insert(expanded.arguments.end(), rest.begin(), rest.end());
+    return expanded;
+}
+
+void KeepRecordExperiment(std::optional<Record::ExperimentSource> source) {
+    KeptExperiment() = std::move(source);
+}
+
+const std::optional<Record::ExperimentSource>& RecordExperiment() {
+    return KeptExperiment();
+}
+
 }  // namespace common

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/record.h"
+
 namespace common {
 
 /// A sweep described in a TOML file, read by `<program> --sweep --experiment FILE`:
@@ -28,8 +30,8 @@ namespace common {
 ///     punishment = true           # a switch: true or false, "on" or "off"
 ///
 /// Every key is optional but `program`. The file stands for the sweep's options on the command
-/// line; options given there besides it are added, and one given in both is refused as an
-/// option given twice.
+/// line; options given there besides it are added, and where both give an option the command
+/// line's wins (its --vary options, when it gives any, stand for all of the file's).
 struct Experiment {
     std::vector<std::string> arguments;  // the sweep's options, as the command line takes them
     std::string sha256;                  // of the file, for the sweep's record
@@ -48,5 +50,26 @@ std::optional<Experiment> ReadExperimentFile(const std::string& path, std::strin
 /// heads it. Options of another kind are left out.
 std::string ExperimentFileText(std::string_view program, const std::vector<std::string>& arguments,
                                const std::string& comment);
+
+/// A sweep's arguments (after `--sweep`) with `--experiment FILE` read: the file's options and
+/// then those given beside it, the latter winning (see above). `printOnly` is set when
+/// `--experiment-arguments` asked for the arguments to be printed instead of a sweep (for
+/// scripts/slurm-sweep), and `source` names the file and its SHA-256 for the record.
+struct ExpandedSweep {
+    std::vector<std::string> arguments;
+    std::optional<Record::ExperimentSource> source;
+    bool printOnly = false;
+};
+
+/// Nothing, with `error` holding one line, when --experiment is given twice, without a file,
+/// or its file is refused (ReadExperimentFile); `args` as they are when neither --experiment
+/// nor --experiment-arguments is there.
+std::optional<ExpandedSweep> ExpandExperiment(const std::vector<std::string>& args,
+                                              std::string_view program, std::string& error);
+
+/// The experiment file that the records of the sweep's files name (set once its arguments are
+/// read; a resume keeps its record's).
+void KeepRecordExperiment(std::optional<Record::ExperimentSource> source);
+const std::optional<Record::ExperimentSource>& RecordExperiment();
 
 }  // namespace common

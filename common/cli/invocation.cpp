@@ -18,7 +18,9 @@ std::string Invocation::Value(std::string_view name) const {
 }
 
 std::vector<std::string> Invocation::ModeArguments() const {
-    const std::size_t skip = mode == Mode::kSweep || mode == Mode::kMerge || mode == Mode::kSummarize ? 2 : 1;
+    const bool namedMode = mode == Mode::kSweep || mode == Mode::kMerge ||
+                           mode == Mode::kSummarize || mode == Mode::kExperimentOf;
+    const std::size_t skip = namedMode ? 2 : 1;
     if (command.size() <= skip) return {};
     return std::vector<std::string>(command.begin() + static_cast<std::ptrdiff_t>(skip),
                                     command.end());
@@ -35,6 +37,8 @@ Invocation ReadInvocation(std::vector<std::string> command) {
                               ? Mode::kMerge
                               : Mode::kSweep;
     if (command.size() >= 2 && command[1] == "--summarize") invocation.mode = Mode::kSummarize;
+    if (command.size() >= 2 && command[1] == "--experiment-of")
+        invocation.mode = Mode::kExperimentOf;
     invocation.command = std::move(command);
     return invocation;
 }

@@ -14,8 +14,8 @@
 namespace common::cli {
 
 /// What the command line asks for: the window, one run without it, a sweep, a merge of a
-/// sweep's shards, or the summary of a sweep's file.
-enum class Mode { kWindow, kRun, kSweep, kMerge, kSummarize };
+/// sweep's shards, the summary of a sweep's file, or the experiment file of a sweep's record.
+enum class Mode { kWindow, kRun, kSweep, kMerge, kSummarize, kExperimentOf };
 
 /// One option as the command line gave it, in the order given.
 struct GivenOption {
@@ -45,7 +45,7 @@ struct Invocation {
 };
 
 /// The arguments of `main` as an Invocation: the mode that the first argument names (--sweep,
-/// a merge when --merge follows it, --summarize), else the window (CommandLine::Parse makes it a
+/// a merge when --merge follows it, --summarize, --experiment-of), else the window (CommandLine::Parse makes it a
 /// run with --headless).
 Invocation ReadInvocation(int argc, const char* const* argv);
 /// The same for a command line held as words, the program first.

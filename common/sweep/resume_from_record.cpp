@@ -236,6 +236,7 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
                 extra))
             return std::nullopt;
         rebuilt.args = SweepArgsOf(adapter, *record, true);
+        rebuilt.experiment = record->experiment;
         rebuilt.args.insert(rebuilt.args.end(), extra.begin(), extra.end());
         rebuilt.args.insert(rebuilt.args.end(), {"--resume", "--out", data});
     } else {
@@ -291,6 +292,7 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
                          extra))
             return std::nullopt;
         rebuilt.args = SweepArgsOf(adapter, *first, false);
+        rebuilt.experiment = first->experiment;
         rebuilt.args.insert(rebuilt.args.end(), extra.begin(), extra.end());
         rebuilt.args.push_back("--merge");
         rebuilt.args.insert(rebuilt.args.end(), loose.begin(), loose.end());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "io/record.h"
 #include "tables/adapter.h"
 
 namespace common {
@@ -18,6 +19,8 @@ namespace common {
 struct RebuiltSweep {
     std::vector<std::string> args;     // the sweep's arguments, after `--sweep`
     std::vector<std::string> command;  // the whole command line for the new file's record
+    /// The experiment file the record names (--experiment), which the new record names again.
+    std::optional<Record::ExperimentSource> experiment;
 };
 
 /// Nothing when `args` use none of these forms, or when no record is there and the options give

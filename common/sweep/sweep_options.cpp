@@ -233,7 +233,7 @@ const std::vector<std::string>& SweepOnlyOptions() {
     static const std::vector<std::string> options = {
         "--vary",  "--replicates", "--jobs",       "--shard",   "--out",
         "--resume", "--merge",     "--shard-list", "--dry-run", "--summary",
-        "--plot",  "--plot-measure"};
+        "--plot",  "--plot-measure", "--experiment", "--experiment-arguments"};
     return options;
 }
 
@@ -275,7 +275,11 @@ std::string SweepUsage(std::string_view program, const std::vector<Parameter>& p
         "  --out FILE             the CSV; - for standard output; an existing FILE is refused\n"
         "                         unless --resume continues it or --overwrite replaces it\n"
         "  --overwrite            replace an existing --out (and --summary, --plot; a device\n"
-        "                         or a pipe is written as it is)\n";
+        "                         or a pipe is written as it is)\n"
+        "  --experiment FILE      the sweep's options from a TOML file (docs/options.md); options\n"
+        "                         given beside it win over the file's\n"
+        "  --experiment-arguments with --experiment: print the sweep's arguments, each ended by\n"
+        "                         a NUL byte, instead of sweeping\n";
     return usage;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "tables/measure_table.h"
+#include "cli/experiment_file.h"
 #include "cli/invocation.h"
 #include "io/version.h"
 
@@ -32,6 +33,7 @@ Record SweepRecordOf(const Adapter& adapter, const SweepOptions& options, std::u
     record.runs = outcome.runsInFile;
     record.rows = adapter.RowsKept();
     record.measures = ChosenMeasureGroups().Chosen();
+    record.experiment = RecordExperiment();
     return record;
 }
 

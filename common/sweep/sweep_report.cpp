@@ -13,6 +13,7 @@
 #include "core/csv_line.h"
 #include "sweep/dry_run_plan.h"
 #include "io/output_file.h"
+#include "cli/experiment_file.h"
 #include "cli/invocation.h"
 #include "io/record.h"
 #include "sweep/resume_from_record.h"
@@ -252,11 +253,25 @@ int RunSweepWithReport(const experiment::Adapter& programAdapter, std::vector<st
                        std::ostream& out, std::ostream& err) {
     std::string error;
     const std::string program(programAdapter.Program());
+    // An experiment file stands for the options it holds; --experiment-arguments prints them
+    // (for scripts/slurm-sweep) instead of running.
+    auto expanded = ExpandExperiment(args, program, error);
+    if (!expanded) {
+        err << program << ": " << error << " (see " << program << " --sweep --help)\n";
+        return 2;
+    }
+    args = std::move(expanded->arguments);
+    if (expanded->printOnly) {
+        for (const auto& arg : args) out << arg << '\0';
+        return 0;
+    }
+    KeepRecordExperiment(expanded->source);
     std::vector<std::string> fullCommand = command;
     if (auto rebuilt = RebuildFromRecord(programAdapter, args, command, error)) {
         args = std::move(rebuilt->args);
         fullCommand = std::move(rebuilt->command);
         cli::KeepRecordCommand(fullCommand);  // the new record holds the whole sweep again
+        if (rebuilt->experiment) KeepRecordExperiment(rebuilt->experiment);
     } else if (!error.empty()) {
         err << program << ": " << error << '\n';
         return 2;
