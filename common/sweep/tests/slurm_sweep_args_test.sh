@@ -293,5 +293,34 @@ status_of
 [ "$status" -eq 4 ] || fail "--status after a failed summary: status $status, not 4"
 status_says "next: $(realpath "$program") --summarize $out --out $tmp/label-summary.csv"
 
+# An experiment file: the program reads it (the options beside it winning), the tasks take the
+# sweep's arguments, the merged file is the local sweep's, and the record names the file.
+cat >"$tmp/study.toml" <<'TOML'
+program = "toy"
+replicates = 2
+seed = 5
+out = "not-this.csv"
+[[vary]]
+parameter = "shape"
+values = ["square", "ring"]
+[fixed]
+steps = 4
+TOML
+out=$tmp/from-study.csv
+said=$("$slurm_sweep" --shards 2 "$program" --experiment "$tmp/study.toml" --out "$out" 2>&1) ||
+    fail "the experiment's submission failed: $said"
+read -r array merge < <(sed -n 's/.*job array \([0-9]*\), then merge job \([0-9]*\).*/\1 \2/p' <<<"$said")
+grep -q -- "--vary shape=square.*ring" "$out.shards/task.sh" || fail "task.sh lacks the file's --vary"
+grep -qF "not-this.csv" "$out.shards/task.sh" && fail "task.sh took the file's out over --out"
+grep -qF "\"sha256\": \"$(sha256sum "$tmp/study.toml" | cut -d' ' -f1)\"" "$out.shards/slurm-sweep.json" ||
+    fail "the submission's record does not name the experiment file"
+run_task 0 "$array"
+run_task 1 "$array"
+run_merge "$merge" || fail "the experiment's merge failed: $(cat "$out.shards/merge.log")"
+"$program" --sweep --vary shape=square,ring --steps 4 --replicates 2 --seed 5 \
+    --out "$tmp/study-local.csv" 2>/dev/null
+cmp -s "$out" "$tmp/study-local.csv" || fail "the experiment's merged sweep differs from the local one"
+refused "--experiment needs a file" "$program" --experiment
+
 [ "$failures" -eq 0 ] || exit 1
 echo "slurm-sweep argument test: all cases passed"
