@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR BUILT_NORMGRID
 # Installs the build into a temporary DESTDIR and runs an installed program headless against the
-# built one, and with a movie (the movie module found from bin/ in lib/populace/); then makes the Debian package in the same temporary folder and checks its contents
+# built one, with a movie and a JPEG picture (the modules found from bin/ in lib/populace/), and
+# asked for its window (the window's program found there); then makes the Debian package in the same temporary folder and checks its contents
 # and its declared dependencies with dpkg-deb. The folder is removed however the test ends.
 set -euo pipefail
 build=$1 built_normgrid=$2
@@ -38,10 +39,14 @@ for program in "${programs[@]}"; do
         [ "$(png_size "$icon")" = "${size}x$size" ] || fail "$icon is not a $size x $size PNG"
     done
 done
-module=$root/lib/populace/populace-movie.so
-[ -f "$module" ] || fail "lib/populace/populace-movie.so missing"
-# Nothing but the programs, their entries and icons, and the movie module.
-unexpected=$(cd "$work/root" && find . -type f | grep -vE '^\./usr/(bin/(normgrid|walkflow|sortgrid)|share/applications/[a-z]+\.desktop|share/icons/hicolor/[0-9x]+/apps/[a-z]+\.png|lib/populace/populace-movie\.so)$' || true)
+for module in populace-movie.so populace-qt.so; do
+    [ -f "$root/lib/populace/$module" ] || fail "lib/populace/$module missing"
+done
+for program in "${programs[@]}"; do
+    [ -x "$root/lib/populace/$program-window" ] || fail "lib/populace/$program-window missing"
+done
+# Nothing but the programs, their entries and icons, the windows' programs and the modules.
+unexpected=$(cd "$work/root" && find . -type f | grep -vE '^\./usr/(bin/(normgrid|walkflow|sortgrid)|share/applications/[a-z]+\.desktop|share/icons/hicolor/[0-9x]+/apps/[a-z]+\.png|lib/populace/((normgrid|walkflow|sortgrid)-window|populace-(movie|qt)\.so))$' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 # The installed program runs headless, with the same log as the built one.
@@ -55,6 +60,18 @@ grep -qx "Normal End of Job" "$work/installed.log" || fail "installed normgrid's
     fail "installed normgrid made no movie"
 (cd "$work" && "$built_normgrid" "${run[@]}" --movie built.gif >/dev/null)
 cmp -s "$work/installed.gif" "$work/built.gif" || fail "installed normgrid's movie differs from the built one's"
+# ... its Qt module, and its JPEG picture is the built program's.
+(cd "$work" && "$root/bin/normgrid" "${run[@]}" --picture installed.jpg >/dev/null) ||
+    fail "installed normgrid made no JPEG picture"
+(cd "$work" && "$built_normgrid" "${run[@]}" --picture built.jpg >/dev/null)
+cmp -s "$work/installed.jpg" "$work/built.jpg" || fail "installed normgrid's JPEG differs from the built one's"
+# Asked for the window, the installed program starts lib/populace/normgrid-window, which says
+# (with no display to reach) that it found none.
+status=0
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+    XDG_RUNTIME_DIR="$work" "$root/bin/normgrid" --seed 1) 2>"$work/window.err" || status=$?
+[ "$status" -eq 2 ] && grep -qx "normgrid: no display found; use --headless to run without a window" "$work/window.err" ||
+    fail "installed normgrid did not start its window's program ($status): $(cat "$work/window.err")"
 
 # The Debian package, made in the temporary folder.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
@@ -69,8 +86,10 @@ for program in "${programs[@]}"; do
         grep -q " $path\$" <<<"$contents" || fail "$path missing from the package"
     done
 done
-grep -q " ./usr/lib/populace/populace-movie.so\$" <<<"$contents" ||
-    fail "./usr/lib/populace/populace-movie.so missing from the package"
+for path in ./usr/lib/populace/populace-movie.so ./usr/lib/populace/populace-qt.so \
+            ./usr/lib/populace/{normgrid,walkflow,sortgrid}-window; do
+    grep -q " $path\$" <<<"$contents" || fail "$path missing from the package"
+done
 [ "$(dpkg-deb -f "$deb" Package)" = populace ] || fail "package name is not populace"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6charts6 libstdc++6 libc6 fonts-dejavu-core; do
