@@ -53,6 +53,7 @@ TEST(WindowProgram, TheProgramsLinkNoQtXOrFfmpegAndTheirWindowsDo) {
         ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << loaded;
         for (const char* library : {"libQt6", "libX11", "libxcb", "libav", "libsw"})
             EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
+        if (!common::testing::HasDesktopPart(program.path)) continue;  // the compute preset's
         const std::filesystem::path window =
             std::string(program.path) + "-window";  // beside it in the build tree
         EXPECT_NE(LoadedFor(window).find("libQt6Widgets"), std::string::npos);
