@@ -1,6 +1,8 @@
 // normgrid, the adjustment simulation: agents on a wrap-around grid adjust their strategies to their
 // neighbours. Its one description, handed to the shared entry
 // (ui/program_entry.h), which runs it with or without its window or as a sweep.
+// Built twice: normgrid (no Qt; the window is started as normgrid-window) and normgrid-window
+// (POPULACE_WINDOW_PROGRAM: the window too).
 
 #include "choices.h"
 #include "headless_run.h"

@@ -1,6 +1,8 @@
 // sortgrid, the segregation simulation: residents of two groups move to vacant cells until they
 // are content with their neighbours. Its one description, handed to the shared entry
 // (ui/program_entry.h), which runs it with or without its window or as a sweep.
+// Built twice: sortgrid (no Qt; the window is started as sortgrid-window) and sortgrid-window
+// (POPULACE_WINDOW_PROGRAM: the window too).
 
 #include "choices.h"
 #include "headless_run.h"

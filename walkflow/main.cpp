@@ -1,5 +1,7 @@
 // walkflow: two crowds walk towards each other through a corridor. Its one description, handed to
 // the shared entry (ui/program_entry.h), which runs it with or without its window or as a sweep.
+// Built twice: walkflow (no Qt; the window is started as walkflow-window) and walkflow-window
+// (POPULACE_WINDOW_PROGRAM: the window too).
 
 #include "choices.h"
 #include "headless_run.h"

@@ -84,14 +84,16 @@ class QtPlotDrawing final : public PlotDrawing {
         }
         const auto xOf = [&](const std::string& text) {
             if (numeric) return *Number(text);
-            return static_cast<double>(std::find(xTexts.begin(), xTexts.end(), text) - xTexts.begin());
+            return static_cast<double>(std::find(xTexts.begin(), xTexts.end(), text) -
+                                       xTexts.begin());
         };
         std::vector<std::string> curveNames;
         std::map<std::string, std::vector<Point>> curves;
         for (const auto& row : summary.rows) {
             const std::string curve = row.values.size() > 1 ? row.values[1] : std::string();
             if (!curves.contains(curve)) curveNames.push_back(curve);
-            if (row.measures[m].n > 0) curves[curve].push_back({xOf(row.values[0]), row.measures[m]});
+            if (row.measures[m].n > 0)
+                curves[curve].push_back({xOf(row.values[0]), row.measures[m]});
         }
 
         auto* chart = new QChart();
@@ -121,7 +123,8 @@ class QtPlotDrawing final : public PlotDrawing {
                 high = std::max(high, top);
             }
             auto* area = new QAreaSeries(upper, lower);
-            // The area series draws its bounds but does not own them: it deletes them as their parent.
+            // The area series draws its bounds but does not own them: it deletes them as their
+            // parent.
             upper->setParent(area);
             lower->setParent(area);
             QColor shade = colour;
