@@ -110,12 +110,48 @@ TEST(WindowProgram, WithoutItsPartsBesideItTheProgramRefusesInOneLineAndRunsAsEv
                 << lines[0];
             EXPECT_TRUE(run.Folder().Entries().empty()) << "no file of the refused run";
         }
+        {
+            // A file of the Qt module's name that is no library.
+            SCOPED_TRACE(std::string(program.name) + ": no library");
+            const AloneProgram alone(program);
+            std::ofstream(alone.path.parent_path() / "populace-qt.so") << "not a library\n";
+            const Outcome refused =
+                ProgramRunner(alone.path)(Joined(program.shortRun, {"--picture", "p.jpg"}));
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            ASSERT_EQ(Lines(refused.err).size(), 1u) << refused.err;
+            EXPECT_NE(refused.err.find("a .jpg picture needs the Qt module (.png needs none): "
+                                       "cannot load the Qt module: "),
+                      std::string::npos)
+                << refused.err;
+        }
         const AloneProgram alone(program);
         const Outcome ran =
             ProgramRunner(alone.path)(Joined(program.shortRun, {"--picture", "p.png"}));
         ASSERT_EQ(ran.status, 0) << ran.err;
         EXPECT_EQ(ran.err, "");
         EXPECT_EQ(ran.out, alone.built(program.shortRun).out);
+    }
+}
+
+TEST(WindowProgram, TheWindowsProgramNeedsNoModuleForQtsPicturesAndPlots) {
+    for (const Program& program : kPrograms) {
+        const std::filesystem::path built = std::string(program.path) + "-window";
+        if (!common::testing::HasDesktopPart(program.path)) GTEST_SKIP() << "no window built";
+        SCOPED_TRACE(program.name);
+        // Alone in bin/: no Qt module beside it, and none in lib/populace.
+        const ProgramRunner folder(built);
+        const std::filesystem::path alone = folder.Folder() / "bin" / built.filename();
+        std::filesystem::create_directory(alone.parent_path());
+        std::filesystem::copy_file(built, alone);
+        const ProgramRunner run(alone);
+        const Outcome pictured = run(Joined(program.shortRun, {"--picture", "p.jpg"}));
+        ASSERT_EQ(pictured.status, 0) << pictured.err;
+        EXPECT_EQ(common::testing::ReadFile(run.Folder() / "p.jpg").substr(0, 3), "\xff\xd8\xff");
+        const std::string vary = std::string(program.rounds) + "=1,2";
+        const Outcome plotted = run({"--sweep", "--vary", vary, "--seed", "1", "--out",
+                                     "sweep.csv", "--plot", "p.png"});
+        ASSERT_EQ(plotted.status, 0) << plotted.err;
+        EXPECT_EQ(common::testing::ReadFile(run.Folder() / "p.png").substr(0, 4), "\x89PNG");
     }
 }
 
