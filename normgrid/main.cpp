@@ -1,13 +1,17 @@
 // normgrid, the adjustment simulation: agents on a wrap-around grid adjust their strategies to their
 // neighbours. Its one description, handed to the shared entry
 // (app/program_entry.h), which runs it with or without its window or as a sweep.
+// Built twice: normgrid (no Qt; the window is started as normgrid-window) and normgrid-window
+// (POPULACE_WINDOW_PROGRAM: the window too).
 
 #include "choices.h"
-#include "form1.h"
 #include "headless_run.h"
 #include "measures.h"
 #include "sweep_adapter.h"
 #include "app/program_entry.h"
+#if defined(POPULACE_WINDOW_PROGRAM)
+#include "form1.h"
+#endif
 
 int main(int argc, char** argv) {
     using namespace normgrid;
@@ -25,6 +29,8 @@ int main(int argc, char** argv) {
             .addOutputOptions = AddOutputOptions,
             .checkOptions = CheckOptions,
             .runHeadless = RunHeadless,
+#if defined(POPULACE_WINDOW_PROGRAM)  // normgrid-window
             .openWindow = common::ui::OpenWindow<TForm1>,
+#endif
             .sweepAdapter = MakeSweepAdapter});
 }

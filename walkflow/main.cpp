@@ -1,12 +1,16 @@
 // walkflow: two crowds walk towards each other through a corridor. Its one description, handed to
 // the shared entry (app/program_entry.h), which runs it with or without its window or as a sweep.
+// Built twice: walkflow (no Qt; the window is started as walkflow-window) and walkflow-window
+// (POPULACE_WINDOW_PROGRAM: the window too).
 
 #include "choices.h"
-#include "form1.h"
 #include "headless_run.h"
 #include "measures.h"
 #include "sweep_adapter.h"
 #include "app/program_entry.h"
+#if defined(POPULACE_WINDOW_PROGRAM)
+#include "form1.h"
+#endif
 
 int main(int argc, char** argv) {
     using namespace walkflow;
@@ -23,6 +27,8 @@ int main(int argc, char** argv) {
             .addOutputOptions = AddOutputOptions,
             .checkOptions = CheckOptions,
             .runHeadless = RunHeadless,
+#if defined(POPULACE_WINDOW_PROGRAM)  // walkflow-window
             .openWindow = common::ui::OpenWindow<TForm1>,
+#endif
             .sweepAdapter = MakeSweepAdapter});
 }

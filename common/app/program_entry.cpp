@@ -1,9 +1,5 @@
 #include "app/program_entry.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QObject>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,10 +15,6 @@
 
 #include "io/output_file.h"
 #include "core/log_line.h"
-#include "ui/display.h"
-#include "ui/run_pump.h"
-#include "ui/simulation_form.h"
-#include "app/sweep_dialog.h"
 #include "cli/invocation.h"
 #include "io/record.h"
 #include "run/row_thinning.h"
@@ -55,9 +47,6 @@ int CheckLogWritten(std::string_view program, std::ostream& log, std::ostream& e
 
 namespace {
 
-/// What a failure for want of memory was doing when a world was being made or run.
-constexpr std::string_view kRunning = "for this run (a smaller world needs less)";
-
 /// The run's log: written to standard output as the run goes (RunLogBuffer) when `out` is the
 /// process's standard output, otherwise `out` itself.
 class HeadlessLog {
@@ -83,40 +72,6 @@ class HeadlessLog {
     std::ostream& out_;
     std::optional<RunLogBuffer> buffer_;
     std::optional<std::ostream> stream_;
-};
-
-/// A QApplication whose event handlers' failures end the program with one line: an exception
-/// that leaves a slot (a world too large for the memory, chosen in the window) closes the
-/// windows, which ends a run in hand, and ends the event loop with status 1.
-class GuardedApplication : public QApplication {
-  public:
-    GuardedApplication(int& argc, char** argv, std::string_view program, std::ostream& err)
-        : QApplication(argc, argv), program_(program), err_(err) {}
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const RunAborted&) {
-            throw;  // the Start handler's, on its way there (RunGuarded)
-        } catch (const RunStopped&) {
-            throw;
-        } catch (const std::exception& failure) {
-            ReportFailure(program_, failure, err_, kRunning);
-        } catch (...) {
-            ReportFailure(program_, std::runtime_error("an unknown failure"), err_);
-        }
-        if (!failed_) {
-            failed_ = true;
-            for (QWidget* window : topLevelWidgets()) window->close();
-            exit(kRunFailure);
-        }
-        return false;
-    }
-
-  private:
-    std::string_view program_;
-    std::ostream& err_;
-    bool failed_ = false;
 };
 
 /// The mode the command line asks for; `doing` becomes kRunning once a run or the window starts.
@@ -257,23 +212,8 @@ int RunMode(const ProgramInfo& info, const ProgramParts& parts, int& argc, char*
         return status != 0 ? status : finished;
     }
 
-    if (!HasDisplay()) {
-        ReportNoDisplay(info.name, err);
-        return kNoDisplayStatus;
-    }
     doing = kRunning;
-    GuardedApplication app(argc, argv, info.name, err);
-    SetWindowSweepAdapter(parts.makeAdapter);  // the window's "Sweep..."
-    const std::unique_ptr<QWidget> window = parts.makeWindow(random);
-    // Pinned again once the window has drawn its first world, so that its first run repeats
-    // the run of `--headless --seed N` with the same choices line for line.
-    if (given) random.Pin(*given);
-    // Each Start pins the source to a seed of the run's own (the first one to --seed's), which
-    // the records of the files saved from the window name.
-    if (auto* form = dynamic_cast<SimulationForm*>(window.get()))
-        form->SeedEachRun(random, RunSeeds(given));
-    window->show();
-    return QApplication::exec();
+    return parts.runWindow(random, given, argc, argv, err);
 }
 
 }  // namespace

@@ -16,18 +16,21 @@
 //                 .addOutputOptions = AddOutputOptions,
 //                 .checkOptions = CheckOptions,
 //                 .runHeadless = RunHeadless,
-//                 .openWindow = common::ui::OpenWindow<Window>,
+//                 .openWindow = common::ui::OpenWindow<Window>,   // the window's build only
 //                 .sweepAdapter = MakeSweepAdapter});
 //     }
 //
 // Every piece is required: a description that leaves one out does not compile.
+// Each program is built twice from its main.cpp: `<program>`, which links no Qt and, asked for
+// the window, starts `<program>-window` in its place (window_program.h); and `<program>-window`,
+// compiled with POPULACE_WINDOW_PROGRAM, whose description has the window (openWindow) and which
+// runs every mode itself (window_entry.h).
 // The entry parses the command line (`--headless`, `--seed N`, `--help`, the parameters of the
 // table and the run's files) and then runs once without a window, opens the window, or, with
 // `--sweep` first, runs the sweep.
 
-#include <QWidget>
-
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -45,6 +48,12 @@
 #include "core/random_source.h"
 #include "sweep/sweep.h"
 
+#if defined(POPULACE_WINDOW_PROGRAM)
+#include "app/window_entry.h"
+#else
+#include "app/window_program.h"
+#endif
+
 namespace common::ui {
 
 /// A program's name (for messages and --help) and its one-line description.
@@ -52,6 +61,9 @@ struct ProgramInfo {
     std::string_view name;
     std::string_view description;
 };
+
+/// What a failure for want of memory was doing when a world was being made or run.
+inline constexpr std::string_view kRunning = "for this run (a smaller world needs less)";
 
 /// The exit status of a headless run whose log could not be written.
 inline constexpr int kLogWriteError = 1;
@@ -68,8 +80,12 @@ struct ProgramParts {
     std::function<std::optional<int>(bool headless, std::ostream& err)> checkOptions;
     /// One run without a window on `random`, the log to `log`; returns the exit status.
     std::function<int(RandomSource& random, std::ostream& log, std::ostream& err)> runHeadless;
-    /// The window, made once the QApplication exists, on the program's random source.
-    std::function<std::unique_ptr<QWidget>(RandomSource& random)> makeWindow;
+    /// The window mode, on the program's random source and --seed's seed (if given): the
+    /// window (window_entry.h RunWindow), or the window's program started in this one's place
+    /// (window_program.h); returns the exit status.
+    std::function<int(RandomSource& random, std::optional<std::uint64_t> seed, int& argc,
+                      char** argv, std::ostream& err)>
+        runWindow;
     /// `<program> --sweep ARGS...`: many runs without a window (common::experiment); gets the
     /// arguments after `--sweep` and returns the exit status. May be empty.
     std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>
@@ -88,10 +104,10 @@ struct ProgramParts {
 ///    to `out` (standard output: line by line as the run goes, RunLogBuffer); a log that cannot
 ///    be written gives "<program>: could not write the run log to standard output" on `err` and
 ///    status 1;
-///  - without it: the window, with the random source pinned to --seed both before the window is
-///    made and again once it has drawn its first world, and at every Start to the run's own seed
-///    (RunSeeds: --seed's for the first Start, so that it repeats `--headless --seed N`);
-///    where no display can be reached, one line and status 2.
+///  - without it: the window (parts.runWindow), with the random source pinned to --seed both
+///    before the window is made and again once it has drawn its first world, and at every Start
+///    to the run's own seed (RunSeeds: --seed's for the first Start, so that it repeats
+///    `--headless --seed N`); where no display can be reached, one line and status 2.
 /// Whatever the mode, a failure that ends the program (not enough memory, or any other
 /// exception) is one line on `err` and status 1, with the files in the making taken back; so is
 /// standard output (--help, --version) that could not be written.
@@ -149,18 +165,14 @@ struct ProgramDescription {
     /// One run without a window on `random`, the log to `log`; returns the exit status.
     Required<int(const Options&, RandomSource& random, std::ostream& log, std::ostream& err)>
         runHeadless;
+#if defined(POPULACE_WINDOW_PROGRAM)
     /// The window, made once the QApplication exists, on the program's random source, with the
-    /// command line's choices chosen.
+    /// command line's choices chosen. Only `<program>-window` has it.
     Required<std::unique_ptr<QWidget>(RandomSource& random, const Choices& choices)> openWindow;
+#endif
     /// The program's part of `--sweep` (common::experiment).
     Required<std::unique_ptr<experiment::Adapter>()> sweepAdapter;
 };
-
-/// The window `Form`, made from the program's random source and the command line's choices.
-template <typename Form, typename Choices>
-std::unique_ptr<QWidget> OpenWindow(RandomSource& random, const Choices& choices) {
-    return std::make_unique<Form>(random, choices);
-}
 
 /// Registers a run's options: the parameters of `description`'s table (setting
 /// `options.choices`) and its files.
@@ -191,9 +203,21 @@ int ProgramEntry(int& argc, char** argv,
     parts.runHeadless = [&](RandomSource& random, std::ostream& log, std::ostream& err) {
         return description.runHeadless(options, random, log, err);
     };
-    parts.makeWindow = [&](RandomSource& random) {
-        return description.openWindow(random, options.choices);
+#if defined(POPULACE_WINDOW_PROGRAM)
+    UseLinkedQtDrawing();  // this program links Qt: no module to load
+    parts.runWindow = [&](RandomSource& random, std::optional<std::uint64_t> seed,
+                          int& windowArgc, char** windowArgv, std::ostream& err) {
+        return RunWindow(
+            description.name,
+            [&](RandomSource& source) { return description.openWindow(source, options.choices); },
+            parts.makeAdapter, random, seed, windowArgc, windowArgv, err);
     };
+#else
+    parts.runWindow = [&](RandomSource&, std::optional<std::uint64_t>, int&, char** arguments,
+                          std::ostream& err) {
+        return StartWindowProgram(description.name, arguments, err);
+    };
+#endif
     parts.sweep = [&](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
         return experiment::RunSweepCommand(*description.sweepAdapter(), args, out, err);
     };

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/window_entry.h"
 #include "sweep/sweep_plot.h"
 #include "sweep/sweep_summary.h"
 
@@ -64,6 +65,7 @@ const std::function<std::unique_ptr<experiment::Adapter>()>& WindowSweepAdapter(
 
 SweepDialog::SweepDialog(std::unique_ptr<experiment::Adapter> adapter, QWidget* parent)
     : QDialog(parent), adapter_(std::move(adapter)) {
+    UseLinkedQtDrawing();  // the plot of the runs so far, drawn by the code the window links
     setObjectName(QStringLiteral("SweepDialog"));
     setWindowTitle(QStringLiteral("Sweep: many runs, as --sweep makes them"));
     auto* column = new QVBoxLayout(this);

@@ -1,10 +1,5 @@
 #include "run/run_outputs.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageWriter>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,8 +8,10 @@
 #include <ostream>
 #include <vector>
 
+#include "canvas/canvas.h"
 #include "canvas/png.h"
 #include "cli/command_line.h"
+#include "run/qt_pictures.h"
 
 namespace common {
 namespace {
@@ -28,27 +25,14 @@ std::string PictureFormat(const std::string& path) {
     return format;
 }
 
-/// The formats Qt's image writer offers here, in lower case and sorted ("bmp", "jpeg", ...).
-std::vector<std::string> WritableFormats() {
-    std::vector<std::string> formats;
-    for (const QByteArray& format : QImageWriter::supportedImageFormats())
-        formats.push_back(format.toLower().toStdString());
-    std::sort(formats.begin(), formats.end());
-    formats.erase(std::unique(formats.begin(), formats.end()), formats.end());
-    return formats;
-}
-
 /// The canvas as the bytes of a picture file in `format`; empty should the encoding fail.
 std::string EncodePicture(const Canvas& canvas, const std::string& format) {
     if (format == "png") return EncodePng(canvas);
-    const QImage image(reinterpret_cast<const uchar*>(canvas.Bits()), canvas.Width(),
-                       canvas.Height(), canvas.Width() * 4, QImage::Format_RGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArray::fromStdString(format));
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) return {};
-    return bytes.toStdString();
+    std::string unused;
+    const QtPictures* pictures = QtPictureWriter(unused);  // loaded when the options were checked
+    return pictures != nullptr
+               ? pictures->Encode(canvas.Bits(), canvas.Width(), canvas.Height(), format)
+               : std::string();
 }
 
 }  // namespace
@@ -84,9 +68,17 @@ std::optional<int> CheckRunOutputOptions(
         return CommandLine::kUsageError;
     }
     if (!paths.picture.empty()) {
+        // PNG is libpng's; the other formats are Qt's image writer's, in the Qt module.
         const std::string format = PictureFormat(paths.picture);
-        const auto formats = WritableFormats();
-        if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+        std::string why;
+        const QtPictures* pictures = format == "png" ? nullptr : QtPictureWriter(why);
+        if (format != "png" && pictures == nullptr) {
+            err << program << ": --picture " << Quoted(paths.picture) << ": a ." << format
+                << " picture needs the Qt module (.png needs none): " << why << '\n';
+            return CommandLine::kUsageError;
+        }
+        const auto formats = pictures != nullptr ? pictures->Formats() : std::vector<std::string>{};
+        if (format != "png" && std::find(formats.begin(), formats.end(), format) == formats.end()) {
             std::string list;
             for (const auto& known : formats) list += (list.empty() ? "" : ", ") + known;
             err << program << ": --picture " << Quoted(paths.picture) << ": no picture format ."

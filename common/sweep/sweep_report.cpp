@@ -19,6 +19,7 @@
 #include "sweep/resume_from_record.h"
 #include "sweep/sweep_check.h"
 #include "sweep/sweep_options.h"
+#include "sweep/plot_drawing.h"
 #include "sweep/sweep_plot.h"
 #include "sweep/sweep_summary.h"
 #include "run/thinned_adapter.h"
@@ -178,6 +179,10 @@ std::string CheckSweepReportOptions(const experiment::Adapter& adapter,
             !problem.empty())
             return problem;
     }
+    // The plot is drawn by the Qt module: without it, refused before any run.
+    std::string missing;
+    if (!options.plot.empty() && PlotDrawer(missing) == nullptr)
+        return "--plot " + Quoted(options.plot) + ": the plot needs the Qt module: " + missing;
     return {};
 }
 

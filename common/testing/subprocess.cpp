@@ -278,4 +278,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool HasDesktopPart(const std::filesystem::path& program) {
+    std::error_code failed;
+    return std::filesystem::exists(program.string() + "-window", failed);
+}
+
 }  // namespace common::testing

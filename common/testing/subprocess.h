@@ -102,6 +102,11 @@ class ProgramRunner {
     TempFolder folder_;
 };
 
+/// Whether the build has the desktop's part that `program` uses: its window's program
+/// (`<program>-window`) beside it, and with it the Qt module and the movie module. A build
+/// without (the compute preset's) refuses the window, movies and pictures other than PNG.
+bool HasDesktopPart(const std::filesystem::path& program);
+
 /// The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 /// The comma-separated fields of one CSV line that quotes nothing.

@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The window takes every value a run takes, the rules' choices too (without a display it goes
 // as far as looking for one).
 TEST_F(NormgridProgram, TheWindowTakesEveryValueARunTakes) {
+    if (!common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
+        GTEST_SKIP() << "this build has no window";
     const std::vector<std::string> cases[] = {
         {"--size", "100", "--neighbourhood", "eight"},
         {"--size", "137", "--pmutation", "0.3", "--mutation-rate", "0.02", "--acceptance",

@@ -90,6 +90,8 @@ in_root apt-get install -y -qq --no-install-recommends /tmp/populace.deb >>"$wor
 find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache/archives" {} +
 installed=$(snapshot)
 mapfile -t owned < <(in_root dpkg-query -L populace)
+# The programs find their modules and windows' programs from /proc/self/exe, as on any system.
+mount -t proc proc "$root/proc" || fail "cannot mount /proc in the root"
 
 # The programs there, headless and without a display, as on the build machine.
 mkdir -p "$root/tmp/sweep" "$work/host"

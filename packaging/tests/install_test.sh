@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR BUILT_NORMGRID
 # Installs the build into a temporary DESTDIR and checks what a user and a desktop find there:
-# the programs and slurm-sweep, the movie module they load for movies (lib/populace/), desktop
-# entries that desktop-file-validate passes without a hint, icons with transparency at every size
-# and as SVG, man pages made from the programs' --help, the README and docs/; runs an installed
-# program headless against the built one, and with a movie; then makes the Debian package in the
-# same temporary folder and checks its contents, its version (the programs' --version as a Debian
-# version) and its declared dependencies with dpkg-deb. The folder is removed however the test
-# ends.
+# the programs and slurm-sweep, the windows' programs and the modules they load for movies and
+# Qt's pictures and plots (lib/populace/), desktop entries that desktop-file-validate passes
+# without a hint, icons with transparency at every size and as SVG, man pages made from the
+# programs' --help, the README and docs/; runs an installed program headless against the built
+# one, with a movie and a JPEG picture, and asked for its window; then makes the Debian package in
+# the same temporary folder and checks its contents, its version (the programs' --version as a
+# Debian version) and its declared dependencies with dpkg-deb. The folder is removed however the
+# test ends.
 set -euo pipefail
 build=$1 built_normgrid=$2
 programs=(normgrid walkflow sortgrid)
@@ -64,8 +65,12 @@ for program in "${programs[@]}"; do
     grep -q '<svg xmlns="http://www.w3.org/2000/svg"[^>]* viewBox="' "$svg" || fail "$svg is no SVG with a view box"
     tail -n1 "$svg" | grep -qx '</svg>' || fail "$svg does not end its svg element"
 done
-module=$root/lib/populace/populace-movie.so
-[ -f "$module" ] || fail "lib/populace/populace-movie.so missing"
+for module in populace-movie.so populace-qt.so; do
+    [ -f "$root/lib/populace/$module" ] || fail "lib/populace/$module missing"
+done
+for program in "${programs[@]}"; do
+    [ -x "$root/lib/populace/$program-window" ] || fail "lib/populace/$program-window missing"
+done
 
 # slurm-sweep beside the programs, and its help as the source tree's.
 [ -x "$root/bin/slurm-sweep" ] || fail "bin/slurm-sweep missing"
@@ -99,8 +104,8 @@ while read -r link; do
     [ -e "$doc/$link" ] || fail "README.md's link $link is missing from share/doc/populace"
 done < <(grep -o '](docs/[^)#]*' "$doc/README.md" | cut -c3- | sort -u)
 
-# Nothing but those, and the movie module.
-unexpected=$(cd "$work/root" && find . -type f | grep -vE '^\./usr/(bin/(normgrid|walkflow|sortgrid|slurm-sweep)|lib/populace/populace-movie\.so|share/applications/[a-z]+\.desktop|share/icons/hicolor/([0-9]+x[0-9]+/apps/[a-z]+\.png|scalable/apps/[a-z]+\.svg)|share/man/man1/[a-z-]+\.1\.gz|share/doc/populace/(README\.md|docs/[a-z-]+\.(md|png|gif)|docs/examples/load_sweep\.(py|R)))$' || true)
+# Nothing but those, the windows' programs and the modules.
+unexpected=$(cd "$work/root" && find . -type f | grep -vE '^\./usr/(bin/(normgrid|walkflow|sortgrid|slurm-sweep)|lib/populace/((normgrid|walkflow|sortgrid)-window|populace-(movie|qt)\.so)|share/applications/[a-z]+\.desktop|share/icons/hicolor/([0-9]+x[0-9]+/apps/[a-z]+\.png|scalable/apps/[a-z]+\.svg)|share/man/man1/[a-z-]+\.1\.gz|share/doc/populace/(README\.md|docs/[a-z-]+\.(md|png|gif)|docs/examples/load_sweep\.(py|R)))$' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 # The installed program runs headless, with the same log as the built one.
@@ -114,6 +119,18 @@ grep -qx "Normal End of Job" "$work/installed.log" || fail "installed normgrid's
     fail "installed normgrid made no movie"
 (cd "$work" && "$built_normgrid" "${run[@]}" --movie built.gif >/dev/null)
 cmp -s "$work/installed.gif" "$work/built.gif" || fail "installed normgrid's movie differs from the built one's"
+# ... its Qt module, and its JPEG picture is the built program's.
+(cd "$work" && "$root/bin/normgrid" "${run[@]}" --picture installed.jpg >/dev/null) ||
+    fail "installed normgrid made no JPEG picture"
+(cd "$work" && "$built_normgrid" "${run[@]}" --picture built.jpg >/dev/null)
+cmp -s "$work/installed.jpg" "$work/built.jpg" || fail "installed normgrid's JPEG differs from the built one's"
+# Asked for the window, the installed program starts lib/populace/normgrid-window, which says
+# (with no display to reach) that it found none.
+status=0
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+    XDG_RUNTIME_DIR="$work" "$root/bin/normgrid" --seed 1) 2>"$work/window.err" || status=$?
+[ "$status" -eq 2 ] && grep -qx "normgrid: no display found; use --headless to run without a window" "$work/window.err" ||
+    fail "installed normgrid did not start its window's program ($status): $(cat "$work/window.err")"
 
 # The Debian package, made in the temporary folder.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||

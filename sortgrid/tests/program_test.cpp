@@ -127,6 +127,8 @@ TEST_F(SortgridProgram, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
+    if (!common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
+        GTEST_SKIP() << "this build has no window";
     // Nothing named; an X server that does not answer at :64999; no compositor in a runtime
     // folder that does not exist.
     const std::vector<std::pair<std::string, std::string>> kEnvironments[] = {
@@ -155,6 +157,8 @@ TEST_F(SortgridProgram, WithoutADisplayTheWindowPointsToHeadlessInOneLine) {
 // The window takes every value a run takes, its items' and those between them: without a
 // display it goes as far as looking for one.
 TEST_F(SortgridProgram, TheWindowTakesEveryValueARunTakes) {
+    if (!common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
+        GTEST_SKIP() << "this build has no window";
     const std::vector<std::string> cases[] = {
         {"--size", "100", "--vacancies", "0.1", "--group-share", "0.3", "--neighbourhood",
          "eight", "--like-share-of", "occupied", "--until-settled"},
@@ -424,6 +428,8 @@ TEST_F(SortgridProgram, TheGridExportHoldsTheWorldItsMeasuresDescribe) {
 // The rules' choices with every output at once: the files are written and the log is the log
 // of the same run without them.
 TEST_F(SortgridProgram, TheRulesChoicesGoWithEveryOutput) {
+    if (!common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
+        GTEST_SKIP() << "this build makes no movies";
     const std::vector<std::string> run{
         "--headless", "--seed",   "9",          "--size",   "20",      "--rounds",
         "6",          "--form",   "classic",    "--move-to", "any-vacant", "--groups",

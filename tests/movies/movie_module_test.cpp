@@ -42,7 +42,7 @@ std::string LoadedFor(const std::filesystem::path& file) {
 TEST(MovieModule, TheProgramsLoadNoFfmpegUntilAMovieIsAskedFor) {
     for (const Program& program : kPrograms) {
         const std::string loaded = LoadedFor(program.path);
-        ASSERT_NE(loaded.find("libQt6Core"), std::string::npos) << loaded;
+        ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << loaded;
         for (const char* library : kFfmpegLibraries)
             EXPECT_EQ(loaded.find(library), std::string::npos) << program.name << ": " << library;
     }

@@ -129,6 +129,10 @@ TEST_P(CommandLines, BadInputIsOneLineWithStatus2AndNothingWritten) {
         {{"--headless", "--picture", "p.xyz"}, "no picture format .xyz"},
     };
     for (const auto& bad : kCases) {
+        // Without the Qt module only PNG is written, and every other format is refused alike.
+        if (bad.says.starts_with("no picture format") &&
+            !common::testing::HasDesktopPart(GetParam().path))
+            continue;
         std::string typed;
         for (const auto& arg : bad.args) typed += arg + " ";
         const auto result = run_(With(bad.args));
@@ -147,6 +151,8 @@ TEST_P(CommandLines, PictureIsWrittenInTheFormatItsExtensionNames) {
     } kFormats[] = {{"p.png", "\x89PNG"}, {"p.BMP", "BM"}, {"p.jpg", "\xff\xd8\xff"},
                     {"p.ppm", "P6"}, {"p", "\x89PNG"}};
     for (const auto& format : kFormats) {
+        if (!format.magic.starts_with("\x89PNG") && !common::testing::HasDesktopPart(GetParam().path))
+            continue;  // no Qt module in this build: only PNG
         const auto result = run_(With({"--headless", "--seed", "2", "--picture", format.file}));
         ASSERT_EQ(result.status, 0) << format.file << ": " << result.err;
         EXPECT_TRUE(ReadFile(run_.Folder() / format.file).starts_with(format.magic))

@@ -68,6 +68,9 @@ class WalkflowProgramErrors : public WalkflowProgram,
 // Nothing runs, so no file is written either (`--trajectory --no-pause` wrote one named
 // "--no-pause").
 TEST_P(WalkflowProgramErrors, OneLineOnStandardErrorAndStatusTwo) {
+    if (std::string(GetParam().mentions).starts_with("no display") &&
+        !common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
+        GTEST_SKIP() << "this build has no window";
     const auto result = run_(GetParam().args);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");

@@ -20,9 +20,14 @@ struct HandOver {
 };
 constexpr HandOver kHandOvers[] = {
     {"common/app/program_entry.h", "hands main's arguments to RunProgram"},
-    {"common/app/program_entry.cpp", "hands them to cli::ReadInvocation and to QApplication"},
+    {"common/app/program_entry.cpp", "hands them to cli::ReadInvocation"},
+    {"common/app/window_entry.h", "hands them to QApplication"},
+    {"common/app/window_entry.cpp", "hands them to QApplication"},
+    {"common/app/window_program.h", "hands them on to the window's program (execv)"},
+    {"common/app/window_program.cpp", "hands them on to the window's program (execv)"},
     {"common/ui/screenshot.h", "the screenshot tool's own entry"},
     {"common/ui/screenshot.cpp", "the screenshot tool's own entry"},
+    {"common/sweep/qt_module/qt_sweep_plot.cpp", "its own arguments for Qt"},
     {"common/sweep/sweep_plot.cpp", "makes Qt's own argument list for its application"},
 };
 
