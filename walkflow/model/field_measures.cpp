@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#include <boost/polygon/voronoi.hpp>
-
 #include "measures.h"
 
 namespace walkflow {
@@ -18,15 +16,16 @@ namespace {
 using Polygon = std::vector<Position>;
 
 // The part of convex `polygon` where a x + b y <= c (Sutherland and Hodgman, one edge), into
-// `kept`, which must be another vector.
-void ClipHalfPlane(const Polygon& polygon, double a, double b, double c, Polygon& kept) {
+// `kept`, which must be another vector. `side` holds a x + b y - c of each corner.
+void ClipHalfPlane(const Polygon& polygon, const double* side, Polygon& kept) {
     kept.clear();
     const std::size_t n = polygon.size();
     for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = i + 1 == n ? 0 : i + 1;
         const Position p = polygon[i];
-        const Position q = polygon[(i + 1) % n];
-        const double fp = a * p.x + b * p.y - c;
-        const double fq = a * q.x + b * q.y - c;
+        const Position q = polygon[next];
+        const double fp = side[i];
+        const double fq = side[next];
         if (fp <= 0) kept.push_back(p);
         if ((fp < 0 && fq > 0) || (fp > 0 && fq < 0)) {
             const double t = fp / (fp - fq);
@@ -35,17 +34,29 @@ void ClipHalfPlane(const Polygon& polygon, double a, double b, double c, Polygon
     }
 }
 
-// `polygon` cut by a x + b y <= c, in place, with `spare` as the other buffer.
-void Cut(Polygon& polygon, double a, double b, double c, Polygon& spare) {
-    ClipHalfPlane(polygon, a, b, c, spare);
+// `polygon` cut by a x + b y <= c, in place, with `spare` as the other buffer and `side` for
+// the corners' sides; false, and the polygon as it was, when the cut leaves out no corner.
+bool Cut(Polygon& polygon, double a, double b, double c, Polygon& spare,
+         std::vector<double>& side) {
+    const std::size_t n = polygon.size();
+    side.resize(n);
+    bool out = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        side[i] = a * polygon[i].x + b * polygon[i].y - c;
+        out = out || side[i] > 0;
+    }
+    if (!out) return false;
+    ClipHalfPlane(polygon, side.data(), spare);
     polygon.swap(spare);
+    return true;
 }
 
-void ClipToBox(Polygon& polygon, const MeasurementArea& box, Polygon& spare) {
-    Cut(polygon, -1.0, 0.0, -box.left, spare);
-    Cut(polygon, 1.0, 0.0, box.right, spare);
-    Cut(polygon, 0.0, -1.0, -box.top, spare);
-    Cut(polygon, 0.0, 1.0, box.bottom, spare);
+void ClipToBox(Polygon& polygon, const MeasurementArea& box, Polygon& spare,
+               std::vector<double>& side) {
+    Cut(polygon, -1.0, 0.0, -box.left, spare, side);
+    Cut(polygon, 1.0, 0.0, box.right, spare, side);
+    Cut(polygon, 0.0, -1.0, -box.top, spare, side);
+    Cut(polygon, 0.0, 1.0, box.bottom, spare, side);
 }
 
 double AreaOf(const Polygon& polygon) {
@@ -53,41 +64,193 @@ double AreaOf(const Polygon& polygon) {
     const std::size_t n = polygon.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Position p = polygon[i];
-        const Position q = polygon[(i + 1) % n];
+        const Position q = polygon[i + 1 == n ? 0 : i + 1];
         twice += p.x * q.y - q.x * p.y;
     }
     return std::abs(twice) / 2;
 }
 
-// The band of the corridor whose walkers the Voronoi cells are first made of: the area and
-// this many pixels before and after it. It widens, doubling, until no
-// walker beyond it could cut a cell that reaches into the area.
-constexpr double kVoronoiMargin = 96.0;
+// The largest squared distance from `from` to a corner of `polygon`: no point of the convex
+// polygon lies farther.
+double FarthestSquared(const Polygon& polygon, Position from) {
+    double farthest = 0.0;
+    for (const Position& corner : polygon) {
+        const double dx = corner.x - from.x;
+        const double dy = corner.y - from.y;
+        farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    return farthest;
+}
 
-// Voronoi sites on a grid of 1/1024 pixel, which Boost.Polygon's exact predicates need.
+// Voronoi sites on a grid of 1/1024 pixel: walkers at the same place on it are one site, and
+// the persons of the cells are summed in the order of their sites on it, by X and then by Y
+// (the order in which this measure has always summed them, so that a seeded run's values
+// stay what they were).
 constexpr double kSiteGrid = 1024.0;
 
-struct Site {
+// The side in pixels of the buckets the sites are sorted into, so that a site's neighbours
+// are read from the buckets around its own.
+constexpr double kBucket = 20.0;
+
+// A site's place on the grid may differ from the walker's by half a grid step; the distances
+// that bound a search leave this much for it.
+constexpr double kGridSlack = 1.0 / kSiteGrid;
+
+constexpr double kNone = std::numeric_limits<double>::infinity();
+
+// One cell's persons in the area, with its site on the grid for the order of the sum.
+struct CellPersons {
     std::int32_t x;
     std::int32_t y;
+    double persons;
 };
 
-}  // namespace
-}  // namespace walkflow
-
-template <>
-struct boost::polygon::geometry_concept<walkflow::Site> {
-    using type = point_concept;
+// The stretch of the area's width that the part of a cell in the area covers, and the squared
+// distance of its farthest corner from the cell's site.
+struct PartReach {
+    double left;
+    double right;
+    double reach;
 };
-template <>
-struct boost::polygon::point_traits<walkflow::Site> {
-    using coordinate_type = std::int32_t;
-    static coordinate_type get(const walkflow::Site& site, orientation_2d orient) {
-        return orient == HORIZONTAL ? site.x : site.y;
+
+// What the Voronoi density keeps from one step to the next, so that measuring a run
+// allocates nothing per step; one for each thread, as a sweep measures its runs side by side.
+struct VoronoiWork {
+    // The walkers between the walls, as given.
+    std::vector<Position> at;
+    std::vector<std::int32_t> atX;  // on the grid
+    std::vector<std::int32_t> atY;
+    std::vector<int> bucketOf;
+    std::vector<int> cursor;
+    std::vector<int> byBucket;
+    // The sites, bucket by bucket (a walker at the place of an earlier one left out): bucket
+    // b's are start[b] to start[b + 1].
+    std::vector<int> start;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::int32_t> gridX;
+    std::vector<std::int32_t> gridY;
+    std::vector<int> row;
+    std::vector<int> column;
+    std::vector<CellPersons> cells;
+    std::vector<std::pair<double, int>> later;  // distance from the area, site
+    std::vector<PartReach> parts;
+    std::vector<double> side;
+    Polygon polygon;
+    Polygon part;
+    Polygon spare;
+};
+
+// The buckets: kBucket-pixel squares, columns from the left wall, rows from the top of the
+// measurement area (so that whole rows lie before or after it), `rows` of them from rowFirst.
+struct Buckets {
+    double left = 0.0;
+    double top = 0.0;
+    int columns = 1;
+    int rowFirst = 0;
+    int rows = 1;
+    int Index(int row, int column) const { return row * columns + column; }
+    int ColumnOf(double x) const {
+        return std::clamp(static_cast<int>(std::floor((x - left) / kBucket)), 0, columns - 1);
+    }
+    int RowOf(double y) const {
+        return std::clamp(static_cast<int>(std::floor((y - top) / kBucket)) - rowFirst, 0,
+                          rows - 1);
     }
 };
 
-namespace walkflow {
+// Rows rowLow..rowHigh and columns columnLow..columnHigh of the buckets.
+struct BucketBlock {
+    int rowLow = 0;
+    int rowHigh = -1;
+    int columnLow = 0;
+    int columnHigh = -1;
+};
+
+// The Voronoi cell of site `self` among all sites, cut to `box`, into work.polygon: the box
+// cut by the bisector with each other site. A site at distance D from `self` cuts off only
+// points farther than D / 2 from it, so a site twice as far as the cell's farthest corner
+// leaves the cell as it is: the sites of the site's bucket and the eight around it are read
+// first, then the buckets read grow until they hold every site within twice the farthest
+// corner's distance.
+void CellOf(int self, const Buckets& buckets, const MeasurementArea& box, VoronoiWork& work) {
+    const double* const xs = work.x.data();
+    const double* const ys = work.y.data();
+    const int* const start = work.start.data();
+    const Position s{xs[self], ys[self]};
+    Polygon& polygon = work.polygon;
+    polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
+                    {box.left, box.bottom}});
+    double reach = FarthestSquared(polygon, s);
+    // |p - self|^2 <= |p - other|^2 for each site of buckets first..last of a row that can
+    // cut the cell (the buckets of a row hold their sites one after the other).
+    const auto cutBy = [&](int first, int last) {
+        for (int other = start[first]; other < start[last + 1]; ++other) {
+            const double dx = xs[other] - s.x;
+            const double dy = ys[other] - s.y;
+            if (dx * dx + dy * dy > 4 * reach || other == self) continue;
+            const Position o{xs[other], ys[other]};
+            const double a = o.x - s.x;
+            const double b = o.y - s.y;
+            const double c = (o.x * o.x + o.y * o.y - s.x * s.x - s.y * s.y) / 2;
+            if (!Cut(polygon, a, b, c, work.spare, work.side)) continue;
+            if (polygon.empty()) return;
+            reach = FarthestSquared(polygon, s);
+        }
+    };
+    const int row = work.row[static_cast<std::size_t>(self)];
+    const int column = work.column[static_cast<std::size_t>(self)];
+    // Its own bucket first: its nearest neighbours are likely there or next to it.
+    cutBy(buckets.Index(row, column), buckets.Index(row, column));
+    BucketBlock read{row, row, column, column};
+    for (int ring = 1; !polygon.empty(); ++ring) {
+        BucketBlock next;
+        if (ring == 1) {
+            next = {std::max(0, row - 1), std::min(buckets.rows - 1, row + 1),
+                    std::max(0, column - 1), std::min(buckets.columns - 1, column + 1)};
+        } else {
+            // Every site beyond the buckets read stands beyond one of their sides that is not
+            // an edge of the grid, at least as far away as that side.
+            const double covered =
+                std::min(
+                    {read.columnLow == 0 ? kNone
+                                         : s.x - (buckets.left + read.columnLow * kBucket),
+                     read.columnHigh == buckets.columns - 1
+                         ? kNone
+                         : buckets.left + (read.columnHigh + 1) * kBucket - s.x,
+                     read.rowLow == 0
+                         ? kNone
+                         : s.y - (buckets.top + (buckets.rowFirst + read.rowLow) * kBucket),
+                     read.rowHigh == buckets.rows - 1
+                         ? kNone
+                         : buckets.top + (buckets.rowFirst + read.rowHigh + 1) * kBucket -
+                               s.y}) -
+                2 * kGridSlack;
+            if (covered == kNone || (covered > 0 && 4 * reach <= covered * covered)) return;
+            // At most twice as far as read so far at a time.
+            const double radius =
+                std::min(2 * std::sqrt(reach), 2 * std::max(covered, 0.0) + kBucket) +
+                2 * kGridSlack;
+            next = {std::min(read.rowLow, buckets.RowOf(s.y - radius)),
+                    std::max(read.rowHigh, buckets.RowOf(s.y + radius)),
+                    std::min(read.columnLow, buckets.ColumnOf(s.x - radius)),
+                    std::max(read.columnHigh, buckets.ColumnOf(s.x + radius))};
+        }
+        for (int r = next.rowLow; r <= next.rowHigh && !polygon.empty(); ++r) {
+            if (r < read.rowLow || r > read.rowHigh) {
+                cutBy(buckets.Index(r, next.columnLow), buckets.Index(r, next.columnHigh));
+                continue;
+            }
+            if (next.columnLow < read.columnLow)
+                cutBy(buckets.Index(r, next.columnLow), buckets.Index(r, read.columnLow - 1));
+            if (next.columnHigh > read.columnHigh && !polygon.empty())
+                cutBy(buckets.Index(r, read.columnHigh + 1), buckets.Index(r, next.columnHigh));
+        }
+        read = next;
+    }
+}
+
+}  // namespace
 
 MeasurementArea AreaOf(const CorridorSides& sides, double areaAt, double areaLength) {
     const double top = std::max(kCorridorTop, areaAt - areaLength / 2);
@@ -107,142 +270,196 @@ double ClassicDensity(std::span<const FieldWalker> walkers, const MeasurementAre
 std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
                                      const MeasurementArea& area, const CorridorSides& sides,
                                      const FieldScale& scale) {
+    thread_local VoronoiWork work;
     // The walkers between the walls, and the box their cells are cut to: the walls, and the
     // corridor's length or beyond to the farthest walker.
-    std::vector<Position> at;
-    std::vector<Site> sites;
+    work.at.clear();
+    work.atX.clear();
+    work.atY.clear();
     double top = 0.0;
     double bottom = kViewHeight;
     for (const FieldWalker& walker : walkers) {
         if (walker.at.x < sides.left || walker.at.x > sides.right) continue;
-        at.push_back(walker.at);
-        sites.push_back({static_cast<std::int32_t>(std::lround(walker.at.x * kSiteGrid)),
-                         static_cast<std::int32_t>(std::lround(walker.at.y * kSiteGrid))});
+        work.at.push_back(walker.at);
+        work.atX.push_back(static_cast<std::int32_t>(std::lround(walker.at.x * kSiteGrid)));
+        work.atY.push_back(static_cast<std::int32_t>(std::lround(walker.at.y * kSiteGrid)));
         top = std::min(top, walker.at.y - 1.0);
         bottom = std::max(bottom, walker.at.y + 1.0);
     }
-    if (at.empty() || area.Length() <= 0.0) return std::nullopt;
+    if (work.at.empty() || area.Length() <= 0.0) return std::nullopt;
     const MeasurementArea box{sides.left, sides.right, top, bottom};
+    const std::size_t walking = work.at.size();
 
-    // Only cells that reach into the area count, and only walkers near it can make those. The
-    // cells are made of the walkers of a band around the area, each holding its true cell; a
-    // cell that reaches into the area is its true cell when no walker beyond the band stands
-    // closer to one of its corners than the cell's own walker (the cell is convex, and a
-    // walker that took a part of it would take a corner), which holds at once for a corner
-    // inside the band nearer its walker than the band's ends. A walker beyond the band whose
-    // cell reached into the area would take a part of the band's cell holding that place, so
-    // that check fails too; then the band widens.
-    boost::polygon::voronoi_diagram<double> diagram;
-    std::vector<std::size_t> inBand;
-    std::vector<Site> bandSites;
-    std::vector<Position> beyond;  // the walkers beyond the band, by Y
-    Polygon polygon;
-    Polygon spare;
-    polygon.reserve(64);
-    spare.reserve(64);
-    constexpr double kOpen = std::numeric_limits<double>::infinity();
-    for (double margin = kVoronoiMargin;; margin *= 2) {
-        const double bandTop = std::max(top, area.top - margin);
-        const double bandBottom = std::min(bottom, area.bottom + margin);
-        const bool whole = bandTop == top && bandBottom == bottom;
-        inBand.clear();
-        bandSites.clear();
-        beyond.clear();
-        for (std::size_t i = 0; i < at.size(); ++i) {
-            if (at[i].y < bandTop || at[i].y > bandBottom) {
-                beyond.push_back(at[i]);
+    // The walkers into buckets by their places on the grid, so that walkers at one place share
+    // a bucket; of those, the first makes the site.
+    Buckets buckets;
+    buckets.left = sides.left;
+    buckets.top = area.top;
+    buckets.columns = std::max(1, static_cast<int>(std::ceil(sides.Width() / kBucket)));
+    int rowFirst = std::numeric_limits<int>::max();
+    int rowLast = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < walking; ++i) {
+        const int row =
+            static_cast<int>(std::floor((work.atY[i] / kSiteGrid - area.top) / kBucket));
+        rowFirst = std::min(rowFirst, row);
+        rowLast = std::max(rowLast, row);
+    }
+    buckets.rowFirst = rowFirst;
+    buckets.rows = rowLast - rowFirst + 1;
+    const auto bucketCount = static_cast<std::size_t>(buckets.rows * buckets.columns);
+    work.bucketOf.resize(walking);
+    work.start.assign(bucketCount + 1, 0);
+    for (std::size_t i = 0; i < walking; ++i) {
+        const int bucket = buckets.Index(buckets.RowOf(work.atY[i] / kSiteGrid),
+                                         buckets.ColumnOf(work.atX[i] / kSiteGrid));
+        work.bucketOf[i] = bucket;
+        ++work.start[static_cast<std::size_t>(bucket) + 1];
+    }
+    for (std::size_t b = 0; b < bucketCount; ++b) work.start[b + 1] += work.start[b];
+    work.cursor.assign(work.start.begin(), work.start.end() - 1);
+    work.byBucket.resize(walking);
+    for (std::size_t i = 0; i < walking; ++i) {
+        const auto bucket = static_cast<std::size_t>(work.bucketOf[i]);
+        work.byBucket[static_cast<std::size_t>(work.cursor[bucket]++)] = static_cast<int>(i);
+    }
+    work.x.clear();
+    work.y.clear();
+    work.gridX.clear();
+    work.gridY.clear();
+    work.row.clear();
+    work.column.clear();
+    int from = 0;
+    for (std::size_t b = 0; b < bucketCount; ++b) {
+        const int first = static_cast<int>(work.x.size());
+        for (int k = from; k < work.start[b + 1]; ++k) {
+            const auto i = static_cast<std::size_t>(work.byBucket[static_cast<std::size_t>(k)]);
+            bool again = false;
+            for (std::size_t j = static_cast<std::size_t>(first); j < work.x.size(); ++j)
+                again = again || (work.gridX[j] == work.atX[i] && work.gridY[j] == work.atY[i]);
+            if (again) continue;
+            work.x.push_back(work.at[i].x);
+            work.y.push_back(work.at[i].y);
+            work.gridX.push_back(work.atX[i]);
+            work.gridY.push_back(work.atY[i]);
+            work.row.push_back(static_cast<int>(b) / buckets.columns);
+            work.column.push_back(static_cast<int>(b) % buckets.columns);
+        }
+        from = work.start[b + 1];
+        work.start[b] = first;
+    }
+    work.start[bucketCount] = static_cast<int>(work.x.size());
+
+    // Each site's cell that reaches into the area spreads |cell n area| / |cell| persons over
+    // it. The sites are read row of buckets by row outwards from the area, until no site left
+    // can own a part of it: were one to, the area would hold a point q on the side between
+    // its cell and a cell read, of site s, and that site would stand at least its distance
+    // from the area away from q; q lies in the part of s's cell in the area, within `reach`
+    // of s; so no site farther than `reach` from the area does. Until a cell reaches the
+    // area, nothing bounds the search.
+    work.cells.clear();
+    work.later.clear();
+    work.parts.clear();
+    double reach = -1.0;  // squared; none reached yet
+    const auto near = [&](double away) { return reach < 0.0 || away * away <= reach; };
+    // Sharper for one site, `away` from the area: the point q lies in the part of s's cell,
+    // so the site must stand within that part's reach of the part's stretch of the area.
+    const auto mayReach = [&](int self, double away) {
+        if (reach < 0.0) return true;
+        const double x = work.x[static_cast<std::size_t>(self)];
+        for (const PartReach& part : work.parts) {
+            const double across = std::max({0.0, part.left - x, x - part.right});
+            if (across * across + away * away <= part.reach) return true;
+        }
+        return false;
+    };
+    const auto measure = [&](int self) {
+        CellOf(self, buckets, box, work);
+        const Polygon& polygon = work.polygon;
+        if (polygon.empty()) return;
+        double minY = polygon.front().y;
+        double maxY = minY;
+        for (const Position& corner : polygon) {
+            minY = std::min(minY, corner.y);
+            maxY = std::max(maxY, corner.y);
+        }
+        if (maxY < area.top || minY > area.bottom) return;
+        work.part = polygon;
+        ClipToBox(work.part, area, work.spare, work.side);
+        const auto site = static_cast<std::size_t>(self);
+        const Position s{work.x[site], work.y[site]};
+        if (!work.part.empty()) {
+            PartReach reached{kNone, -kNone, FarthestSquared(work.part, s)};
+            for (const Position& corner : work.part) {
+                reached.left = std::min(reached.left, corner.x);
+                reached.right = std::max(reached.right, corner.x);
+            }
+            work.parts.push_back(reached);
+            reach = std::max(reach, reached.reach);
+        }
+        const double cellArea = AreaOf(polygon);
+        if (cellArea <= 0.0) return;
+        work.cells.push_back({work.gridX[site], work.gridY[site], AreaOf(work.part) / cellArea});
+    };
+    // A site too far from the area for the cells read so far waits in `later`.
+    const auto measureRow = [&](int row) {
+        const auto first = static_cast<std::size_t>(buckets.Index(row, 0));
+        for (int self = work.start[first]; self < work.start[first + buckets.columns]; ++self) {
+            const double y = work.y[static_cast<std::size_t>(self)];
+            const double away = std::max({0.0, area.top - y, y - area.bottom});
+            if (mayReach(self, away)) {
+                measure(self);
+            } else {
+                work.later.emplace_back(away, self);
+            }
+        }
+    };
+    // The rows that hold a part of the area, then those before and after it, each at least
+    // `away` from it, and the sites that waited once the cells read reach farther.
+    const int areaFirst = -buckets.rowFirst;
+    const int areaLast =
+        static_cast<int>(std::floor((area.bottom - area.top) / kBucket)) - buckets.rowFirst;
+    for (int row = std::max(0, areaFirst); row <= std::min(buckets.rows - 1, areaLast); ++row)
+        measureRow(row);
+    int before = std::min(areaFirst - 1, buckets.rows - 1);
+    int after = std::max(areaLast + 1, 0);
+    for (bool more = true; more;) {
+        more = false;
+        if (before >= 0 &&
+            near(area.top - (buckets.top + (buckets.rowFirst + before + 1) * kBucket) -
+                 kGridSlack)) {
+            measureRow(before--);
+            more = true;
+        }
+        if (after < buckets.rows &&
+            near(buckets.top + (buckets.rowFirst + after) * kBucket - area.bottom -
+                 kGridSlack)) {
+            measureRow(after++);
+            more = true;
+        }
+        if (more) continue;
+        for (std::size_t k = 0; k < work.later.size();) {
+            if (!mayReach(work.later[k].second, work.later[k].first)) {
+                ++k;
                 continue;
             }
-            inBand.push_back(i);
-            bandSites.push_back(sites[i]);
+            const int self = work.later[k].second;
+            work.later[k] = work.later.back();
+            work.later.pop_back();
+            measure(self);
+            more = true;
         }
-        std::sort(beyond.begin(), beyond.end(),
-                  [](const Position& a, const Position& b) { return a.y < b.y; });
-        // The band's cells cover it only when it holds a walker.
-        if (bandSites.empty() && !whole) continue;
-        diagram.clear();
-        boost::polygon::construct_voronoi(bandSites.begin(), bandSites.end(), &diagram);
-        double persons = 0.0;
-        bool exact = true;
-        for (const auto& cell : diagram.cells()) {
-            // A closed cell whose corners all lie before or after the area cannot reach it.
-            {
-                const auto* edge = cell.incident_edge();
-                bool closed = edge != nullptr;
-                double minY = kOpen;
-                double maxY = -kOpen;
-                if (closed) {
-                    do {
-                        const auto* corner = edge->vertex0();
-                        if (corner == nullptr) {
-                            closed = false;
-                            break;
-                        }
-                        minY = std::min(minY, corner->y() / kSiteGrid);
-                        maxY = std::max(maxY, corner->y() / kSiteGrid);
-                        edge = edge->next();
-                    } while (edge != cell.incident_edge());
-                }
-                // A pixel's margin for the sites rounded to the grid.
-                if (closed && (maxY < area.top - 1.0 || minY > area.bottom + 1.0)) continue;
-            }
-            const Position self = at[inBand[cell.source_index()]];
-            polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
-                            {box.left, box.bottom}});
-            // The cell among the band's walkers: the box cut by the bisector with each Voronoi
-            // neighbour, |p - self|^2 <= |p - other|^2. It holds the true cell.
-            const auto* edge = cell.incident_edge();
-            if (edge != nullptr) {
-                do {
-                    const Position other = at[inBand[edge->twin()->cell()->source_index()]];
-                    const double a = other.x - self.x;
-                    const double b = other.y - self.y;
-                    const double c = (other.x * other.x + other.y * other.y - self.x * self.x -
-                                      self.y * self.y) / 2;
-                    Cut(polygon, a, b, c, spare);
-                    edge = edge->next();
-                } while (edge != cell.incident_edge() && !polygon.empty());
-            }
-            double minY = kOpen;
-            double maxY = -kOpen;
-            for (const Position& corner : polygon) {
-                minY = std::min(minY, corner.y);
-                maxY = std::max(maxY, corner.y);
-            }
-            if (polygon.empty() || maxY < area.top || minY > area.bottom) continue;
-            if (!whole) {
-                for (const Position& corner : polygon) {
-                    const double toTop = bandTop == top ? kOpen : corner.y - bandTop;
-                    const double toBottom = bandBottom == bottom ? kOpen : bandBottom - corner.y;
-                    const double reach = std::max(0.0, std::min(toTop, toBottom));
-                    const double dx = corner.x - self.x;
-                    const double dy = corner.y - self.y;
-                    const double squared = dx * dx + dy * dy;
-                    if (squared <= reach * reach) continue;
-                    // Farther from its walker than from an end: a walker beyond the band that
-                    // stands closer to the corner would cut the cell.
-                    const double r = std::sqrt(squared);
-                    const auto from = std::lower_bound(
-                        beyond.begin(), beyond.end(), corner.y - r,
-                        [](const Position& site, double y) { return site.y < y; });
-                    for (auto it = from; it != beyond.end() && it->y <= corner.y + r; ++it) {
-                        const double ox = corner.x - it->x;
-                        const double oy = corner.y - it->y;
-                        if (ox * ox + oy * oy < squared) exact = false;
-                    }
-                }
-                if (!exact) break;
-            }
-            const double cellArea = AreaOf(polygon);
-            if (cellArea <= 0.0) continue;
-            ClipToBox(polygon, area, spare);
-            persons += AreaOf(polygon) / cellArea;
-        }
-        if (!exact) continue;
-        const double squareMetres =
-            area.Width() * area.Length() / (scale.pixelsPerMetre * scale.pixelsPerMetre);
-        return persons / squareMetres;
     }
+
+    // Summed in the sites' order on the grid.
+    std::sort(work.cells.begin(), work.cells.end(),
+              [](const CellPersons& a, const CellPersons& b) {
+                  return a.x != b.x ? a.x < b.x : a.y < b.y;
+              });
+    double persons = 0.0;
+    for (const CellPersons& cell : work.cells) persons += cell.persons;
+    const double squareMetres =
+        area.Width() * area.Length() / (scale.pixelsPerMetre * scale.pixelsPerMetre);
+    return persons / squareMetres;
 }
 
 std::optional<double> MeanSpeed(std::span<const FieldWalker> walkers, const MeasurementArea& area,
