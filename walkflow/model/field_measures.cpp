@@ -82,6 +82,45 @@ double FarthestSquared(const Polygon& polygon, Position from) {
     return farthest;
 }
 
+// A stretch of a line across the corridor, from X = low to X = high.
+struct Span {
+    double low;
+    double high;
+};
+
+// Where convex `polygon` meets the line Y = y, between X = left and X = right (low > high when
+// nowhere).
+Span SpanOnLine(const Polygon& polygon, double y, double left, double right) {
+    Span span{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Position p = polygon[i];
+        const Position q = polygon[i + 1 == n ? 0 : i + 1];
+        if ((p.y - y) * (q.y - y) > 0 || p.y == q.y) continue;
+        const double x = p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x);
+        span.low = std::min(span.low, x);
+        span.high = std::max(span.high, x);
+    }
+    span.low = std::max(span.low, left);
+    span.high = std::min(span.high, right);
+    return span;
+}
+
+// Whether `spans` cover the line from X = left to X = right. Cells that meet share their ends
+// but for rounding: gaps narrower than kSpanGap count as none.
+constexpr double kSpanGap = 1e-9;
+bool Covers(const std::vector<Span>& spans, double left, double right, std::vector<Span>& sorted) {
+    sorted = spans;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Span& a, const Span& b) { return a.low < b.low; });
+    double reached = left;
+    for (const Span& span : sorted) {
+        if (span.low > reached + kSpanGap) return false;
+        reached = std::max(reached, span.high);
+    }
+    return reached >= right - kSpanGap;
+}
+
 // Voronoi sites on a grid of 1/1024 pixel: walkers at the same place on it are one site, and
 // the persons of the cells are summed in the order of their sites on it, by X and then by Y
 // (the order in which this measure has always summed them, so that a seeded run's values
@@ -105,12 +144,11 @@ struct CellPersons {
     double persons;
 };
 
-// The stretch of the area's width that the part of a cell in the area covers, and the squared
-// distance of its farthest corner from the cell's site.
-struct PartReach {
-    double left;
-    double right;
-    double reach;
+// A site that may own a part of the area, `away` from it, before it (end 0) or after it.
+struct Waiting {
+    double away;
+    int site;
+    int end;
 };
 
 // What the Voronoi density keeps from one step to the next, so that measuring a run
@@ -133,8 +171,9 @@ struct VoronoiWork {
     std::vector<int> row;
     std::vector<int> column;
     std::vector<CellPersons> cells;
-    std::vector<std::pair<double, int>> later;  // distance from the area, site
-    std::vector<PartReach> parts;
+    std::vector<Waiting> later;
+    std::array<std::vector<Span>, 2> ends;  // where the cells read meet each end of the area
+    std::vector<Span> spans;
     std::vector<double> side;
     Polygon polygon;
     Polygon part;
@@ -350,102 +389,139 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     work.start[bucketCount] = static_cast<int>(work.x.size());
 
     // Each site's cell that reaches into the area spreads |cell n area| / |cell| persons over
-    // it. The sites are read row of buckets by row outwards from the area, until no site left
-    // can own a part of it: were one to, the area would hold a point q on the side between
-    // its cell and a cell read, of site s, and that site would stand at least its distance
-    // from the area away from q; q lies in the part of s's cell in the area, within `reach`
-    // of s; so no site farther than `reach` from the area does. Until a cell reaches the
-    // area, nothing bounds the search.
+    // it: the cells of the sites in the area's stretch of the corridor, and of those before
+    // and after it, read row of buckets by row outwards, until no site left can own a part
+    // of the area. A cell that reaches the area from before it holds a point of the area's
+    // first end (the line Y = area.top between its sides; likewise after it): it is convex
+    // and holds its site. So no site left before the area reaches it
+    //  - once the cells read hold all of that end, or
+    //  - once every site left is farther from the area than `bound`: were one to hold a
+    //    point of that end that is not in a cell read, the end would hold a point q where
+    //    its cell meets a cell read, of site s, and it would stand at least its distance from
+    //    the area away from q, as far as s, and q lies within `bound` of s.
+    // This holds for an area as wide as the walls; for another, the bound is the farthest
+    // corner of a cell's part in the area from its site, and the same holds of the area's
+    // sides, which no cell read holds whole. Until cells read reach both ends (the area),
+    // nothing bounds the search.
     work.cells.clear();
     work.later.clear();
-    work.parts.clear();
-    double reach = -1.0;  // squared; none reached yet
-    const auto near = [&](double away) { return reach < 0.0 || away * away <= reach; };
-    // Sharper for one site, `away` from the area: the point q lies in the part of s's cell,
-    // so the site must stand within that part's reach of the part's stretch of the area.
-    const auto mayReach = [&](int self, double away) {
-        if (reach < 0.0) return true;
-        const double x = work.x[static_cast<std::size_t>(self)];
-        for (const PartReach& part : work.parts) {
-            const double across = std::max({0.0, part.left - x, x - part.right});
-            if (across * across + away * away <= part.reach) return true;
-        }
-        return false;
+    work.ends[0].clear();
+    work.ends[1].clear();
+    const bool fullWidth = area.left <= box.left && area.right >= box.right;
+    const double endLeft = std::max(area.left, box.left);
+    const double endRight = std::min(area.right, box.right);
+    std::array<double, 2> endReach{-1.0, -1.0};  // squared, at each end; none yet
+    std::array<bool, 2> endHeld{false, false};
+    double partReach = -1.0;
+    const auto bound = [&]() {
+        if (!fullWidth) return partReach;
+        return endReach[0] < 0.0 || endReach[1] < 0.0 ? -1.0 : std::max(endReach[0], endReach[1]);
+    };
+    // Whether a site `away` from the area before it (end 0) or after it (end 1) may own a
+    // part of it.
+    const auto mayReach = [&](double away, int end) {
+        if (fullWidth && endHeld[static_cast<std::size_t>(end)]) return false;
+        const double most = bound();
+        return most < 0.0 || away * away <= most * (1 + 1e-9) + 1e-9;
     };
     const auto measure = [&](int self) {
         CellOf(self, buckets, box, work);
         const Polygon& polygon = work.polygon;
         if (polygon.empty()) return;
+        double minX = polygon.front().x;
+        double maxX = minX;
         double minY = polygon.front().y;
         double maxY = minY;
         for (const Position& corner : polygon) {
+            minX = std::min(minX, corner.x);
+            maxX = std::max(maxX, corner.x);
             minY = std::min(minY, corner.y);
             maxY = std::max(maxY, corner.y);
         }
         if (maxY < area.top || minY > area.bottom) return;
-        work.part = polygon;
-        ClipToBox(work.part, area, work.spare, work.side);
         const auto site = static_cast<std::size_t>(self);
         const Position s{work.x[site], work.y[site]};
-        if (!work.part.empty()) {
-            PartReach reached{kNone, -kNone, FarthestSquared(work.part, s)};
-            for (const Position& corner : work.part) {
-                reached.left = std::min(reached.left, corner.x);
-                reached.right = std::max(reached.right, corner.x);
+        if (fullWidth) {
+            for (std::size_t end = 0; end < 2; ++end) {
+                const double y = end == 0 ? area.top : area.bottom;
+                if (minY > y || maxY < y) continue;
+                const Span span = SpanOnLine(polygon, y, endLeft, endRight);
+                if (span.low > span.high) continue;
+                work.ends[end].push_back(span);
+                endHeld[end] = Covers(work.ends[end], endLeft, endRight, work.spans);
+                const double dy = y - s.y;
+                endReach[end] = std::max(
+                    {endReach[end], (span.low - s.x) * (span.low - s.x) + dy * dy,
+                     (span.high - s.x) * (span.high - s.x) + dy * dy});
             }
-            work.parts.push_back(reached);
-            reach = std::max(reach, reached.reach);
         }
         const double cellArea = AreaOf(polygon);
         if (cellArea <= 0.0) return;
+        // A cell wholly in the area: cut to it, it would stay as it is.
+        if (minX >= area.left && maxX <= area.right && minY >= area.top && maxY <= area.bottom) {
+            partReach = std::max(partReach, FarthestSquared(polygon, s));
+            work.cells.push_back({work.gridX[site], work.gridY[site], cellArea / cellArea});
+            return;
+        }
+        work.part = polygon;
+        ClipToBox(work.part, area, work.spare, work.side);
+        if (!work.part.empty()) partReach = std::max(partReach, FarthestSquared(work.part, s));
         work.cells.push_back({work.gridX[site], work.gridY[site], AreaOf(work.part) / cellArea});
     };
-    // A site too far from the area for the cells read so far waits in `later`.
-    const auto measureRow = [&](int row) {
-        const auto first = static_cast<std::size_t>(buckets.Index(row, 0));
-        for (int self = work.start[first]; self < work.start[first + buckets.columns]; ++self) {
-            const double y = work.y[static_cast<std::size_t>(self)];
-            const double away = std::max({0.0, area.top - y, y - area.bottom});
-            if (mayReach(self, away)) {
-                measure(self);
-            } else {
-                work.later.emplace_back(away, self);
-            }
+    // A site that may not own a part of the area yet waits in `later`.
+    const auto consider = [&](int self) {
+        const double y = work.y[static_cast<std::size_t>(self)];
+        const int end = y < area.top ? 0 : 1;
+        const double away = std::max({0.0, area.top - y, y - area.bottom});
+        if (away == 0.0) {
+            measure(self);
+        } else if (!fullWidth || !endHeld[static_cast<std::size_t>(end)]) {
+            work.later.push_back({away, self, end});
         }
     };
-    // The rows that hold a part of the area, then those before and after it, each at least
-    // `away` from it, and the sites that waited once the cells read reach farther.
+    const auto considerRow = [&](int row) {
+        const auto first = static_cast<std::size_t>(buckets.Index(row, 0));
+        for (int self = work.start[first]; self < work.start[first + buckets.columns]; ++self)
+            consider(self);
+    };
+    // The rows that hold a part of the area first, then those before and after it, each at
+    // least `away` from it, and the sites that wait as the cells read reach farther.
     const int areaFirst = -buckets.rowFirst;
     const int areaLast =
         static_cast<int>(std::floor((area.bottom - area.top) / kBucket)) - buckets.rowFirst;
     for (int row = std::max(0, areaFirst); row <= std::min(buckets.rows - 1, areaLast); ++row)
-        measureRow(row);
+        considerRow(row);
     int before = std::min(areaFirst - 1, buckets.rows - 1);
     int after = std::max(areaLast + 1, 0);
     for (bool more = true; more;) {
         more = false;
+        for (std::size_t k = 0; k < work.later.size();) {
+            const Waiting waiting = work.later[k];
+            const bool held = fullWidth && endHeld[static_cast<std::size_t>(waiting.end)];
+            if (!held && !mayReach(waiting.away, waiting.end)) {
+                ++k;  // not yet
+                continue;
+            }
+            work.later[k] = work.later.back();
+            work.later.pop_back();
+            if (!held) {
+                measure(waiting.site);
+                more = true;
+            }
+        }
+        if (more) continue;
         if (before >= 0 &&
-            near(area.top - (buckets.top + (buckets.rowFirst + before + 1) * kBucket) -
-                 kGridSlack)) {
-            measureRow(before--);
+            mayReach(area.top - (buckets.top + (buckets.rowFirst + before + 1) * kBucket) -
+                         kGridSlack,
+                     0)) {
+            considerRow(before--);
             more = true;
         }
         if (after < buckets.rows &&
-            near(buckets.top + (buckets.rowFirst + after) * kBucket - area.bottom -
-                 kGridSlack)) {
-            measureRow(after++);
-            more = true;
-        }
-        if (more) continue;
-        for (std::size_t k = 0; k < work.later.size();) {
-            if (!mayReach(work.later[k].second, work.later[k].first)) {
-                ++k;
-                continue;
-            }
-            const int self = work.later[k].second;
-            work.later[k] = work.later.back();
-            work.later.pop_back();
-            measure(self);
+            mayReach(buckets.top + (buckets.rowFirst + after) * kBucket - area.bottom -
+                         kGridSlack,
+                     1)) {
+            considerRow(after++);
             more = true;
         }
     }
