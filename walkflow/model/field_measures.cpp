@@ -212,7 +212,8 @@ struct BucketBlock {
 // leaves the cell as it is: the sites of the site's bucket and the eight around it are read
 // first, then the buckets read grow until they hold every site within twice the farthest
 // corner's distance.
-void CellOf(int self, const Buckets& buckets, const MeasurementArea& box, VoronoiWork& work) {
+bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box, double inside,
+            VoronoiWork& work) {
     const double* const xs = work.x.data();
     const double* const ys = work.y.data();
     const int* const start = work.start.data();
@@ -235,14 +236,16 @@ void CellOf(int self, const Buckets& buckets, const MeasurementArea& box, Vorono
             if (!Cut(polygon, a, b, c, work.spare, work.side)) continue;
             if (polygon.empty()) return;
             reach = FarthestSquared(polygon, s);
+            if (reach < inside) return;
         }
     };
     const int row = work.row[static_cast<std::size_t>(self)];
     const int column = work.column[static_cast<std::size_t>(self)];
+    const auto cut = [&]() { return polygon.empty() || reach < inside; };
     // Its own bucket first: its nearest neighbours are likely there or next to it.
     cutBy(buckets.Index(row, column), buckets.Index(row, column));
     BucketBlock read{row, row, column, column};
-    for (int ring = 1; !polygon.empty(); ++ring) {
+    for (int ring = 1; !cut(); ++ring) {
         BucketBlock next;
         if (ring == 1) {
             next = {std::max(0, row - 1), std::min(buckets.rows - 1, row + 1),
@@ -265,7 +268,7 @@ void CellOf(int self, const Buckets& buckets, const MeasurementArea& box, Vorono
                          : buckets.top + (buckets.rowFirst + read.rowHigh + 1) * kBucket -
                                s.y}) -
                 2 * kGridSlack;
-            if (covered == kNone || (covered > 0 && 4 * reach <= covered * covered)) return;
+            if (covered == kNone || (covered > 0 && 4 * reach <= covered * covered)) return false;
             // At most twice as far as read so far at a time.
             const double radius =
                 std::min(2 * std::sqrt(reach), 2 * std::max(covered, 0.0) + kBucket) +
@@ -275,18 +278,19 @@ void CellOf(int self, const Buckets& buckets, const MeasurementArea& box, Vorono
                     std::min(read.columnLow, buckets.ColumnOf(s.x - radius)),
                     std::max(read.columnHigh, buckets.ColumnOf(s.x + radius))};
         }
-        for (int r = next.rowLow; r <= next.rowHigh && !polygon.empty(); ++r) {
+        for (int r = next.rowLow; r <= next.rowHigh && !cut(); ++r) {
             if (r < read.rowLow || r > read.rowHigh) {
                 cutBy(buckets.Index(r, next.columnLow), buckets.Index(r, next.columnHigh));
                 continue;
             }
             if (next.columnLow < read.columnLow)
                 cutBy(buckets.Index(r, next.columnLow), buckets.Index(r, read.columnLow - 1));
-            if (next.columnHigh > read.columnHigh && !polygon.empty())
+            if (next.columnHigh > read.columnHigh && !cut())
                 cutBy(buckets.Index(r, read.columnHigh + 1), buckets.Index(r, next.columnHigh));
         }
         read = next;
     }
+    return !polygon.empty() && reach < inside;
 }
 
 }  // namespace
@@ -425,7 +429,22 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         return most < 0.0 || away * away <= most * (1 + 1e-9) + 1e-9;
     };
     const auto measure = [&](int self) {
-        CellOf(self, buckets, box, work);
+        const auto site = static_cast<std::size_t>(self);
+        const Position s{work.x[site], work.y[site]};
+        // How far the site stands inside the area: a cell no corner of which is that far from
+        // its site lies wholly in the area, and spreads its one person there.
+        double inside = -1.0;
+        if (area.Holds(s)) {
+            inside = std::min({s.y - area.top, area.bottom - s.y,
+                               area.left <= box.left ? kNone : s.x - area.left,
+                               area.right >= box.right ? kNone : area.right - s.x});
+            inside *= inside;
+        }
+        if (CellOf(self, buckets, box, inside, work)) {
+            partReach = std::max(partReach, FarthestSquared(work.polygon, s));
+            work.cells.push_back({work.gridX[site], work.gridY[site], 1.0});
+            return;
+        }
         const Polygon& polygon = work.polygon;
         if (polygon.empty()) return;
         double minX = polygon.front().x;
@@ -439,8 +458,6 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
             maxY = std::max(maxY, corner.y);
         }
         if (maxY < area.top || minY > area.bottom) return;
-        const auto site = static_cast<std::size_t>(self);
-        const Position s{work.x[site], work.y[site]};
         if (fullWidth) {
             for (std::size_t end = 0; end < 2; ++end) {
                 const double y = end == 0 ? area.top : area.bottom;
