@@ -121,6 +121,13 @@ bool Covers(const std::vector<Span>& spans, double left, double right, std::vect
     return reached >= right - kSpanGap;
 }
 
+// Whether every corner of `polygon` lies in `area`.
+bool Within(const Polygon& polygon, const MeasurementArea& area) {
+    bool within = true;
+    for (const Position& corner : polygon) within = within && area.Holds(corner);
+    return within;
+}
+
 // Voronoi sites on a grid of 1/1024 pixel: walkers at the same place on it are one site, and
 // the persons of the cells are summed in the order of their sites on it, by X and then by Y
 // (the order in which this measure has always summed them, so that a seeded run's values
@@ -212,8 +219,8 @@ struct BucketBlock {
 // leaves the cell as it is: the sites of the site's bucket and the eight around it are read
 // first, then the buckets read grow until they hold every site within twice the farthest
 // corner's distance.
-bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box, double inside,
-            VoronoiWork& work) {
+bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
+            const MeasurementArea* area, VoronoiWork& work) {
     const double* const xs = work.x.data();
     const double* const ys = work.y.data();
     const int* const start = work.start.data();
@@ -222,35 +229,61 @@ bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box, double
     polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
                     {box.left, box.bottom}});
     double reach = FarthestSquared(polygon, s);
+    bool wholly = false;
     // |p - self|^2 <= |p - other|^2 for each site of buckets first..last of a row that can
     // cut the cell (the buckets of a row hold their sites one after the other).
-    const auto cutBy = [&](int first, int last) {
-        for (int other = start[first]; other < start[last + 1]; ++other) {
+    const auto cutByOne = [&](int other) {
+        {
             const double dx = xs[other] - s.x;
             const double dy = ys[other] - s.y;
-            if (dx * dx + dy * dy > 4 * reach || other == self) continue;
+            if (dx * dx + dy * dy > 4 * reach || other == self) return;
             const Position o{xs[other], ys[other]};
             const double a = o.x - s.x;
             const double b = o.y - s.y;
             const double c = (o.x * o.x + o.y * o.y - s.x * s.x - s.y * s.y) / 2;
-            if (!Cut(polygon, a, b, c, work.spare, work.side)) continue;
+            if (!Cut(polygon, a, b, c, work.spare, work.side)) return;
             if (polygon.empty()) return;
             reach = FarthestSquared(polygon, s);
-            if (reach < inside) return;
+            wholly = area != nullptr && Within(polygon, *area);
+        }
+    };
+    const auto cut = [&]() { return polygon.empty() || wholly; };
+    const auto cutBy = [&](int first, int last) {
+        for (int other = start[first]; other < start[last + 1] && !cut(); ++other)
+            cutByOne(other);
+    };
+    // The sites of two stretches of buckets by turns, one of each.
+    const auto cutByTurns = [&](int first, int last, int otherFirst, int otherLast) {
+        int one = start[first];
+        int two = start[otherFirst];
+        const int oneEnd = start[last + 1];
+        const int twoEnd = start[otherLast + 1];
+        while ((one < oneEnd || two < twoEnd) && !cut()) {
+            if (one < oneEnd) cutByOne(one++);
+            if (two < twoEnd && !cut()) cutByOne(two++);
         }
     };
     const int row = work.row[static_cast<std::size_t>(self)];
     const int column = work.column[static_cast<std::size_t>(self)];
-    const auto cut = [&]() { return polygon.empty() || reach < inside; };
-    // Its own bucket first: its nearest neighbours are likely there or next to it.
-    cutBy(buckets.Index(row, column), buckets.Index(row, column));
-    BucketBlock read{row, row, column, column};
-    for (int ring = 1; !cut(); ++ring) {
+    // Its own bucket first, then those on either side of it by turns, then the rows before
+    // and after by turns: its nearest neighbours are likely there, and a cell cut from all
+    // sides soon lies too near its site for most others to cut it.
+    const BucketBlock around{std::max(0, row - 1), std::min(buckets.rows - 1, row + 1),
+                             std::max(0, column - 1), std::min(buckets.columns - 1, column + 1)};
+    const int here = buckets.Index(row, column);
+    cutBy(here, here);
+    cutByTurns(buckets.Index(row, around.columnLow), here - 1, here + 1,
+               buckets.Index(row, around.columnHigh));
+    const bool above = around.rowLow < row;
+    const bool below = around.rowHigh > row;
+    cutByTurns(above ? buckets.Index(row - 1, around.columnLow) : 0,
+               above ? buckets.Index(row - 1, around.columnHigh) : -1,
+               below ? buckets.Index(row + 1, around.columnLow) : 0,
+               below ? buckets.Index(row + 1, around.columnHigh) : -1);
+    BucketBlock read = around;
+    while (!cut()) {
         BucketBlock next;
-        if (ring == 1) {
-            next = {std::max(0, row - 1), std::min(buckets.rows - 1, row + 1),
-                    std::max(0, column - 1), std::min(buckets.columns - 1, column + 1)};
-        } else {
+        {
             // Every site beyond the buckets read stands beyond one of their sides that is not
             // an edge of the grid, at least as far away as that side.
             const double covered =
@@ -290,7 +323,7 @@ bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box, double
         }
         read = next;
     }
-    return !polygon.empty() && reach < inside;
+    return !polygon.empty() && wholly;
 }
 
 }  // namespace
@@ -431,16 +464,9 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     const auto measure = [&](int self) {
         const auto site = static_cast<std::size_t>(self);
         const Position s{work.x[site], work.y[site]};
-        // How far the site stands inside the area: a cell no corner of which is that far from
-        // its site lies wholly in the area, and spreads its one person there.
-        double inside = -1.0;
-        if (area.Holds(s)) {
-            inside = std::min({s.y - area.top, area.bottom - s.y,
-                               area.left <= box.left ? kNone : s.x - area.left,
-                               area.right >= box.right ? kNone : area.right - s.x});
-            inside *= inside;
-        }
-        if (CellOf(self, buckets, box, inside, work)) {
+        // A cell of a site in the area that is shown to lie wholly in it spreads its one
+        // person there, whatever its shape.
+        if (CellOf(self, buckets, box, area.Holds(s) ? &area : nullptr, work)) {
             partReach = std::max(partReach, FarthestSquared(work.polygon, s));
             work.cells.push_back({work.gridX[site], work.gridY[site], 1.0});
             return;
@@ -512,19 +538,24 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     int after = std::max(areaLast + 1, 0);
     for (bool more = true; more;) {
         more = false;
-        for (std::size_t k = 0; k < work.later.size();) {
-            const Waiting waiting = work.later[k];
-            const bool held = fullWidth && endHeld[static_cast<std::size_t>(waiting.end)];
-            if (!held && !mayReach(waiting.away, waiting.end)) {
-                ++k;  // not yet
-                continue;
+        // Nearest the area first: the cells nearest it are likeliest to cover its ends.
+        for (;;) {
+            std::erase_if(work.later, [&](const Waiting& waiting) {
+                return fullWidth && endHeld[static_cast<std::size_t>(waiting.end)];
+            });
+            std::size_t nearest = work.later.size();
+            for (std::size_t k = 0; k < work.later.size(); ++k) {
+                const Waiting& waiting = work.later[k];
+                if (mayReach(waiting.away, waiting.end) &&
+                    (nearest == work.later.size() || waiting.away < work.later[nearest].away))
+                    nearest = k;
             }
-            work.later[k] = work.later.back();
+            if (nearest == work.later.size()) break;
+            const int site = work.later[nearest].site;
+            work.later[nearest] = work.later.back();
             work.later.pop_back();
-            if (!held) {
-                measure(waiting.site);
-                more = true;
-            }
+            measure(site);
+            more = true;
         }
         if (more) continue;
         if (before >= 0 &&
