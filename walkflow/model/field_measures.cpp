@@ -18,20 +18,25 @@ using Polygon = std::vector<Position>;
 // The part of convex `polygon` where a x + b y <= c (Sutherland and Hodgman, one edge), into
 // `kept`, which must be another vector. `side` holds a x + b y - c of each corner.
 void ClipHalfPlane(const Polygon& polygon, const double* side, Polygon& kept) {
-    kept.clear();
     const std::size_t n = polygon.size();
+    // Each edge keeps at most its first corner and a crossing.
+    kept.resize(2 * n);
+    Position* out = kept.data();
+    std::size_t k = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t next = i + 1 == n ? 0 : i + 1;
         const Position p = polygon[i];
         const Position q = polygon[next];
         const double fp = side[i];
         const double fq = side[next];
-        if (fp <= 0) kept.push_back(p);
+        out[k] = p;
+        k += fp <= 0 ? 1 : 0;
         if ((fp < 0 && fq > 0) || (fp > 0 && fq < 0)) {
             const double t = fp / (fp - fq);
-            kept.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+            out[k++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
         }
     }
+    kept.resize(k);
 }
 
 // `polygon` cut by a x + b y <= c, in place, with `spare` as the other buffer and `side` for
@@ -39,14 +44,16 @@ void ClipHalfPlane(const Polygon& polygon, const double* side, Polygon& kept) {
 bool Cut(Polygon& polygon, double a, double b, double c, Polygon& spare,
          std::vector<double>& side) {
     const std::size_t n = polygon.size();
-    side.resize(n);
+    if (side.size() < n) side.resize(2 * n);
+    double* sides = side.data();
+    const Position* corners = polygon.data();
     bool out = false;
     for (std::size_t i = 0; i < n; ++i) {
-        side[i] = a * polygon[i].x + b * polygon[i].y - c;
-        out = out || side[i] > 0;
+        sides[i] = a * corners[i].x + b * corners[i].y - c;
+        out |= sides[i] > 0;
     }
     if (!out) return false;
-    ClipHalfPlane(polygon, side.data(), spare);
+    ClipHalfPlane(polygon, sides, spare);
     polygon.swap(spare);
     return true;
 }
@@ -134,6 +141,15 @@ bool Within(const Polygon& polygon, const MeasurementArea& area) {
 // stay what they were).
 constexpr double kSiteGrid = 1024.0;
 
+// A coordinate on the grid, rounded half away from zero (std::lround, without its call: v +
+// 0.5 is exact for |v| < 2^52, and truncation then floors).
+std::int32_t OnGrid(double coordinate) {
+    const double v = coordinate * kSiteGrid;
+    if (!(std::abs(v) < 1e9)) return static_cast<std::int32_t>(std::lround(v));
+    return static_cast<std::int32_t>(v >= 0 ? static_cast<std::int64_t>(v + 0.5)
+                                            : -static_cast<std::int64_t>(-v + 0.5));
+}
+
 // The side in pixels of the buckets the sites are sorted into, so that a site's neighbours
 // are read from the buckets around its own.
 constexpr double kBucket = 20.0;
@@ -167,7 +183,6 @@ struct VoronoiWork {
     std::vector<std::int32_t> atY;
     std::vector<int> bucketOf;
     std::vector<int> cursor;
-    std::vector<int> byBucket;
     // The sites, bucket by bucket (a walker at the place of an earlier one left out): bucket
     // b's are start[b] to start[b + 1].
     std::vector<int> start;
@@ -349,22 +364,28 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     thread_local VoronoiWork work;
     // The walkers between the walls, and the box their cells are cut to: the walls, and the
     // corridor's length or beyond to the farthest walker.
-    work.at.clear();
-    work.atX.clear();
-    work.atY.clear();
+    work.at.resize(walkers.size());
+    work.atX.resize(walkers.size());
+    work.atY.resize(walkers.size());
+    work.bucketOf.resize(walkers.size());
+    std::size_t walking = 0;
     double top = 0.0;
     double bottom = kViewHeight;
+    std::int32_t gridTop = std::numeric_limits<std::int32_t>::max();
+    std::int32_t gridBottom = std::numeric_limits<std::int32_t>::min();
     for (const FieldWalker& walker : walkers) {
         if (walker.at.x < sides.left || walker.at.x > sides.right) continue;
-        work.at.push_back(walker.at);
-        work.atX.push_back(static_cast<std::int32_t>(std::lround(walker.at.x * kSiteGrid)));
-        work.atY.push_back(static_cast<std::int32_t>(std::lround(walker.at.y * kSiteGrid)));
+        work.at[walking] = walker.at;
+        work.atX[walking] = OnGrid(walker.at.x);
+        const std::int32_t y = work.atY[walking] = OnGrid(walker.at.y);
+        gridTop = std::min(gridTop, y);
+        gridBottom = std::max(gridBottom, y);
         top = std::min(top, walker.at.y - 1.0);
         bottom = std::max(bottom, walker.at.y + 1.0);
+        ++walking;
     }
-    if (work.at.empty() || area.Length() <= 0.0) return std::nullopt;
+    if (walking == 0 || area.Length() <= 0.0) return std::nullopt;
     const MeasurementArea box{sides.left, sides.right, top, bottom};
-    const std::size_t walking = work.at.size();
 
     // The walkers into buckets by their places on the grid, so that walkers at one place share
     // a bucket; of those, the first makes the site.
@@ -372,18 +393,12 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     buckets.left = sides.left;
     buckets.top = area.top;
     buckets.columns = std::max(1, static_cast<int>(std::ceil(sides.Width() / kBucket)));
-    int rowFirst = std::numeric_limits<int>::max();
-    int rowLast = std::numeric_limits<int>::min();
-    for (std::size_t i = 0; i < walking; ++i) {
-        const int row =
-            static_cast<int>(std::floor((work.atY[i] / kSiteGrid - area.top) / kBucket));
-        rowFirst = std::min(rowFirst, row);
-        rowLast = std::max(rowLast, row);
-    }
-    buckets.rowFirst = rowFirst;
-    buckets.rows = rowLast - rowFirst + 1;
+    buckets.rowFirst =
+        static_cast<int>(std::floor((gridTop / kSiteGrid - area.top) / kBucket));
+    buckets.rows =
+        static_cast<int>(std::floor((gridBottom / kSiteGrid - area.top) / kBucket)) -
+        buckets.rowFirst + 1;
     const auto bucketCount = static_cast<std::size_t>(buckets.rows * buckets.columns);
-    work.bucketOf.resize(walking);
     work.start.assign(bucketCount + 1, 0);
     for (std::size_t i = 0; i < walking; ++i) {
         const int bucket = buckets.Index(buckets.RowOf(work.atY[i] / kSiteGrid),
@@ -393,37 +408,56 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     }
     for (std::size_t b = 0; b < bucketCount; ++b) work.start[b + 1] += work.start[b];
     work.cursor.assign(work.start.begin(), work.start.end() - 1);
-    work.byBucket.resize(walking);
+    work.x.resize(walking);
+    work.y.resize(walking);
+    work.gridX.resize(walking);
+    work.gridY.resize(walking);
+    work.row.resize(walking);
+    work.column.resize(walking);
     for (std::size_t i = 0; i < walking; ++i) {
         const auto bucket = static_cast<std::size_t>(work.bucketOf[i]);
-        work.byBucket[static_cast<std::size_t>(work.cursor[bucket]++)] = static_cast<int>(i);
+        const auto k = static_cast<std::size_t>(work.cursor[bucket]++);
+        work.x[k] = work.at[i].x;
+        work.y[k] = work.at[i].y;
+        work.gridX[k] = work.atX[i];
+        work.gridY[k] = work.atY[i];
+        work.row[k] = static_cast<int>(bucket) / buckets.columns;
+        work.column[k] = static_cast<int>(bucket) % buckets.columns;
     }
-    work.x.clear();
-    work.y.clear();
-    work.gridX.clear();
-    work.gridY.clear();
-    work.row.clear();
-    work.column.clear();
-    int from = 0;
-    for (std::size_t b = 0; b < bucketCount; ++b) {
-        const int first = static_cast<int>(work.x.size());
-        for (int k = from; k < work.start[b + 1]; ++k) {
-            const auto i = static_cast<std::size_t>(work.byBucket[static_cast<std::size_t>(k)]);
-            bool again = false;
-            for (std::size_t j = static_cast<std::size_t>(first); j < work.x.size(); ++j)
-                again = again || (work.gridX[j] == work.atX[i] && work.gridY[j] == work.atY[i]);
-            if (again) continue;
-            work.x.push_back(work.at[i].x);
-            work.y.push_back(work.at[i].y);
-            work.gridX.push_back(work.atX[i]);
-            work.gridY.push_back(work.atY[i]);
-            work.row.push_back(static_cast<int>(b) / buckets.columns);
-            work.column.push_back(static_cast<int>(b) % buckets.columns);
+    // Walkers at one place: all but the first left out.
+    bool again = false;
+    for (std::size_t b = 0; b < bucketCount && !again; ++b) {
+        for (int k = work.start[b] + 1; k < work.start[b + 1]; ++k) {
+            for (int j = work.start[b]; j < k; ++j) {
+                again = again || (work.gridX[static_cast<std::size_t>(j)] ==
+                                      work.gridX[static_cast<std::size_t>(k)] &&
+                                  work.gridY[static_cast<std::size_t>(j)] ==
+                                      work.gridY[static_cast<std::size_t>(k)]);
+            }
         }
-        from = work.start[b + 1];
-        work.start[b] = first;
     }
-    work.start[bucketCount] = static_cast<int>(work.x.size());
+    if (again) {
+        std::size_t kept = 0;
+        for (std::size_t b = 0; b < bucketCount; ++b) {
+            const std::size_t first = kept;
+            for (int k = work.start[b]; k < work.start[b + 1]; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                bool seen = false;
+                for (std::size_t j = first; j < kept; ++j)
+                    seen = seen || (work.gridX[j] == work.gridX[i] && work.gridY[j] == work.gridY[i]);
+                if (seen) continue;
+                work.x[kept] = work.x[i];
+                work.y[kept] = work.y[i];
+                work.gridX[kept] = work.gridX[i];
+                work.gridY[kept] = work.gridY[i];
+                work.row[kept] = work.row[i];
+                work.column[kept] = work.column[i];
+                ++kept;
+            }
+            work.start[b] = static_cast<int>(first);
+        }
+        work.start[bucketCount] = static_cast<int>(kept);
+    }
 
     // Each site's cell that reaches into the area spreads |cell n area| / |cell| persons over
     // it: the cells of the sites in the area's stretch of the corridor, and of those before
@@ -448,7 +482,16 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     const double endLeft = std::max(area.left, box.left);
     const double endRight = std::min(area.right, box.right);
     std::array<double, 2> endReach{-1.0, -1.0};  // squared, at each end; none yet
+    // Whether the cells read hold all of each end, found out when asked.
     std::array<bool, 2> endHeld{false, false};
+    std::array<bool, 2> endNew{false, false};
+    const auto held = [&](int end) {
+        const auto e = static_cast<std::size_t>(end);
+        if (!fullWidth) return false;
+        if (endNew[e]) endHeld[e] = Covers(work.ends[e], endLeft, endRight, work.spans);
+        endNew[e] = false;
+        return endHeld[e];
+    };
     double partReach = -1.0;
     const auto bound = [&]() {
         if (!fullWidth) return partReach;
@@ -457,7 +500,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     // Whether a site `away` from the area before it (end 0) or after it (end 1) may own a
     // part of it.
     const auto mayReach = [&](double away, int end) {
-        if (fullWidth && endHeld[static_cast<std::size_t>(end)]) return false;
+        if (held(end)) return false;
         const double most = bound();
         return most < 0.0 || away * away <= most * (1 + 1e-9) + 1e-9;
     };
@@ -491,7 +534,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
                 const Span span = SpanOnLine(polygon, y, endLeft, endRight);
                 if (span.low > span.high) continue;
                 work.ends[end].push_back(span);
-                endHeld[end] = Covers(work.ends[end], endLeft, endRight, work.spans);
+                endNew[end] = true;
                 const double dy = y - s.y;
                 endReach[end] = std::max(
                     {endReach[end], (span.low - s.x) * (span.low - s.x) + dy * dy,
@@ -518,7 +561,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         const double away = std::max({0.0, area.top - y, y - area.bottom});
         if (away == 0.0) {
             measure(self);
-        } else if (!fullWidth || !endHeld[static_cast<std::size_t>(end)]) {
+        } else if (!held(end)) {
             work.later.push_back({away, self, end});
         }
     };
@@ -541,7 +584,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         // Nearest the area first: the cells nearest it are likeliest to cover its ends.
         for (;;) {
             std::erase_if(work.later, [&](const Waiting& waiting) {
-                return fullWidth && endHeld[static_cast<std::size_t>(waiting.end)];
+                return held(waiting.end);
             });
             std::size_t nearest = work.later.size();
             for (std::size_t k = 0; k < work.later.size(); ++k) {
