@@ -162,10 +162,14 @@ constexpr double kNone = std::numeric_limits<double>::infinity();
 
 // One cell's persons in the area, with its site on the grid for the order of the sum.
 struct CellPersons {
-    std::int32_t x;
-    std::int32_t y;
+    std::int64_t place;  // by X, then by Y
     double persons;
 };
+
+std::int64_t PlaceOf(std::int32_t x, std::int32_t y) {
+    return static_cast<std::int64_t>(x) * (std::int64_t{1} << 32) +
+           (static_cast<std::int64_t>(y) + (std::int64_t{1} << 31));
+}
 
 // A site that may own a part of the area, `away` from it, before it (end 0) or after it.
 struct Waiting {
@@ -510,8 +514,8 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         // A cell of a site in the area that is shown to lie wholly in it spreads its one
         // person there, whatever its shape.
         if (CellOf(self, buckets, box, area.Holds(s) ? &area : nullptr, work)) {
-            partReach = std::max(partReach, FarthestSquared(work.polygon, s));
-            work.cells.push_back({work.gridX[site], work.gridY[site], 1.0});
+            if (!fullWidth) partReach = std::max(partReach, FarthestSquared(work.polygon, s));
+            work.cells.push_back({PlaceOf(work.gridX[site], work.gridY[site]), 1.0});
             return;
         }
         const Polygon& polygon = work.polygon;
@@ -545,14 +549,16 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         if (cellArea <= 0.0) return;
         // A cell wholly in the area: cut to it, it would stay as it is.
         if (minX >= area.left && maxX <= area.right && minY >= area.top && maxY <= area.bottom) {
-            partReach = std::max(partReach, FarthestSquared(polygon, s));
-            work.cells.push_back({work.gridX[site], work.gridY[site], cellArea / cellArea});
+            if (!fullWidth) partReach = std::max(partReach, FarthestSquared(polygon, s));
+            work.cells.push_back({PlaceOf(work.gridX[site], work.gridY[site]), cellArea / cellArea});
             return;
         }
         work.part = polygon;
         ClipToBox(work.part, area, work.spare, work.side);
-        if (!work.part.empty()) partReach = std::max(partReach, FarthestSquared(work.part, s));
-        work.cells.push_back({work.gridX[site], work.gridY[site], AreaOf(work.part) / cellArea});
+        if (!fullWidth && !work.part.empty())
+            partReach = std::max(partReach, FarthestSquared(work.part, s));
+        work.cells.push_back(
+            {PlaceOf(work.gridX[site], work.gridY[site]), AreaOf(work.part) / cellArea});
     };
     // A site that may not own a part of the area yet waits in `later`.
     const auto consider = [&](int self) {
@@ -620,7 +626,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     // Summed in the sites' order on the grid.
     std::sort(work.cells.begin(), work.cells.end(),
               [](const CellPersons& a, const CellPersons& b) {
-                  return a.x != b.x ? a.x < b.x : a.y < b.y;
+                  return a.place < b.place;
               });
     double persons = 0.0;
     for (const CellPersons& cell : work.cells) persons += cell.persons;
