@@ -135,6 +135,21 @@ bool Within(const Polygon& polygon, const MeasurementArea& area) {
     return within;
 }
 
+// Whether every corner of `polygon` lies before, after or beside `area`, all on one side.
+bool Off(const Polygon& polygon, const MeasurementArea& area) {
+    bool before = true;
+    bool after = true;
+    bool left = true;
+    bool right = true;
+    for (const Position& corner : polygon) {
+        before = before && corner.y < area.top;
+        after = after && corner.y > area.bottom;
+        left = left && corner.x < area.left;
+        right = right && corner.x > area.right;
+    }
+    return before || after || left || right;
+}
+
 // Voronoi sites on a grid of 1/1024 pixel: walkers at the same place on it are one site, and
 // the persons of the cells are summed in the order of their sites on it, by X and then by Y
 // (the order in which this measure has always summed them, so that a seeded run's values
@@ -238,8 +253,13 @@ struct BucketBlock {
 // leaves the cell as it is: the sites of the site's bucket and the eight around it are read
 // first, then the buckets read grow until they hold every site within twice the farthest
 // corner's distance.
-bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
-            const MeasurementArea* area, VoronoiWork& work) {
+//
+// Its site in the area, the cell is cut only until it lies wholly in the area (it then spreads
+// its one person there, whatever its shape); else only until it lies wholly before, after or
+// beside the area (it then spreads none there).
+enum class Found { kCell, kInArea, kOffArea };
+Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
+             const MeasurementArea& area, VoronoiWork& work) {
     const double* const xs = work.x.data();
     const double* const ys = work.y.data();
     const int* const start = work.start.data();
@@ -248,6 +268,7 @@ bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
     polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
                     {box.left, box.bottom}});
     double reach = FarthestSquared(polygon, s);
+    const bool in = area.Holds(s);
     bool wholly = false;
     // |p - self|^2 <= |p - other|^2 for each site of buckets first..last of a row that can
     // cut the cell (the buckets of a row hold their sites one after the other).
@@ -263,7 +284,7 @@ bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
             if (!Cut(polygon, a, b, c, work.spare, work.side)) return;
             if (polygon.empty()) return;
             reach = FarthestSquared(polygon, s);
-            wholly = area != nullptr && Within(polygon, *area);
+            wholly = in ? Within(polygon, area) : Off(polygon, area);
         }
     };
     const auto cut = [&]() { return polygon.empty() || wholly; };
@@ -320,7 +341,8 @@ bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
                          : buckets.top + (buckets.rowFirst + read.rowHigh + 1) * kBucket -
                                s.y}) -
                 2 * kGridSlack;
-            if (covered == kNone || (covered > 0 && 4 * reach <= covered * covered)) return false;
+            if (covered == kNone || (covered > 0 && 4 * reach <= covered * covered))
+                return Found::kCell;
             // At most twice as far as read so far at a time.
             const double radius =
                 std::min(2 * std::sqrt(reach), 2 * std::max(covered, 0.0) + kBucket) +
@@ -342,7 +364,8 @@ bool CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
         }
         read = next;
     }
-    return !polygon.empty() && wholly;
+    if (polygon.empty() || !wholly) return Found::kCell;
+    return in ? Found::kInArea : Found::kOffArea;
 }
 
 }  // namespace
@@ -511,9 +534,9 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     const auto measure = [&](int self) {
         const auto site = static_cast<std::size_t>(self);
         const Position s{work.x[site], work.y[site]};
-        // A cell of a site in the area that is shown to lie wholly in it spreads its one
-        // person there, whatever its shape.
-        if (CellOf(self, buckets, box, area.Holds(s) ? &area : nullptr, work)) {
+        const Found found = CellOf(self, buckets, box, area, work);
+        if (found == Found::kOffArea) return;
+        if (found == Found::kInArea) {
             if (!fullWidth) partReach = std::max(partReach, FarthestSquared(work.polygon, s));
             work.cells.push_back({PlaceOf(work.gridX[site], work.gridY[site]), 1.0});
             return;
