@@ -128,10 +128,13 @@ bool Covers(const std::vector<Span>& spans, double left, double right, std::vect
     return reached >= right - kSpanGap;
 }
 
-// Whether every corner of `polygon` lies in `area`.
+// Whether every corner of `polygon` lies in `area`, none on its ends (Y = top, Y = bottom).
 bool Within(const Polygon& polygon, const MeasurementArea& area) {
     bool within = true;
-    for (const Position& corner : polygon) within = within && area.Holds(corner);
+    for (const Position& corner : polygon) {
+        within = within && corner.y > area.top && corner.y < area.bottom &&
+                 corner.x >= area.left && corner.x <= area.right;
+    }
     return within;
 }
 
@@ -252,7 +255,8 @@ struct BucketBlock {
 // points farther than D / 2 from it, so a site twice as far as the cell's farthest corner
 // leaves the cell as it is: the sites of the site's bucket and the eight around it are read
 // first, then the buckets read grow until they hold every site within twice the farthest
-// corner's distance.
+// corner's distance. The order of the cuts does not change the cell (only, in the last bits,
+// where its corners fall).
 //
 // Its site in the area, the cell is cut only until it lies wholly in the area (it then spreads
 // its one person there, whatever its shape); else only until it lies wholly before, after or
@@ -270,24 +274,19 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
     double reach = FarthestSquared(polygon, s);
     const bool in = area.Holds(s);
     bool wholly = false;
-    // |p - self|^2 <= |p - other|^2 for each site of buckets first..last of a row that can
-    // cut the cell (the buckets of a row hold their sites one after the other).
+    // |p - self|^2 <= |p - other|^2, when site `other` can cut the cell.
     const auto cutByOne = [&](int other) {
-        {
-            const double dx = xs[other] - s.x;
-            const double dy = ys[other] - s.y;
-            if (dx * dx + dy * dy > 4 * reach || other == self) return;
-            const Position o{xs[other], ys[other]};
-            const double a = o.x - s.x;
-            const double b = o.y - s.y;
-            const double c = (o.x * o.x + o.y * o.y - s.x * s.x - s.y * s.y) / 2;
-            if (!Cut(polygon, a, b, c, work.spare, work.side)) return;
-            if (polygon.empty()) return;
-            reach = FarthestSquared(polygon, s);
-            wholly = in ? Within(polygon, area) : Off(polygon, area);
-        }
+        const Position o{xs[other], ys[other]};
+        const double a = o.x - s.x;
+        const double b = o.y - s.y;
+        if (a * a + b * b > 4 * reach || other == self) return;
+        const double c = (o.x * o.x + o.y * o.y - s.x * s.x - s.y * s.y) / 2;
+        if (!Cut(polygon, a, b, c, work.spare, work.side) || polygon.empty()) return;
+        reach = FarthestSquared(polygon, s);
+        wholly = in ? Within(polygon, area) : Off(polygon, area);
     };
     const auto cut = [&]() { return polygon.empty() || wholly; };
+    // The sites of buckets first..last of a row (they hold them one after the other).
     const auto cutBy = [&](int first, int last) {
         for (int other = start[first]; other < start[last + 1] && !cut(); ++other)
             cutByOne(other);
@@ -489,18 +488,19 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     // Each site's cell that reaches into the area spreads |cell n area| / |cell| persons over
     // it: the cells of the sites in the area's stretch of the corridor, and of those before
     // and after it, read row of buckets by row outwards, until no site left can own a part
-    // of the area. A cell that reaches the area from before it holds a point of the area's
-    // first end (the line Y = area.top between its sides; likewise after it): it is convex
-    // and holds its site. So no site left before the area reaches it
-    //  - once the cells read hold all of that end, or
-    //  - once every site left is farther from the area than `bound`: were one to hold a
-    //    point of that end that is not in a cell read, the end would hold a point q where
-    //    its cell meets a cell read, of site s, and it would stand at least its distance from
-    //    the area away from q, as far as s, and q lies within `bound` of s.
-    // This holds for an area as wide as the walls; for another, the bound is the farthest
-    // corner of a cell's part in the area from its site, and the same holds of the area's
-    // sides, which no cell read holds whole. Until cells read reach both ends (the area),
-    // nothing bounds the search.
+    // of the area. For an area as wide as the walls: a cell that reaches the area from before
+    // it holds a stretch of the area's first end (the line Y = area.top between the walls;
+    // likewise after it), as it is convex and holds its site. So no site left reaches it
+    //  - from before, once the cells read hold all of the first end (from after, the last);
+    //  - once every site left is farther from the area than `bound`, the farthest any cell
+    //    read reaches from its site along either end: were one to hold a stretch of an end
+    //    that no cell read holds, that end would hold a point q where a cell left, of site
+    //    t, meets a cell read, of site s (t stands at least its distance from the area away
+    //    from q, as far as s).
+    // Cells read that lie wholly in or off the area touch neither end. For a narrower area
+    // only the second holds, with `bound` the farthest a cell read reaches from its site in
+    // the area (the area is in one piece, so it would hold such a q). Until the cells read
+    // reach both ends (the area), nothing bounds the search.
     work.cells.clear();
     work.later.clear();
     work.ends[0].clear();
