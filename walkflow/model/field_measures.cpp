@@ -583,7 +583,9 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         work.cells.push_back(
             {PlaceOf(work.gridX[site], work.gridY[site]), AreaOf(work.part) / cellArea});
     };
-    // A site that may not own a part of the area yet waits in `later`.
+    // A site that may not own a part of the area yet waits in `later`, from `head` on.
+    std::size_t head = 0;
+    bool unsorted = false;
     const auto consider = [&](int self) {
         const double y = work.y[static_cast<std::size_t>(self)];
         const int end = y < area.top ? 0 : 1;
@@ -592,6 +594,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
             measure(self);
         } else if (!held(end)) {
             work.later.push_back({away, self, end});
+            unsorted = true;
         }
     };
     const auto considerRow = [&](int row) {
@@ -611,22 +614,20 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     for (bool more = true; more;) {
         more = false;
         // Nearest the area first: the cells nearest it are likeliest to cover its ends.
-        for (;;) {
-            std::erase_if(work.later, [&](const Waiting& waiting) {
-                return held(waiting.end);
-            });
-            std::size_t nearest = work.later.size();
-            for (std::size_t k = 0; k < work.later.size(); ++k) {
-                const Waiting& waiting = work.later[k];
-                if (mayReach(waiting.away, waiting.end) &&
-                    (nearest == work.later.size() || waiting.away < work.later[nearest].away))
-                    nearest = k;
+        if (unsorted) {
+            std::sort(work.later.begin() + static_cast<std::ptrdiff_t>(head), work.later.end(),
+                      [](const Waiting& a, const Waiting& b) { return a.away < b.away; });
+            unsorted = false;
+        }
+        while (head < work.later.size()) {
+            const Waiting waiting = work.later[head];
+            if (held(waiting.end)) {
+                ++head;
+                continue;
             }
-            if (nearest == work.later.size()) break;
-            const int site = work.later[nearest].site;
-            work.later[nearest] = work.later.back();
-            work.later.pop_back();
-            measure(site);
+            if (!mayReach(waiting.away, waiting.end)) break;  // nor may any farther
+            ++head;
+            measure(waiting.site);
             more = true;
         }
         if (more) continue;
