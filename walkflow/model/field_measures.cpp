@@ -311,14 +311,26 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
                              std::max(0, column - 1), std::min(buckets.columns - 1, column + 1)};
     const int here = buckets.Index(row, column);
     cutBy(here, here);
-    cutByTurns(buckets.Index(row, around.columnLow), here - 1, here + 1,
-               buckets.Index(row, around.columnHigh));
     const bool above = around.rowLow < row;
     const bool below = around.rowHigh > row;
-    cutByTurns(above ? buckets.Index(row - 1, around.columnLow) : 0,
-               above ? buckets.Index(row - 1, around.columnHigh) : -1,
-               below ? buckets.Index(row + 1, around.columnLow) : 0,
-               below ? buckets.Index(row + 1, around.columnHigh) : -1);
+    const auto beside = [&]() {
+        cutByTurns(buckets.Index(row, around.columnLow), here - 1, here + 1,
+                   buckets.Index(row, around.columnHigh));
+    };
+    const auto beforeAndAfter = [&]() {
+        cutByTurns(above ? buckets.Index(row - 1, around.columnLow) : 0,
+                   above ? buckets.Index(row - 1, around.columnHigh) : -1,
+                   below ? buckets.Index(row + 1, around.columnLow) : 0,
+                   below ? buckets.Index(row + 1, around.columnHigh) : -1);
+    };
+    // A cell of a site in the area lies in it once it is cut before and after.
+    if (in) {
+        beforeAndAfter();
+        beside();
+    } else {
+        beside();
+        beforeAndAfter();
+    }
     BucketBlock read = around;
     while (!cut()) {
         BucketBlock next;
