@@ -304,9 +304,10 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
     };
     const int row = work.row[static_cast<std::size_t>(self)];
     const int column = work.column[static_cast<std::size_t>(self)];
-    // Its own bucket first, then those on either side of it by turns, then the rows before
-    // and after by turns: its nearest neighbours are likely there, and a cell cut from all
-    // sides soon lies too near its site for most others to cut it.
+    // Its own bucket first, then the two on either side of it by turns and the rows before
+    // and after it by turns: its nearest neighbours are likely there, and a cell cut from all
+    // sides soon lies too near its site for most others to cut it. For a site in the area the
+    // rows before and after come first, as they decide whether its cell lies in the area.
     const BucketBlock around{std::max(0, row - 1), std::min(buckets.rows - 1, row + 1),
                              std::max(0, column - 1), std::min(buckets.columns - 1, column + 1)};
     const int here = buckets.Index(row, column);
@@ -323,7 +324,6 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
                    below ? buckets.Index(row + 1, around.columnLow) : 0,
                    below ? buckets.Index(row + 1, around.columnHigh) : -1);
     };
-    // A cell of a site in the area lies in it once it is cut before and after.
     if (in) {
         beforeAndAfter();
         beside();
