@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -84,6 +85,118 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Voronoi, HasNoValueWithoutWalkers) {
     EXPECT_FALSE(VoronoiDensity({}, kArea, kSides, kScale).has_value());
 }
+
+// The Voronoi density worked out the slow way: each walker's cell cut from the box by every
+// other walker's bisector (Sutherland and Hodgman), its part in the area over its whole.
+using Corners = std::vector<Position>;
+
+Corners CutCorners(const Corners& polygon, double a, double b, double c) {
+    Corners kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Position p = polygon[i];
+        const Position q = polygon[(i + 1) % polygon.size()];
+        const double fp = a * p.x + b * p.y - c;
+        const double fq = a * q.x + b * q.y - c;
+        if (fp <= 0) kept.push_back(p);
+        if ((fp < 0 && fq > 0) || (fp > 0 && fq < 0)) {
+            const double t = fp / (fp - fq);
+            kept.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+        }
+    }
+    return kept;
+}
+
+double CornersArea(const Corners& polygon) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Position p = polygon[i];
+        const Position q = polygon[(i + 1) % polygon.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(twice) / 2;
+}
+
+double SlowVoronoiPersons(const std::vector<FieldWalker>& walkers, const MeasurementArea& area,
+                          const CorridorSides& sides) {
+    std::vector<Position> sites;
+    double top = 0.0;
+    double bottom = 500.0;
+    for (const FieldWalker& walker : walkers) {
+        if (walker.at.x < sides.left || walker.at.x > sides.right) continue;
+        const bool again = std::any_of(sites.begin(), sites.end(), [&](Position site) {
+            return site.x == walker.at.x && site.y == walker.at.y;
+        });
+        if (!again) sites.push_back(walker.at);
+        top = std::min(top, walker.at.y - 1);
+        bottom = std::max(bottom, walker.at.y + 1);
+    }
+    double persons = 0.0;
+    for (const Position& self : sites) {
+        Corners cell = {{sides.left, top}, {sides.right, top}, {sides.right, bottom},
+                        {sides.left, bottom}};
+        for (const Position& other : sites) {
+            if (other.x == self.x && other.y == self.y) continue;
+            cell = CutCorners(cell, other.x - self.x, other.y - self.y,
+                              (other.x * other.x + other.y * other.y - self.x * self.x -
+                               self.y * self.y) / 2);
+        }
+        Corners part = CutCorners(cell, -1, 0, -area.left);
+        part = CutCorners(part, 1, 0, area.right);
+        part = CutCorners(part, 0, -1, -area.top);
+        part = CutCorners(part, 0, 1, area.bottom);
+        const double whole = CornersArea(cell);
+        if (whole > 0) persons += CornersArea(part) / whole;
+    }
+    return persons;
+}
+
+// Crowds that make the cells that reach the area hard to find: many walkers or few, the area
+// empty or full, walkers bunched at its ends or far from it, walkers at one place, an area
+// narrower than the walls or at the corridor's end.
+struct CrowdCase {
+    const char* name;
+    int walkers;
+    double fromY;  // the walkers stand at random between these Y
+    double toY;
+    MeasurementArea area;
+    int twins;  // walkers placed again where others stand
+};
+
+class VoronoiOnCrowds : public ::testing::TestWithParam<CrowdCase> {};
+
+TEST_P(VoronoiOnCrowds, IsTheSlowWaysDensity) {
+    const CrowdCase& c = GetParam();
+    constexpr CorridorSides kWalls{90.0, 310.0};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> across(kWalls.left - 5, kWalls.right + 5);
+        std::uniform_real_distribution<double> along(c.fromY, c.toY);
+        std::vector<FieldWalker> walkers;
+        for (int i = 0; i < c.walkers; ++i) walkers.push_back(At(across(random), along(random)));
+        for (int i = 0; i < c.twins && i < c.walkers; ++i) walkers.push_back(walkers[i]);
+        const double squareMetres = c.area.Width() * c.area.Length() / 100.0;
+        const double expected = SlowVoronoiPersons(walkers, c.area, kWalls) / squareMetres;
+        const std::optional<double> density = VoronoiDensity(walkers, c.area, kWalls, kScale);
+        ASSERT_TRUE(density.has_value()) << "seed " << seed;
+        EXPECT_NEAR(*density, expected, 1e-9 * std::max(1.0, expected)) << "seed " << seed;
+    }
+}
+
+constexpr MeasurementArea kMiddle{90.0, 310.0, 200.0, 300.0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VoronoiOnCrowds,
+    ::testing::Values(
+        CrowdCase{"dense", 400, -20.0, 520.0, kMiddle, 0},
+        CrowdCase{"dense_at_the_ends", 300, 180.0, 320.0, kMiddle, 0},
+        CrowdCase{"sparse", 12, 0.0, 500.0, kMiddle, 0},
+        CrowdCase{"area_empty", 60, 350.0, 500.0, kMiddle, 0},
+        CrowdCase{"one_far_walker", 1, 480.0, 490.0, kMiddle, 0},
+        CrowdCase{"before_and_after_only", 80, 0.0, 500.0, {90.0, 310.0, 240.0, 241.0}, 0},
+        CrowdCase{"walkers_at_one_place", 150, 150.0, 350.0, kMiddle, 40},
+        CrowdCase{"narrower_than_the_walls", 200, 0.0, 500.0, {150.0, 230.0, 220.0, 280.0}, 0},
+        CrowdCase{"at_the_corridors_end", 200, -10.0, 510.0, {90.0, 310.0, 0.0, 40.0}, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(MeanSpeed, AveragesTheStepsOfTheWalkersInTheArea) {
     const std::vector<FieldWalker> walkers = {
