@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/random_source.h"
 #include "movie/movie_format.h"
 #include "movie/movie_writer.h"
-#include "core/random_source.h"
 
 namespace common::bench {
 

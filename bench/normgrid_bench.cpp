@@ -14,11 +14,11 @@
 
 #include "adjustment.h"
 #include "bench_support.h"
+#include "core/log_line.h"
 #include "domains.h"
 #include "draw_floor.h"
 #include "headless_run.h"
 #include "headless_view.h"
-#include "core/log_line.h"
 #include "run.h"
 #include "world.h"
 
@@ -165,14 +165,15 @@ void BM_RoundsScaleRatio(benchmark::State& state) {
     };
     struct Sized {
         Sized(int size, common::bench::NullStream& discard)
-            : view([&] {
-                  Choices choices;
-                  choices.dimSize = 10;
-                  choices.punishment = true;
-                  choices.size = size;
-                  return choices;
-              }(),
-                   discard),
+            : view(
+                  [&] {
+                      Choices choices;
+                      choices.dimSize = 10;
+                      choices.punishment = true;
+                      choices.size = size;
+                      return choices;
+                  }(),
+                  discard),
               world(std::make_unique<World>()),
               random(3) {
             ReadParameters(run, random, view);

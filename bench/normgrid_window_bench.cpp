@@ -17,8 +17,8 @@ constexpr std::uint64_t kSeed = 1;
 // Speed slider at its far end; the log is cleared between runs so that each run is the same.
 void WindowRun(benchmark::State& state, int dimSize, int rounds) {
     common::RandomSource random(kSeed);
-    normgrid::TForm1 form(random, {.rounds = rounds, .dimSize = dimSize, .mutation = true,
-                                   .punishment = true});
+    normgrid::TForm1 form(
+        random, {.rounds = rounds, .dimSize = dimSize, .mutation = true, .punishment = true});
     common::bench::TimeWindowRuns(state, form, random, kSeed);
 }
 void WindowRun50Rounds(benchmark::State& state, int dimSize) {

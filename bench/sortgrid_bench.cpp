@@ -248,8 +248,7 @@ void NearestMoveRatio(benchmark::State& state) {
     common::bench::NullStream log;
     const auto world = std::make_unique<World>();
     common::RandomSource random(4);
-    const auto timedRun = [&](int size, sortgrid::MoveRule rule, double& seconds,
-                              double& visits) {
+    const auto timedRun = [&](int size, sortgrid::MoveRule rule, double& seconds, double& visits) {
         sortgrid::Choices choices{.rounds = kRounds, .minimum = 0.5, .lifeTime = true};
         choices.size = size;
         choices.moveTo = rule;

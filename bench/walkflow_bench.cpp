@@ -3,15 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
-#include <sstream>
 
 #include "headless_view.h"
-#include "tables/measure_table.h"
 #include "measures.h"
 #include "run.h"
 #include "run_state.h"
+#include "tables/measure_table.h"
 #include "world.h"
 
 namespace {
@@ -119,8 +119,8 @@ void FieldRun(benchmark::State& state, FieldBench bench) {
     }
     common::ChosenMeasureGroups().Choose({});
     state.counters["turns"] = turns / iterations;
-    state.counters["ns_per_turn"] = benchmark::Counter(
-        turns * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_turn"] =
+        benchmark::Counter(turns * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Field_TodaysStep(benchmark::State& state) {

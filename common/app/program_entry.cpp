@@ -13,16 +13,16 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "io/output_file.h"
-#include "core/log_line.h"
 #include "cli/invocation.h"
+#include "core/log_line.h"
+#include "io/output_file.h"
 #include "io/record.h"
+#include "io/version.h"
 #include "run/row_thinning.h"
 #include "run/run_files.h"
-#include "sweep/sweep_options.h"
 #include "sweep/experiment_of.h"
+#include "sweep/sweep_options.h"
 #include "sweep/sweep_report.h"
-#include "io/version.h"
 
 namespace common::ui {
 namespace {

@@ -41,12 +41,12 @@
 #include <utility>
 #include <vector>
 
-#include "tables/adapter.h"
 #include "cli/choice_option.h"
 #include "cli/command_line.h"
 #include "cli/measure_option.h"
 #include "core/random_source.h"
 #include "sweep/sweep.h"
+#include "tables/adapter.h"
 
 #if defined(POPULACE_WINDOW_PROGRAM)
 #include "app/window_entry.h"
@@ -205,8 +205,8 @@ int ProgramEntry(int& argc, char** argv,
     };
 #if defined(POPULACE_WINDOW_PROGRAM)
     UseLinkedQtDrawing();  // this program links Qt: no module to load
-    parts.runWindow = [&](RandomSource& random, std::optional<std::uint64_t> seed,
-                          int& windowArgc, char** windowArgv, std::ostream& err) {
+    parts.runWindow = [&](RandomSource& random, std::optional<std::uint64_t> seed, int& windowArgc,
+                          char** windowArgv, std::ostream& err) {
         return RunWindow(
             description.name,
             [&](RandomSource& source) { return description.openWindow(source, options.choices); },

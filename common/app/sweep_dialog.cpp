@@ -22,11 +22,11 @@
 #include "sweep/sweep_plot.h"
 #include "sweep/sweep_summary.h"
 
+#include "io/version.h"
 #include "sweep/progress.h"
 #include "sweep/sweep.h"
-#include "ui/simulation_form.h"
 #include "sweep/sweep_report.h"
-#include "io/version.h"
+#include "ui/simulation_form.h"
 
 namespace common::ui {
 
@@ -54,9 +54,8 @@ void SetWindowSweepAdapter(std::function<std::unique_ptr<experiment::Adapter>()>
         SetSweepDialogMaker(nullptr);
         return;
     }
-    SetSweepDialogMaker([](QWidget* parent) -> QDialog* {
-        return new SweepDialog(SweepAdapterMaker()(), parent);
-    });
+    SetSweepDialogMaker(
+        [](QWidget* parent) -> QDialog* { return new SweepDialog(SweepAdapterMaker()(), parent); });
 }
 
 const std::function<std::unique_ptr<experiment::Adapter>()>& WindowSweepAdapter() {
@@ -80,7 +79,8 @@ SweepDialog::SweepDialog(std::unique_ptr<experiment::Adapter> adapter, QWidget* 
         axes_[axis]->addItems(names);
         values_[axis] = new QLineEdit(this);
         values_[axis]->setObjectName(QStringLiteral("Values%1").arg(axis + 1));
-        values_[axis]->setPlaceholderText(QStringLiteral("values: 0.25,0.5 or a range 0.1:0.9:0.1"));
+        values_[axis]->setPlaceholderText(
+            QStringLiteral("values: 0.25,0.5 or a range 0.1:0.9:0.1"));
         auto* row = new QHBoxLayout;
         row->addWidget(axes_[axis]);
         row->addWidget(values_[axis], 1);
@@ -144,9 +144,9 @@ SweepDialog::~SweepDialog() {
 }
 
 void SweepDialog::Browse() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Sweep's CSV file"),
-                                                      out_->text(),
-                                                      QStringLiteral("CSV files (*.csv)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Sweep's CSV file"), out_->text(),
+                                     QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty()) out_->setText(path);
 }
 
@@ -171,8 +171,12 @@ std::vector<std::string> SweepDialog::Arguments() const {
 std::vector<std::string> SweepDialog::SummaryArguments() const {
     QString base = out_->text();
     if (base.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) base.chop(4);
-    return {out_->text().toStdString(), "--out", (base + "_summary.csv").toStdString(),
-            "--plot", (base + ".png").toStdString(), "--overwrite"};
+    return {out_->text().toStdString(),
+            "--out",
+            (base + "_summary.csv").toStdString(),
+            "--plot",
+            (base + ".png").toStdString(),
+            "--overwrite"};
 }
 
 bool SweepDialog::Run() {
@@ -249,9 +253,9 @@ void SweepDialog::Poll() {
         bar_->setValue(static_cast<int>(std::min(done, total)));
         const double seconds = clock_.elapsed() / 1000.0;
         if (done > 0 && done < total)
-            left_->setText(TimeText(seconds / static_cast<double>(done) *
-                                    static_cast<double>(total - done)) +
-                           QStringLiteral(" left"));
+            left_->setText(
+                TimeText(seconds / static_cast<double>(done) * static_cast<double>(total - done)) +
+                QStringLiteral(" left"));
     }
     if (!over_) return;
     poll_->stop();
@@ -271,11 +275,13 @@ void SweepDialog::Poll() {
         messages_ += QString::fromStdString(err.str());
     }
     run_->setEnabled(true);
-    left_->setText(status_ == 0 ? QStringLiteral("done in %1").arg(TimeText(clock_.elapsed() / 1000.0))
-                                : QStringLiteral("failed"));
+    left_->setText(status_ == 0
+                       ? QStringLiteral("done in %1").arg(TimeText(clock_.elapsed() / 1000.0))
+                       : QStringLiteral("failed"));
     const QPixmap picture(plotPath_);
     if (status_ == 0 && !picture.isNull()) {
-        plot_->setPixmap(picture.scaled(plot_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        plot_->setPixmap(
+            picture.scaled(plot_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
         plot_->setText(messages_.trimmed());
     }

@@ -96,8 +96,8 @@ class SweepDialog : public QDialog {
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> total_{0};
     std::atomic<bool> over_{false};
-    int result_ = 0;     // written by the worker before over_
-    std::string said_;   // written by the worker before over_
+    int result_ = 0;    // written by the worker before over_
+    std::string said_;  // written by the worker before over_
     int status_ = 0;
     QString messages_;
     QString plotPath_;

@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "tables/choice_table.h"
 #include "cli/command_line.h"
+#include "tables/choice_table.h"
 #include "tables/parameter_table.h"
 
 namespace common {

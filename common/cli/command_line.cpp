@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstdio>
-#include <utility>
 #include <ostream>
+#include <utility>
 
 namespace common {
 
@@ -224,10 +224,9 @@ void CommandLine::AddOutputFlag(const cli::OutputOption& output, bool& value,
 
 void CommandLine::AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
                                  std::function<std::string(const std::string&)> check,
-                                 std::string& value,
-                                 std::initializer_list<cli::HelpFill> fills) {
-    AddValue(std::string(output.name), valueName, cli::OutputHelp(output, fills),
-             std::move(check), value);
+                                 std::string& value, std::initializer_list<cli::HelpFill> fills) {
+    AddValue(std::string(output.name), valueName, cli::OutputHelp(output, fills), std::move(check),
+             value);
     if (!output.caption) uncaptioned_.push_back("--" + std::string(output.name));
 }
 
@@ -263,8 +262,8 @@ std::string CommandLine::NearestOption(const std::string& given) const {
 }
 
 std::string CommandLine::SwitchTakesNoValue(const std::string& name, const std::string& given) {
-    std::string message = name + " is a switch and takes no value, so " + Quoted(given) +
-                          " is not allowed";
+    std::string message =
+        name + " is a switch and takes no value, so " + Quoted(given) + " is not allowed";
     if (name != "--help") message += ": give " + name + " alone to turn it on, or leave it out";
     return message;
 }
@@ -396,8 +395,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         const std::string& extra = extras.front();
         if (extra.starts_with('-')) {
             const std::string nearest = NearestOption(extra);
-            return Fail("unknown option " + Quoted(extra) + (nearest.empty() ? unknownHint_ : nearest),
-                        err);
+            return Fail(
+                "unknown option " + Quoted(extra) + (nearest.empty() ? unknownHint_ : nearest),
+                err);
         }
         // "--punishment on": a word after a switch is the switch given a value.
         // (The words that name a mode only as the first argument are no such switches.)

@@ -78,8 +78,8 @@ class CommandLine {
     void AddOutputFlag(const cli::OutputOption& output, bool& value,
                        std::initializer_list<cli::HelpFill> fills = {});
     void AddOutputValue(const cli::OutputOption& output, const std::string& valueName,
-                        std::function<std::string(const std::string&)> check,
-                        std::string& value, std::initializer_list<cli::HelpFill> fills = {});
+                        std::function<std::string(const std::string&)> check, std::string& value,
+                        std::initializer_list<cli::HelpFill> fills = {});
     /// The arguments that are no option, in turn.
     void AddArguments(const std::string& name, const std::string& help,
                       std::vector<std::string>& values);
@@ -138,12 +138,12 @@ class CommandLine {
     std::vector<std::pair<std::string, std::string>> valueOptions_;
     std::vector<std::function<void()>> afterParse_;
     std::vector<std::function<std::string(bool)>> checks_;
-    std::vector<std::string> repeatable_;  // options that may be given more than once
+    std::vector<std::string> repeatable_;   // options that may be given more than once
     std::vector<std::string> uncaptioned_;  // options a movie's caption leaves out
-    std::vector<std::pair<std::string, std::string>> bareValues_;     // SetBareValue
+    std::vector<std::pair<std::string, std::string>> bareValues_;       // SetBareValue
     std::vector<std::pair<std::string, std::string>> refusedWithHelp_;  // RefuseWithHelp
     std::vector<cli::GivenOption> given_;
-    std::string helpText_;                 // empty: made from the options
+    std::string helpText_;  // empty: made from the options
     std::string helpCommand_;
     std::string unknownHint_;
 };

@@ -17,8 +17,9 @@ namespace {
 
 // The keys of the file's top level that stand for one sweep option each, with the option.
 const std::vector<std::pair<std::string, std::string>> kOptionKeys = {
-    {"replicates", "--replicates"}, {"seed", "--seed"},       {"measures", "--measures"},
-    {"out", "--out"},               {"summary", "--summary"}, {"plot", "--plot"},
+    {"replicates", "--replicates"},    {"seed", "--seed"},
+    {"measures", "--measures"},        {"out", "--out"},
+    {"summary", "--summary"},          {"plot", "--plot"},
     {"plot-measure", "--plot-measure"}};
 
 std::string JoinedKeys() {
@@ -222,7 +223,7 @@ std::string ExperimentFileText(std::string_view program, const std::vector<std::
             const std::string& value = arguments[++i];
             head += option->first + " = " +
                     (option->first == "replicates" || option->first == "seed" ? TomlValue(value)
-                                                                             : TomlString(value)) +
+                                                                              : TomlString(value)) +
                     "\n";
         } else if (arg.starts_with("--") && arg.find('=') != std::string::npos) {
             const auto equals = arg.find('=');
@@ -321,10 +322,11 @@ std::optional<ExpandedSweep> ExpandExperiment(const std::vector<std::string>& ar
     }
     for (const auto& group : Grouped(experiment->arguments)) {
         const std::string name = OptionName(group.front());
-        const bool overridden = name == "--vary" ? typedAxes
-                                                 : std::find(typed.begin(), typed.end(), name) !=
-                                                       typed.end();
-        if (!overridden) expanded.arguments.insert(expanded.arguments.end(), group.begin(), group.end());
+        const bool overridden = name == "--vary"
+                                    ? typedAxes
+                                    : std::find(typed.begin(), typed.end(), name) != typed.end();
+        if (!overridden)
+            expanded.arguments.insert(expanded.arguments.end(), group.begin(), group.end());
     }
     expanded.arguments.insert(expanded.arguments.end(), rest.begin(), rest.end());
     return expanded;

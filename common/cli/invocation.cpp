@@ -76,7 +76,8 @@ std::vector<GivenOption> SplitOptions(const std::vector<std::string>& args,
         } else {
             given.name = arg.substr(2);
             given.isSwitch = true;
-            const bool isSwitch = std::find(switches.begin(), switches.end(), arg) != switches.end();
+            const bool isSwitch =
+                std::find(switches.begin(), switches.end(), arg) != switches.end();
             if (!isSwitch && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
                 given.value = args[++i];
                 given.isSwitch = false;

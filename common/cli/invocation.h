@@ -19,8 +19,8 @@ enum class Mode { kWindow, kRun, kSweep, kMerge, kSummarize, kExperimentOf };
 
 /// One option as the command line gave it, in the order given.
 struct GivenOption {
-    std::string name;    // without its dashes: "rounds"
-    std::string value;   // as typed; empty for a switch
+    std::string name;   // without its dashes: "rounds"
+    std::string value;  // as typed; empty for a switch
     bool isSwitch = false;
     /// Whether a movie's caption names it: a parameter or the seed does; --headless, a file the
     /// run writes and that file's settings (kRunOutputs) do not.
@@ -45,8 +45,8 @@ struct Invocation {
 };
 
 /// The arguments of `main` as an Invocation: the mode that the first argument names (--sweep,
-/// a merge when --merge follows it, --summarize, --experiment-of), else the window (CommandLine::Parse makes it a
-/// run with --headless).
+/// a merge when --merge follows it, --summarize, --experiment-of), else the window
+/// (CommandLine::Parse makes it a run with --headless).
 Invocation ReadInvocation(int argc, const char* const* argv);
 /// The same for a command line held as words, the program first.
 Invocation ReadInvocation(std::vector<std::string> command);

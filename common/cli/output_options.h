@@ -69,8 +69,9 @@ inline constexpr OutputOption kEveryOutput{
 inline constexpr OutputOption kFinalOutput{"final", "", false,
                                            "With --stats: keep only the run's last row"};
 inline constexpr OutputOption kMovieEveryOutput{
-    "movie-every", "", false, "With --movie: a frame every N {units}, and always the last "
-                              "(default 1)"};
+    "movie-every", "", false,
+    "With --movie: a frame every N {units}, and always the last "
+    "(default 1)"};
 inline constexpr OutputOption kFpsOutput{
     "fps", "", false, "With --movie: frames a second (default {fps}; a GIF at most 50)"};
 inline constexpr OutputOption kMovieCaptionOutput{
@@ -87,10 +88,9 @@ inline constexpr OutputOption kGridEveryOutput{
 
 /// Every output and setting a run may be given: the files first.
 inline constexpr OutputOption kRunOutputs[] = {
-    kStatsOutput,     kPictureOutput,   kTrajectoryOutput,   kMovieOutput,
-    kGridOutput,      kOverwriteOutput, kEveryOutput,        kFinalOutput,
-    kMovieEveryOutput, kFpsOutput,      kMovieCaptionOutput, kMovieSizeOutput,
-    kGridEveryOutput};
+    kStatsOutput,        kPictureOutput,   kTrajectoryOutput, kMovieOutput,      kGridOutput,
+    kOverwriteOutput,    kEveryOutput,     kFinalOutput,      kMovieEveryOutput, kFpsOutput,
+    kMovieCaptionOutput, kMovieSizeOutput, kGridEveryOutput};
 
 /// The entry of `name` (without dashes), or nullptr.
 constexpr const OutputOption* FindRunOutput(std::string_view name) {

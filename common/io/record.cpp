@@ -121,7 +121,8 @@ std::string RecordJson(const Record& record) {
             for (const auto& axis : record.sweep->axes)
                 if (axis.column == column) {
                     parameters[column] = Json::array();
-                    for (const auto& each : axis.values) parameters[column].push_back(ValueJson(each));
+                    for (const auto& each : axis.values)
+                        parameters[column].push_back(ValueJson(each));
                 }
     }
     json["parameters"] = parameters;

@@ -38,7 +38,7 @@ struct SweepRecord {
 struct Record {
     std::string program;
     std::string version;
-    std::vector<std::string> command;                               // the arguments, the program first
+    std::vector<std::string> command;  // the arguments, the program first
     /// CSV column, value; in the JSON a swept parameter's value is the list of its axis' values
     /// (read back joined by commas).
     std::vector<std::pair<std::string, std::string>> parameters;
@@ -47,7 +47,7 @@ struct Record {
     std::string started;   // UTC, ISO 8601
     std::string finished;  // UTC, ISO 8601
     std::string host;
-    bool complete = true;               // "complete", else "interrupted"
+    bool complete = true;  // "complete", else "interrupted"
     /// A window's run saved before its end: "stopped" (Stop run, End) or "paused", with the
     /// round or step it had reached; the status then says this word, and "<word>_at" the number.
     struct Halt {
@@ -69,7 +69,7 @@ struct Record {
         std::string sha256;
     };
     std::optional<ExperimentSource> experiment;
-    std::string sha256;                 // of the data file; filled in by WriteRecord
+    std::string sha256;  // of the data file; filled in by WriteRecord
 };
 
 /// Where the record of `dataPath` goes: the file's whole name plus ".json".

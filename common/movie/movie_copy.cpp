@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "io/output_file.h"
 #include "movie/movie_decoder.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_frame.h"
 #include "movie/movie_module.h"
-#include "io/output_file.h"
 
 namespace common {
 

@@ -13,8 +13,8 @@ const MovieCodecs* MovieModule(std::string& error) {
     static const MovieCodecs* codecs = nullptr;
     static std::string failed;
     std::call_once(once, [] {
-        codecs = LoadProgramModule<MovieCodecs>(kMovieModuleName, "movie module",
-                                                kMovieCodecsEntry, kMovieCodecsVersion, failed);
+        codecs = LoadProgramModule<MovieCodecs>(kMovieModuleName, "movie module", kMovieCodecsEntry,
+                                                kMovieCodecsVersion, failed);
     });
     if (codecs == nullptr) error = failed;
     return codecs;

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "io/output_file.h"
 #include "movie/movie_encoder.h"
 #include "movie/movie_format.h"
-#include "io/output_file.h"
 
 namespace common {
 

@@ -63,14 +63,14 @@ void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double def
     options.every = 0;
     options.fps = 0;
     options.size = 0;
-    commandLine.AddOutputNumber(cli::kMovieEveryOutput, 1, kMaximumMovieEvery, true,
-                                options.every, {{"units", std::string(unit) + "s"}});
+    commandLine.AddOutputNumber(cli::kMovieEveryOutput, 1, kMaximumMovieEvery, true, options.every,
+                                {{"units", std::string(unit) + "s"}});
     commandLine.AddOutputNumber(cli::kFpsOutput, kMinimumFps, kMaximumFps, false, options.fps,
                                 {{"fps", fps}});
     commandLine.AddOutputFlag(cli::kMovieCaptionOutput, options.caption,
                               {{"unit", std::string(unit)}});
-    commandLine.AddOutputNumber(cli::kMovieSizeOutput, kSmallestMovieSide, kLargestMovieSide,
-                                true, options.size, {{"size", std::to_string(kDefaultMovieSide)}});
+    commandLine.AddOutputNumber(cli::kMovieSizeOutput, kSmallestMovieSide, kLargestMovieSide, true,
+                                options.size, {{"size", std::to_string(kDefaultMovieSide)}});
     struct Given {
         bool every = false;
         bool fps = false;
@@ -228,7 +228,8 @@ int RunMovie::Finish(const Canvas& picture, std::ostream& err) {
     std::string rows = every_ == 1 ? std::string("all") : "every " + std::to_string(every_);
     if (RunOutputsHeld()) {
         // The program's entry puts it in place with the run's record, parameters and all.
-        HoldRunOutput(HeldOutput{std::move(*file), std::string(cli::kMovieOutput.file), std::move(rows)});
+        HoldRunOutput(
+            HeldOutput{std::move(*file), std::string(cli::kMovieOutput.file), std::move(rows)});
         return 0;
     }
     Record record;

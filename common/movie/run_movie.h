@@ -42,12 +42,12 @@ struct MoviePicture {
 /// Registers --movie FILE, --movie-every N, --fps F (default `defaultFps`), --movie-caption and
 /// --movie-size N, each from its entry of the outputs' table (cli/output_options.h), and sets
 /// the caption's parameters from the options given (options.captionParameters: each option
-/// given, with its value, but --headless and the outputs and their settings); `unit` names what a frame follows in the help ("round"). Parsing then refuses
-/// (one line, status 2) --movie without --headless, a movie file of another kind than .mp4,
-/// .webm or .gif, an MP4 or WebM movie to a pipe or a device (their writers go back in the file),
-/// a GIF at more than kMaximumGifFps, --movie-every, --fps, --movie-caption or --movie-size
-/// without --movie, and, given the `picture`, a caption that leaves no room for the picture in a
-/// frame of --movie-size.
+/// given, with its value, but --headless and the outputs and their settings); `unit` names what a
+/// frame follows in the help ("round"). Parsing then refuses (one line, status 2) --movie without
+/// --headless, a movie file of another kind than .mp4, .webm or .gif, an MP4 or WebM movie to a
+/// pipe or a device (their writers go back in the file), a GIF at more than kMaximumGifFps,
+/// --movie-every, --fps, --movie-caption or --movie-size without --movie, and, given the `picture`,
+/// a caption that leaves no room for the picture in a frame of --movie-size.
 void AddMovieOptions(CommandLine& commandLine, MovieOptions& options, double defaultFps,
                      std::string_view unit, MoviePicture picture = {});
 
@@ -114,7 +114,7 @@ class RunMovie {
     std::int64_t lastRound_ = -1;
     bool lastTaken_ = false;
     std::function<void(const std::string&)> complete_;
-    std::string started_;  // UTC, for the record
+    std::string started_;                // UTC, for the record
     std::optional<std::uint64_t> seed_;  // for the record
 };
 

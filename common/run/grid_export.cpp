@@ -28,8 +28,16 @@ std::string NpyHeader(std::uint64_t snapshots, int side) {
     constexpr std::size_t kPrefix = 10;  // magic, version, the dictionary's length
     constexpr std::size_t kRoom = kNpyHeaderBytes - kPrefix;
     std::string header(kNpyHeaderBytes, ' ');
-    constexpr char kMagic[] = {'\x93', 'N', 'U', 'M', 'P', 'Y', '\x01', '\x00',
-                               static_cast<char>(kRoom & 0xff), static_cast<char>(kRoom >> 8)};
+    constexpr char kMagic[] = {'\x93',
+                               'N',
+                               'U',
+                               'M',
+                               'P',
+                               'Y',
+                               '\x01',
+                               '\x00',
+                               static_cast<char>(kRoom & 0xff),
+                               static_cast<char>(kRoom >> 8)};
     for (std::size_t i = 0; i < kPrefix; ++i) header[i] = kMagic[i];
     for (std::size_t i = 0; i < dict.size() && i + 1 < kRoom; ++i) header[kPrefix + i] = dict[i];
     header.back() = '\n';
@@ -67,8 +75,7 @@ GridWriter::Format GridWriter::FormatOf(std::string_view path) {
     return extension == ".npy" ? Format::kNpy : Format::kCsv;
 }
 
-GridWriter::GridWriter(std::ostream& out, Format format, int side,
-                       std::vector<std::string> columns)
+GridWriter::GridWriter(std::ostream& out, Format format, int side, std::vector<std::string> columns)
     : out_(out), format_(format), side_(side), columns_(std::move(columns)) {
     if (format_ == Format::kNpy) {
         out_ << NpyHeader(0, side_);
@@ -145,16 +152,16 @@ bool GridOutput::Finish(std::ostream& err) {
         // stays.
         if (!file_.Complete(error)) return fail(error);
         const int fd = ::open(file_.WritingPath().c_str(), O_WRONLY | O_CLOEXEC);
-        const bool written =
-            fd >= 0 && ::pwrite(fd, header.data(), header.size(), 0) ==
-                           static_cast<ssize_t>(header.size());
+        const bool written = fd >= 0 && ::pwrite(fd, header.data(), header.size(), 0) ==
+                                            static_cast<ssize_t>(header.size());
         const int why = errno;
         if (fd >= 0) ::close(fd);
         if (!written) return fail(std::strerror(why));
     }
     if (RunOutputsHeld()) {
         if (!file_.Complete(error)) return fail(error);
-        HoldRunOutput(HeldOutput{std::move(file_), std::string(cli::kGridOutput.file), GridRowsText(options_)});
+        HoldRunOutput(HeldOutput{std::move(file_), std::string(cli::kGridOutput.file),
+                                 GridRowsText(options_)});
         return true;
     }
     return file_.Close(err);

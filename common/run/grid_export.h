@@ -18,7 +18,7 @@ namespace common {
 
 /// --grid FILE and --grid-every N.
 struct GridOptions {
-    std::string path;        // empty: no export
+    std::string path;         // empty: no export
     std::uint64_t every = 0;  // 0: the world after the run only
 };
 

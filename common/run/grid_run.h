@@ -49,8 +49,8 @@ namespace common {
 /// RunRecordingRounds's status; the grid is finished by the caller.
 template <typename Program>
 int RunGridWithOutputs(const typename Program::Choices& choices, RandomSource& random,
-                       RunOutputFiles& files, RunMovie* movie, std::ostream& log,
-                       std::ostream& err, GridOutput* grid) {
+                       RunOutputFiles& files, RunMovie* movie, std::ostream& log, std::ostream& err,
+                       GridOutput* grid) {
     using World = typename Program::World;
     using View = typename Program::View;
     const auto world = std::make_unique<World>();
@@ -60,15 +60,15 @@ int RunGridWithOutputs(const typename Program::Choices& choices, RandomSource& r
         [&](View& view) {
             if (grid != nullptr) {
                 // The world as the measures see it, as the round has left it.
-                view.OnRoundDone([grid, &choices](const typename Program::RunState& run,
-                                                  const World& at) {
-                    if (!Program::LastRound(run, choices) && !grid->Keeps(run.roundCounter))
-                        return;
-                    grid->Writer().Snapshot(run.roundCounter,
-                                            [&at](int row, int column, std::int64_t* values) {
-                                                Program::GridCell(at, row, column, values);
-                                            });
-                });
+                view.OnRoundDone(
+                    [grid, &choices](const typename Program::RunState& run, const World& at) {
+                        if (!Program::LastRound(run, choices) && !grid->Keeps(run.roundCounter))
+                            return;
+                        grid->Writer().Snapshot(run.roundCounter,
+                                                [&at](int row, int column, std::int64_t* values) {
+                                                    Program::GridCell(at, row, column, values);
+                                                });
+                    });
             }
             Program::Run(*world, random, view);
         });
@@ -85,20 +85,19 @@ int RunGridHeadless(const Options& options, RandomSource& random, std::ostream& 
     RunOutputFiles files(Program::kName, options.outputs);
     std::optional<RunMovie> movie;
     if (!options.movie.path.empty()) {
-        movie.emplace(Program::kName, options.movie, "round",
-                      options.movie.captionParameters);
+        movie.emplace(Program::kName, options.movie, "round", options.movie.captionParameters);
     }
     std::optional<GridOutput> grid;
     if (!options.grid.path.empty()) {
-        grid.emplace(Program::kName, options.grid, options.outputs.overwrite,
-                     options.choices.size, SplitCsvLine(Program::kGridValues));
+        grid.emplace(Program::kName, options.grid, options.outputs.overwrite, options.choices.size,
+                     SplitCsvLine(Program::kGridValues));
     }
     if (files.Any() || movie || grid) {
         if (!files.Open(err) || (movie && !movie->Open(err)) || (grid && !grid->Open(err)))
             return CommandLine::kUsageError;
-        int status = RunGridWithOutputs<Program>(options.choices, random, files,
-                                                 movie ? &*movie : nullptr, log, err,
-                                                 grid ? &*grid : nullptr);
+        int status =
+            RunGridWithOutputs<Program>(options.choices, random, files, movie ? &*movie : nullptr,
+                                        log, err, grid ? &*grid : nullptr);
         if (grid && !grid->Finish(err)) status = kOutputWriteError;
         return status;
     }

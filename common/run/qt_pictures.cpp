@@ -25,6 +25,8 @@ const QtPictures* QtPictureWriter(std::string& error) {
     return loaded;
 }
 
-void UseLinkedQtPictures(const QtPictures& pictures) { linked.store(&pictures); }
+void UseLinkedQtPictures(const QtPictures& pictures) {
+    linked.store(&pictures);
+}
 
 }  // namespace common

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/table_rows.h"
-#include "run/headless_view_base.h"
-#include "movie/run_movie.h"
-#include "run/run_outputs.h"
 #include "core/random_source.h"
+#include "core/table_rows.h"
+#include "movie/run_movie.h"
+#include "run/headless_view_base.h"
 #include "run/row_thinning.h"
+#include "run/run_outputs.h"
 
 namespace common {
 
@@ -24,7 +24,8 @@ namespace common {
 /// the run, a `Picture` of `world` and `choices` (sized for the world they make) drawn by the
 /// program's `DrawingView`, and the
 /// `movie` of the run when there is one (opened by the caller), a frame of the picture as each
-/// round ends. `run(view)` runs the whole run on a `View`. Returns 0, or kOutputWriteError when an output could not be written.
+/// round ends. `run(view)` runs the whole run on a `View`. Returns 0, or kOutputWriteError when an
+/// output could not be written.
 template <typename View, typename DrawingView, typename Picture, typename Choices, typename World,
           typename MakeStats, typename Run>
 int RunRecordingRounds(const Choices& choices, const World& world, RunOutputFiles& files,

@@ -22,8 +22,8 @@ std::uint64_t Round(std::string_view row) {
 std::optional<RowThinning> ReadEvery(std::string_view text, std::string& error) {
     std::uint64_t every = 0;
     const auto [stop, problem] = std::from_chars(text.data(), text.data() + text.size(), every);
-    if (text.empty() || problem != std::errc() || stop != text.data() + text.size() ||
-        every == 0 || every > kLongestEvery) {
+    if (text.empty() || problem != std::errc() || stop != text.data() + text.size() || every == 0 ||
+        every > kLongestEvery) {
         error = Quoted(text) + " is not allowed; choose a whole number from 1 to " +
                 std::to_string(kLongestEvery);
         return std::nullopt;
@@ -38,13 +38,12 @@ RowThinning RowThinningOptions::Thinning() const {
 }
 
 void AddRowThinningOptions(CommandLine& commandLine, RowThinningOptions& options) {
-    commandLine.AddOutputValue(
-        cli::kEveryOutput, "NUMBER",
-        [](const std::string& text) {
-            std::string error;
-            return ReadEvery(text, error) ? std::string() : error;
-        },
-        options.every, {{"longest", std::to_string(kLongestEvery)}});
+    commandLine.AddOutputValue(cli::kEveryOutput, "NUMBER",
+                               [](const std::string& text) {
+                                   std::string error;
+                                   return ReadEvery(text, error) ? std::string() : error;
+                               },
+                               options.every, {{"longest", std::to_string(kLongestEvery)}});
     commandLine.AddOutputFlag(cli::kFinalOutput, options.finalOnly);
     commandLine.AddCheck([&options](bool) {
         return !options.every.empty() && options.finalOnly ? std::string(kEveryWithFinal)

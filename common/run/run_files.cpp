@@ -2,11 +2,11 @@
 
 #include "cli/output_options.h"
 #include "core/quoted.h"
-#include "tables/measure_table.h"
 #include "io/output_file.h"
 #include "io/record.h"
 #include "run/run_record.h"
 #include "run/thinned_adapter.h"
+#include "tables/measure_table.h"
 
 namespace common {
 

@@ -97,9 +97,11 @@ std::optional<int> CheckRunOutputOptions(
 }
 
 RunOutputFiles::RunOutputFiles(std::string_view program, const RunOutputPaths& paths) {
-    if (!paths.stats.empty()) stats_.emplace(program, std::string(cli::kStatsOutput.file), paths.stats, paths.overwrite);
+    if (!paths.stats.empty())
+        stats_.emplace(program, std::string(cli::kStatsOutput.file), paths.stats, paths.overwrite);
     if (!paths.picture.empty()) {
-        picture_.emplace(program, std::string(cli::kPictureOutput.file), paths.picture, paths.overwrite);
+        picture_.emplace(program, std::string(cli::kPictureOutput.file), paths.picture,
+                         paths.overwrite);
         pictureFormat_ = PictureFormat(paths.picture);
     }
 }

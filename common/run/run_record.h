@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/invocation.h"
-#include "tables/adapter.h"
 #include "io/record.h"
+#include "tables/adapter.h"
 
 namespace common {
 

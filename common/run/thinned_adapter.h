@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tables/adapter.h"
 #include "run/row_thinning.h"
+#include "tables/adapter.h"
 
 namespace common {
 

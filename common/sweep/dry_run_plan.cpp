@@ -68,7 +68,8 @@ std::uint64_t KeptRoundDigits(std::uint64_t rounds, const RowThinning& thinning)
     // The multiples of `every` from 0 to `rounds`, by their number of digits.
     std::uint64_t sum = 1;  // round 0
     for (std::uint64_t low = 1, digits = 1; low <= rounds; ++digits) {
-        const std::uint64_t high = std::min(rounds, low > UINT64_MAX / 10 ? UINT64_MAX : low * 10 - 1);
+        const std::uint64_t high =
+            std::min(rounds, low > UINT64_MAX / 10 ? UINT64_MAX : low * 10 - 1);
         sum += (high / every - (low - 1) / every) * digits;
         if (high == rounds) break;
         low = high + 1;
@@ -96,7 +97,8 @@ std::string DryRunPlan(const experiment::Adapter& adapter,
     for (const auto& [p, list] : axes) {
         plan += "  " + parameters[p].name + ": ";
         for (std::size_t i = 0; i < list.size(); ++i) plan += (i ? ", " : "") + list[i];
-        plan += " (" + std::to_string(list.size()) + (list.size() == 1 ? " value)\n" : " values)\n");
+        plan +=
+            " (" + std::to_string(list.size()) + (list.size() == 1 ? " value)\n" : " values)\n");
     }
     plan += "  replicates: " + std::to_string(replicates) + "\n";
     plan += "  runs in the sweep: " + std::to_string(runs) + "\n";
@@ -150,8 +152,8 @@ std::string DryRunPlan(const experiment::Adapter& adapter,
     // Each row also carries the run's columns: its run, replicate and seed (below 2^53, mostly
     // 16 digits) and the parameters, each with its comma.
     double prefix = 16 + 3 + static_cast<double>(Digits(replicates - 1));
-    prefix += (static_cast<double>(DigitSum(block.first, block.end)) /
-               static_cast<double>(blockRuns));
+    prefix +=
+        (static_cast<double>(DigitSum(block.first, block.end)) / static_cast<double>(blockRuns));
     for (std::size_t p = 0; p < parameters.size(); ++p) {
         double width = static_cast<double>(values[p].size());
         for (const auto& [axis, list] : axes) {
@@ -199,9 +201,10 @@ std::string DryRunPlan(const experiment::Adapter& adapter,
                   static_cast<double>(KeptRoundDigits(rounds, thinning))) *
                  static_cast<double>(count);
     }
-    const std::string perRun =
-        fewest == most ? std::to_string(most) : std::to_string(fewest) + " to " + std::to_string(most);
-    const std::string kept = thinning.finalOnly  ? std::string("the final row")
+    const std::string perRun = fewest == most
+                                   ? std::to_string(most)
+                                   : std::to_string(fewest) + " to " + std::to_string(most);
+    const std::string kept = thinning.finalOnly   ? std::string("the final row")
                              : thinning.every > 1 ? "every " + std::to_string(thinning.every)
                                                   : std::string("every row");
     char text[320];

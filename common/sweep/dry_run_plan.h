@@ -15,7 +15,6 @@ namespace common {
 /// rows kept (--every, --final); a row's bytes are measured on a sample, the
 /// shard's first run cut to its shortest length (one round), so the model never does a whole
 /// run here however large the world.
-std::string DryRunPlan(const experiment::Adapter& adapter,
-                       const experiment::SweepOptions& options);
+std::string DryRunPlan(const experiment::Adapter& adapter, const experiment::SweepOptions& options);
 
 }  // namespace common

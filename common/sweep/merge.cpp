@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "core/quoted.h"
-#include "sweep/exit_status.h"
 #include "io/output_file.h"
+#include "sweep/exit_status.h"
 #include "sweep/record_check.h"
 #include "sweep/run_rows.h"
 #include "sweep/stop_signal.h"
@@ -37,7 +37,8 @@ std::string ShardName(std::uint64_t k, std::uint64_t shards, const std::string& 
 /// Whether two paths name one file (the same text, or the same file through links).
 bool SamePath(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

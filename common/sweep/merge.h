@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "tables/adapter.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_plan.h"
+#include "tables/adapter.h"
 
 namespace common::experiment {
 

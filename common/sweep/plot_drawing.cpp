@@ -25,6 +25,8 @@ const PlotDrawing* PlotDrawer(std::string& error) {
     return loaded;
 }
 
-void UseLinkedPlotDrawing(const PlotDrawing& drawing) { linked.store(&drawing); }
+void UseLinkedPlotDrawing(const PlotDrawing& drawing) {
+    linked.store(&drawing);
+}
 
 }  // namespace common

@@ -8,9 +8,9 @@
 #include "cli/invocation.h"
 #include "core/quoted.h"
 #include "io/record.h"
+#include "run/thinned_adapter.h"
 #include "sweep/record_check.h"
 #include "sweep/sweep_options.h"
-#include "run/thinned_adapter.h"
 
 namespace common {
 namespace {
@@ -70,18 +70,17 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
         return value;
     };
     if (given.name == "replicates")
-        return number() == sweep.replicates
-                   ? std::string()
-                   : typed + " differs from the sweep's --replicates " +
-                         std::to_string(sweep.replicates);
+        return number() == sweep.replicates ? std::string()
+                                            : typed + " differs from the sweep's --replicates " +
+                                                  std::to_string(sweep.replicates);
     if (given.name == "seed")
         return number() == sweep.seed
                    ? std::string()
                    : typed + " differs from the sweep's --seed " + std::to_string(sweep.seed);
     if (given.name == "shard") {
-        const std::string shard =
-            sweep.shard ? std::to_string((*sweep.shard)[0]) + "/" + std::to_string((*sweep.shard)[1])
-                        : "none";
+        const std::string shard = sweep.shard ? std::to_string((*sweep.shard)[0]) + "/" +
+                                                    std::to_string((*sweep.shard)[1])
+                                              : "none";
         return given.value == shard ? std::string()
                                     : typed + " differs from the sweep's shard " + shard;
     }
@@ -93,7 +92,7 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
     }
     if (given.name == "final" || given.name == "every") {
         const auto every = given.name == "every" ? ReadEvery(given.value, error)
-                                                   : std::optional(RowThinning{.finalOnly = true});
+                                                 : std::optional(RowThinning{.finalOnly = true});
         const std::string recorded = experiment::RowsOf(record);
         return every && RowsKeptText(*every) == recorded
                    ? std::string()
@@ -104,7 +103,7 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
         const std::string* recorded = RecordedValue(record, parameter);
         const std::string value =
             parameter.kind == experiment::Parameter::Kind::kSwitch && given.isSwitch ? "on"
-                                                                                      : given.value;
+                                                                                     : given.value;
         const auto canonical = parameter.Canonical(value, error);
         if (recorded && canonical && *canonical == *recorded) return {};
         return typed + " differs from the sweep's --" + parameter.name + " " +
@@ -298,9 +297,9 @@ std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter
         rebuilt.args.insert(rebuilt.args.end(), loose.begin(), loose.end());
     }
     // The program and its --sweep (the mode's word, cli::Invocation), then the rebuilt sweep.
-    rebuilt.command.assign(command.begin(),
-                           command.begin() + static_cast<std::ptrdiff_t>(
-                                                 std::min<std::size_t>(2, command.size())));
+    rebuilt.command.assign(
+        command.begin(),
+        command.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(2, command.size())));
     rebuilt.command.insert(rebuilt.command.end(), rebuilt.args.begin(), rebuilt.args.end());
     return rebuilt;
 }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "core/quoted.h"
-#include "sweep/merge.h"
 #include "io/output_file.h"
+#include "sweep/merge.h"
 #include "sweep/progress.h"
 #include "sweep/record_check.h"
 #include "sweep/run_rows.h"
@@ -146,8 +146,9 @@ std::string DryRunOutProblem(const SweepOptions& options) {
                    ? NotARegularFile(path) + "; --resume continues a regular file"
                    : std::string();
     const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     int problem = 0;
     if (::stat(folder.c_str(), &info) != 0)
         problem = errno;
@@ -256,8 +257,8 @@ int RunSweep(const Adapter& adapter, const SweepOptions& parsed, std::ostream& o
     } else if (std::string why = CheckNewOutput("--out", options->out, true); !why.empty()) {
         err << program << ": " << why << '\n';
         return kSweepBadInput;
-    } else if (struct stat info {}; ::stat(options->out.c_str(), &info) == 0 &&
-                                    S_ISREG(info.st_mode)) {
+    } else if (struct stat info{};
+               ::stat(options->out.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         if (!options->overwrite) {
             err << program << ": " << Quoted(options->out)
                 << " exists; continue it with --resume, replace it with --overwrite, or choose "

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tables/adapter.h"
 #include "sweep/exit_status.h"
 #include "sweep/sweep_options.h"
+#include "tables/adapter.h"
 
 namespace common::experiment {
 

@@ -9,13 +9,13 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/quoted.h"
-#include "core/csv_line.h"
 #include "cli/measure_option.h"
+#include "core/csv_line.h"
+#include "core/quoted.h"
 #include "io/sha256.h"
+#include "io/version.h"
 #include "sweep/sweep_file.h"
 #include "sweep/sweep_plan.h"
-#include "io/version.h"
 
 namespace common::experiment {
 namespace {
@@ -407,7 +407,8 @@ std::string ReadFinishedSweep(const Adapter& adapter, const std::string& path,
                 return at("a row after the last run, " + std::to_string(block.end - 1));
             if (!line.starts_with(nextPrefix)) {
                 const std::vector<std::string> got = SplitCsvLine(line);
-                const std::vector<std::string> want = SplitCsvLine(nextPrefix);  // ends in an empty field
+                const std::vector<std::string> want =
+                    SplitCsvLine(nextPrefix);  // ends in an empty field
                 const auto run = WholeNumber(got[0]);
                 if (!run) return at("'" + got[0] + "' is not a run number");
                 if (next > block.first && *run < next)

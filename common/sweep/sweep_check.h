@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/adapter.h"
 #include "io/record.h"
 #include "sweep/sweep_options.h"
+#include "tables/adapter.h"
 
 namespace common::experiment {
 

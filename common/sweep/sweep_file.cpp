@@ -6,8 +6,8 @@
 #include <charconv>
 #include <fstream>
 
-#include "core/quoted.h"
 #include "core/csv_line.h"
+#include "core/quoted.h"
 
 namespace common::experiment {
 namespace {

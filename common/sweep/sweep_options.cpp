@@ -100,8 +100,7 @@ std::optional<int> ParseSweepOptions(std::string_view program,
     line.AddValue(
         "seed", "S", "the sweep's seed",
         [](const std::string& text) {
-            return ReadCount(text) ? std::string()
-                                   : Quoted(text) + " is not a seed; " + kSeedRange;
+            return ReadCount(text) ? std::string() : Quoted(text) + " is not a seed; " + kSeedRange;
         },
         seed);
     line.AddValue(
@@ -230,10 +229,13 @@ std::optional<int> ParseSweepOptions(std::string_view program,
 }
 
 const std::vector<std::string>& SweepOnlyOptions() {
-    static const std::vector<std::string> options = {
-        "--vary",  "--replicates", "--jobs",       "--shard",   "--out",
-        "--resume", "--merge",     "--shard-list", "--dry-run", "--summary",
-        "--plot",  "--plot-measure", "--experiment", "--experiment-arguments"};
+    static const std::vector<std::string> options = {"--vary",       "--replicates",
+                                                     "--jobs",       "--shard",
+                                                     "--out",        "--resume",
+                                                     "--merge",      "--shard-list",
+                                                     "--dry-run",    "--summary",
+                                                     "--plot",       "--plot-measure",
+                                                     "--experiment", "--experiment-arguments"};
     return options;
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/table_rows.h"
-#include "tables/parameter.h"
 #include "sweep/sweep_options.h"
+#include "tables/parameter.h"
 
 namespace common::experiment {
 

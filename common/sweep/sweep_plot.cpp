@@ -13,7 +13,8 @@ namespace {
 bool EndsWith(std::string text, std::string_view tail) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -43,12 +44,9 @@ bool WriteSweepPlot(const SweepSummary& summary, const std::string& measure,
     const PlotDrawing* drawing = PlotDrawer(why);
     if (drawing == nullptr) return fail("--plot " + path + ": " + why);
     std::string bytes;
-    if (!drawing->Draw(summary, m, caption, EndsWith(path, ".svg"), bytes, why))
-        return fail(why);
+    if (!drawing->Draw(summary, m, caption, EndsWith(path, ".svg"), bytes, why)) return fail(why);
     auto file = OutputFile::Replace(path, overwrite, why);
-    if (!file ||
-        !file->Append(bytes, why) ||
-        !file->Commit(why))
+    if (!file || !file->Append(bytes, why) || !file->Commit(why))
         return fail("cannot write " + path + ": " + why);
     return true;
 }

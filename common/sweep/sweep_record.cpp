@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "tables/measure_table.h"
 #include "cli/experiment_file.h"
 #include "cli/invocation.h"
 #include "io/version.h"
+#include "tables/measure_table.h"
 
 namespace common::experiment {
 

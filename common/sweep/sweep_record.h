@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tables/adapter.h"
 #include "io/record.h"
 #include "sweep/sweep_options.h"
+#include "tables/adapter.h"
 
 namespace common::experiment {
 

@@ -2,28 +2,28 @@
 
 #include <sys/stat.h>
 
-#include <iostream>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
-#include "core/quoted.h"
-#include "core/csv_line.h"
-#include "sweep/dry_run_plan.h"
-#include "io/output_file.h"
 #include "cli/experiment_file.h"
 #include "cli/invocation.h"
+#include "core/csv_line.h"
+#include "core/quoted.h"
+#include "io/output_file.h"
 #include "io/record.h"
+#include "io/version.h"
+#include "run/thinned_adapter.h"
+#include "sweep/dry_run_plan.h"
+#include "sweep/plot_drawing.h"
 #include "sweep/resume_from_record.h"
 #include "sweep/sweep_check.h"
 #include "sweep/sweep_options.h"
-#include "sweep/plot_drawing.h"
 #include "sweep/sweep_plot.h"
 #include "sweep/sweep_summary.h"
-#include "run/thinned_adapter.h"
-#include "io/version.h"
 
 namespace common {
 namespace {
@@ -92,8 +92,8 @@ Record DerivedRecord(const experiment::Adapter& adapter, const std::optional<Rec
 
 /// Writes `text` whole to `path` (never half-written: OutputFile), or to `out` for "-". An
 /// existing file is replaced only with `overwrite`, even one that appeared since the check.
-bool WriteWhole(const std::string& path, const std::string& text, bool overwrite,
-                std::ostream& out, std::string& error) {
+bool WriteWhole(const std::string& path, const std::string& text, bool overwrite, std::ostream& out,
+                std::string& error) {
     if (path == "-") {
         out << text;
         if (out.flush()) return true;
@@ -132,8 +132,8 @@ std::optional<SweepReportOptions> TakeSweepReportOptions(std::vector<std::string
     return options;
 }
 
-std::string CheckSweepReportOptions(const experiment::Adapter& adapter,
-                                    SweepReportOptions& options, const std::string& data,
+std::string CheckSweepReportOptions(const experiment::Adapter& adapter, SweepReportOptions& options,
+                                    const std::string& data,
                                     const std::vector<std::string>* varied) {
     const auto measures = Measures(adapter);
     if (!options.plotMeasure.empty() && options.plot.empty())
@@ -204,12 +204,11 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
             return refuse(problem, badFile);
     if (!sweep->note.empty()) err << sweep->note << '\n';
 
-    auto builder = SummaryBuilder::Make(ParameterColumns(adapter), Measures(adapter),
-                                        sweep->varied, error);
+    auto builder =
+        SummaryBuilder::Make(ParameterColumns(adapter), Measures(adapter), sweep->varied, error);
     if (!builder) return refuse(Quoted(data) + ": " + error, badFile);
     error = experiment::ReadFinishedSweep(
-        adapter, data, *sweep,
-        [&](std::uint64_t, const std::vector<std::string>& fields) {
+        adapter, data, *sweep, [&](std::uint64_t, const std::vector<std::string>& fields) {
             return builder->AddRun(fields);
         });
     if (!error.empty()) return refuse(error, badFile);
@@ -228,8 +227,8 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
         std::string caption = std::to_string(summary.replicates) +
                               (summary.replicates == 1 ? " replicate" : " replicates") +
                               " per setting, " + std::to_string(runs) + " runs";
-        caption = program + " sweep: seed " + std::to_string(sweepRecord->sweep->seed) + ", " +
-                  caption;
+        caption =
+            program + " sweep: seed " + std::to_string(sweepRecord->sweep->seed) + ", " + caption;
         if (!WriteSweepPlot(summary, options.plotMeasure, caption, options.plot, error,
                             options.overwrite || IsSpecial(options.plot)))
             return refuse(error, 1);
@@ -291,9 +290,8 @@ int RunSweepWithReport(const experiment::Adapter& programAdapter, std::vector<st
     // what is wrong with them or to show its help.
     experiment::SweepOptions parsed;
     std::ostringstream quiet;
-    const auto parseStatus =
-        experiment::ParseSweepOptions(program, programAdapter.Parameters(), args, parsed, quiet,
-                                      quiet);
+    const auto parseStatus = experiment::ParseSweepOptions(program, programAdapter.Parameters(),
+                                                           args, parsed, quiet, quiet);
     const bool refused = parseStatus && *parseStatus != 0;
     const experiment::SweepOptions* read = parseStatus ? nullptr : &parsed;
     const auto run = [&](const experiment::Adapter& swept, const std::vector<std::string>& a,
@@ -343,8 +341,9 @@ int RunSweepWithReport(const experiment::Adapter& programAdapter, std::vector<st
         // Every check on the report's files before the first run (a dry run makes the same).
         std::string problem;
         if (parsed.shardGiven)
-            problem = "--summary and --plot take the whole sweep: give them to --merge, or use "
-                      "--summarize on the merged file";
+            problem =
+                "--summary and --plot take the whole sweep: give them to --merge, or use "
+                "--summarize on the merged file";
         else if (data == "-")
             problem = "--summary and --plot read the sweep's file back: give --out FILE";
         if (problem.empty() && !data.empty()) {
@@ -416,8 +415,7 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
             if (outGiven) return usage("--out is given twice");
             outGiven = true;
             outPath = option.value;
-            if (outPath.empty())
-                return usage("--out needs a file name, or - for standard output");
+            if (outPath.empty()) return usage("--out needs a file name, or - for standard output");
         } else if (option.name == "overwrite" && option.isSwitch) {
             options->overwrite = true;
         } else {
@@ -431,10 +429,12 @@ int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<st
             return usage("unknown option " + arg +
                          "; --summarize takes SWEEP.csv, --out, --plot, --plot-measure and "
                          "--overwrite");
-        if (!data.empty()) return usage("--summarize takes one sweep file; '" + arg + "' is a second");
+        if (!data.empty())
+            return usage("--summarize takes one sweep file; '" + arg + "' is a second");
         data = arg;
     }
-    if (data.empty()) return usage("--summarize needs the sweep's file: --summarize SWEEP.csv --out FILE|-");
+    if (data.empty())
+        return usage("--summarize needs the sweep's file: --summarize SWEEP.csv --out FILE|-");
     if (outPath.empty() && options->plot.empty())
         return usage("--summarize needs --out FILE (- for standard output) or --plot FILE");
     options->summary = outPath;

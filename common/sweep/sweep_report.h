@@ -37,8 +37,8 @@ std::optional<SweepReportOptions> TakeSweepReportOptions(std::vector<std::string
 /// sweep's file `data` or its record, nor each other's), files that can be written and that
 /// exist only with --overwrite and never hold a sweep's results, and, when `varied` (the varied
 /// parameters' columns) is given, one or two of them for the plot. Returns one line, or empty.
-std::string CheckSweepReportOptions(const experiment::Adapter& adapter,
-                                    SweepReportOptions& options, const std::string& data,
+std::string CheckSweepReportOptions(const experiment::Adapter& adapter, SweepReportOptions& options,
+                                    const std::string& data,
                                     const std::vector<std::string>* varied = nullptr);
 
 /// Writes the summary and the plot asked for from the sweep's file `data`, each with its record
@@ -51,11 +51,11 @@ int WriteSweepReport(const experiment::Adapter& adapter, const SweepReportOption
 
 /// `<program> --sweep ARGS...` with `--every N` or `--final` (the sweep then runs on a
 /// ThinnedAdapter; the sweep's parser reads them, ParseSweepOptions) and `--summary`, `--plot`
-/// and `--plot-measure` among ARGS: takes those three out, checks them before anything runs (they need the sweep's `--out FILE` and the whole
-/// sweep, so not `--shard`), hands the rest to `sweep` and, once it has finished the file with
-/// status 0, writes the report from it. With `--dry-run`, once the sweep accepts the options,
-/// prints the plan (DryRunPlan) instead of the number of runs. `command` is the whole command line. Returns the exit
-/// status.
+/// and `--plot-measure` among ARGS: takes those three out, checks them before anything runs (they
+/// need the sweep's `--out FILE` and the whole sweep, so not `--shard`), hands the rest to `sweep`
+/// and, once it has finished the file with status 0, writes the report from it. With `--dry-run`,
+/// once the sweep accepts the options, prints the plan (DryRunPlan) instead of the number of runs.
+/// `command` is the whole command line. Returns the exit status.
 int RunSweepWithReport(
     const experiment::Adapter& adapter, std::vector<std::string> args,
     const std::vector<std::string>& command,
@@ -80,9 +80,9 @@ int RunSweepWithReport(const experiment::Adapter& adapter, const cli::Invocation
                        const SweepRun& sweep, std::ostream& out, std::ostream& err);
 
 /// `<program> --summarize SWEEP.csv --out FILE|- [--plot FILE] [--plot-measure NAME]
-/// [--overwrite]`: the summary of a finished sweep's (or merged) file, read against its record. `args` follow `--summarize`; `command` is
-/// the whole command line. Returns the exit status: 0, 1 (a failed read or write) or 2 (bad
-/// input, before anything is written).
+/// [--overwrite]`: the summary of a finished sweep's (or merged) file, read against its record.
+/// `args` follow `--summarize`; `command` is the whole command line. Returns the exit status: 0, 1
+/// (a failed read or write) or 2 (bad input, before anything is written).
 int RunSummarizeCommand(const experiment::Adapter& adapter, const std::vector<std::string>& args,
                         const std::vector<std::string>& command, std::ostream& out,
                         std::ostream& err);

@@ -146,18 +146,18 @@ std::optional<SweepSummary> SummarizeSweep(std::istream& in,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> header = SplitCsvLine(line);
     const std::size_t statsStart = kLead + parameterColumns.size();
-    bool matches = header.size() > statsStart && header[0] == "run" &&
-                   header[1] == "replicate" && header[2] == "seed";
+    bool matches = header.size() > statsStart && header[0] == "run" && header[1] == "replicate" &&
+                   header[2] == "seed";
     for (std::size_t i = 0; matches && i < parameterColumns.size(); ++i)
         matches = header[kLead + i] == parameterColumns[i];
     if (!matches) {
-        error = "the header is not a sweep's of this program: it should start with run,replicate,"
-                "seed and the parameters";
+        error =
+            "the header is not a sweep's of this program: it should start with run,replicate,"
+            "seed and the parameters";
         return std::nullopt;
     }
-    const std::vector<std::string> measures(header.begin() +
-                                                static_cast<std::ptrdiff_t>(statsStart) + 1,
-                                            header.end());
+    const std::vector<std::string> measures(
+        header.begin() + static_cast<std::ptrdiff_t>(statsStart) + 1, header.end());
     // Without a record the varied parameters show only once every run is read: the runs are
     // grouped by all their parameters first, and the groups joined at the end.
     auto all = SummaryBuilder::Make(parameterColumns, measures, parameterColumns, error);

@@ -2,8 +2,8 @@
 // What the two grid worlds (normgrid's agents, sortgrid's residents) offer alike: which cells
 // are a cell's neighbours, and the window's items for a world's side and its neighbourhood.
 
-#include "tables/choice_table.h"
 #include "core/visiting_order.h"
+#include "tables/choice_table.h"
 
 namespace common {
 

@@ -34,10 +34,10 @@ namespace common {
 /// A parameter given as one of a window's choice group's items, and nothing between them.
 template <typename Choices, typename T, std::size_t N>
 struct ItemParameter {
-    std::string_view option;  // on the command line, without the dashes: "crowd-form"
-    std::string_view column;  // its column in a sweep's file
-    std::string_view help;    // one line; the readers add the default and the allowed values
-    T Choices::*field;        // the field of Choices that it sets
+    std::string_view option;   // on the command line, without the dashes: "crowd-form"
+    std::string_view column;   // its column in a sweep's file
+    std::string_view help;     // one line; the readers add the default and the allowed values
+    T Choices::*field;         // the field of Choices that it sets
     ChoiceTable<T, N> window;  // its items (the command line's too) and the window's group
     // false: the fixed layout has no group for it (the settings panel lists its items)
     bool inWindow = true;

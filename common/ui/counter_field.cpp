@@ -38,7 +38,8 @@ void CounterField::Flush() {
 int CounterField::TextRoom() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
                                .marginsRemoved(textMargins());
     return contents.width() - 2 * kLineEditMargin - kCursorRoom;
 }

@@ -43,8 +43,8 @@
 
 #include "canvas/canvas.h"
 #include "canvas/colour.h"
-#include "tables/parameter_values.h"
 #include "core/random_source.h"
+#include "tables/parameter_values.h"
 #include "ui/simulation_form.h"
 
 namespace common::ui {
@@ -263,9 +263,7 @@ class MapForm : public SimulationForm, public RunView {
 
     /// Leaves a margin below the row of controls under the layout (BelowLayout), once they are
     /// made.
-    void EndBelowLayout(const FormPlace& form) {
-        resize(width(), ClientHeightBelowLayout(form));
-    }
+    void EndBelowLayout(const FormPlace& form) { resize(width(), ClientHeightBelowLayout(form)); }
 
     /// The world's drawing on the map box (made by AddMapBox).
     MapDrawing& Map() { return *map_; }

@@ -33,7 +33,8 @@ MapViewer::MapViewer(const QString& title, QWidget* parent) : QWidget(parent, Qt
         tools->addWidget(made);
         return made;
     };
-    zoomOut_ = button("ZoomOut", QStringLiteral("Zoom out"), QStringLiteral("One pixel less a cell"));
+    zoomOut_ =
+        button("ZoomOut", QStringLiteral("Zoom out"), QStringLiteral("One pixel less a cell"));
     zoomIn_ = button("ZoomIn", QStringLiteral("Zoom in"), QStringLiteral("One pixel more a cell"));
     fit_ = button("Fit", QStringLiteral("Fit"), QStringLiteral("The largest whole zoom that fits"));
     fullScreen_ = button("FullScreen", QStringLiteral("Full screen"),
@@ -140,8 +141,9 @@ void MapViewer::Redraw() {
     if (legend_) {
         QString text = QStringLiteral("<b>Legend</b><table>");
         for (const LegendEntry& entry : legend_()) {
-            text += QStringLiteral("<tr><td bgcolor=\"%1\" width=\"18\">&nbsp;</td><td>%2</td></tr>")
-                        .arg(entry.colour.name(), entry.text.toHtmlEscaped());
+            text +=
+                QStringLiteral("<tr><td bgcolor=\"%1\" width=\"18\">&nbsp;</td><td>%2</td></tr>")
+                    .arg(entry.colour.name(), entry.text.toHtmlEscaped());
         }
         legendLabel_->setText(text + QStringLiteral("</table>"));
     }

@@ -72,13 +72,14 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
 void NumberField::Mark(bool good) {
     good_ = good;
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, good ? ThemeColour(SystemColour::kWindow) : QColor(255, 200, 200));
+    colours.setColor(QPalette::Base,
+                     good ? ThemeColour(SystemColour::kWindow) : QColor(255, 200, 200));
     setPalette(colours);
-    const QString range = QStringLiteral("%1 from %2 to %3")
-                              .arg(integral_ ? QStringLiteral("a whole number")
-                                             : QStringLiteral("a number"))
-                              .arg(QString::fromStdString(common::NumberText(low_)))
-                              .arg(QString::fromStdString(common::NumberText(high_)));
+    const QString range =
+        QStringLiteral("%1 from %2 to %3")
+            .arg(integral_ ? QStringLiteral("a whole number") : QStringLiteral("a number"))
+            .arg(QString::fromStdString(common::NumberText(low_)))
+            .arg(QString::fromStdString(common::NumberText(high_)));
     setToolTip(good ? range : QStringLiteral("Not taken: give ") + range);
 }
 

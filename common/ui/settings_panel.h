@@ -49,8 +49,8 @@ class NumberField : public QLineEdit {
     double low_;
     double high_;
     bool integral_;
-    double value_;      // the last good number finished
-    double shown_;      // the number the text shows when good
+    double value_;  // the last good number finished
+    double shown_;  // the number the text shows when good
     bool good_ = true;
 };
 

@@ -76,7 +76,8 @@ void SpeedSlider::resizeEvent(QResizeEvent* event) {
     const QFontMetrics metrics(caption_->font());
     const int captionWidth = metrics.horizontalAdvance(caption_->text());
     caption_->setGeometry(0, 0, captionWidth, height());
-    const int scaleWidth = unitsPerRound_ > 0.0 ? metrics.horizontalAdvance(QStringLiteral("0.88/s")) : 0;
+    const int scaleWidth =
+        unitsPerRound_ > 0.0 ? metrics.horizontalAdvance(QStringLiteral("0.88/s")) : 0;
     scale_->setGeometry(width() - scaleWidth, 0, scaleWidth, height());
     const int sliderLeft = captionWidth + kCaptionGap;
     const int sliderRight = width() - (scaleWidth > 0 ? scaleWidth + kCaptionGap : 0);

@@ -43,10 +43,11 @@ int main(int argc, char** argv) {
     // The block's lines start after the begin marker's line and end before the end marker.
     const std::size_t begin = text.find(kBegin);
     const std::size_t blockStart = begin == std::string::npos ? begin : text.find('\n', begin);
-    const std::size_t blockEnd = blockStart == std::string::npos ? blockStart : text.find(kEnd, blockStart);
+    const std::size_t blockEnd =
+        blockStart == std::string::npos ? blockStart : text.find(kEnd, blockStart);
     if (blockEnd == std::string::npos) {
-        std::cerr << "readme_measures: " << path << " has no measures block (" << kBegin
-                  << " ... " << kEnd << ")\n";
+        std::cerr << "readme_measures: " << path << " has no measures block (" << kBegin << " ... "
+                  << kEnd << ")\n";
         return 1;
     }
     const std::string made = Block();

@@ -1,4 +1,6 @@
 #include "measures.h"
 #include "measures_block.h"
 
-std::string docs::SortgridMeasures() { return MeasuresBlock("sortgrid", sortgrid::kMeasures); }
+std::string docs::SortgridMeasures() {
+    return MeasuresBlock("sortgrid", sortgrid::kMeasures);
+}

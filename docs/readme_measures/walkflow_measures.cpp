@@ -1,4 +1,6 @@
 #include "measures.h"
 #include "measures_block.h"
 
-std::string docs::WalkflowMeasures() { return MeasuresBlock("walkflow", walkflow::kMeasures); }
+std::string docs::WalkflowMeasures() {
+    return MeasuresBlock("walkflow", walkflow::kMeasures);
+}

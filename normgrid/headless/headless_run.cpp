@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "canvas/map_scale.h"
+#include "io/record.h"
 #include "map_drawing.h"
 #include "movie/run_movie.h"
-#include "io/record.h"
 #include "recorded_run.h"
 #include "run/grid_run.h"
 

@@ -8,9 +8,9 @@
 namespace normgrid {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    return std::make_unique<common::TableAdapter<Choices>>("normgrid", kParameters,
-                                                           [] { return kMeasures.Columns(); }, AppendRunMeasures,
-                                                           kRounds.option);
+    return std::make_unique<common::TableAdapter<Choices>>(
+        "normgrid", kParameters, [] { return kMeasures.Columns(); }, AppendRunMeasures,
+        kRounds.option);
 }
 
 }  // namespace normgrid

@@ -111,7 +111,9 @@ HoodOffsets<kNeighbours> OffsetsOf(const World& world, int row, int column) {
     const std::size_t right = column == side ? rowStart : own + 1;
     const std::size_t cells = stride * stride;
     const auto up = [&](std::size_t at) { return row == 1 ? at + cells - stride : at - stride; };
-    const auto down = [&](std::size_t at) { return row == side ? at + stride - cells : at + stride; };
+    const auto down = [&](std::size_t at) {
+        return row == side ? at + stride - cells : at + stride;
+    };
     HoodOffsets<kNeighbours> at{};
     at.own = own;
     at.around[0] = left;
@@ -175,11 +177,11 @@ HoodLevels<kNeighbours> LevelsAround(const World& world, const HoodOffsets<kNeig
 }
 
 template <int kNeighbours>
-[[maybe_unused]] bool InitialTablesAround(const World& world,
-                                          const HoodOffsets<kNeighbours>& at) {
+[[maybe_unused]] bool InitialTablesAround(const World& world, const HoodOffsets<kNeighbours>& at) {
     const auto tables = world.punishmentTables.Span();
     bool initial = IsInitialTable(tables[at.own]);
-    for (const std::size_t neighbour : at.around) initial = initial && IsInitialTable(tables[neighbour]);
+    for (const std::size_t neighbour : at.around)
+        initial = initial && IsInitialTable(tables[neighbour]);
     return initial;
 }
 
@@ -444,9 +446,9 @@ void AdjustAgent(World& world, RunState& run, common::RandomSource& random, RunV
     const bool punishmentOn = view.PunishmentChosen();
     const bool strict = run.acceptance == Acceptance::Strict;
     if (world.neighbourhood == Neighbourhood::Four) {
-        return strict ? AdjustAgentWith<4, true>(world, run, random, view, row, column, punishmentOn)
-                      : AdjustAgentWith<4, false>(world, run, random, view, row, column,
-                                                  punishmentOn);
+        return strict
+                   ? AdjustAgentWith<4, true>(world, run, random, view, row, column, punishmentOn)
+                   : AdjustAgentWith<4, false>(world, run, random, view, row, column, punishmentOn);
     }
     return strict ? AdjustAgentWith<8, true>(world, run, random, view, row, column, punishmentOn)
                   : AdjustAgentWith<8, false>(world, run, random, view, row, column, punishmentOn);

@@ -82,7 +82,6 @@ inline constexpr common::SwitchParameter<Choices> kPunishment{
     .field = &Choices::punishment,
     .caption = "Punishment"};
 
-
 // The world's settings. The window offers them below the original layout, and any other size in
 // its settings panel.
 
@@ -104,24 +103,25 @@ inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood
     .field = &Choices::neighbourhood,
     .window = common::kNeighbourhoodChoices};
 
-
 // The rules' choices beside the original's. The window's fixed layout has no controls for them;
 // its settings panel has.
 
 inline constexpr common::NumberParameter<Choices, double, 0> kMutationRate{
     .option = "mutation-rate",
     .column = "mutation_rate",
-    .help = "With --mutation: the chance that a strategy position flips in the background "
-            "mutation after every round (the original's 0.005)",
+    .help =
+        "With --mutation: the chance that a strategy position flips in the background "
+        "mutation after every round (the original's 0.005)",
     .field = &Choices::mutationRate,
     .window = {"Mutation rate", {}},
     .range = {0.0, 1.0}};
 inline constexpr common::ItemParameter<Choices, Acceptance, 3> kAcceptance{
     .option = "acceptance",
     .column = "acceptance",
-    .help = "When an agent keeps its trial variation, with D its payoff less the current one: "
-            "strict (D > 0, the original), not-worse (D >= 0) or logit (with chance "
-            "1 / (1 + exp(-beta x D)))",
+    .help =
+        "When an agent keeps its trial variation, with D its payoff less the current one: "
+        "strict (D > 0, the original), not-worse (D >= 0) or logit (with chance "
+        "1 / (1 + exp(-beta x D)))",
     .field = &Choices::acceptance,
     .window = {"Acceptance",
                {{{"strict", "strict", Acceptance::Strict},
@@ -131,23 +131,25 @@ inline constexpr common::ItemParameter<Choices, Acceptance, 3> kAcceptance{
 inline constexpr common::NumberParameter<Choices, double, 0> kBeta{
     .option = "beta",
     .column = "beta",
-    .help = "With --acceptance logit: the noise parameter beta (0: every variation kept with "
-            "chance 1/2; the larger, the closer to the strict rule)",
+    .help =
+        "With --acceptance logit: the noise parameter beta (0: every variation kept with "
+        "chance 1/2; the larger, the closer to the strict rule)",
     .field = &Choices::beta,
     .window = {"Beta", {}},
     .range = {0.0, 1000.0}};
 inline constexpr common::ItemParameter<Choices, common::VisitingOrderKind, 2> kVisitingOrder{
     .option = "visiting-order",
     .column = "visiting_order",
-    .help = "How each round's order of turns is drawn: swaps (the original's 10 passes of N "
-            "random swaps) or uniform (one uniformly random permutation, Fisher-Yates)",
+    .help =
+        "How each round's order of turns is drawn: swaps (the original's 10 passes of N "
+        "random swaps) or uniform (one uniformly random permutation, Fisher-Yates)",
     .field = &Choices::visitingOrder,
     .window = common::kVisitingOrderChoices,
     .inWindow = false};
 
 inline constexpr common::ParameterTable kParameters{
-    kRounds, kPmutation,    kDimSize,   kInitialDist, kMutation,     kPunishment,
-    kSize,   kNeighbourhood, kMutationRate, kAcceptance, kBeta,         kVisitingOrder};
+    kRounds, kPmutation,     kDimSize,      kInitialDist, kMutation, kPunishment,
+    kSize,   kNeighbourhood, kMutationRate, kAcceptance,  kBeta,     kVisitingOrder};
 static_assert(kParameters.WindowShowsDefaults());
 
 }  // namespace normgrid

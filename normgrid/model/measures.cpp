@@ -1,12 +1,12 @@
 #include "measures.h"
 
-#include "domains.h"
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
 #include <vector>
+#include "domains.h"
 
 namespace normgrid {
 
@@ -32,8 +32,8 @@ RoundMeasures MeasureRound(const RunState& run, const World& world) {
     }
     measures.strategies = static_cast<int>(
         std::count_if(holders.begin(), holders.end(), [](auto n) { return n > 0; }));
-    measures.topShare = static_cast<double>(*std::max_element(holders.begin(), holders.end())) /
-                        world.Agents();
+    measures.topShare =
+        static_cast<double>(*std::max_element(holders.begin(), holders.end())) / world.Agents();
 
     // Each neighbouring pair once, by its right and its lower member (and with eight
     // neighbours its lower right and lower left ones), wrapping around; every pair adds its

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "tables/measure_table.h"
 #include "run_state.h"
+#include "tables/measure_table.h"
 #include "world.h"
 
 namespace normgrid {
@@ -65,17 +65,20 @@ inline constexpr common::MeasureTable<RoundMeasures, 9> kMeasures{
         {"domains",
          "domains: groups of agents of one strategy connected through the chosen neighbours "
          "(wrapping around)",
-         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::domains, kDomainsGroup},
+         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::domains,
+         kDomainsGroup},
         {"domain_size",
          "the size-weighted mean size of the domains, sum of size squared / agents: the size of "
          "the domain a random agent is in",
-         common::MeasureKind::kSize, common::PlotScale::kNone, &RoundMeasures::domainSize, kDomainsGroup},
+         common::MeasureKind::kSize, common::PlotScale::kNone, &RoundMeasures::domainSize,
+         kDomainsGroup},
         {"largest_domain", "the largest domain's share of the agents", common::MeasureKind::kShare,
          common::PlotScale::kNone, &RoundMeasures::largestDomain, kDomainsGroup},
         {"frozen_round",
          "the round from which on no variation was kept, up to this round (in the last row: the "
          "round in which the grid froze); empty when this round kept one",
-         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::frozenRound, kDomainsGroup},
+         common::MeasureKind::kCount, common::PlotScale::kNone, &RoundMeasures::frozenRound,
+         kDomainsGroup},
     }}};
 
 }  // namespace normgrid

@@ -1,10 +1,10 @@
 #include "run.h"
 
 #include "adjustment.h"
-#include "entropy.h"
 #include "core/fetch_line.h"
 #include "core/log_line.h"
 #include "core/visiting_order.h"
+#include "entropy.h"
 
 namespace normgrid {
 namespace {
@@ -28,7 +28,8 @@ void FetchAhead(const RunState& run, const World& world) {
     const auto packed = world.packedStrategies.Span();
     const auto stride = static_cast<std::size_t>(side);
     const std::size_t up = at >= stride ? at - stride : at + packed.size() - stride;
-    const std::size_t down = at + stride < packed.size() ? at + stride : at + stride - packed.size();
+    const std::size_t down =
+        at + stride < packed.size() ? at + stride : at + stride - packed.size();
     const auto scores = world.scores.Span();
     for (const std::size_t offset : {up, at, down}) {
         common::FetchLine(&packed[offset]);

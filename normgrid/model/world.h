@@ -8,9 +8,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "neighbourhood.h"
 #include "core/one_based.h"
 #include "core/random_source.h"
+#include "neighbourhood.h"
 #include "run_view.h"
 
 namespace normgrid {

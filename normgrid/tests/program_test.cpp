@@ -108,10 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--headless", "--measures", "domains,domains"},
                     std::vector<std::string>{"--grid", "g.csv"},
                     std::vector<std::string>{"--headless", "--grid-every", "5"},
-                    std::vector<std::string>{"--headless", "--grid", "g.csv", "--grid-every",
-                                             "0"},
-                    std::vector<std::string>{"--headless", "--grid", "g.csv", "--stats",
-                                             "g.csv"}));
+                    std::vector<std::string>{"--headless", "--grid", "g.csv", "--grid-every", "0"},
+                    std::vector<std::string>{"--headless", "--grid", "g.csv", "--stats", "g.csv"}));
 
 // The window takes every value a run takes, the rules' choices too (without a display it goes
 // as far as looking for one).
@@ -120,8 +118,8 @@ TEST_F(NormgridProgram, TheWindowTakesEveryValueARunTakes) {
         GTEST_SKIP() << "this build has no window";
     const std::vector<std::string> cases[] = {
         {"--size", "100", "--neighbourhood", "eight"},
-        {"--size", "137", "--pmutation", "0.3", "--mutation-rate", "0.02", "--acceptance",
-         "logit", "--beta", "2", "--visiting-order", "uniform"},
+        {"--size", "137", "--pmutation", "0.3", "--mutation-rate", "0.02", "--acceptance", "logit",
+         "--beta", "2", "--visiting-order", "uniform"},
     };
     for (const auto& args : cases) {
         const auto taken = run_(args);
@@ -134,16 +132,16 @@ TEST_F(NormgridProgram, TheWindowTakesEveryValueARunTakes) {
 // The rules' choices beside the original's: each runs, and a sweep's run over them is the headless
 // run with its seed and choices.
 TEST_F(NormgridProgram, TheRulesChoicesRunHeadlessAndInSweeps) {
-    ExpectEachRunsToItsEnd({{"--rounds", "3", "--mutation", "--mutation-rate", "0.2"},
-                            {"--rounds", "3", "--acceptance", "not-worse"},
-                            {"--rounds", "3", "--acceptance", "logit", "--beta", "0"},
-                            {"--rounds", "3", "--acceptance", "logit", "--beta", "1000",
-                             "--punishment"},
-                            {"--rounds", "3", "--visiting-order", "uniform"}});
-    const auto sweep = run_({"--sweep", "--vary", "acceptance=strict,not-worse,logit", "--vary",
-                             "visiting-order=swaps,uniform", "--rounds", "20", "--mutation",
-                             "--mutation-rate", "0.05", "--beta", "0.5", "--seed", "4", "--out",
-                             "-"});
+    ExpectEachRunsToItsEnd(
+        {{"--rounds", "3", "--mutation", "--mutation-rate", "0.2"},
+         {"--rounds", "3", "--acceptance", "not-worse"},
+         {"--rounds", "3", "--acceptance", "logit", "--beta", "0"},
+         {"--rounds", "3", "--acceptance", "logit", "--beta", "1000", "--punishment"},
+         {"--rounds", "3", "--visiting-order", "uniform"}});
+    const auto sweep =
+        run_({"--sweep", "--vary", "acceptance=strict,not-worse,logit", "--vary",
+              "visiting-order=swaps,uniform", "--rounds", "20", "--mutation", "--mutation-rate",
+              "0.05", "--beta", "0.5", "--seed", "4", "--out", "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     const common::testing::SweptRun swept = SweptRunOf(sweep.out, 5, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
@@ -177,9 +175,9 @@ TEST_F(NormgridProgram, TheDomainMeasuresAreReportedOnlyWhenAsked) {
 // cut file, which both end byte for byte as the whole sweep.
 TEST_F(NormgridProgram, ASweepOfTheDomainMeasuresIsReadBackFromItsRecord) {
     using common::testing::ReadFile;
-    const std::vector<std::string> sweep{"--sweep",    "--vary",    "dimsize=2,4", "--rounds",
-                                         "30",         "--replicates", "2",        "--seed",
-                                         "1",          "--measures", "domains"};
+    const std::vector<std::string> sweep{"--sweep", "--vary",       "dimsize=2,4", "--rounds",
+                                         "30",      "--replicates", "2",           "--seed",
+                                         "1",       "--measures",   "domains"};
     const auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> args = sweep;
         args.insert(args.end(), more.begin(), more.end());
@@ -187,8 +185,9 @@ TEST_F(NormgridProgram, ASweepOfTheDomainMeasuresIsReadBackFromItsRecord) {
     };
     ASSERT_EQ(run_(with({"--out", "s.csv"})).status, 0);
     const std::string whole = ReadFile(run_.Folder() / "s.csv");
-    EXPECT_NE(Lines(whole).front().find(",agreement,domains,domain_size,largest_domain,frozen_round"),
-              std::string::npos)
+    EXPECT_NE(
+        Lines(whole).front().find(",agreement,domains,domain_size,largest_domain,frozen_round"),
+        std::string::npos)
         << Lines(whole).front();
     EXPECT_NE(ReadFile(run_.Folder() / "s.csv.json").find("\"measures\": [\n    \"domains\"\n  ]"),
               std::string::npos);
@@ -204,8 +203,8 @@ TEST_F(NormgridProgram, ASweepOfTheDomainMeasuresIsReadBackFromItsRecord) {
     const auto merged = run_({"--sweep", "--merge", "p0.csv", "p1.csv", "--out", "m.csv"});
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(ReadFile(run_.Folder() / "m.csv"), whole);
-    const auto other = run_({"--sweep", "--merge", "p0.csv", "p1.csv", "--measures", "domains,",
-                             "--out", "n.csv"});
+    const auto other = run_(
+        {"--sweep", "--merge", "p0.csv", "p1.csv", "--measures", "domains,", "--out", "n.csv"});
     EXPECT_EQ(other.status, 2);
 
     {
@@ -269,11 +268,10 @@ int DomainsOf(const std::vector<int>& cells, int side) {
 // domains the measures report.
 TEST_F(NormgridProgram, TheGridExportHoldsTheStrategiesAndTheirDomains) {
     using common::testing::ReadFile;
-    const std::vector<std::string> run{"--headless", "--seed",       "3",     "--rounds", "25",
-                                       "--dimsize",  "4",            "--grid-every", "10"};
+    const std::vector<std::string> run{
+        "--headless", "--seed", "3", "--rounds", "25", "--dimsize", "4", "--grid-every", "10"};
     auto csvRun = run;
-    csvRun.insert(csvRun.end(),
-                  {"--grid", "g.csv", "--stats", "s.csv", "--measures", "domains"});
+    csvRun.insert(csvRun.end(), {"--grid", "g.csv", "--stats", "s.csv", "--measures", "domains"});
     ASSERT_EQ(run_(csvRun).status, 0);
     auto npyRun = run;
     npyRun.insert(npyRun.end(), {"--grid", "g.npy"});

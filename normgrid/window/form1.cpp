@@ -5,9 +5,9 @@
 #include <QLabel>
 
 #include "flower_basket_picture.h"
-#include "tables/parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
+#include "tables/parameter_values.h"
 #include "ui/map_form_looks.h"
 
 namespace normgrid {
@@ -70,9 +70,9 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
         }
         return csv;
     });
-    AddMapViewer(QStringLiteral("Adjustment Simulation: the strategy map"),
-                 [this] { return MapLegend(); },
-                 [this](int row, int column) { return CellText(row, column); });
+    AddMapViewer(
+        QStringLiteral("Adjustment Simulation: the strategy map"), [this] { return MapLegend(); },
+        [this](int row, int column) { return CellText(row, column); });
     RedrawWhenTheWorldChanges([](const Choices& a, const Choices& b) {
         return a.size == b.size && a.neighbourhood == b.neighbourhood &&
                a.initialDist == b.initialDist && a.dimSize == b.dimSize;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "choices.h"
-#include "map_drawing.h"
 #include "core/random_source.h"
+#include "map_drawing.h"
 #include "run_view.h"
 #include "ui/map_form.h"
 #include "world.h"

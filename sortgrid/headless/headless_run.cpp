@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "canvas/map_scale.h"
+#include "io/record.h"
 #include "map_drawing.h"
 #include "movie/run_movie.h"
-#include "io/record.h"
 #include "recorded_run.h"
 #include "run/grid_run.h"
 
@@ -38,8 +38,7 @@ void AddOutputOptions(common::CommandLine& commandLine, HeadlessOptions& options
 }
 
 std::optional<int> CheckOptions(const HeadlessOptions& options, bool headless, std::ostream& err) {
-    if (const std::string why =
-            ChoicesConflictOnCommandLine(options.choices, options.given);
+    if (const std::string why = ChoicesConflictOnCommandLine(options.choices, options.given);
         !why.empty()) {
         err << "sortgrid: " << why << '\n';
         return common::CommandLine::kUsageError;

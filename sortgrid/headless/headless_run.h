@@ -7,9 +7,9 @@
 
 #include "choices.h"
 #include "cli/command_line.h"
+#include "core/random_source.h"
 #include "run/grid_export.h"
 #include "run/run_outputs.h"
-#include "core/random_source.h"
 
 namespace sortgrid {
 

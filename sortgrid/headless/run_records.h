@@ -6,9 +6,9 @@
 #include "choices.h"
 #include "core/table_rows.h"
 #include "map_drawing.h"
-#include "run/map_picture.h"
 #include "measures.h"
 #include "run.h"
+#include "run/map_picture.h"
 #include "world.h"
 
 namespace sortgrid {

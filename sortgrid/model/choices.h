@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/visiting_order.h"
 #include "tables/grid_world.h"
 #include "tables/parameter_table.h"
-#include "core/visiting_order.h"
 #include "world.h"
 
 namespace sortgrid {
@@ -17,7 +17,8 @@ namespace sortgrid {
 inline std::string FormSetsMessage(std::string_view given) {
     return "--form classic sets --" + std::string(given) +
            " itself (eight neighbours, the share over occupied ones, the target judged after the "
-           "move, no residents' lifetime); leave --" + std::string(given) + " out";
+           "move, no residents' lifetime); leave --" +
+           std::string(given) + " out";
 }
 
 /// The choices of a run as values; the defaults are what the window shows when it opens (the
@@ -71,8 +72,13 @@ struct Choices {
 
     /// The world these choices make.
     WorldShape Shape() const {
-        return {size,   vacancies, groupShare, NeighbourhoodInForce(), radius,
-                groups, {groupShare2, groupShare3, groupShare4}};
+        return {size,
+                vacancies,
+                groupShare,
+                NeighbourhoodInForce(),
+                radius,
+                groups,
+                {groupShare2, groupShare3, groupShare4}};
     }
     /// The contentment rule these choices make.
     ContentRule Rule() const {
@@ -95,9 +101,10 @@ inline constexpr common::NumberParameter<Choices, int, 4> kRounds{
 inline constexpr common::NumberParameter<Choices, double, 2> kMinimum{
     .option = "minimum",
     .column = "minimum",
-    .help = "Share of like neighbours a resident needs to be content (content or not, a resident "
-            "also moves when its lifetime of 11 to 30 visits runs out, unless "
-            "--resident-lifetime off)",
+    .help =
+        "Share of like neighbours a resident needs to be content (content or not, a resident "
+        "also moves when its lifetime of 11 to 30 visits runs out, unless "
+        "--resident-lifetime off)",
     .field = &Choices::minimum,
     .window = {"Minimum", {{{"0.25", "0.25", 0.25}, {"0.5", "0.5", 0.5}}}},
     .range = {0.0, 1.0}};
@@ -112,7 +119,6 @@ inline constexpr common::SwitchParameter<Choices> kLifeTime{
     .field = &Choices::lifeTime,
     .caption = "LifeTime"};
 
-
 // The world's settings. The window offers the items of their groups (the original world's value
 // among them), and any other value in its settings panel.
 
@@ -126,18 +132,21 @@ inline constexpr common::NumberParameter<Choices, int, 6> kSize{
 inline constexpr common::NumberParameter<Choices, double, 4> kVacancies{
     .option = "vacancies",
     .column = "vacancies",
-    .help = "Share of cells left vacant (the world keeps at least one resident and one vacant cell)",
+    .help =
+        "Share of cells left vacant (the world keeps at least one resident and one vacant cell)",
     .field = &Choices::vacancies,
-    .window = {"Vacancies",
-               {{{"0.05", "0.05", 0.05}, {"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.3", "0.3", 0.3}}}},
+    .window =
+        {"Vacancies",
+         {{{"0.05", "0.05", 0.05}, {"0.1", "0.1", 0.1}, {"0.2", "0.2", 0.2}, {"0.3", "0.3", 0.3}}}},
     .range = {0.0, 1.0}};
 inline constexpr common::NumberParameter<Choices, double, 4> kGroupShare{
     .option = "group-share",
     .column = "group_share",
     .help = "Chance that a placed resident belongs to group 1",
     .field = &Choices::groupShare,
-    .window = {"Group 1",
-               {{{"0.5", "0.5", 0.5}, {"0.3", "0.3", 0.3}, {"0.2", "0.2", 0.2}, {"0.1", "0.1", 0.1}}}},
+    .window =
+        {"Group 1",
+         {{{"0.5", "0.5", 0.5}, {"0.3", "0.3", 0.3}, {"0.2", "0.2", 0.2}, {"0.1", "0.1", 0.1}}}},
     .range = {0.0, 1.0}};
 inline constexpr common::ItemParameter<Choices, Neighbourhood, 2> kNeighbourhood{
     .option = "neighbourhood",
@@ -152,15 +161,17 @@ inline constexpr common::ItemParameter<Choices, ShareOf, 2> kLikeShareOf{
         "A resident's share of like neighbours is counted over all its neighbour cells or over "
         "the occupied ones only (then a resident without occupied neighbours is content)",
     .field = &Choices::likeShareOf,
-    .window = {"Share of",
-               {{{"cells", "cells", ShareOf::Cells}, {"occupied", "occupied", ShareOf::Occupied}}}}};
+    .window = {
+        "Share of",
+        {{{"cells", "cells", ShareOf::Cells}, {"occupied", "occupied", ShareOf::Occupied}}}}};
 inline constexpr common::SwitchParameter<Choices> kUntilSettled{
     .option = "until-settled",
     .column = "until_settled",
-    .help = "End the run after the first round in which nobody moved; with the residents' "
-            "lifetime on (the default), since residents whose lifetime (11 to 30 visits) runs out "
-            "move even when content, a run settles only in its first 10 rounds or when none of "
-            "them finds a cell",
+    .help =
+        "End the run after the first round in which nobody moved; with the residents' "
+        "lifetime on (the default), since residents whose lifetime (11 to 30 visits) runs out "
+        "move even when content, a run settles only in its first 10 rounds or when none of "
+        "them finds a cell",
     .field = &Choices::untilSettled,
     .caption = "Until settled"};
 
@@ -169,9 +180,10 @@ inline constexpr common::SwitchParameter<Choices> kUntilSettled{
 inline constexpr common::ItemParameter<Choices, ResidentLifetime, 2> kResidentLifetime{
     .option = "resident-lifetime",
     .column = "resident_lifetime",
-    .help = "on: every resident carries a lifetime of 11 to 30 visits and moves when it runs "
-            "out, even when content (the original); off: a resident moves only when it is not "
-            "content. Not the LifeTime box (--lifetime), which is a stop rule",
+    .help =
+        "on: every resident carries a lifetime of 11 to 30 visits and moves when it runs "
+        "out, even when content (the original); off: a resident moves only when it is not "
+        "content. Not the LifeTime box (--lifetime), which is a stop rule",
     .field = &Choices::residentLifetime,
     .window = {"Residents' lifetime",
                {{{"on", "on", ResidentLifetime::On}, {"off", "off", ResidentLifetime::Off}}}},
@@ -179,9 +191,10 @@ inline constexpr common::ItemParameter<Choices, ResidentLifetime, 2> kResidentLi
 inline constexpr common::ItemParameter<Choices, TargetJudged, 2> kTargetJudged{
     .option = "judge-target",
     .column = "judge_target",
-    .help = "How a mover judges a vacant cell: before-move (as the cell stands, the mover still "
-            "in its old cell and counted as a like neighbour of the cells around it; the "
-            "original) or after-move (as the cell would be once the mover lives there)",
+    .help =
+        "How a mover judges a vacant cell: before-move (as the cell stands, the mover still "
+        "in its old cell and counted as a like neighbour of the cells around it; the "
+        "original) or after-move (as the cell would be once the mover lives there)",
     .field = &Choices::targetJudged,
     .window = {"Target judged",
                {{{"before move", "before-move", TargetJudged::BeforeMove},
@@ -190,10 +203,11 @@ inline constexpr common::ItemParameter<Choices, TargetJudged, 2> kTargetJudged{
 inline constexpr common::ItemParameter<Choices, MoveRule, 3> kMoveTo{
     .option = "move-to",
     .column = "move_to",
-    .help = "Where a mover goes: content-random (a vacant cell where it would be content, drawn "
-            "at random; the original), content-nearest (the nearest such cell by the "
-            "neighbourhood's distance on the wrap-around world, ties drawn at random) or "
-            "any-vacant (any vacant cell, drawn at random)",
+    .help =
+        "Where a mover goes: content-random (a vacant cell where it would be content, drawn "
+        "at random; the original), content-nearest (the nearest such cell by the "
+        "neighbourhood's distance on the wrap-around world, ties drawn at random) or "
+        "any-vacant (any vacant cell, drawn at random)",
     .field = &Choices::moveTo,
     .window = {"Move to",
                {{{"content, random", "content-random", MoveRule::ContentRandom},
@@ -203,22 +217,23 @@ inline constexpr common::ItemParameter<Choices, MoveRule, 3> kMoveTo{
 inline constexpr common::ItemParameter<Choices, common::VisitingOrderKind, 2> kVisitingOrder{
     .option = "visiting-order",
     .column = "visiting_order",
-    .help = "How each round's order of visits is drawn: swaps (the original's 10 passes of N "
-            "random swaps) or uniform (one uniformly random permutation, Fisher-Yates)",
+    .help =
+        "How each round's order of visits is drawn: swaps (the original's 10 passes of N "
+        "random swaps) or uniform (one uniformly random permutation, Fisher-Yates)",
     .field = &Choices::visitingOrder,
     .window = common::kVisitingOrderChoices,
     .inWindow = false};
 inline constexpr common::ItemParameter<Choices, Form, 2> kForm{
     .option = "form",
     .column = "form",
-    .help = "original: every rule as its own option says; classic: the classic form of the "
-            "literature, which sets --neighbourhood eight, --like-share-of occupied, "
-            "--judge-target after-move and --resident-lifetime off (none of these may be given "
-            "with it; --move-to stays free)",
+    .help =
+        "original: every rule as its own option says; classic: the classic form of the "
+        "literature, which sets --neighbourhood eight, --like-share-of occupied, "
+        "--judge-target after-move and --resident-lifetime off (none of these may be given "
+        "with it; --move-to stays free)",
     .field = &Choices::form,
     .window = {"Form",
-               {{{"original", "original", Form::Original},
-                 {"classic", "classic", Form::Classic}}}},
+               {{{"original", "original", Form::Original}, {"classic", "classic", Form::Classic}}}},
     .inWindow = false};
 inline constexpr common::NumberParameter<Choices, double, 0> kMinimum2{
     .option = "minimum-2",
@@ -230,33 +245,37 @@ inline constexpr common::NumberParameter<Choices, double, 0> kMinimum2{
 inline constexpr common::NumberParameter<Choices, double, 0> kMaximum{
     .option = "maximum",
     .column = "maximum",
-    .help = "The largest share of like neighbours a resident is content with: content when "
-            "its share lies from its Minimum to this Maximum (1: no upper bound)",
+    .help =
+        "The largest share of like neighbours a resident is content with: content when "
+        "its share lies from its Minimum to this Maximum (1: no upper bound)",
     .field = &Choices::maximum,
     .window = {"Maximum", {}},
     .range = {0.0, 1.0}};
 inline constexpr common::NumberParameter<Choices, int, 0> kRadius{
     .option = "radius",
     .column = "radius",
-    .help = "The neighbourhood's radius: a cell's neighbours are all cells within so many steps "
-            "(four: rows apart + columns apart; eight: the larger of the two); the world's side "
-            "must be at least 2 x radius + 1",
+    .help =
+        "The neighbourhood's radius: a cell's neighbours are all cells within so many steps "
+        "(four: rows apart + columns apart; eight: the larger of the two); the world's side "
+        "must be at least 2 x radius + 1",
     .field = &Choices::radius,
     .window = {"Radius", {}},
     .range = {1, kLargestRadius}};
 inline constexpr common::NumberParameter<Choices, int, 0> kGroupCount{
     .option = "groups",
     .column = "groups",
-    .help = "The number of groups, 2 to 5 (group 1's chance --group-share, groups 2 to 4's "
-            "--group-share-2 to -4, the last group the rest)",
+    .help =
+        "The number of groups, 2 to 5 (group 1's chance --group-share, groups 2 to 4's "
+        "--group-share-2 to -4, the last group the rest)",
     .field = &Choices::groups,
     .window = {"Groups", {}},
     .range = {kGroups, kMostGroups}};
 inline constexpr common::NumberParameter<Choices, double, 0> kGroupShare2{
     .option = "group-share-2",
     .column = "group_share_2",
-    .help = "With --groups 3 or more: the chance that a resident belongs to group 2; -1: an "
-            "equal part of what the chances given leave (with the last group)",
+    .help =
+        "With --groups 3 or more: the chance that a resident belongs to group 2; -1: an "
+        "equal part of what the chances given leave (with the last group)",
     .field = &Choices::groupShare2,
     .window = {"Group 2", {}},
     .range = {-1.0, 1.0}};
@@ -298,19 +317,20 @@ inline constexpr common::NumberParameter<Choices, double, 0> kMinimum5{
 inline constexpr common::NumberParameter<Choices, int, 0> kBlockSize{
     .option = "block-size",
     .column = "block_size",
-    .help = "Side B of the B x B blocks of cells over which --measures indices takes the "
-            "dissimilarity and isolation indices (blocks at the far edges are cut short when B "
-            "does not divide the side)",
+    .help =
+        "Side B of the B x B blocks of cells over which --measures indices takes the "
+        "dissimilarity and isolation indices (blocks at the far edges are cut short when B "
+        "does not divide the side)",
     .field = &Choices::blockSize,
     .window = {"Block size", {}},
     .range = {1, kLargestSide}};
 
 inline constexpr common::ParameterTable kParameters{
-    kRounds,       kMinimum,          kLifeTime,     kSize,   kVacancies,
-    kGroupShare,   kNeighbourhood,    kLikeShareOf,  kUntilSettled,
-    kResidentLifetime, kTargetJudged, kMoveTo,       kVisitingOrder, kForm,
-    kMinimum2,     kMaximum,          kRadius,       kGroupCount,    kGroupShare2,
-    kGroupShare3,  kGroupShare4,      kMinimum3,     kMinimum4,      kMinimum5,    kBlockSize};
+    kRounds,       kMinimum,       kLifeTime,      kSize,         kVacancies,
+    kGroupShare,   kNeighbourhood, kLikeShareOf,   kUntilSettled, kResidentLifetime,
+    kTargetJudged, kMoveTo,        kVisitingOrder, kForm,         kMinimum2,
+    kMaximum,      kRadius,        kGroupCount,    kGroupShare2,  kGroupShare3,
+    kGroupShare4,  kMinimum3,      kMinimum4,      kMinimum5,     kBlockSize};
 static_assert(kParameters.WindowShowsDefaults());
 
 /// The options whose rules the classic form sets.
@@ -321,8 +341,8 @@ inline constexpr std::array<std::string_view, 4> kFormSets = {
 /// form with a rule it sets at another value than the default (the form never hides a choice:
 /// what it sets is left out).
 inline std::string ChoicesConflict(const Choices& choices) {
-    const double lowest = std::max({choices.minimum, choices.minimum2, choices.minimum3,
-                                    choices.minimum4, choices.minimum5});
+    const double lowest = std::max(
+        {choices.minimum, choices.minimum2, choices.minimum3, choices.minimum4, choices.minimum5});
     if (choices.maximum < lowest)
         return "--maximum " + common::NumberText(choices.maximum) + " is below the Minimum " +
                common::NumberText(lowest) + "; nobody could be content";

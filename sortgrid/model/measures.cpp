@@ -46,8 +46,7 @@ GroupMeasures MeasureGroups(const World& world, double minimum) {
     for (std::size_t g = 0; g < kMostGroups; ++g) {
         if (occupied[g] != 0)
             measures.similar[g] = static_cast<double>(like[g]) / static_cast<double>(occupied[g]);
-        if (residents[g] != 0)
-            measures.content[g] = static_cast<double>(content[g]) / residents[g];
+        if (residents[g] != 0) measures.content[g] = static_cast<double>(content[g]) / residents[g];
     }
     return measures;
 }

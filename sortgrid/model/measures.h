@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "tables/grid_clusters.h"
-#include "tables/measure_table.h"
 #include "core/one_based.h"
 #include "run_state.h"
+#include "tables/grid_clusters.h"
+#include "tables/measure_table.h"
 #include "world.h"
 
 namespace sortgrid {

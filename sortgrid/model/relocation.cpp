@@ -16,8 +16,7 @@ double NeighbourShare(const World& world, int row, int column, int group) {
 int CollectCandidates(const World& world, int group, double minimum, CandidateList& candidates) {
     candidates.clear();
     world.ForEachVacantCell([&](int row, int column) {
-        if (!world.Rule().Admits(group, NeighbourShare(world, row, column, group), minimum))
-            return;
+        if (!world.Rule().Admits(group, NeighbourShare(world, row, column, group), minimum)) return;
         candidates.push_back({static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)});
     });
     return static_cast<int>(candidates.size());

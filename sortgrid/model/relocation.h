@@ -24,9 +24,9 @@ inline bool IsContent(const World& world, int n, double minimum) {
     const Resident& resident = world.Residents()[n];
     if (world.Rule().Judges(resident.group, minimum))
         return world.ContentByRule(resident.group, resident.row, resident.column);
-    return world.Rule().Admits(
-        resident.group, NeighbourShare(world, resident.row, resident.column, resident.group),
-        minimum);
+    return world.Rule().Admits(resident.group,
+                               NeighbourShare(world, resident.row, resident.column, resident.group),
+                               minimum);
 }
 
 /// Cells found by one search, first found first.

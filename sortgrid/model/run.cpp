@@ -1,8 +1,8 @@
 #include "run.h"
 
 #include "core/log_line.h"
-#include "relocation.h"
 #include "core/visiting_order.h"
+#include "relocation.h"
 
 namespace sortgrid {
 

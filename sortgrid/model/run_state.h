@@ -16,7 +16,7 @@ struct RunState {
     common::OneBasedVector<std::int32_t> visitingOrder;  // one entry per resident
     int movedCount = 0;      // residents that set out to move in the current round
     int relocatedCount = 0;  // those of them that found a cell and moved
-    int iteration = 0;   // the position in the visiting order being visited
+    int iteration = 0;       // the position in the visiting order being visited
     int currentResident = 0;
     TargetCell targetCell;
     // The rules' choices, read once at the set-up.

@@ -164,8 +164,9 @@ void World::JudgeByRule() {
             for (int occupied = like; occupied <= neighbours_; ++occupied)
                 contentAt_[ContentIndex(static_cast<std::size_t>(group - 1),
                                         static_cast<std::size_t>(like),
-                                        static_cast<std::size_t>(occupied))] = rule_.Admits(
-                    group, LikeShare(rule_.shareOf, neighbours_, like, occupied), rule_.minimum);
+                                        static_cast<std::size_t>(occupied))] =
+                    rule_.Admits(group, LikeShare(rule_.shareOf, neighbours_, like, occupied),
+                                 rule_.minimum);
 }
 
 void World::ClearGrid() {
@@ -215,8 +216,7 @@ void World::Lift(int n) {
     Vacate(record.row, record.column);
     const std::size_t index = grid_.Offset(record.row, record.column);
     vacant_.Erase(index);
-    for (int g = 0; g < shape_.groups; ++g)
-        candidates_[static_cast<std::size_t>(g)].Erase(index);
+    for (int g = 0; g < shape_.groups; ++g) candidates_[static_cast<std::size_t>(g)].Erase(index);
 }
 
 void World::Land(int n, int row, int column) {
@@ -237,8 +237,7 @@ void World::Occupy(int n, int row, int column) {
     grid_.at(row, column) = n;
     const std::size_t index = grid_.Offset(row, column);
     vacant_.Erase(index);
-    for (int g = 0; g < shape_.groups; ++g)
-        candidates_[static_cast<std::size_t>(g)].Erase(index);
+    for (int g = 0; g < shape_.groups; ++g) candidates_[static_cast<std::size_t>(g)].Erase(index);
     CountNeighbour(row, column, residents_[n].group, +1);
 }
 

@@ -7,9 +7,9 @@
 
 #include "cell_set.h"
 #include "core/fetch_line.h"
-#include "tables/grid_world.h"
 #include "core/one_based.h"
 #include "core/random_source.h"
+#include "tables/grid_world.h"
 
 namespace sortgrid {
 
@@ -262,9 +262,7 @@ class World {
     int CountCandidates(int group) const { return Candidates(group).Count(); }
     /// The k-th (1..CountCandidates) of those cells, counted row by row as ForEachVacantCell
     /// visits them.
-    TargetCell KthCandidate(int group, int k) const {
-        return CellAt(Candidates(group).Kth(k));
-    }
+    TargetCell KthCandidate(int group, int k) const { return CellAt(Candidates(group).Kth(k)); }
 
   private:
     TargetCell CellAt(std::size_t index) const {

@@ -160,8 +160,8 @@ TEST_F(SortgridProgram, TheWindowTakesEveryValueARunTakes) {
     if (!common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
         GTEST_SKIP() << "this build has no window";
     const std::vector<std::string> cases[] = {
-        {"--size", "100", "--vacancies", "0.1", "--group-share", "0.3", "--neighbourhood",
-         "eight", "--like-share-of", "occupied", "--until-settled"},
+        {"--size", "100", "--vacancies", "0.1", "--group-share", "0.3", "--neighbourhood", "eight",
+         "--like-share-of", "occupied", "--until-settled"},
         {"--rounds", "7", "--minimum", "0.3", "--size", "137", "--vacancies", "0.15",
          "--group-share", "0.25"},
     };
@@ -183,30 +183,31 @@ TEST_F(SortgridProgram, TheRulesChoicesRunWithoutAWindow) {
                             {"--rounds", "3", "--form", "classic", "--move-to", "content-nearest"},
                             {"--rounds", "3", "--block-size", "7"},
                             {"--rounds", "3", "--minimum-2", "0.5", "--maximum", "0.8"},
-                            {"--rounds", "3", "--radius", "5", "--neighbourhood", "eight",
-                             "--size", "20", "--move-to", "content-nearest"},
+                            {"--rounds", "3", "--radius", "5", "--neighbourhood", "eight", "--size",
+                             "20", "--move-to", "content-nearest"},
                             {"--rounds", "3", "--groups", "5", "--group-share", "0.4",
                              "--minimum-4", "0.5", "--measures", "groups,indices,clusters"},
-                            {"--rounds", "3", "--radius", "2", "--form", "classic",
-                             "--measures", "groups,indices,clusters,settled"}});
+                            {"--rounds", "3", "--radius", "2", "--form", "classic", "--measures",
+                             "groups,indices,clusters,settled"}});
 }
 
 // The original's rules are the defaults: naming them changes nothing.
 TEST_F(SortgridProgram, TheOriginalsRulesNamedRepeatTheDefaultRun) {
-    const std::vector<std::string> plain = {"--headless", "--seed", "4", "--minimum", "0.5",
-                                            "--rounds", "40", "--lifetime"};
+    const std::vector<std::string> plain = {"--headless", "--seed",   "4",  "--minimum",
+                                            "0.5",        "--rounds", "40", "--lifetime"};
     std::vector<std::string> named = plain;
-    named.insert(named.end(), {"--resident-lifetime", "on", "--judge-target", "before-move",
-                               "--move-to", "content-random", "--visiting-order", "swaps",
-                               "--form", "original", "--block-size", "5", "--minimum-2", "-1",
-                               "--maximum", "1"});
+    named.insert(named.end(),
+                 {"--resident-lifetime", "on", "--judge-target", "before-move", "--move-to",
+                  "content-random", "--visiting-order", "swaps", "--form", "original",
+                  "--block-size", "5", "--minimum-2", "-1", "--maximum", "1"});
     EXPECT_EQ(run_(named).out, run_(plain).out);
 }
 
 // The classic form is its four rules given one by one.
 TEST_F(SortgridProgram, TheClassicFormIsItsFourRules) {
-    const std::vector<std::string> common = {"--headless", "--seed", "6", "--minimum", "0.5",
-                                             "--rounds", "30", "--move-to", "content-nearest"};
+    const std::vector<std::string> common = {"--headless", "--seed",    "6",
+                                             "--minimum",  "0.5",       "--rounds",
+                                             "30",         "--move-to", "content-nearest"};
     std::vector<std::string> form = common;
     form.insert(form.end(), {"--form", "classic"});
     std::vector<std::string> rules = common;
@@ -220,9 +221,8 @@ TEST_F(SortgridProgram, TheClassicFormIsItsFourRules) {
 // The field's measures are computed and written only when asked: the table of a run without
 // --measures is the table it always was, the one with them has the same columns first.
 TEST_F(SortgridProgram, TheFieldsMeasuresAreReportedOnlyWhenAsked) {
-    const std::vector<std::string> run{"--headless", "--seed",  "5",         "--rounds",
-                                       "60",         "--form",  "classic",   "--minimum",
-                                       "0.5",        "--size",  "30"};
+    const std::vector<std::string> run{"--headless", "--seed",    "5",   "--rounds", "60", "--form",
+                                       "classic",    "--minimum", "0.5", "--size",   "30"};
     const auto plainLines = Lines(StatsRows(run));
     auto asked = run;
     asked.insert(asked.end(), {"--measures", "groups,indices,clusters,settled"});
@@ -240,13 +240,18 @@ TEST_F(SortgridProgram, TheFieldsMeasuresAreReportedOnlyWhenAsked) {
 TEST_F(SortgridProgram, HelpListsTheOptions) {
     const auto result = run_({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* word : {"--headless", "--seed", "--rounds", "--minimum", "--lifetime",
-                             "--resident-lifetime", "--judge-target", "--move-to",
-                             "--visiting-order", "--form", "--block-size", "--measures",
-                             "--minimum-2", "--maximum", "--radius", "--groups",
-                             "--group-share-2", "--minimum-5",
-                             "dissimilarity", "Duncan and Duncan 1955", "isolation_1",
-                             "cluster_size", "largest_2", "settled"})
+    for (const char* word : {"--headless",       "--seed",
+                             "--rounds",         "--minimum",
+                             "--lifetime",       "--resident-lifetime",
+                             "--judge-target",   "--move-to",
+                             "--visiting-order", "--form",
+                             "--block-size",     "--measures",
+                             "--minimum-2",      "--maximum",
+                             "--radius",         "--groups",
+                             "--group-share-2",  "--minimum-5",
+                             "dissimilarity",    "Duncan and Duncan 1955",
+                             "isolation_1",      "cluster_size",
+                             "largest_2",        "settled"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 
@@ -265,40 +270,86 @@ TEST_F(SortgridProgram, ASweepRowIsTheHeadlessRunOfItsSeedAndParameters) {
 
 // The world's options in a sweep: each run's rows are its headless run's --stats rows.
 TEST_F(SortgridProgram, ASweepOverTheWorldsOptionsRepeatsItsHeadlessRuns) {
-    const auto sweep =
-        run_({"--sweep", "--vary", "neighbourhood=four,eight", "--vary",
-              "like-share-of=cells,occupied", "--size", "20", "--vacancies", "0.3",
-              "--group-share", "0.4", "--until-settled", "--rounds", "30", "--minimum", "0.5",
-              "--seed", "5", "--jobs", "2", "--out", "-"});
+    const auto sweep = run_({"--sweep",
+                             "--vary",
+                             "neighbourhood=four,eight",
+                             "--vary",
+                             "like-share-of=cells,occupied",
+                             "--size",
+                             "20",
+                             "--vacancies",
+                             "0.3",
+                             "--group-share",
+                             "0.4",
+                             "--until-settled",
+                             "--rounds",
+                             "30",
+                             "--minimum",
+                             "0.5",
+                             "--seed",
+                             "5",
+                             "--jobs",
+                             "2",
+                             "--out",
+                             "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     const common::testing::SweptRun swept = SweptRunOf(sweep.out, 3, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
     EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--neighbourhood", "eight",
                          "--like-share-of", "occupied", "--size", "20", "--vacancies", "0.3",
-                         "--group-share", "0.4", "--until-settled", "--rounds", "30",
-                         "--minimum", "0.5"}),
+                         "--group-share", "0.4", "--until-settled", "--rounds", "30", "--minimum",
+                         "0.5"}),
               swept.rows);
 }
 
 // The rules' choices in a sweep: each run's rows are its headless run's --stats rows (run 10:
 // any-vacant, after-move, Maximum 0.9).
 TEST_F(SortgridProgram, ASweepOverTheRulesChoicesRepeatsItsHeadlessRuns) {
-    const auto sweep = run_({"--sweep", "--vary",
+    const auto sweep = run_({"--sweep",
+                             "--vary",
                              "move-to=content-random,content-nearest,any-vacant",
-                             "--vary", "judge-target=before-move,after-move", "--visiting-order",
-                             "uniform", "--resident-lifetime", "off", "--size", "20",
-                             "--rounds", "25", "--minimum", "0.5", "--seed", "8", "--jobs", "2",
-                             "--vary", "maximum=0.9,1", "--minimum-2", "0.3", "--block-size", "4",
-                             "--radius", "2",
-                             "--out", "-"});
+                             "--vary",
+                             "judge-target=before-move,after-move",
+                             "--visiting-order",
+                             "uniform",
+                             "--resident-lifetime",
+                             "off",
+                             "--size",
+                             "20",
+                             "--rounds",
+                             "25",
+                             "--minimum",
+                             "0.5",
+                             "--seed",
+                             "8",
+                             "--jobs",
+                             "2",
+                             "--vary",
+                             "maximum=0.9,1",
+                             "--minimum-2",
+                             "0.3",
+                             "--block-size",
+                             "4",
+                             "--radius",
+                             "2",
+                             "--out",
+                             "-"});
     ASSERT_EQ(sweep.status, 0) << sweep.err;
     const common::testing::SweptRun swept = SweptRunOf(sweep.out, 10, kParameterColumns);
     ASSERT_FALSE(swept.rows.empty()) << sweep.out;
-    EXPECT_EQ(StatsRows({"--headless", "--seed", swept.seed, "--move-to", "any-vacant",
-                         "--judge-target", "after-move", "--visiting-order", "uniform",
-                         "--resident-lifetime", "off", "--size", "20", "--rounds", "25",
-                         "--minimum", "0.5", "--maximum", "0.9", "--minimum-2", "0.3",
-                         "--block-size", "4", "--radius", "2"}),
+    EXPECT_EQ(StatsRows({"--headless", "--seed",
+                         swept.seed,   "--move-to",
+                         "any-vacant", "--judge-target",
+                         "after-move", "--visiting-order",
+                         "uniform",    "--resident-lifetime",
+                         "off",        "--size",
+                         "20",         "--rounds",
+                         "25",         "--minimum",
+                         "0.5",        "--maximum",
+                         "0.9",        "--minimum-2",
+                         "0.3",        "--block-size",
+                         "4",          "--radius",
+                         "2"}),
               swept.rows);
     // The classic form in a sweep, beside the original.
     const auto forms = run_({"--sweep", "--vary", "form=original,classic", "--size", "20",
@@ -378,10 +429,9 @@ double DissimilarityOf(const std::vector<int>& groups, int side, int block) {
 // dissimilarity counted here from the last snapshot are the last row's.
 TEST_F(SortgridProgram, TheGridExportHoldsTheWorldItsMeasuresDescribe) {
     using common::testing::ReadFile;
-    const std::vector<std::string> run{"--headless", "--seed",   "3",    "--size",
-                                       "20",         "--rounds", "12",   "--form",
-                                       "classic",    "--minimum", "0.6", "--block-size",
-                                       "4",          "--grid-every", "5"};
+    const std::vector<std::string> run{
+        "--headless", "--seed",    "3",   "--size",       "20", "--rounds",     "12", "--form",
+        "classic",    "--minimum", "0.6", "--block-size", "4",  "--grid-every", "5"};
     auto csvRun = run;
     csvRun.insert(csvRun.end(), {"--grid", "g.csv", "--stats", "s.csv", "--measures",
                                  "indices,clusters,settled"});
@@ -431,14 +481,14 @@ TEST_F(SortgridProgram, TheRulesChoicesGoWithEveryOutput) {
     if (!common::testing::HasDesktopPart(PROGRAM_UNDER_TEST))
         GTEST_SKIP() << "this build makes no movies";
     const std::vector<std::string> run{
-        "--headless", "--seed",   "9",          "--size",   "20",      "--rounds",
-        "6",          "--form",   "classic",    "--move-to", "any-vacant", "--groups",
-        "4",          "--radius", "2",          "--minimum", "0.6",     "--maximum",
+        "--headless", "--seed",           "9",       "--size",    "20",         "--rounds",
+        "6",          "--form",           "classic", "--move-to", "any-vacant", "--groups",
+        "4",          "--radius",         "2",       "--minimum", "0.6",        "--maximum",
         "0.95",       "--visiting-order", "uniform"};
     auto withFiles = run;
-    withFiles.insert(withFiles.end(), {"--stats", "s.csv", "--measures", "groups,clusters",
-                                       "--picture", "p.png", "--movie", "m.gif", "--grid",
-                                       "g.npy"});
+    withFiles.insert(withFiles.end(),
+                     {"--stats", "s.csv", "--measures", "groups,clusters", "--picture", "p.png",
+                      "--movie", "m.gif", "--grid", "g.npy"});
     const auto plain = run_(run);
     const auto files = run_(withFiles);
     ASSERT_EQ(files.status, 0) << files.err;

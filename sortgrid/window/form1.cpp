@@ -4,10 +4,10 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "tables/parameter_values.h"
 #include "relocation.h"
 #include "run.h"
 #include "run_plot.h"
+#include "tables/parameter_values.h"
 #include "terrace_picture.h"
 #include "ui/map_form_looks.h"
 
@@ -33,7 +33,8 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
     BitBtn1 = AddStartButton("BitBtn1", kBitBtn1, [this] { BitBtn1Click(); });
     BitBtn2 = AddEndButton("BitBtn2", kBitBtn2);
     Speed = AddSpeedSlider(kSpeedSlider, kDefaultVisitsPerSecond);
-    PaceByRounds(kResidents, [](const Choices& c) { return static_cast<double>(c.Shape().Residents()); });
+    PaceByRounds(kResidents,
+                 [](const Choices& c) { return static_cast<double>(c.Shape().Residents()); });
     Plot = AddMapPlot(kPlotPane, RunPlotSetup(), kMeasures.Header());
     KeepProvenanceOf("sortgrid", [this] { return common::ParameterValues(kParameters, Chosen()); });
     SizeGroup = AddChoiceGroup("SizeGroup", kSizeGroup, kSize, 3, Controls());
@@ -85,8 +86,9 @@ QString TForm1::CellText(int row, int column) const {
     if (n == 0) return cell + QStringLiteral("vacant");
     const Resident& resident = world.Residents()[n];
     const double minimum = Chosen().minimum;
-    return cell + QStringLiteral("resident %1 of group %2; like share %3, %4 at minimum %5; "
-                                 "lifetime %6 visits left")
+    return cell + QStringLiteral(
+                      "resident %1 of group %2; like share %3, %4 at minimum %5; "
+                      "lifetime %6 visits left")
                       .arg(n)
                       .arg(resident.group)
                       .arg(NeighbourShare(world, row, column, resident.group), 0, 'g', 3)

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/random_source.h"
 #include "map_drawing.h"
 #include "measures.h"
-#include "core/random_source.h"
 #include "run_view.h"
 #include "ui/map_form.h"
 #include "world.h"

@@ -138,13 +138,13 @@ TEST_P(Entry, ARunWithoutASeedNamesItsSeedAndTheSeedRepeatsIt) {
 // whatever was to be written.
 TEST_P(Entry, StandardOutputThatCannotBeWrittenIsOneLineAndStatusOne) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
-                                                 {"--version"},
-                                                 {"--sweep", "--help"},
-                                                 {"--summarize", "--help"},
-                                                 {"--sweep", "--seed", "1", "--dry-run", "--out",
-                                                  "s.csv"},
-                                                 {"--headless", "--seed", "1"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"},
+          {"--version"},
+          {"--sweep", "--help"},
+          {"--summarize", "--help"},
+          {"--sweep", "--seed", "1", "--dry-run", "--out", "s.csv"},
+          {"--headless", "--seed", "1"}}) {
         auto invocation = run_.For(args);
         invocation.outputFile = "/dev/full";
         const Outcome outcome = common::testing::RunProgram(invocation);

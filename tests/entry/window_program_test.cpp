@@ -85,10 +85,14 @@ TEST(WindowProgram, WithoutItsPartsBesideItTheProgramRefusesInOneLineAndRunsAsEv
         const std::string window = std::string(program.name) + "-window";
         const std::string vary = std::string(program.rounds) + "=1,2";
         const MissingCase cases[] = {
-            {"window", {"--seed", "3"}, false,
+            {"window",
+             {"--seed", "3"},
+             false,
              "this build has no window: no window program: " + window +
                  " is neither beside the program nor in '"},
-            {"jpeg picture", {"--picture", "p.jpg", "--stats", "s.csv"}, true,
+            {"jpeg picture",
+             {"--picture", "p.jpg", "--stats", "s.csv"},
+             true,
              "--picture 'p.jpg': a .jpg picture needs the Qt module (.png needs none): no Qt "
              "module: populace-qt.so is neither beside the program nor in '"},
             {"sweep plot",
@@ -106,8 +110,7 @@ TEST(WindowProgram, WithoutItsPartsBesideItTheProgramRefusesInOneLineAndRunsAsEv
             EXPECT_EQ(refused.out, "") << "nothing ran";
             const auto lines = Lines(refused.err);
             ASSERT_EQ(lines.size(), 1u) << refused.err;
-            EXPECT_EQ(lines[0].rfind(std::string(program.name) + ": " + c.says, 0), 0u)
-                << lines[0];
+            EXPECT_EQ(lines[0].rfind(std::string(program.name) + ": " + c.says, 0), 0u) << lines[0];
             EXPECT_TRUE(run.Folder().Entries().empty()) << "no file of the refused run";
         }
         {
@@ -148,8 +151,8 @@ TEST(WindowProgram, TheWindowsProgramNeedsNoModuleForQtsPicturesAndPlots) {
         ASSERT_EQ(pictured.status, 0) << pictured.err;
         EXPECT_EQ(common::testing::ReadFile(run.Folder() / "p.jpg").substr(0, 3), "\xff\xd8\xff");
         const std::string vary = std::string(program.rounds) + "=1,2";
-        const Outcome plotted = run({"--sweep", "--vary", vary, "--seed", "1", "--out",
-                                     "sweep.csv", "--plot", "p.png"});
+        const Outcome plotted = run(
+            {"--sweep", "--vary", vary, "--seed", "1", "--out", "sweep.csv", "--plot", "p.png"});
         ASSERT_EQ(plotted.status, 0) << plotted.err;
         EXPECT_EQ(common::testing::ReadFile(run.Folder() / "p.png").substr(0, 4), "\x89PNG");
     }

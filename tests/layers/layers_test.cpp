@@ -155,8 +155,8 @@ TEST(Layers, TheLayerTableHasNoLoop) {
             ASSERT_TRUE(kCommonLayers.count(lower) != 0) << lower;
             EXPECT_EQ(kCommonLayers.at(lower).count(layer), 0u) << layer << " and " << lower;
             for (const auto& lowest : kCommonLayers.at(lower))
-                EXPECT_EQ(below.count(lowest), 1u) << layer << " uses " << lower << ", not "
-                                                   << lowest;
+                EXPECT_EQ(below.count(lowest), 1u)
+                    << layer << " uses " << lower << ", not " << lowest;
         }
 }
 

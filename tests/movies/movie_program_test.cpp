@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "io/record.h"
 #include "movie/movie_encoder.h"
 #include "movie/testing/movie_reader.h"
-#include "io/record.h"
 #include "testing/subprocess.h"
 
 namespace {

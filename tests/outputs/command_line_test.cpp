@@ -40,10 +40,11 @@ const Program kPrograms[] = {
     {"sortgrid",
      SORTGRID_PROGRAM,
      {"--rounds", "2", "--size", "10"},
-     {"rounds", "minimum", "lifetime", "size", "vacancies", "group_share", "neighbourhood",
-      "like_share_of", "until_settled", "resident_lifetime", "judge_target", "move_to",
-      "visiting_order", "form", "minimum_2", "maximum", "radius", "groups", "group_share_2",
-      "group_share_3", "group_share_4", "minimum_3", "minimum_4", "minimum_5", "block_size"},
+     {"rounds",        "minimum",       "lifetime",       "size",          "vacancies",
+      "group_share",   "neighbourhood", "like_share_of",  "until_settled", "resident_lifetime",
+      "judge_target",  "move_to",       "visiting_order", "form",          "minimum_2",
+      "maximum",       "radius",        "groups",         "group_share_2", "group_share_3",
+      "group_share_4", "minimum_3",     "minimum_4",      "minimum_5",     "block_size"},
      "like_share_of",
      "like-share-of",
      "cells,occupied"},
@@ -75,11 +76,10 @@ TEST_P(CommandLines, SweepColumnsTakeEitherSpellingOfTheirName) {
     const Program& program = GetParam();
     std::string expected = "run,replicate,seed";
     for (const auto& column : program.columns) expected += "," + column;
-    for (const auto& [name, file] : {std::pair{program.varyColumn, "a.csv"},
-                                     std::pair{program.varyOption, "b.csv"}}) {
-        const auto result =
-            run_(With({"--sweep", "--vary", name + "=" + program.values, "--seed", "3", "--out",
-                       file}));
+    for (const auto& [name, file] :
+         {std::pair{program.varyColumn, "a.csv"}, std::pair{program.varyOption, "b.csv"}}) {
+        const auto result = run_(
+            With({"--sweep", "--vary", name + "=" + program.values, "--seed", "3", "--out", file}));
         ASSERT_EQ(result.status, 0) << name << ": " << result.err;
     }
     const std::string sweep = ReadFile(run_.Folder() / "a.csv");
@@ -148,15 +148,18 @@ TEST_P(CommandLines, PictureIsWrittenInTheFormatItsExtensionNames) {
     const struct {
         const char* file;
         std::string magic;
-    } kFormats[] = {{"p.png", "\x89PNG"}, {"p.BMP", "BM"}, {"p.jpg", "\xff\xd8\xff"},
-                    {"p.ppm", "P6"}, {"p", "\x89PNG"}};
+    } kFormats[] = {{"p.png", "\x89PNG"},
+                    {"p.BMP", "BM"},
+                    {"p.jpg", "\xff\xd8\xff"},
+                    {"p.ppm", "P6"},
+                    {"p", "\x89PNG"}};
     for (const auto& format : kFormats) {
-        if (!format.magic.starts_with("\x89PNG") && !common::testing::HasDesktopPart(GetParam().path))
+        if (!format.magic.starts_with("\x89PNG") &&
+            !common::testing::HasDesktopPart(GetParam().path))
             continue;  // no Qt module in this build: only PNG
         const auto result = run_(With({"--headless", "--seed", "2", "--picture", format.file}));
         ASSERT_EQ(result.status, 0) << format.file << ": " << result.err;
-        EXPECT_TRUE(ReadFile(run_.Folder() / format.file).starts_with(format.magic))
-            << format.file;
+        EXPECT_TRUE(ReadFile(run_.Folder() / format.file).starts_with(format.magic)) << format.file;
     }
 }
 
@@ -169,7 +172,8 @@ TEST_P(CommandLines, HelpStatesEveryParametersDefaultAlike) {
         // The option's entry: from its name to the next option's (a long name wraps its help).
         const std::size_t start = result.out.find("\n  " + option + " ");
         ASSERT_NE(start, std::string::npos) << option << " in\n" << result.out;
-        const std::string entry = result.out.substr(start, result.out.find("\n  --", start + 1) - start);
+        const std::string entry =
+            result.out.substr(start, result.out.find("\n  --", start + 1) - start);
         EXPECT_NE(entry.find("; default "), std::string::npos) << entry;
         EXPECT_EQ(entry.find("(default"), std::string::npos) << entry;
     }
@@ -210,14 +214,15 @@ TEST_P(CommandLines, EveryAndFinalAreReadAlikeByTheRunAndTheSweep) {
              {std::vector<std::string>{"--headless", "--seed", "1", "--stats", "s.csv"},
               std::vector<std::string>{"--sweep", "--seed", "1", "--out", "s.csv"},
               std::vector<std::string>{"--sweep", "--seed", "1", "--out", "s.csv", "--dry-run"}}) {
-            const std::string form = args.front() + (args.back() == "--dry-run" ? " --dry-run" : "");
+            const std::string form =
+                args.front() + (args.back() == "--dry-run" ? " --dry-run" : "");
             args = With(args);  // the bad options last: a lone --every ends the line
             args.insert(args.end(), bad.args.begin(), bad.args.end());
             const auto result = run_(args);
             EXPECT_EQ(result.status, 2) << form << " " << typed << "\n" << result.err;
             ASSERT_EQ(Lines(result.err).size(), 1u) << form << " " << typed << "\n" << result.err;
-            EXPECT_NE(result.err.find(bad.says), std::string::npos)
-                << form << " " << typed << "\n" << result.err;
+            EXPECT_NE(result.err.find(bad.says), std::string::npos) << form << " " << typed << "\n"
+                                                                    << result.err;
             said.push_back(withoutHelp(Lines(result.err).front()));
         }
         EXPECT_EQ(said[0], said[1]) << typed;
@@ -261,15 +266,17 @@ TEST_P(CommandLines, EveryOutputOfTheTableLeavesItsRecord) {
     const struct {
         const char* option;
         const char* file;
-    } kFiles[] = {{"stats", "out.csv"},      {"picture", "out.png"}, {"trajectory", "out.txt"},
-                  {"movie", "out.gif"},      {"grid", "out.grid.csv"}};
+    } kFiles[] = {{"stats", "out.csv"},
+                  {"picture", "out.png"},
+                  {"trajectory", "out.txt"},
+                  {"movie", "out.gif"},
+                  {"grid", "out.grid.csv"}};
     for (const auto& output : common::cli::kRunOutputs) {
         if (output.file.empty() ||
             std::find(offered.begin(), offered.end(), output.name) == offered.end())
             continue;
-        const auto* named = std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) {
-            return output.name == f.option;
-        });
+        const auto* named = std::find_if(std::begin(kFiles), std::end(kFiles),
+                                         [&](const auto& f) { return output.name == f.option; });
         ASSERT_NE(named, std::end(kFiles)) << "give the test a file name for --" << output.name;
         const std::string option = "--" + std::string(output.name);
         const auto result = run_(With({"--headless", "--seed", "5", option, named->file}));

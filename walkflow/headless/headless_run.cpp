@@ -6,11 +6,11 @@
 
 #include "cli/command_line.h"
 #include "headless_view.h"
-#include "movie/run_movie.h"
 #include "io/record.h"
+#include "movie/run_movie.h"
 #include "recorded_run.h"
-#include "run/row_thinning.h"
 #include "run.h"
+#include "run/row_thinning.h"
 #include "run_records.h"
 #include "run_state.h"
 #include "trajectory.h"
@@ -48,8 +48,7 @@ int RunHeadless(const HeadlessOptions& options, common::RandomSource& random, st
     if (!outputs.Open(err)) return common::CommandLine::kUsageError;
     std::optional<common::RunMovie> movie;
     if (!options.movie.path.empty()) {
-        movie.emplace("walkflow", options.movie, "step",
-                      options.movie.captionParameters);
+        movie.emplace("walkflow", options.movie, "step", options.movie.captionParameters);
         if (!movie->Open(err)) return common::CommandLine::kUsageError;
     }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "choices.h"
-#include "corridor_view.h"
 #include "cli/command_line.h"
-#include "run/run_outputs.h"
 #include "core/random_source.h"
+#include "corridor_view.h"
+#include "run/run_outputs.h"
 
 namespace walkflow {
 
@@ -18,7 +18,6 @@ struct HeadlessOptions : common::RunOptions<Choices> {
     /// Where to write the trajectory CSV; empty for none.
     std::string trajectoryPath;
 };
-
 
 /// Registers the run's files besides its log: --trajectory, --stats and --picture. (Its
 /// parameters come from the parameter table, kParameters.)

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "measures.h"
 #include "core/random_source.h"
+#include "measures.h"
 #include "run.h"
 
 namespace walkflow {

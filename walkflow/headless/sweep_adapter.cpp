@@ -8,9 +8,9 @@
 namespace walkflow {
 
 std::unique_ptr<common::experiment::Adapter> MakeSweepAdapter() {
-    return std::make_unique<common::TableAdapter<Choices>>("walkflow", kParameters,
-                                                           [] { return kMeasures.Columns(); }, AppendRunMeasures,
-                                                           kSteps.option);
+    return std::make_unique<common::TableAdapter<Choices>>(
+        "walkflow", kParameters, [] { return kMeasures.Columns(); }, AppendRunMeasures,
+        kSteps.option);
 }
 
 }  // namespace walkflow

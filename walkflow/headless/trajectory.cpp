@@ -3,8 +3,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <string>
 #include <ostream>
+#include <string>
 
 namespace walkflow {
 namespace {
@@ -61,10 +61,9 @@ void FieldTrajectoryWriter::WriteStep(const RunState& run, const World& world) {
         out_ << "#description: walkflow, two crowds walking towards each other through a "
                 "corridor; crowd 1 walks towards larger y, crowd 2 towards smaller y\n"
              << "#framerate: " << number(1.0 / run.chosen.secondsPerStep) << "\n"
-             << "#unit: x/m y/m z/m (positions in m, " << number(perMetre)
-             << " pixels a metre)\n"
-             << "#geometry: walls at x = " << number(world.sides.left / perMetre) << " and x = "
-             << number(world.sides.right / perMetre) << "\n"
+             << "#unit: x/m y/m z/m (positions in m, " << number(perMetre) << " pixels a metre)\n"
+             << "#geometry: walls at x = " << number(world.sides.left / perMetre)
+             << " and x = " << number(world.sides.right / perMetre) << "\n"
              << "#ID: the walker, (crowd - 1) x " << world.crowdSize << " + walker, + "
              << 2 * world.crowdSize << " for each earlier entry\n"
              << "#FR: the step\n"

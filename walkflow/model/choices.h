@@ -72,14 +72,14 @@ inline constexpr common::SwitchParameter<Choices> kPause{
     .caption = "pause",
     .optionTicks = false};
 
-
 // The field's options: the window offers none of them yet.
 inline constexpr common::ItemParameter<Choices, WallForm, 2> kWalls{
     .option = "walls",
     .column = "walls",
     .help = "drawn: the walls are a picture only; solid: no walker steps through them",
     .field = &Choices::walls,
-    .window = {"Walls", {{{"Drawn", "drawn", WallForm::Drawn}, {"Solid", "solid", WallForm::Solid}}}},
+    .window = {"Walls",
+               {{{"Drawn", "drawn", WallForm::Drawn}, {"Solid", "solid", WallForm::Solid}}}},
     .inWindow = false};
 /// Narrower corridors keep their start areas 10 pixels inside the walls; a crowd that does not
 /// fit them by drawing takes a lattice that reaches as far back as it needs.
@@ -93,9 +93,10 @@ inline constexpr common::NumberParameter<Choices, int, 0> kCorridorWidth{
 inline constexpr common::NumberParameter<Choices, double, 0> kInflow{
     .option = "inflow",
     .column = "inflow",
-    .help = "Walkers a second entering each start edge while there is room (the open inflow "
-            "form: the corridor starts empty, walkers leave for good past the far end); 0 keeps "
-            "--crowd-form",
+    .help =
+        "Walkers a second entering each start edge while there is room (the open inflow "
+        "form: the corridor starts empty, walkers leave for good past the far end); 0 keeps "
+        "--crowd-form",
     .field = &Choices::inflow,
     .window = {"Inflow", {}},
     .range = {0.0, 1000.0}};
@@ -123,16 +124,18 @@ inline constexpr common::NumberParameter<Choices, double, 0> kAreaAt{
 inline constexpr common::NumberParameter<Choices, double, 0> kAreaLength{
     .option = "area-length",
     .column = "area_length",
-    .help = "The measurement area's length along the corridor in pixels (the part inside the "
-            "corridor counts)",
+    .help =
+        "The measurement area's length along the corridor in pixels (the part inside the "
+        "corridor counts)",
     .field = &Choices::areaLength,
     .window = {"Area Length", {}},
     .range = {1.0, 400.0}};
 inline constexpr common::NumberParameter<Choices, double, 0> kLaneLength{
     .option = "lane-length",
     .column = "lane_length",
-    .help = "The length along the corridor of a walker's neighbourhood in the lane measure, in "
-            "pixels",
+    .help =
+        "The length along the corridor of a walker's neighbourhood in the lane measure, in "
+        "pixels",
     .field = &Choices::laneLength,
     .window = {"Lane Length", {}},
     .range = {1.0, 400.0}};

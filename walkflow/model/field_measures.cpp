@@ -132,8 +132,8 @@ bool Covers(const std::vector<Span>& spans, double left, double right, std::vect
 bool Within(const Polygon& polygon, const MeasurementArea& area) {
     bool within = true;
     for (const Position& corner : polygon) {
-        within = within && corner.y > area.top && corner.y < area.bottom &&
-                 corner.x >= area.left && corner.x <= area.right;
+        within = within && corner.y > area.top && corner.y < area.bottom && corner.x >= area.left &&
+                 corner.x <= area.right;
     }
     return within;
 }
@@ -269,7 +269,9 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
     const int* const start = work.start.data();
     const Position s{xs[self], ys[self]};
     Polygon& polygon = work.polygon;
-    polygon.assign({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
+    polygon.assign({{box.left, box.top},
+                    {box.right, box.top},
+                    {box.right, box.bottom},
                     {box.left, box.bottom}});
     double reach = FarthestSquared(polygon, s);
     const bool in = area.Holds(s);
@@ -288,8 +290,7 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
     const auto cut = [&]() { return polygon.empty() || wholly; };
     // The sites of buckets first..last of a row (they hold them one after the other).
     const auto cutBy = [&](int first, int last) {
-        for (int other = start[first]; other < start[last + 1] && !cut(); ++other)
-            cutByOne(other);
+        for (int other = start[first]; other < start[last + 1] && !cut(); ++other) cutByOne(other);
     };
     // The sites of two stretches of buckets by turns, one of each.
     const auto cutByTurns = [&](int first, int last, int otherFirst, int otherLast) {
@@ -339,8 +340,7 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
             // an edge of the grid, at least as far away as that side.
             const double covered =
                 std::min(
-                    {read.columnLow == 0 ? kNone
-                                         : s.x - (buckets.left + read.columnLow * kBucket),
+                    {read.columnLow == 0 ? kNone : s.x - (buckets.left + read.columnLow * kBucket),
                      read.columnHigh == buckets.columns - 1
                          ? kNone
                          : buckets.left + (read.columnHigh + 1) * kBucket - s.x,
@@ -349,8 +349,7 @@ Found CellOf(int self, const Buckets& buckets, const MeasurementArea& box,
                          : s.y - (buckets.top + (buckets.rowFirst + read.rowLow) * kBucket),
                      read.rowHigh == buckets.rows - 1
                          ? kNone
-                         : buckets.top + (buckets.rowFirst + read.rowHigh + 1) * kBucket -
-                               s.y}) -
+                         : buckets.top + (buckets.rowFirst + read.rowHigh + 1) * kBucket - s.y}) -
                 2 * kGridSlack;
             if (covered == kNone || (covered > 0 && 4 * reach <= covered * covered))
                 return Found::kCell;
@@ -431,11 +430,9 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
     buckets.left = sides.left;
     buckets.top = area.top;
     buckets.columns = std::max(1, static_cast<int>(std::ceil(sides.Width() / kBucket)));
-    buckets.rowFirst =
-        static_cast<int>(std::floor((gridTop / kSiteGrid - area.top) / kBucket));
-    buckets.rows =
-        static_cast<int>(std::floor((gridBottom / kSiteGrid - area.top) / kBucket)) -
-        buckets.rowFirst + 1;
+    buckets.rowFirst = static_cast<int>(std::floor((gridTop / kSiteGrid - area.top) / kBucket));
+    buckets.rows = static_cast<int>(std::floor((gridBottom / kSiteGrid - area.top) / kBucket)) -
+                   buckets.rowFirst + 1;
     const auto bucketCount = static_cast<std::size_t>(buckets.rows * buckets.columns);
     work.start.assign(bucketCount + 1, 0);
     for (std::size_t i = 0; i < walking; ++i) {
@@ -482,7 +479,8 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
                 const auto i = static_cast<std::size_t>(k);
                 bool seen = false;
                 for (std::size_t j = first; j < kept; ++j)
-                    seen = seen || (work.gridX[j] == work.gridX[i] && work.gridY[j] == work.gridY[i]);
+                    seen =
+                        seen || (work.gridX[j] == work.gridX[i] && work.gridY[j] == work.gridY[i]);
                 if (seen) continue;
                 work.x[kept] = work.x[i];
                 work.y[kept] = work.y[i];
@@ -575,9 +573,9 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
                 work.ends[end].push_back(span);
                 endNew[end] = true;
                 const double dy = y - s.y;
-                endReach[end] = std::max(
-                    {endReach[end], (span.low - s.x) * (span.low - s.x) + dy * dy,
-                     (span.high - s.x) * (span.high - s.x) + dy * dy});
+                endReach[end] =
+                    std::max({endReach[end], (span.low - s.x) * (span.low - s.x) + dy * dy,
+                              (span.high - s.x) * (span.high - s.x) + dy * dy});
             }
         }
         const double cellArea = AreaOf(polygon);
@@ -585,7 +583,8 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         // A cell wholly in the area: cut to it, it would stay as it is.
         if (minX >= area.left && maxX <= area.right && minY >= area.top && maxY <= area.bottom) {
             if (!fullWidth) partReach = std::max(partReach, FarthestSquared(polygon, s));
-            work.cells.push_back({PlaceOf(work.gridX[site], work.gridY[site]), cellArea / cellArea});
+            work.cells.push_back(
+                {PlaceOf(work.gridX[site], work.gridY[site]), cellArea / cellArea});
             return;
         }
         work.part = polygon;
@@ -644,15 +643,14 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
         }
         if (more) continue;
         if (before >= 0 &&
-            mayReach(area.top - (buckets.top + (buckets.rowFirst + before + 1) * kBucket) -
-                         kGridSlack,
-                     0)) {
+            mayReach(
+                area.top - (buckets.top + (buckets.rowFirst + before + 1) * kBucket) - kGridSlack,
+                0)) {
             considerRow(before--);
             more = true;
         }
         if (after < buckets.rows &&
-            mayReach(buckets.top + (buckets.rowFirst + after) * kBucket - area.bottom -
-                         kGridSlack,
+            mayReach(buckets.top + (buckets.rowFirst + after) * kBucket - area.bottom - kGridSlack,
                      1)) {
             considerRow(after++);
             more = true;
@@ -661,9 +659,7 @@ std::optional<double> VoronoiDensity(std::span<const FieldWalker> walkers,
 
     // Summed in the sites' order on the grid.
     std::sort(work.cells.begin(), work.cells.end(),
-              [](const CellPersons& a, const CellPersons& b) {
-                  return a.place < b.place;
-              });
+              [](const CellPersons& a, const CellPersons& b) { return a.place < b.place; });
     double persons = 0.0;
     for (const CellPersons& cell : work.cells) persons += cell.persons;
     const double squareMetres =
@@ -737,10 +733,9 @@ std::optional<double> LaneIndex(std::span<const FieldWalker> walkers, const Meas
         // Shuffled labels: own ~ hypergeometric, n drawn from the all - 1 others, of which
         // ofCrowd - 1 share the walker's crowd. E[(2 own / n - 1)^2] = (2p - 1)^2 + 4 Var / n^2.
         const int others = all - 1;
-        const double p = static_cast<double>(ofCrowd[static_cast<std::size_t>(self.crowd)] - 1) /
-                         others;
-        const double variance =
-            others > 1 ? n * p * (1 - p) * (others - n) / (others - 1) : 0.0;
+        const double p =
+            static_cast<double>(ofCrowd[static_cast<std::size_t>(self.crowd)] - 1) / others;
+        const double variance = others > 1 ? n * p * (1 - p) * (others - n) / (others - 1) : 0.0;
         expected += (2 * p - 1) * (2 * p - 1) + 4 * variance / (static_cast<double>(n) * n);
         ++counted;
     }

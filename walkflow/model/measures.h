@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "field_measures.h"
-#include "tables/measure_table.h"
 #include "run_state.h"
+#include "tables/measure_table.h"
 #include "world.h"
 
 namespace walkflow {
@@ -126,8 +126,7 @@ inline constexpr common::MeasureTable<StepMeasures, 12> kMeasures{
          "random, 1 in clean lanes (neighbours within 4 pixels across and --lane-length along)",
          common::MeasureKind::kIndex, common::PlotScale::kNone, &StepMeasures::laneIndex,
          kFieldGroup},
-        {"lanes",
-         "the lanes across the measurement area: runs of 8-pixel strips held by one crowd",
+        {"lanes", "the lanes across the measurement area: runs of 8-pixel strips held by one crowd",
          common::MeasureKind::kCount, common::PlotScale::kNone, &StepMeasures::lanes, kFieldGroup},
     }}};
 

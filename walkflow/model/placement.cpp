@@ -62,8 +62,8 @@ void LatticePlaces(World& world, common::RandomSource& random, RunView& view, in
     // edge) and as many more rows as keep kLatticePlaces places or more; crowd 1's extra rows
     // reach up, away from the corridor, crowd 2's down.
     const StartSpan span = StartSpanOf(world);
-    const int columns = std::min(
-        kLatticeColumns, static_cast<int>((span.width - 2 * 4.0) / kStartSpacing) + 1);
+    const int columns =
+        std::min(kLatticeColumns, static_cast<int>((span.width - 2 * 4.0) / kStartSpacing) + 1);
     const int rows = (kLatticePlaces + columns - 1) / columns;
     const int places = rows * columns;
     std::array<std::int16_t, 2 * kLatticePlaces> free{};
@@ -74,7 +74,8 @@ void LatticePlaces(World& world, common::RandomSource& random, RunView& view, in
         if (walker >= firstShown) view.ShowPlacement(walker);
         // A partial shuffle: places 0..walker - 2 of `free` are taken.
         const auto taken = static_cast<std::uint32_t>(walker - 1);
-        const std::uint32_t pick = taken + random.Random(static_cast<std::uint32_t>(places) - taken);
+        const std::uint32_t pick =
+            taken + random.Random(static_cast<std::uint32_t>(places) - taken);
         std::swap(free[taken], free[pick]);
         const int place = free[taken];
         const int row = place / columns;

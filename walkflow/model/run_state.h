@@ -6,8 +6,8 @@
 #include <span>
 
 #include "choices.h"
-#include "near_index.h"
 #include "core/one_based.h"
+#include "near_index.h"
 #include "packed_positions.h"
 #include "world.h"
 

@@ -16,7 +16,8 @@ double RoundHalfToEven(double value) {
     // Without branches: the fractions are as good as random from call to call.
     const bool up = (part > 0.5) | ((part == 0.5) & odd);
     const bool down = (part < -0.5) | ((part == -0.5) & odd);
-    const std::int64_t nearest = whole + static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
+    const std::int64_t nearest =
+        whole + static_cast<std::int64_t>(up) - static_cast<std::int64_t>(down);
     // A zero keeps the sign of the value, as the library's rounding gives it.
     return std::copysign(static_cast<double>(nearest), value);
 }
@@ -62,8 +63,8 @@ void CorridorView::DrawWalls() {
     const int height = canvas_.Height();
     // At the default width the walls stand kWallInset inside the view's sides; another width
     // puts them at the corridor's sides, rounded. Solid walls run the whole length.
-    const bool byDefault = world_.sides.left == kWallInset &&
-                           world_.sides.right == kViewWidth - kWallInset;
+    const bool byDefault =
+        world_.sides.left == kWallInset && world_.sides.right == kViewWidth - kWallInset;
     const int left = byDefault ? kWallInset : static_cast<int>(std::lround(world_.sides.left));
     const int right =
         byDefault ? width - kWallInset : static_cast<int>(std::lround(world_.sides.right));

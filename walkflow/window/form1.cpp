@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "tables/parameter_values.h"
 #include "run.h"
 #include "run_plot.h"
+#include "tables/parameter_values.h"
 
 namespace walkflow {
 
@@ -60,7 +60,8 @@ TForm1::TForm1(common::RandomSource& random, const Choices& choices)
 }
 
 void TForm1::AddCorridorViewer() {
-    auto* viewer = new common::ui::MapViewer(QStringLiteral("Crowd Behavior Simulation: the corridor"), this);
+    auto* viewer =
+        new common::ui::MapViewer(QStringLiteral("Crowd Behavior Simulation: the corridor"), this);
     viewer->SetPicture(
         [this](int zoom) {
             const QImage image = PaintBox1->Image();
@@ -96,8 +97,9 @@ QString TForm1::WalkerText(int x, int y) const {
     }
     if (bestCrowd == 0) return {};
     const Position& at = world_.walkerTable[bestCrowd][bestWalker];
-    const double moved = lastStep_.empty() ? 0.0 : lastStep_[static_cast<std::size_t>(bestCrowd - 1)]
-                                                            [static_cast<std::size_t>(bestWalker)];
+    const double moved = lastStep_.empty() ? 0.0
+                                           : lastStep_[static_cast<std::size_t>(bestCrowd - 1)]
+                                                      [static_cast<std::size_t>(bestWalker)];
     return QStringLiteral("Walker %1 of crowd %2 at (%3, %4); speed %5 pixels a step")
         .arg(bestWalker)
         .arg(bestCrowd)
@@ -169,14 +171,14 @@ void TForm1::KeepSpeeds(const World& world) {
         lastStep_.assign(kCrowds, std::vector<double>(walkers, 0.0));
         for (int crowd = 1; crowd <= kCrowds; ++crowd)
             for (int walker = 1; walker <= world.crowdSize; ++walker)
-                lastPositions_[static_cast<std::size_t>(crowd - 1)][static_cast<std::size_t>(walker)] =
-                    world.walkerTable[crowd][walker];
+                lastPositions_[static_cast<std::size_t>(crowd - 1)]
+                              [static_cast<std::size_t>(walker)] = world.walkerTable[crowd][walker];
         return;
     }
     for (int crowd = 1; crowd <= kCrowds; ++crowd) {
         for (int walker = 1; walker <= world.crowdSize; ++walker) {
-            Position& last =
-                lastPositions_[static_cast<std::size_t>(crowd - 1)][static_cast<std::size_t>(walker)];
+            Position& last = lastPositions_[static_cast<std::size_t>(crowd - 1)]
+                                           [static_cast<std::size_t>(walker)];
             const Position& now = world.walkerTable[crowd][walker];
             lastStep_[static_cast<std::size_t>(crowd - 1)][static_cast<std::size_t>(walker)] =
                 std::hypot(now.x - last.x, now.y - last.y);

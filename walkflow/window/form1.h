@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "choices.h"
+#include "core/random_source.h"
 #include "corridor_view.h"
 #include "measures.h"
-#include "core/random_source.h"
 #include "run_view.h"
 #include "ui/simulation_form.h"
 #include "world.h"

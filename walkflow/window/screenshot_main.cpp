@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "form1.h"
 #include "core/random_source.h"
+#include "form1.h"
 #include "ui/screenshot.h"
 
 int main(int argc, char** argv) {

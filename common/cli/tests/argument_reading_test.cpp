@@ -64,8 +64,7 @@ std::vector<std::string> Readers() {
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
                 const bool reads = (!HandsOver(path) && std::regex_search(line, arguments)) ||
-                                   std::regex_search(line, copy) ||
-                                   std::regex_search(line, scan);
+                                   std::regex_search(line, copy) || std::regex_search(line, scan);
                 if (reads) found.push_back(path + ":" + std::to_string(number) + ": " + line);
             }
         }

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--rounds", "--headless"}, "'--headless' is not allowed"},
                     BadInput{{"--seed", "abc"}, "whole number from 0 to 18446744073709551615"},
                     BadInput{{"--seed", "-4"}, "whole number from 0 to 18446744073709551615"},
-                    BadInput{{"--seed", "99999999999999999999999"}, "whole number from 0 to 18446744073709551615"},
+                    BadInput{{"--seed", "99999999999999999999999"},
+                             "whole number from 0 to 18446744073709551615"},
                     BadInput{{"--seed"}, "--seed needs a value: --seed N"},
                     // A switch given a value is neither read as true nor as false.
                     BadInput{{"--mutation=maybe"}, "--mutation is a switch"},

@@ -37,7 +37,8 @@ std::vector<std::string> Normalised(const std::vector<std::string>& args) {
     std::vector<std::string> axes;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool takesNext = !args[i].starts_with("--") || args[i].find('=') != std::string::npos ||
+        const bool takesNext = !args[i].starts_with("--") ||
+                                       args[i].find('=') != std::string::npos ||
                                        args[i] == "--final"
                                    ? false
                                    : i + 1 < args.size();
@@ -51,13 +52,18 @@ std::vector<std::string> Normalised(const std::vector<std::string>& args) {
 }
 
 TEST_F(ExperimentFileTest, ASweepsOptionsComeBackFromTheirFile) {
-    const std::vector<std::string> args = {
-        "--vary",        "pmutation=0.05:0.4:0.05", "--vary",      "dimsize=2,4",
-        "--rounds=200",  "--punishment=on",         "--beta=0.25", "--initial-dist=0.5",
-        "--replicates",  "5",                       "--seed",      "18446744073709551615",
-        "--every",       "10",                      "--measures",  "domains,clusters",
-        "--out",         "sweep \"1\".csv",         "--summary",   "summary.csv",
-        "--plot",        "sweep.png",               "--plot-measure", "top_share"};
+    const std::vector<std::string> args = {"--vary",         "pmutation=0.05:0.4:0.05",
+                                           "--vary",         "dimsize=2,4",
+                                           "--rounds=200",   "--punishment=on",
+                                           "--beta=0.25",    "--initial-dist=0.5",
+                                           "--replicates",   "5",
+                                           "--seed",         "18446744073709551615",
+                                           "--every",        "10",
+                                           "--measures",     "domains,clusters",
+                                           "--out",          "sweep \"1\".csv",
+                                           "--summary",      "summary.csv",
+                                           "--plot",         "sweep.png",
+                                           "--plot-measure", "top_share"};
     const std::string text = ExperimentFileText("normgrid", args, "a study");
     EXPECT_TRUE(text.starts_with("# a study\nprogram = \"normgrid\"\n")) << text;
     std::string error;
@@ -84,10 +90,10 @@ size = "50"
 )"),
                                          "sortgrid", error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->arguments,
-              (std::vector<std::string>{"--seed", "3", "--final", "--vary",
-                                        "minimum=0.25,0.5,1", "--vary", "lifetime=on,off",
-                                        "--initial-dist=0.1", "--size=50"}));
+    EXPECT_EQ(
+        read->arguments,
+        (std::vector<std::string>{"--seed", "3", "--final", "--vary", "minimum=0.25,0.5,1",
+                                  "--vary", "lifetime=on,off", "--initial-dist=0.1", "--size=50"}));
 }
 
 TEST_F(ExperimentFileTest, AFileNoSweepTakesIsRefusedInOneLineNamingIt) {

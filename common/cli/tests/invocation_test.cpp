@@ -57,8 +57,8 @@ TEST(Invocation, TheCaptionNamesTheParametersAndNoOutput) {
         const auto& output = common::cli::kRunOutputs[i];
         if (output.file.empty()) continue;
         line.AddOutputFile(output, paths[i]);
-        command.insert(command.end(), {"--" + std::string(output.name),
-                                       "path-of-" + std::string(output.name)});
+        command.insert(command.end(),
+                       {"--" + std::string(output.name), "path-of-" + std::string(output.name)});
     }
     command.insert(command.end(), {"--punishment", "--seed=3"});
     Invocation invocation = common::cli::ReadInvocation(command);

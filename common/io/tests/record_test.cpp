@@ -46,11 +46,16 @@ common::Record SweepExample() {
     record.program = "normgrid";
     record.version = "ba1c008";
     record.command = {"normgrid", "--sweep", "--vary", "pmutation=0.1,0.2", "--out", "s.csv"};
-    record.parameters = {{"rounds", "3000"}, {"pmutation", "0.1"}, {"dimsize", "4"},
-                         {"initial_dist", "0.5"}, {"mutation", "off"}};
-    record.sweep = common::SweepRecord{
-        9007199254740991, {{"pmutation", {"0.1", "0.2"}}, {"dimsize", {"2", "10"}}}, 3, {{1, 4}},
-        12};
+    record.parameters = {{"rounds", "3000"},
+                         {"pmutation", "0.1"},
+                         {"dimsize", "4"},
+                         {"initial_dist", "0.5"},
+                         {"mutation", "off"}};
+    record.sweep = common::SweepRecord{9007199254740991,
+                                       {{"pmutation", {"0.1", "0.2"}}, {"dimsize", {"2", "10"}}},
+                                       3,
+                                       {{1, 4}},
+                                       12};
     record.started = "2026-12-16T16:20:05Z";
     record.finished = "2026-12-16T16:21:00Z";
     record.host = "node1";
@@ -375,8 +380,8 @@ TEST_F(RecordFile, BrokenRecordsAreOneLine) {
 }
 
 TEST(RecordTime, UtcIso8601) {
-    EXPECT_EQ(common::UtcTimestamp(std::chrono::system_clock::time_point(
-                  std::chrono::seconds(1797438005))),
+    EXPECT_EQ(common::UtcTimestamp(
+                  std::chrono::system_clock::time_point(std::chrono::seconds(1797438005))),
               "2026-12-16T16:20:05Z");
     EXPECT_FALSE(common::HostName().empty());
 }

@@ -24,9 +24,9 @@ std::string Slurp(const fs::path& path) {
 
 /// Runs the build's version step on `sourceDir` and returns the source it writes.
 std::string WrittenVersion(const fs::path& sourceDir, const fs::path& output) {
-    const std::string command = std::string(POPULACE_CMAKE) + " -DSOURCE_DIR=" +
-                                sourceDir.string() + " -DFALLBACK=9.8 -DOUTPUT=" +
-                                output.string() + " -P " + POPULACE_WRITE_VERSION;
+    const std::string command =
+        std::string(POPULACE_CMAKE) + " -DSOURCE_DIR=" + sourceDir.string() +
+        " -DFALLBACK=9.8 -DOUTPUT=" + output.string() + " -P " + POPULACE_WRITE_VERSION;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return Slurp(output);
 }

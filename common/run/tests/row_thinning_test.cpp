@@ -30,7 +30,8 @@ TEST(RowThinning, AWholeRunKeepsEveryNthRowAndTheLast) {
     for (const auto& c : kCases) {
         std::string rows = c.rows;
         common::ThinRunRows(rows, c.thinning);
-        EXPECT_EQ(rows, c.kept) << "every " << c.thinning.every << " final " << c.thinning.finalOnly;
+        EXPECT_EQ(rows, c.kept) << "every " << c.thinning.every << " final "
+                                << c.thinning.finalOnly;
     }
 }
 

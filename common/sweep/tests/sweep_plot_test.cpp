@@ -20,10 +20,9 @@ common::SweepSummary Summary() {
     summary.measures = {"kept", "agreement"};
     summary.replicates = 3;
     const auto row = [](std::string x, std::string curve, double mean, std::size_t n) {
-        return common::SummaryRow{
-            {std::move(x), std::move(curve)},
-            n,
-            {{n, 1, 0.5, 0.5, 1.5}, {n, mean, 0.05, mean - 0.1, mean + 0.1}}};
+        return common::SummaryRow{{std::move(x), std::move(curve)},
+                                  n,
+                                  {{n, 1, 0.5, 0.5, 1.5}, {n, mean, 0.05, mean - 0.1, mean + 0.1}}};
     };
     summary.rows = {row("0.1", "2", 0.5, 3), row("0.2", "2", 0.6, 3), row("0.3", "2", 0.8, 3),
                     row("0.1", "4", 0.3, 3), row("0.2", "4", 0.4, 3), row("0.3", "4", 0.45, 1)};
@@ -51,7 +50,8 @@ TEST_F(SweepPlot, PngOpensWithCurvesDrawn) {
     EXPECT_EQ(image.width(), 900);
     int coloured = 0;  // the curves and bands are the only saturated pixels
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) coloured += QColor(image.pixel(x, y)).saturation() > 60;
+        for (int x = 0; x < image.width(); ++x)
+            coloured += QColor(image.pixel(x, y)).saturation() > 60;
     EXPECT_GT(coloured, 1000);
 }
 

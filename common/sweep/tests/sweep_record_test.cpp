@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
 // 3 shapes x 2 replicates = 6 runs.
-const Args kSweep{"--vary", "shape=square,hex,ring", "--replicates", "2", "--seed", "42",
-                  "--rate", "0.25"};
+const Args kSweep{"--vary", "shape=square,hex,ring", "--replicates", "2", "--seed", "42", "--rate",
+                  "0.25"};
 
 class SweepRecordFile : public ::testing::Test {
   protected:
@@ -65,9 +65,10 @@ TEST_F(SweepRecordFile, WholeSweepShardAndMergeEachSayWhatTheyHold) {
     EXPECT_EQ(all.sweep->runs, 6u);
     EXPECT_EQ(all.runs, 6u);
     EXPECT_TRUE(all.complete);
-    EXPECT_EQ(all.parameters,
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"shape", "square,hex,ring"}, {"noisy", "off"}, {"steps", "3"}, {"rate", "0.25"}}));
+    EXPECT_EQ(
+        all.parameters,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"shape", "square,hex,ring"}, {"noisy", "off"}, {"steps", "3"}, {"rate", "0.25"}}));
     std::string error;
     EXPECT_EQ(all.sha256, *FileSha256(File("all.csv"), error));
 

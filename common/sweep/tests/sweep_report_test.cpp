@@ -8,8 +8,8 @@
 
 #include <QImage>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -82,7 +82,6 @@ void WriteSweep(const common::experiment::Adapter& adapter, const std::string& p
     std::string error;
     ASSERT_TRUE(common::WriteRecord(path, record, error)) << error;
 }
-
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -225,9 +224,7 @@ TEST_F(Summarize, AFileIsReadAgainstItsRecordAndRefusedWhereTheyDiffer) {
     };
     const auto otherSeed = [](common::Record& r) { r.sweep->seed = 6; };
     const auto otherProgram = [](common::Record& r) { r.program = "sortgrid"; };
-    const auto shard = [](common::Record& r) {
-        r.sweep->shard = {{0, 2}};
-    };
+    const auto shard = [](common::Record& r) { r.sweep->shard = {{0, 2}}; };
     const auto onePoint = [](common::Record& r) { r.sweep->axes[0].values = {"0.1"}; };
     const auto keepRecord = [](common::Record&) {};
     const struct {
@@ -237,8 +234,7 @@ TEST_F(Summarize, AFileIsReadAgainstItsRecordAndRefusedWhereTheyDiffer) {
         bool recordOfWhole;  // the record written for the whole file, before it was changed
         const char* says;
     } kCases[] = {
-        {"cut mid-line", whole.substr(0, whole.size() - 3), keepRecord, true,
-         "line 9: cut short"},
+        {"cut mid-line", whole.substr(0, whole.size() - 3), keepRecord, true, "line 9: cut short"},
         {"cut at a line", whole.substr(0, lastLine), keepRecord, true, "SHA-256 differs"},
         {"last run missing", whole.substr(0, lastRun), keepRecord, true,
          "ends after run 2, where the sweep has 4 runs"},
@@ -261,8 +257,7 @@ TEST_F(Summarize, AFileIsReadAgainstItsRecordAndRefusedWhereTheyDiffer) {
         {"another program's file", "run,replicate,seed,minimum,round,similar\n0,0,1,2,0,0.5\n",
          keepRecord, false, "its columns differ from normgrid's"},
         {"not a sweep", "a,b\n1,2\n", keepRecord, false, "not a sweep's file"},
-        {"CRLF", whole.substr(0, whole.find('\n')) + "\r\n", keepRecord, false,
-         "CRLF line ends"},
+        {"CRLF", whole.substr(0, whole.find('\n')) + "\r\n", keepRecord, false, "CRLF line ends"},
     };
     for (const auto& bad : kCases) {
         const std::string data = Path("bad.csv");
@@ -310,8 +305,8 @@ TEST_F(Summarize, AnotherVersionIsNamed) {
 }
 
 TEST(SweepReportOptions, AreTakenOutOfTheSweepsArguments) {
-    std::vector<std::string> args = {"--vary", "x=1,2", "--summary", "s.csv", "--out", "o.csv",
-                                     "--plot=p.svg"};
+    std::vector<std::string> args = {"--vary", "x=1,2", "--summary",   "s.csv",
+                                     "--out",  "o.csv", "--plot=p.svg"};
     std::string error;
     const auto options = common::TakeSweepReportOptions(args, error);
     ASSERT_TRUE(options) << error;
@@ -328,7 +323,8 @@ TEST(SweepReportOptions, AreTakenOutOfTheSweepsArguments) {
 namespace {
 
 TEST(SweepWithReport, ReportFollowsASuccessfulSweepOnly) {
-    const fs::path dir = fs::temp_directory_path() / ("sweep_with_report_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sweep_with_report_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string data = (dir / "s.csv").string();
     const std::string summary = (dir / "sum.csv").string();
@@ -402,8 +398,7 @@ TEST(RunRecord, EveryParameterWithTheValueGivenOrItsDefault) {
     common::cli::Invocation invocation{.mode = common::cli::Mode::kRun,
                                        .command = {"normgrid", "--headless", "--dimsize", "2"},
                                        .given = {{"headless", "", true}, {"dimsize", "2"}}};
-    const auto record =
-        common::SingleRunRecord(adapter, invocation, 3, "2026-12-16T16:00:00Z");
+    const auto record = common::SingleRunRecord(adapter, invocation, 3, "2026-12-16T16:00:00Z");
     EXPECT_EQ(record.command, invocation.command);
     EXPECT_EQ(record.parameters[1].second, "2");
     EXPECT_EQ(record.seed, 3u);
@@ -419,7 +414,6 @@ TEST(RunRecord, EveryParameterWithTheValueGivenOrItsDefault) {
 #include "sweep/tests/toy_adapter.h"
 
 namespace {
-
 
 // Each run's rows after "run,replicate,seed,shape,noisy,steps,rate,": the step is field 8.
 std::vector<std::string> Steps(const std::string& file) {
@@ -491,9 +485,11 @@ TEST_F(ThinnedSweep, EveryAndFinalKeepTheirRowsThroughShardsAndMerge) {
 }
 
 TEST_F(ThinnedSweep, BadRowOptionsAreOneLineStatus2) {
-    for (const auto& bad : std::vector<std::vector<std::string>>{
-             {"--every", "0"}, {"--every", "3", "--final"}, {"--final", "--final"},
-             {"--every", "2", "--every", "3"}, {"--final=yes"}}) {
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--every", "0"},
+                                                                 {"--every", "3", "--final"},
+                                                                 {"--final", "--final"},
+                                                                 {"--every", "2", "--every", "3"},
+                                                                 {"--final=yes"}}) {
         EXPECT_EQ(Sweep(bad, "bad.csv"), 2);
         const std::string said = err_.str();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -519,9 +515,11 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
         std::vector<std::string> args;
         const char* says;
     } kRefused[] = {
-        {{"--resume", Path("cut.csv"), "--steps", "3"}, "--steps 3 differs from the sweep's --steps 5,7"},
+        {{"--resume", Path("cut.csv"), "--steps", "3"},
+         "--steps 3 differs from the sweep's --steps 5,7"},
         {{"--resume", Path("cut.csv"), "--size", "3"}, "--size 3 is not an option"},
-        {{"--resume", Path("cut.csv"), "--rate", "0.4"}, "--rate 0.4 differs from the sweep's --rate 0.5"},
+        {{"--resume", Path("cut.csv"), "--rate", "0.4"},
+         "--rate 0.4 differs from the sweep's --rate 0.5"},
         {{"--resume", Path("cut.csv"), "--vary", "steps=5"}, "not an axis"},
         {{"--resume", Path("cut.csv"), "--final"}, "rows, every 2"},
         {{"--resume", Path("cut.csv"), "--out", Path("x.csv")}, "takes no --out"},
@@ -541,8 +539,8 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
     const int resumedAt = std::stoi(said.substr(at));
     ASSERT_GT(resumedAt, 0) << said;
     const int did = 4 - resumedAt;
-    EXPECT_TRUE(last.starts_with("toy: " + std::to_string(did) + (did == 1 ? " run" : " runs") +
-                                 " in "))
+    EXPECT_TRUE(
+        last.starts_with("toy: " + std::to_string(did) + (did == 1 ? " run" : " runs") + " in "))
         << last;
     EXPECT_NE(last.find(", 4 of 4 done"), std::string::npos) << last;
     EXPECT_EQ(Slurp(Path("cut.csv")), whole);
@@ -555,8 +553,7 @@ TEST_F(ThinnedSweep, ResumeAndMergeTakeTheSweepFromTheRecords) {
     ASSERT_EQ(Sweep({"--every", "2", "--shard", "0/2"}, "s0.csv"), 0) << err_.str();
     ASSERT_EQ(Sweep({"--every", "2", "--shard", "1/2"}, "s1.csv"), 0) << err_.str();
     EXPECT_EQ(sweep({"--merge", Path("s1.csv"), Path("s0.csv"), "--out", Path("m.csv")}), 2);
-    EXPECT_NE(err_.str().find("s1.csv is shard 1 of 2 but is given as shard 0"),
-              std::string::npos)
+    EXPECT_NE(err_.str().find("s1.csv is shard 1 of 2 but is given as shard 0"), std::string::npos)
         << err_.str();
     ASSERT_EQ(sweep({"--merge", Path("s0.csv"), Path("s1.csv"), "--out", Path("m.csv")}), 0)
         << err_.str();
@@ -569,18 +566,18 @@ namespace {
 
 TEST_F(ThinnedSweep, DryRunPrintsThePlanOfTheShard) {
     std::ostringstream out;
-    const int status = Report(
-        {"--vary", "steps=5,7", "--vary", "shape=hex,ring", "--replicates", "3", "--shard", "1/4",
-         "--every", "2", "--seed", "9", "--dry-run", "--out", Path("plan.csv")},
-        &out);
+    const int status =
+        Report({"--vary", "steps=5,7", "--vary", "shape=hex,ring", "--replicates", "3", "--shard",
+                "1/4", "--every", "2", "--seed", "9", "--dry-run", "--out", Path("plan.csv")},
+               &out);
     ASSERT_EQ(status, 0) << err_.str();
     // 12 runs; shard 1 of 4 holds runs 3 to 5, whose first (steps 5, ring) has steps 0..5: rows
     // 0, 2, 4 and 5 with --every 2.
     const std::string plan = out.str();
-    for (const char* line : {"  steps: 5, 7 (2 values)\n", "  shape: hex, ring (2 values)\n",
-                             "  replicates: 3\n", "  runs in the sweep: 12\n",
-                             "  runs in shard 1/4: 3 (runs 3 to 5)\n",
-                             "  rows: at most 12 (4 a run, every 2)\n"})
+    for (const char* line :
+         {"  steps: 5, 7 (2 values)\n", "  shape: hex, ring (2 values)\n", "  replicates: 3\n",
+          "  runs in the sweep: 12\n", "  runs in shard 1/4: 3 (runs 3 to 5)\n",
+          "  rows: at most 12 (4 a run, every 2)\n"})
         EXPECT_NE(plan.find(line), std::string::npos) << line << " in\n" << plan;
     EXPECT_TRUE(fs::is_empty(dir_));
 }
@@ -594,10 +591,10 @@ namespace {
 // anything is written.
 TEST_F(ThinnedSweep, APlotOfThreeVariedParametersIsRefused) {
     const std::vector<std::string> three = {"--vary", "shape=hex,ring", "--vary", "noisy=off,on",
-                                            "--vary", "steps=2,3", "--seed", "1"};
+                                            "--vary", "steps=2,3",      "--seed", "1"};
     std::vector<std::string> args = three;
-    args.insert(args.end(), {"--plot", Path("p.png"), "--plot-measure", "value", "--out",
-                             Path("s.csv")});
+    args.insert(args.end(),
+                {"--plot", Path("p.png"), "--plot-measure", "value", "--out", Path("s.csv")});
     EXPECT_EQ(Report(args), 2);
     EXPECT_NE(err_.str().find("the sweep varies 3 (shape, noisy, steps)"), std::string::npos)
         << err_.str();
@@ -662,7 +659,8 @@ TEST_F(ThinnedSweep, SweepsOfEveryRowPolicyReadBackAgainstTheirRecords) {
         for (const auto run : runs) text += std::to_string(run) + " ";
         return text;
     };
-    for (const auto& rows : std::vector<std::vector<std::string>>{{}, {"--every", "3"}, {"--final"}}) {
+    for (const auto& rows :
+         std::vector<std::vector<std::string>>{{}, {"--every", "3"}, {"--final"}}) {
         ASSERT_EQ(Sweep(rows, "all.csv"), 0) << err_.str();
         EXPECT_EQ(runsRead("all.csv", false), "0 1 2 3 ");
         std::vector<std::string> shard = rows;
@@ -851,9 +849,9 @@ TEST_F(ThinnedSweep, DryRunSamplesOneStepAndReckonsTheRows) {
     };
     // 3 replicates of steps 400 and of 900: shard 1 of 2 holds runs 3 to 5, all of 900 steps,
     // each keeping steps 0, 100, ..., 900.
-    const std::vector<std::string> sweep = {"--vary", "steps=400,900", "--replicates", "3",
-                                            "--every", "100", "--shard", "1/2", "--seed", "4",
-                                            "--out", Path("s.csv")};
+    const std::vector<std::string> sweep = {
+        "--vary",  "steps=400,900", "--replicates", "3", "--every", "100",
+        "--shard", "1/2",           "--seed",       "4", "--out",   Path("s.csv")};
     std::vector<std::string> dry = sweep;
     dry.push_back("--dry-run");
     std::ostringstream plan;
@@ -861,8 +859,8 @@ TEST_F(ThinnedSweep, DryRunSamplesOneStepAndReckonsTheRows) {
     EXPECT_EQ(toy.steps, std::vector<long long>{1}) << plan.str();
     EXPECT_TRUE(fs::is_empty(dir_));
     const std::string said = plan.str();
-    for (const char* line : {"  rows: at most 30 (10 a run, every 100)\n",
-                             "  size: about ", "from a 1-step sample of run 3;"})
+    for (const char* line : {"  rows: at most 30 (10 a run, every 100)\n", "  size: about ",
+                             "from a 1-step sample of run 3;"})
         EXPECT_NE(said.find(line), std::string::npos) << line << " in\n" << said;
     std::istringstream size(said.substr(said.find("  size: about ") + 14));
     double estimate = 0;
@@ -889,12 +887,12 @@ TEST_F(ThinnedSweep, DryRunRefusesWhatTheSweepWouldRefuse) {
         std::vector<std::string> args;
         std::string says;
     } kCases[] = {
-        {{"--out", Path("missing/s.csv")}, "cannot create '" + Path("missing/s.csv") +
-                                               "': No such file or directory"},
-        {{"--out", Path("plain/s.csv")}, "cannot create '" + Path("plain/s.csv") +
-                                             "': Not a directory"},
-        {{"--resume", "--out", Path("missing/s.csv")}, "cannot continue '" +
-                                                           Path("missing/s.csv") + "'"},
+        {{"--out", Path("missing/s.csv")},
+         "cannot create '" + Path("missing/s.csv") + "': No such file or directory"},
+        {{"--out", Path("plain/s.csv")},
+         "cannot create '" + Path("plain/s.csv") + "': Not a directory"},
+        {{"--resume", "--out", Path("missing/s.csv")},
+         "cannot continue '" + Path("missing/s.csv") + "'"},
         {{"--resume", "--out", Path("fifo")}, "is not a regular file (a FIFO)"},
         {{"--out", Path("s.csv"), "--plot", Path("p.gif")}, "the picture is written as .png"},
         {{"--out", "-", "--summary", Path("sum.csv")}, "read the sweep's file back"},

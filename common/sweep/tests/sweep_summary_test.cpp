@@ -100,12 +100,12 @@ TEST(SweepSummary, BadFilesAreOneLine) {
 // the same numbers as the whole file read at once.
 TEST(SweepSummary, ABuilderFedRunByRunGivesTheSameSummary) {
     std::string error;
-    auto builder = common::SummaryBuilder::Make(kParameters, {"kept", "agreement"}, {"pmutation"},
-                                                error);
+    auto builder =
+        common::SummaryBuilder::Make(kParameters, {"kept", "agreement"}, {"pmutation"}, error);
     ASSERT_TRUE(builder) << error;
-    for (const char* row : {"0,0,11,2,0.1,4,2,2,0.5", "1,1,12,2,0.1,4,2,4,0.7",
-                            "2,2,13,2,0.1,4,0,,0.6", "3,0,14,2,0.2,4,2,,1", "4,1,15,2,0.2,4,2,,1",
-                            "5,2,16,2,0.2,4,2,3,1"})
+    for (const char* row :
+         {"0,0,11,2,0.1,4,2,2,0.5", "1,1,12,2,0.1,4,2,4,0.7", "2,2,13,2,0.1,4,0,,0.6",
+          "3,0,14,2,0.2,4,2,,1", "4,1,15,2,0.2,4,2,,1", "5,2,16,2,0.2,4,2,3,1"})
         ASSERT_EQ(builder->AddRun(common::SplitCsvLine(row)), "");
     EXPECT_EQ(common::SummaryCsv(builder->Finish()), kExpected);
     EXPECT_NE(builder->AddRun(common::SplitCsvLine("6,0,17,2,0.2,4,2,3")).find("fields"),

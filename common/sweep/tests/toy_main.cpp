@@ -1,9 +1,9 @@
 // toy: the toy program's sweep, for the tests that need a real process (signals, Slurm).
 // `toy --sweep ARGS...` sweeps and `toy --summarize SWEEP.csv ...` summarises, as the programs
-// do (their reports and dry-run plan too); with TOY_PAUSE_AT=K in the environment, each thread's K-th run
-// (counted from 0) waits until the sweep is asked to stop, so a test can signal it mid-sweep.
-// With TOY_ADDRESS_ROOM=BYTES, the process's address space is limited to what it uses at the
-// start and BYTES more (so that threads cannot be started). With TOY_PAUSE_TASK=K too, only the
+// do (their reports and dry-run plan too); with TOY_PAUSE_AT=K in the environment, each thread's
+// K-th run (counted from 0) waits until the sweep is asked to stop, so a test can signal it
+// mid-sweep. With TOY_ADDRESS_ROOM=BYTES, the process's address space is limited to what it uses at
+// the start and BYTES more (so that threads cannot be started). With TOY_PAUSE_TASK=K too, only the
 // Slurm array task K pauses. With TOY_NO_LABEL=1, the toy's rows lack their text column (label),
 // so that --summarize and a plot take every measure.
 
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     }
     const WithoutLabel withoutLabel(adapter);
     const char* noLabel = std::getenv("TOY_NO_LABEL");
-    const Adapter& program =
-        noLabel != nullptr && std::string(noLabel) == "1" ? static_cast<const Adapter&>(withoutLabel)
-                                                           : adapter;
+    const Adapter& program = noLabel != nullptr && std::string(noLabel) == "1"
+                                 ? static_cast<const Adapter&>(withoutLabel)
+                                 : adapter;
     const std::vector<std::string> args(argv + 2, argv + argc), command(argv, argv + argc);
     if (mode == "--summarize")
         return common::RunSummarizeCommand(program, args, command, std::cout, std::cerr);

@@ -23,7 +23,7 @@ struct Choices {
     Form form = Form::kOne;
     bool fast = false;
     bool pause = true;
-    int size = 20;  // no control in the window
+    int size = 20;            // no control in the window
     Form shape = Form::kOne;  // no control in the window
     bool settle = false;      // no control in the window
 };

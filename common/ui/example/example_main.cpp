@@ -1,8 +1,8 @@
 // A small window built on the window layer: pick the rounds, press Start, watch the map, move
 // the Speed slider, press End at any moment.
 
-#include "ui/example/example_form.h"
 #include "ui/display.h"
+#include "ui/example/example_form.h"
 
 #include <QApplication>
 

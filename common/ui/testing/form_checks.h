@@ -7,9 +7,9 @@
 
 #include <QColor>
 #include <QObject>
-#include <QTimer>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <span>
@@ -91,8 +91,8 @@ template <typename Layout>
 void ExpectLayoutBesideThePlotPane(const QWidget& form, const Layout& layout,
                                    const ControlPlace& plotPane, const ControlPlace& speedSlider) {
     ASSERT_NO_FATAL_FAILURE(ExpectLayout(form, layout));
-    ASSERT_NO_FATAL_FAILURE(ExpectControlAt(form, "PlotPane", plotPane,
-                                            form.objectName().toUtf8().constData()));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectControlAt(form, "PlotPane", plotPane, form.objectName().toUtf8().constData()));
     EXPECT_EQ(form.width(), plotPane.Right() + kPlotPaneMargin);
     // The whole window, frame included, on a projector's small screen.
     EXPECT_LE(form.width() + kFrameWidth, kSmallScreenWidth);

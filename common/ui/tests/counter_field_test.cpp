@@ -70,9 +70,8 @@ TEST_P(CounterFieldTest, ShowsTheWholeNumberInItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(CounterField, CounterFieldTest,
                          testing::Values(NumberCase{2500, true}, NumberCase{99999, true},
-                                         NumberCase{999999, false},
-                                         NumberCase{1000000, false}, NumberCase{4000000, false},
-                                         NumberCase{250000000, false}),
+                                         NumberCase{999999, false}, NumberCase{1000000, false},
+                                         NumberCase{4000000, false}, NumberCase{250000000, false}),
                          [](const testing::TestParamInfo<NumberCase>& tested) {
                              return std::to_string(tested.param.number);
                          });

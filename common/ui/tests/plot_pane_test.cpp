@@ -22,9 +22,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
-#include <functional>
 #include <vector>
 
 namespace common::ui {
@@ -246,21 +246,18 @@ TEST_P(SaveNameTest, TheExtensionMatchesWhatIsWrittenOrTheSaveIsRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlotPane, SaveNameTest,
-                         testing::Values(NameCase{"map.png", true, true},
-                                         NameCase{"MAP.PNG", true, true},
-                                         NameCase{"map.jpg", true, false},
-                                         NameCase{"map", true, false},
-                                         NameCase{"data.csv", false, true},
-                                         NameCase{"data.png", false, false},
-                                         NameCase{"data.txt", false, false}),
-                         [](const testing::TestParamInfo<NameCase>& tested) {
-                             std::string name = tested.param.name;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return std::string(tested.param.picture ? "Picture_" : "Data_") +
-                                    name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PlotPane, SaveNameTest,
+    testing::Values(NameCase{"map.png", true, true}, NameCase{"MAP.PNG", true, true},
+                    NameCase{"map.jpg", true, false}, NameCase{"map", true, false},
+                    NameCase{"data.csv", false, true}, NameCase{"data.png", false, false},
+                    NameCase{"data.txt", false, false}),
+    [](const testing::TestParamInfo<NameCase>& tested) {
+        std::string name = tested.param.name;
+        for (char& c : name)
+            if (c == '.') c = '_';
+        return std::string(tested.param.picture ? "Picture_" : "Data_") + name;
+    });
 
 // Where a save goes, as every output of the programs: through a symbolic link to the file it
 // names, into a pipe as it is; a pipe gets no record beside it.

@@ -620,9 +620,9 @@ TEST_F(PlotFormTest, SaveMovieGivesTheRecordingTheRecordOfTheRunItRecorded) {
 /// How the window is closed with a recording, and what the question (if any) is answered.
 struct QuitCase {
     const char* name;
-    bool saved;          // the recording saved before
-    bool endDuringRun;   // End during the recorded run instead of after it
-    bool enter;          // Enter on a choice (which clicks End) instead of End
+    bool saved;         // the recording saved before
+    bool endDuringRun;  // End during the recorded run instead of after it
+    bool enter;         // Enter on a choice (which clicks End) instead of End
     QMessageBox::StandardButton answer;
     bool asked;
     bool closed;
@@ -680,14 +680,13 @@ TEST_P(QuitTest, AnUnsavedRecordingIsAskedAboutBeforeTheWindowCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     SimulationForm, QuitTest,
-    testing::Values(QuitCase{"EndThenNo", false, false, false, QMessageBox::No, true, false},
-                    QuitCase{"EndThenYes", false, false, false, QMessageBox::Yes, true, true},
-                    QuitCase{"EnterThenNo", false, false, true, QMessageBox::No, true, false},
-                    QuitCase{"SavedEnd", true, false, false, QMessageBox::No, false, true},
-                    QuitCase{"EndDuringTheRunThenNo", false, true, false, QMessageBox::No, true,
-                             false},
-                    QuitCase{"EndDuringTheRunThenYes", false, true, false, QMessageBox::Yes, true,
-                             true}),
+    testing::Values(
+        QuitCase{"EndThenNo", false, false, false, QMessageBox::No, true, false},
+        QuitCase{"EndThenYes", false, false, false, QMessageBox::Yes, true, true},
+        QuitCase{"EnterThenNo", false, false, true, QMessageBox::No, true, false},
+        QuitCase{"SavedEnd", true, false, false, QMessageBox::No, false, true},
+        QuitCase{"EndDuringTheRunThenNo", false, true, false, QMessageBox::No, true, false},
+        QuitCase{"EndDuringTheRunThenYes", false, true, false, QMessageBox::Yes, true, true}),
     [](const testing::TestParamInfo<QuitCase>& tested) { return tested.param.name; });
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "choices.h"
-#include "testing/headless_checks.h"
 #include "headless_view.h"
+#include "testing/headless_checks.h"
 
 namespace normgrid {
 namespace {
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{{"--headless", "--dimsize", " 4"}, "10, 4, 2"},
                       BadInput{{"--headless", "--initial-dist", "1.6"}, "from 0 to 1"},
                       BadInput{{"--headless", "--dimsize"}, "--dimsize"},
-                      BadInput{{"--headless", "--seed", "x"}, "whole number from 0 to 18446744073709551615"},
+                      BadInput{{"--headless", "--seed", "x"},
+                               "whole number from 0 to 18446744073709551615"},
                       BadInput{{"--headless", "--punish"}, "--punish"},
                       BadInput{{"--headless", "--size", "2"}, "from 3 to 2000"},
                       BadInput{{"--headless", "--size", "2001"}, "from 3 to 2000"},

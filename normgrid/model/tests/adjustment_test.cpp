@@ -392,14 +392,15 @@ TEST_F(ClearedWorld, AcceptanceRulesKeepAVariationByItsPayoffChange) {
         {Acceptance::Logit, 1000.0, -12}, {Acceptance::Logit, 1000.0, 12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.rule) << " beta " << c.beta
-                                          << " D " << c.delta);
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.rule) << " beta " << c.beta << " D " << c.delta);
         world = std::make_unique<World>();
         UseDimSize(2);
         // How many of the four neighbours hold "10": 0 gives D = -12, 2 gives 0, 4 gives +12.
         const int holding = c.delta / 6 + 2;
         const CellPosition around[] = {{2, 1}, {2, 3}, {1, 2}, {3, 2}};
-        for (int i = 0; i < 4; ++i) Place(around[i].row, around[i].column, i < holding ? "10" : "00");
+        for (int i = 0; i < 4; ++i)
+            Place(around[i].row, around[i].column, i < holding ? "10" : "00");
         run = RunState{};
         run.acceptance = c.rule;
         run.beta = c.beta;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "adjustment.h"
-#include "testing/allocation_counter.h"
 #include "fake_run_view.h"
+#include "testing/allocation_counter.h"
 
 namespace normgrid {
 namespace {

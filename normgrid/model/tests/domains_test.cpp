@@ -27,11 +27,12 @@ std::unique_ptr<World> PaintedWorld(const std::vector<std::string>& rows,
     world->neighbourhood = neighbourhood;
     for (int row = 1; row <= side; ++row) {
         for (int column = 1; column <= side; ++column) {
-            const int code = rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] - '0';
+            const int code =
+                rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] - '0';
             StrategyBits strategy;
             for (int position = 1; position <= kStrategyPositions; ++position)
-                strategy[position] = static_cast<std::uint8_t>(position > 2 ? (row + column) % 2
-                                                                            : code >> (2 - position) & 1);
+                strategy[position] = static_cast<std::uint8_t>(
+                    position > 2 ? (row + column) % 2 : code >> (2 - position) & 1);
             SetPositions(*world, row, column, strategy);
         }
     }
@@ -137,8 +138,7 @@ TEST(FrozenRound, IsTheFirstOfTheRoundsWithoutAKeptVariationUpToNow) {
     RunState run;
     run.roundsToRun = 10;
     world->dimSize = 2;
-    for (const auto& [round, kept, frozen] :
-         std::vector<std::tuple<int, int, int>>{
+    for (const auto& [round, kept, frozen] : std::vector<std::tuple<int, int, int>>{
              {1, 5, 0}, {2, 0, 2}, {3, 0, 2}, {4, 4, 0}, {5, 0, 5}, {6, 0, 5}}) {
         run.roundCounter = round;
         run.changedCount = kept;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "fake_run_view.h"
 #include "core/log_line.h"
+#include "fake_run_view.h"
 
 namespace normgrid {
 namespace {

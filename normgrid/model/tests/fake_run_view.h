@@ -34,8 +34,8 @@ class FakeRunView : public RunView {
     int mapsDrawn = 0;
 
     Choices Chosen() const override {
-        return {rounds,        pmutation,  dimSize, initialDist, mutation,     punishment,
-                size,          neighbourhood, mutationRate, acceptance, beta, visitingOrder};
+        return {rounds, pmutation,     dimSize,      initialDist, mutation, punishment,
+                size,   neighbourhood, mutationRate, acceptance,  beta,     visitingOrder};
     }
     void ShowRound(int round) override { roundsShown.push_back(round); }
     void ShowIteration(int iteration) override { iterationsShown.push_back(iteration); }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "choices.h"
+#include "core/log_line.h"
 #include "entropy.h"
 #include "fake_run_view.h"
-#include "core/log_line.h"
 
 namespace normgrid {
 namespace {

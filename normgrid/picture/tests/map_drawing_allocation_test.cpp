@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "testing/allocation_counter.h"
 #include "map_drawing.h"
+#include "testing/allocation_counter.h"
 
 namespace normgrid {
 namespace {

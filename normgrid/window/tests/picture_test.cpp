@@ -32,9 +32,9 @@ class PictureSize : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(PictureSize, HoldsAPixelACellAtLeast) {
     const auto [side, pixels] = GetParam();
-    EXPECT_EQ(common::ui::checks::PictureSizeOfRun<HeadlessOptions>(
-                  Choices{.rounds = 1, .size = side}),
-              QSize(pixels, pixels));
+    EXPECT_EQ(
+        common::ui::checks::PictureSizeOfRun<HeadlessOptions>(Choices{.rounds = 1, .size = side}),
+        QSize(pixels, pixels));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, PictureSize,

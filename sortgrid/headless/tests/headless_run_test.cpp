@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "testing/headless_checks.h"
 #include "headless_view.h"
+#include "testing/headless_checks.h"
 
 namespace sortgrid {
 namespace {
@@ -80,8 +80,7 @@ struct WorldInput {
 
 TEST(AddChoices, TheWorldsOptionsSetTheirFields) {
     const WorldInput cases[] = {
-        {{"--headless", "--size", "2000", "--vacancies", "0"},
-         {.size = 2000, .vacancies = 0.0}},
+        {{"--headless", "--size", "2000", "--vacancies", "0"}, {.size = 2000, .vacancies = 0.0}},
         {{"--headless", "--size", "5", "--group-share", "0.1", "--until-settled"},
          {.size = 5, .groupShare = 0.1, .untilSettled = true}},
         {{"--headless", "--neighbourhood", "eight", "--like-share-of", "occupied"},
@@ -148,10 +147,10 @@ TEST(HeadlessView, AnswersWithItsChoices) {
 TEST(RunHeadless, WritesEachLogLineOnALineOfItsOwn) {
     common::RandomSource random(4);
     std::ostringstream log, err;
-    EXPECT_EQ(RunHeadless(
-                  {.choices = {.rounds = 1}, .outputs = {}, .movie = {}, .grid = {}, .given = {}},
-                  random, log, err),
-              0);
+    EXPECT_EQ(
+        RunHeadless({.choices = {.rounds = 1}, .outputs = {}, .movie = {}, .grid = {}, .given = {}},
+                    random, log, err),
+        0);
     const std::string text = log.str();
     EXPECT_EQ(text.rfind("1 : ", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.find('\n') + 1), "Normal End of Job\n");

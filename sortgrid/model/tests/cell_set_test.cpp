@@ -19,7 +19,8 @@ TEST(CellSet, CountsAndFindsTheKthMemberAsAPassOverTheCellsWould) {
         set.Reset(size, false);
         std::vector<bool> members(size, false);
         for (int change = 0; change < 3000; ++change) {
-            const auto cell = static_cast<std::size_t>(random.Random(static_cast<std::uint32_t>(size)));
+            const auto cell =
+                static_cast<std::size_t>(random.Random(static_cast<std::uint32_t>(size)));
             const bool member = random.Random(3) != 0;
             set.Assign(cell, member);
             members[cell] = member;

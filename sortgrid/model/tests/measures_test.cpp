@@ -234,8 +234,7 @@ const ThreeGroupCase kThreeGroupCases[] = {
     {"every block alike", {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, 0.0, 0.0},
     // Each block 2 + 1 + 0 away from a third of each: 6 / (2 x 9 x 2/3) = 0.5. Group 3:
     // xPx = 1/3 x 1/3 + 2/3 x 2/3 = 5/9, (5/9 - 1/3) / (2/3) = 1/3.
-    {"two of one group and one of another", {{{2, 1, 0}, {0, 2, 1}, {1, 0, 2}}}, 0.5,
-     1.0 / 3.0},
+    {"two of one group and one of another", {{{2, 1, 0}, {0, 2, 1}, {1, 0, 2}}}, 0.5, 1.0 / 3.0},
 };
 
 TEST(GroupMeasures, TheMultiGroupIndicesOverBlocks) {
@@ -249,11 +248,11 @@ TEST(GroupMeasures, TheMultiGroupIndicesOverBlocks) {
             int cell = 0;
             for (std::size_t g = 0; g < 3; ++g)
                 for (int k = 0; k < c.blocks[b][g]; ++k, ++cell)
-                    world.Settle(
-                        ++n, {.group = static_cast<std::uint8_t>(g + 1),
-                              .row = static_cast<std::uint16_t>(kCorner[b][0] + cell / 3),
-                              .column = static_cast<std::uint16_t>(kCorner[b][1] + cell % 3),
-                              .lifetime = 20});
+                    world.Settle(++n,
+                                 {.group = static_cast<std::uint8_t>(g + 1),
+                                  .row = static_cast<std::uint16_t>(kCorner[b][0] + cell / 3),
+                                  .column = static_cast<std::uint16_t>(kCorner[b][1] + cell % 3),
+                                  .lifetime = 20});
         }
         const BlockIndices indices = MeasureBlocks(world, 3);
         EXPECT_NEAR(*indices.dissimilarity, c.dissimilarity, 1e-12) << c.name;

@@ -59,8 +59,8 @@ TEST(LiftAndLand, AgreeWithRelocateThroughManyMoves) {
             relocated.Relocate(n, target.row, target.column);
         }
         ASSERT_TRUE(IsWhole(lifted)) << "move " << move;
-        ASSERT_TRUE(std::equal(lifted.Grid().begin(), lifted.Grid().end(),
-                               relocated.Grid().begin()));
+        ASSERT_TRUE(
+            std::equal(lifted.Grid().begin(), lifted.Grid().end(), relocated.Grid().begin()));
         ASSERT_EQ(lifted.CountCandidates(1), relocated.CountCandidates(1));
         ASSERT_EQ(lifted.CountCandidates(2), relocated.CountCandidates(2));
     }
@@ -79,17 +79,29 @@ struct NearestCase {
 // neighbours measure rows plus columns apart, eight the larger of the two, each the shorter
 // way round the world (side 50).
 const NearestCase kNearestCases[] = {
-    {"the four cells around the mover, tied", Neighbourhood::Four, false, {10, 10}, {20, 20},
+    {"the four cells around the mover, tied",
+     Neighbourhood::Four,
+     false,
+     {10, 10},
+     {20, 20},
      {{9, 10}, {10, 9}, {10, 11}, {11, 10}}},
     // Lifted, the helper's cells (19, 20) and (20, 19) are 9 + 10 away, (21, 20) and
     // (20, 21) 11 + 10.
-    {"judged after the move, only the helper's", Neighbourhood::Four, true, {10, 10}, {20, 20},
+    {"judged after the move, only the helper's",
+     Neighbourhood::Four,
+     true,
+     {10, 10},
+     {20, 20},
      {{19, 20}, {20, 19}}},
     // (50, 50)'s cells (50, 1) and (1, 50) lie one step across the edges from (1, 1).
     {"across the edges", Neighbourhood::Four, true, {1, 1}, {50, 50}, {{50, 1}, {1, 50}}},
     // Around (13, 14): (12, 13) is max(2, 3) = 3 away, (13, 13) max(3, 3) = 3; rows plus
     // columns would make them 5 and 6.
-    {"eight neighbours: the larger distance", Neighbourhood::Eight, true, {10, 10}, {13, 14},
+    {"eight neighbours: the larger distance",
+     Neighbourhood::Eight,
+     true,
+     {10, 10},
+     {13, 14},
      {{12, 13}, {13, 13}}},
 };
 
@@ -207,18 +219,17 @@ TEST(ClassicForm, SetsItsFourRulesAndLeavesTheMoveRuleFree) {
 
 struct PreferenceCase {
     double minimum2, maximum;
-    int like;                // like neighbours of four, the others vacant
+    int like;                 // like neighbours of four, the others vacant
     bool content1, content2;  // at the run's Minimum 0.25
 };
 
 // Group 2's own Minimum and the upper bound, worked out for four neighbours counted over cells.
 constexpr PreferenceCase kPreferenceCases[] = {
-    {-1.0, 1.0, 1, true, true},    // the original: both groups at 0.25, no upper bound
-    {0.5, 1.0, 1, true, false},    // group 2 needs 2 of 4
-    {0.5, 1.0, 2, true, true},
-    {-1.0, 0.75, 4, false, false},  // 4 of 4 is more than the Maximum
-    {-1.0, 0.75, 3, true, true},    // equality is content at the upper bound too
-    {0.0, 0.5, 0, false, true},     // group 2 content alone, group 1 not
+    {-1.0, 1.0, 1, true, true},  // the original: both groups at 0.25, no upper bound
+    {0.5, 1.0, 1, true, false},  // group 2 needs 2 of 4
+    {0.5, 1.0, 2, true, true},   {-1.0, 0.75, 4, false, false},  // 4 of 4 is more than the Maximum
+    {-1.0, 0.75, 3, true, true},  // equality is content at the upper bound too
+    {0.0, 0.5, 0, false, true},   // group 2 content alone, group 1 not
 };
 
 class Preferences : public SparseWorld, public ::testing::WithParamInterface<PreferenceCase> {};
@@ -265,8 +276,8 @@ struct RadiusCase {
 
 // Worked out: four at radius R has 2R(R + 1) cells (4, 12, 24, 40, 60), eight (2R + 1)^2 - 1.
 constexpr RadiusCase kRadiusCases[] = {
-    {Neighbourhood::Four, 1, 4},   {Neighbourhood::Eight, 1, 8},  {Neighbourhood::Four, 2, 12},
-    {Neighbourhood::Eight, 2, 24}, {Neighbourhood::Four, 5, 60},  {Neighbourhood::Eight, 5, 120},
+    {Neighbourhood::Four, 1, 4},   {Neighbourhood::Eight, 1, 8}, {Neighbourhood::Four, 2, 12},
+    {Neighbourhood::Eight, 2, 24}, {Neighbourhood::Four, 5, 60}, {Neighbourhood::Eight, 5, 120},
 };
 
 class Radius : public ::testing::TestWithParam<RadiusCase> {};

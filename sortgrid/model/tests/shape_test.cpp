@@ -25,10 +25,10 @@ struct ResidentsCase {
 };
 
 constexpr ResidentsCase kResidentsCases[] = {
-    {50, 0.2, 2000},  // the original world
-    {10, 0.25, 75},   {7, 0.5, 25},  // 24.5 rounds up
-    {5, 0.0, 24},                    // at least one vacant cell
-    {5, 1.0, 1},                     // at least one resident
+    {50, 0.2, 2000},                     // the original world
+    {10, 0.25, 75},       {7, 0.5, 25},  // 24.5 rounds up
+    {5, 0.0, 24},                        // at least one vacant cell
+    {5, 1.0, 1},                         // at least one resident
     {2000, 0.2, 3200000},
 };
 
@@ -153,8 +153,8 @@ TEST(ContentRule, ShareCountedOverTheChosenCells) {
             world.Settle(n++, Resident{static_cast<std::uint8_t>(k <= c.like ? 1 : 2), cell.row,
                                        cell.column, 20});
         }
-        const std::string label = std::to_string(c.like) + " like, " +
-                                  std::to_string(c.unlike) + " unlike";
+        const std::string label =
+            std::to_string(c.like) + " like, " + std::to_string(c.unlike) + " unlike";
         EXPECT_DOUBLE_EQ(NeighbourShare(world, 5, 5, 1), c.share) << label;
         EXPECT_EQ(IsContent(world, 1, 0.5), c.contentAtHalf) << label;
     }

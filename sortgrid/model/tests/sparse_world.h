@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_view.h"
 #include "core/random_source.h"
+#include "fake_view.h"
 #include "world.h"
 
 namespace sortgrid::testing {

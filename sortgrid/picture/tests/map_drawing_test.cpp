@@ -212,8 +212,8 @@ TEST_P(LargeWorldTest, EveryPixelShowsItsCell) {
             const int row = CellAt(x, c);
             const int column = CellAt(y, c);
             const int n = row < 0 || column < 0 ? 0 : world.Grid().at(row + 1, column + 1);
-            const Colour expected = n == 0 ? colours::kBlack
-                                           : kGroupColours[world.Residents()[n].group];
+            const Colour expected =
+                n == 0 ? colours::kBlack : kGroupColours[world.Residents()[n].group];
             ASSERT_EQ(canvas.Pixel(x, y), expected) << "pixel " << x << ", " << y;
         }
     }

@@ -4,20 +4,20 @@
 #include "app/sweep_dialog.h"
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
-#include <QTest>
-#include <QTimer>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QSignalSpy>
-#include <QSpinBox>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,9 @@
 
 #include "headless_view.h"
 #include "movie/testing/movie_reader.h"
-#include "testing/subprocess.h"
-#include "sweep_adapter.h"
 #include "run.h"
+#include "sweep_adapter.h"
+#include "testing/subprocess.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/map_form_test.h"
 
@@ -225,9 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                           .groupShare = 0.3,
                           .neighbourhood = Neighbourhood::Eight,
                           .likeShareOf = ShareOf::Occupied}},
-        WorldCase{{{"RadioGroup2", 1}, {"VacanciesGroup", 0}},
-                  {"CheckBox1", "UntilSettledBox"},
-                  Choices{.minimum = 0.5, .lifeTime = true, .vacancies = 0.05, .untilSettled = true}}));
+        WorldCase{
+            {{"RadioGroup2", 1}, {"VacanciesGroup", 0}},
+            {"CheckBox1", "UntilSettledBox"},
+            Choices{.minimum = 0.5, .lifeTime = true, .vacancies = 0.05, .untilSettled = true}}));
 
 TEST_F(Form1Test, APaintAfterARunShowsTheRunsFinalWorldAndKeepsIt) {
     form_.RadioGroup1->Item(0)->click();
@@ -559,9 +560,9 @@ TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
     EXPECT_EQ(dialog->Bar()->value(), dialog->Bar()->maximum());
     EXPECT_EQ(dialog->Bar()->maximum(), 8);
 
-    const auto line = sortgrid({"--sweep", "--vary", "minimum=0.25,0.5", "--vary",
-                                "vacancies=0.1,0.2", "--replicates", "2", "--seed", "5",
-                                "--final", "--out", "line.csv"});
+    const auto line =
+        sortgrid({"--sweep", "--vary", "minimum=0.25,0.5", "--vary", "vacancies=0.1,0.2",
+                  "--replicates", "2", "--seed", "5", "--final", "--out", "line.csv"});
     ASSERT_EQ(line.status, 0) << line.err;
     const std::string expected = common::testing::ReadFile(folder / "line.csv");
     EXPECT_FALSE(expected.empty());
@@ -575,9 +576,7 @@ TEST_F(Form1Test, TheSweepDialogsFileIsTheCommandLinesByteForByte) {
     dialog->Plot()->clear();
     const std::string partial = common::testing::ReadFile(folder / "window.csv");
     const auto firstRuns = partial.substr(0, partial.find('\n', partial.size() / 2) + 1);
-    {
-        std::ofstream(folder / "window.csv.partial") << firstRuns;
-    }
+    { std::ofstream(folder / "window.csv.partial") << firstRuns; }
     EXPECT_TRUE(dialog->DrawPartialPlot());
     EXPECT_FALSE(dialog->Plot()->pixmap().isNull());
 }

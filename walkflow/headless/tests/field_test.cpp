@@ -13,9 +13,9 @@
 
 #include "headless_view.h"
 #include "recorded_run.h"
-#include "tables/measure_table.h"
 #include "run.h"
 #include "run_records.h"
+#include "tables/measure_table.h"
 #include "trajectory.h"
 
 namespace walkflow {
@@ -132,8 +132,9 @@ TEST_P(FieldRun, TextTrajectoryIsTheCsvInMetres) {
         const auto [known, fresh] = walkerOfId.emplace(id, index);
         EXPECT_EQ(known->second, index);
         (void)fresh;
-        EXPECT_TRUE(lines.emplace(std::pair{step, index},
-                                  std::pair{std::stod(fields[2]), std::stod(fields[3])})
+        EXPECT_TRUE(lines
+                        .emplace(std::pair{step, index},
+                                 std::pair{std::stod(fields[2]), std::stod(fields[3])})
                         .second)
             << line;
     }
@@ -251,14 +252,14 @@ TEST_P(FieldRun, StatsAreTheMeasuresRecomputedFromThePath) {
             if (inArea(walker.at)) {
                 ++inside;
                 if (walker.from) {
-                    speeds += std::hypot(walker.at.x - walker.from->x, walker.at.y - walker.from->y);
+                    speeds +=
+                        std::hypot(walker.at.x - walker.from->x, walker.at.y - walker.from->y);
                     ++stepped;
                 }
             }
             if (walker.from && walker.at.x >= left && walker.at.x <= right) {
-                const bool across = walker.crowd == 1
-                                        ? walker.from->y < 250 && walker.at.y >= 250
-                                        : walker.from->y > 250 && walker.at.y <= 250;
+                const bool across = walker.crowd == 1 ? walker.from->y < 250 && walker.at.y >= 250
+                                                      : walker.from->y > 250 && walker.at.y <= 250;
                 crossed[static_cast<std::size_t>(walker.crowd - 1)] += across ? 1 : 0;
             }
         }
@@ -310,10 +311,11 @@ TEST_P(FieldRun, StatsAreTheMeasuresRecomputedFromThePath) {
         } else {
             EXPECT_FALSE(value(11)) << line;
         }
-        std::vector<std::array<int, 3>> strips(static_cast<std::size_t>(std::ceil((right - left) / 8)));
+        std::vector<std::array<int, 3>> strips(
+            static_cast<std::size_t>(std::ceil((right - left) / 8)));
         for (const Walker* walker : here) {
-            const auto strip = std::min(strips.size() - 1,
-                                        static_cast<std::size_t>((walker->at.x - left) / 8));
+            const auto strip =
+                std::min(strips.size() - 1, static_cast<std::size_t>((walker->at.x - left) / 8));
             ++strips[strip][static_cast<std::size_t>(walker->crowd)];
         }
         int lanes = 0;
@@ -345,9 +347,10 @@ TEST_P(FieldRun, StatsAreTheMeasuresRecomputedFromThePath) {
             std::vector<Position> cell = {{left, low}, {right, low}, {right, high}, {left, high}};
             for (const Position& other : sites) {
                 if (other.x == self.x && other.y == self.y) continue;
-                cell = Cut(cell, other.x - self.x, other.y - self.y,
-                           (other.x * other.x + other.y * other.y - self.x * self.x -
-                            self.y * self.y) / 2);
+                cell = Cut(
+                    cell, other.x - self.x, other.y - self.y,
+                    (other.x * other.x + other.y * other.y - self.x * self.x - self.y * self.y) /
+                        2);
             }
             const double whole = PolygonArea(cell);
             std::vector<Position> part = Cut(cell, -1, 0, -left);

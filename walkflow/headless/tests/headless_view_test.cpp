@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/quoted.h"
-#include "testing/headless_checks.h"
 #include "headless_run.h"
 #include "run_state.h"
+#include "testing/headless_checks.h"
 
 namespace walkflow {
 namespace {

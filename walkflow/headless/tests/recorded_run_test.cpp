@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "testing/headless_checks.h"
 #include "headless_run.h"
 #include "measures.h"
+#include "testing/headless_checks.h"
 
 namespace walkflow {
 namespace {

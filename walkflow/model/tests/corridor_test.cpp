@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "core/random_source.h"
 #include "fake_view.h"
 #include "measures.h"
 #include "placement.h"
-#include "core/random_source.h"
 #include "run.h"
 #include "walking_step.h"
 
@@ -80,15 +80,16 @@ TEST_P(SolidWalls, KeepEveryWalkerInsideTheCorridor) {
     EXPECT_EQ(outside, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SolidWalls,
-                         ::testing::Values(WallCase{"one_shot_50", 50, CrowdForm::OneShot, 0.0, 220},
-                                           WallCase{"one_shot_300", 300, CrowdForm::OneShot, 0.0, 220},
-                                           WallCase{"cycle_300", 300, CrowdForm::Cycle, 0.0, 220},
-                                           WallCase{"cycle_500", 500, CrowdForm::Cycle, 0.0, 220},
-                                           WallCase{"inflow_200", 200, CrowdForm::OneShot, 4.0, 220},
-                                           WallCase{"cycle_200_narrow", 200, CrowdForm::Cycle, 0.0, 60},
-                                           WallCase{"one_shot_400_narrow", 400, CrowdForm::OneShot, 0.0, 60}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolidWalls,
+    ::testing::Values(WallCase{"one_shot_50", 50, CrowdForm::OneShot, 0.0, 220},
+                      WallCase{"one_shot_300", 300, CrowdForm::OneShot, 0.0, 220},
+                      WallCase{"cycle_300", 300, CrowdForm::Cycle, 0.0, 220},
+                      WallCase{"cycle_500", 500, CrowdForm::Cycle, 0.0, 220},
+                      WallCase{"inflow_200", 200, CrowdForm::OneShot, 4.0, 220},
+                      WallCase{"cycle_200_narrow", 200, CrowdForm::Cycle, 0.0, 60},
+                      WallCase{"one_shot_400_narrow", 400, CrowdForm::OneShot, 0.0, 60}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // The fault solid walls mend: with drawn walls a crowd of 300 in Cycle steps past them.
 TEST(DrawnWalls, LetWalkersPassThem) {

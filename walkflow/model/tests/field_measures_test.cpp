@@ -46,8 +46,8 @@ TEST(AreaOf, IsCutToTheCorridorsLengthBetweenItsWalls) {
 
 TEST(ClassicDensity, CountsTheWalkersInTheAreaOverItsSquareMetres) {
     // Five inside (two on its edges), two outside.
-    const std::vector<FieldWalker> walkers = {At(10, 210), At(50, 250, 2), At(0, 200),
-                                              At(100, 300), At(60, 299), At(50, 199),
+    const std::vector<FieldWalker> walkers = {At(10, 210),  At(50, 250, 2), At(0, 200),
+                                              At(100, 300), At(60, 299),    At(50, 199),
                                               At(101, 250)};
     EXPECT_DOUBLE_EQ(ClassicDensity(walkers, kArea, kScale), 5.0 / 100.0);
 }
@@ -132,13 +132,13 @@ double SlowVoronoiPersons(const std::vector<FieldWalker>& walkers, const Measure
     }
     double persons = 0.0;
     for (const Position& self : sites) {
-        Corners cell = {{sides.left, top}, {sides.right, top}, {sides.right, bottom},
-                        {sides.left, bottom}};
+        Corners cell = {
+            {sides.left, top}, {sides.right, top}, {sides.right, bottom}, {sides.left, bottom}};
         for (const Position& other : sites) {
             if (other.x == self.x && other.y == self.y) continue;
-            cell = CutCorners(cell, other.x - self.x, other.y - self.y,
-                              (other.x * other.x + other.y * other.y - self.x * self.x -
-                               self.y * self.y) / 2);
+            cell = CutCorners(
+                cell, other.x - self.x, other.y - self.y,
+                (other.x * other.x + other.y * other.y - self.x * self.x - self.y * self.y) / 2);
         }
         Corners part = CutCorners(cell, -1, 0, -area.left);
         part = CutCorners(part, 1, 0, area.right);
@@ -200,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeanSpeed, AveragesTheStepsOfTheWalkersInTheArea) {
     const std::vector<FieldWalker> walkers = {
-        Stepped(10, 220, 10, 223),        // 3 pixels
+        Stepped(10, 220, 10, 223),             // 3 pixels
         Stepped(50, 254, 50 + 2.4, 250.8, 2),  // 4 pixels (3.2 along, 2.4 across)
-        Stepped(50, 100, 50, 110),        // outside the area
-        At(70, 260),                      // entered: no step
+        Stepped(50, 100, 50, 110),             // outside the area
+        At(70, 260),                           // entered: no step
     };
     // 3.5 pixels = 0.35 m in 0.5 s.
     EXPECT_NEAR(*MeanSpeed(walkers, kArea, kScale), 0.7, 1e-12);
@@ -212,13 +212,13 @@ TEST(MeanSpeed, AveragesTheStepsOfTheWalkersInTheArea) {
 
 TEST(SpecificFlow, CountsEachCrowdsCrossingsOfTheMiddleLinePerMetreAndSecond) {
     const std::vector<FieldWalker> walkers = {
-        Stepped(10, 248, 10, 252),      // crowd 1 crosses Y 250 downwards
-        Stepped(20, 245, 20, 250),      // reaching the line counts
-        Stepped(30, 240, 30, 245),      // short of it
-        Stepped(40, 252, 40, 248),      // crowd 1 walking up: not its way
-        Stepped(60, 252, 60, 247, 2),   // crowd 2 crosses upwards
-        Stepped(120, 248, 120, 252),    // beyond the walls
-        At(70, 250),                    // no step
+        Stepped(10, 248, 10, 252),     // crowd 1 crosses Y 250 downwards
+        Stepped(20, 245, 20, 250),     // reaching the line counts
+        Stepped(30, 240, 30, 245),     // short of it
+        Stepped(40, 252, 40, 248),     // crowd 1 walking up: not its way
+        Stepped(60, 252, 60, 247, 2),  // crowd 2 crosses upwards
+        Stepped(120, 248, 120, 252),   // beyond the walls
+        At(70, 250),                   // no step
     };
     // Crossings / (0.5 s x 10 m).
     EXPECT_DOUBLE_EQ(SpecificFlow(walkers, 1, kArea, kScale), 2 / 5.0);
@@ -251,18 +251,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Two clean lanes of three: phi = 1 each. Shuffled, a walker's two neighbours are drawn
         // from 5 others, 2 of its crowd: p = 2/5, E = (2p - 1)^2 + 4 Var / 4 with
         // Var = 2 p (1 - p) (5 - 2) / (5 - 1) = 0.36: R = 0.04 + 0.36 = 0.4; (1 - R) / (1 - R).
-        LaneCase{"clean",
-                 {At(10, 200), At(10, 210), At(10, 220), At(50, 200, 2), At(50, 210, 2),
-                  At(50, 220, 2)},
-                 1.0,
-                 2},
+        LaneCase{
+            "clean",
+            {At(10, 200), At(10, 210), At(10, 220), At(50, 200, 2), At(50, 210, 2), At(50, 220, 2)},
+            1.0,
+            2},
         // The crowds alternate along each lane: the middle walkers' neighbours are both of the
         // other crowd (phi 1), the ends' one of each (phi 0): Phi = 1/3, (1/3 - 0.4) / 0.6.
-        LaneCase{"alternating",
-                 {At(10, 200), At(10, 210, 2), At(10, 220), At(50, 200, 2), At(50, 210),
-                  At(50, 220, 2)},
-                 (1.0 / 3 - 0.4) / 0.6,
-                 2},
+        LaneCase{
+            "alternating",
+            {At(10, 200), At(10, 210, 2), At(10, 220), At(50, 200, 2), At(50, 210), At(50, 220, 2)},
+            (1.0 / 3 - 0.4) / 0.6,
+            2},
         // One neighbour each: phi is 1 whatever the labels, so the index has no value.
         LaneCase{"pairs", {At(10, 200), At(10, 210), At(50, 200, 2), At(50, 210, 2)}, {}, 2},
         // One crowd only.

@@ -106,7 +106,8 @@ double LaneOrderByPairs(const World& world) {
         int own = -1;  // itself
         int other = 0;
         for (const Inside& mate : inside) {
-            if (std::abs(mate.x - one.x) <= kLaneHalfWidth) ++(mate.crowd == one.crowd ? own : other);
+            if (std::abs(mate.x - one.x) <= kLaneHalfWidth)
+                ++(mate.crowd == one.crowd ? own : other);
         }
         if (own + other == 0) continue;
         const double balance = static_cast<double>(own - other) / (own + other);

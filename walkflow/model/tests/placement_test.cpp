@@ -54,7 +54,7 @@ TEST_P(PlacedCrowds, KeepSpacingWithinTheirStartAreas) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlacedCrowds,
                          ::testing::Values(CrowdCase{200, 5}, CrowdCase{400, 6}, CrowdCase{500, 7},
-                                         CrowdCase{kMaxCrowdSize, 8}),
+                                           CrowdCase{kMaxCrowdSize, 8}),
                          [](const auto& testInfo) { return std::to_string(testInfo.param.size); });
 
 // Up to 200 a crowd is drawn as it always was: every walker off the lattice's places.

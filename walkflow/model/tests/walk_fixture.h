@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "fake_view.h"
 #include "core/random_source.h"
+#include "fake_view.h"
 #include "run_state.h"
 #include "world.h"
 

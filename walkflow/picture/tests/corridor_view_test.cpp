@@ -111,8 +111,7 @@ TEST(RoundHalfToEven, AgreesWithTheLibrarysRoundingToNearest) {
     for (int i = 0; i < 100000; ++i) {
         bits = bits * 6364136223846793005u + 1442695040888963407u;
         const std::uint64_t exponent = 1020 + static_cast<std::uint64_t>(i % 57);
-        const double value =
-            std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFFu) | (exponent << 52));
+        const double value = std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFFu) | (exponent << 52));
         ASSERT_EQ(RoundHalfToEven(value), std::nearbyint(value)) << value;
     }
 }

@@ -7,12 +7,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,15 +23,15 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_view.h"
-#include "movie/testing/movie_reader.h"
 #include "io/record.h"
-#include "testing/subprocess.h"
+#include "movie/testing/movie_reader.h"
 #include "run.h"
+#include "testing/subprocess.h"
 #include "ui/testing/form_checks.h"
 #include "ui/testing/form_test.h"
 
@@ -529,10 +529,10 @@ TEST_F(Form1Test, RecordKeepsTheNextRunAndSaveMovieWritesItInTheChosenFormat) {
     EXPECT_EQ(Probe(mp4), "h264,51");
     const auto encoded = common::testing::ReadMovie(mp4.toStdString());
     ASSERT_EQ(encoded.frames.size(), 51u) << encoded.error;
-    EXPECT_GE(common::testing::Psnr(shown, common::testing::Shrink(encoded.frames.back(),
-                                                                   encoded.width, encoded.height,
-                                                                   2)),
-              35);
+    EXPECT_GE(
+        common::testing::Psnr(shown, common::testing::Shrink(encoded.frames.back(), encoded.width,
+                                                             encoded.height, 2)),
+        35);
 
     // A run without Record keeps the last recording.
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
@@ -622,8 +622,8 @@ bool SamePositions(const World& a, const World& b) {
 // --steps 80 --crowd-size 137) shows them in its settings and runs its first run as the run
 // without a window with the same seed and options.
 TEST(Form1Settings, AWindowOpenedWithAnyValuesRunsAsWithoutAWindow) {
-    const Choices choices{.steps = 80, .crowdSize = 137, .crowdForm = CrowdForm::Cycle,
-                          .pause = false};
+    const Choices choices{
+        .steps = 80, .crowdSize = 137, .crowdForm = CrowdForm::Cycle, .pause = false};
     common::RandomSource random(7);
     TForm1 form(random, choices);
     random.Pin(7);  // as the program does once the window has drawn its first world
