@@ -278,6 +278,10 @@ TEST_P(CommandLines, EveryOutputOfTheTableLeavesItsRecord) {
         const auto* named = std::find_if(std::begin(kFiles), std::end(kFiles),
                                          [&](const auto& f) { return output.name == f.option; });
         ASSERT_NE(named, std::end(kFiles)) << "give the test a file name for --" << output.name;
+        // A build without the desktop's part (no movie module) refuses movies.
+        if (output.name == std::string_view("movie") &&
+            !common::testing::HasDesktopPart(GetParam().path))
+            continue;
         const std::string option = "--" + std::string(output.name);
         const auto result = run_(With({"--headless", "--seed", "5", option, named->file}));
         ASSERT_EQ(result.status, 0) << option << ": " << result.err;
