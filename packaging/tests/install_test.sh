@@ -15,7 +15,7 @@ programs=(normgrid walkflow sortgrid)
 declare -A titles=([normgrid]="Adjustment Simulation" [walkflow]="Crowd Behavior Simulation"
                    [sortgrid]="Segregation Simulation")
 icon_sizes=(16 24 32 48 64 128 256)
-# Main categories of the desktop menu specification: an entry names exactly one.
+# The main categories a desktop menu sorts its entries by: an entry names exactly one.
 main_categories="AudioVideo Audio Video Development Education Game Graphics Network Office \
 Science Settings System Utility"
 
