@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/invocation.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -401,11 +403,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         }
         // "--punishment on": a word after a switch is the switch given a value.
         // (The words that name a mode only as the first argument are no such switches.)
-        const auto modeWord = [](std::string_view word) {
-            return word == "--sweep" || word == "--summarize" || word == "--experiment-of";
-        };
         for (int i = 2; i < argc; ++i)
-            if (argv[i] == extra && !modeWord(argv[i - 1]) &&
+            if (argv[i] == extra && !cli::NamesMode(argv[i - 1]) &&
                 std::find(switches_.begin(), switches_.end(), argv[i - 1]) != switches_.end())
                 return Fail(SwitchTakesNoValue(argv[i - 1], extra), err);
         return Fail("unexpected argument " + Quoted(extra), err);

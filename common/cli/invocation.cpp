@@ -30,6 +30,10 @@ Invocation ReadInvocation(int argc, const char* const* argv) {
     return ReadInvocation(std::vector<std::string>(argv, argv + argc));
 }
 
+bool NamesMode(std::string_view word) {
+    return word == "--sweep" || word == "--summarize" || word == "--experiment-of";
+}
+
 Invocation ReadInvocation(std::vector<std::string> command) {
     Invocation invocation;
     if (command.size() >= 2 && command[1] == "--sweep")

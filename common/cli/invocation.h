@@ -44,6 +44,10 @@ struct Invocation {
     std::vector<std::string> ModeArguments() const;
 };
 
+/// Whether `word` is one that names a mode as the first argument: --sweep, --summarize,
+/// --experiment-of.
+bool NamesMode(std::string_view word);
+
 /// The arguments of `main` as an Invocation: the mode that the first argument names (--sweep,
 /// a merge when --merge follows it, --summarize, --experiment-of), else the window
 /// (CommandLine::Parse makes it a run with --headless).

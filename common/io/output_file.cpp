@@ -575,16 +575,6 @@ bool OutputFile::Complete(std::string& error) {
     return false;
 }
 
-bool OutputFile::Rewrite(std::string_view text, std::string& error) {
-    if (!Complete(error)) return false;
-    if (kind_ != Kind::kWhole || ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
-        error = kind_ != Kind::kWhole ? std::string("it is written as it is") : Reason(errno);
-        return false;
-    }
-    size_ = 0;
-    return Append(text, error);
-}
-
 int OutputFile::PutInPlace() {
     if (overwrite_) return ::rename(partial_.c_str(), target_.c_str());
     // Never over a file that appeared meanwhile.

@@ -118,8 +118,6 @@ class OutputFile {
     /// Writes out the stream; false with `error` when a write failed (then nothing is put in
     /// place). What is written can then be read under WritingPath.
     bool Complete(std::string& error);
-    /// Replaces what was written of a file written whole with `text` (a table thinned).
-    bool Rewrite(std::string_view text, std::string& error);
     /// Whether the file is written whole and renamed into place (not a device, a pipe or
     /// standard output), so that a record stands beside it.
     bool WrittenWhole() const { return kind_ == Kind::kWhole; }

@@ -84,7 +84,6 @@ inline constexpr int kMovieCodecsVersion = 1;
 /// The module's one exported function, by name: `const MovieCodecs* populace_movie_codecs(int
 /// version)`, null when `version` is not the module's own.
 inline constexpr const char* kMovieCodecsEntry = "populace_movie_codecs";
-using MovieCodecsEntry = const MovieCodecs* (*)(int version);
 
 /// The module's file name.
 inline constexpr const char* kMovieModuleName = "populace-movie.so";

@@ -6,8 +6,8 @@
 #include "cli/invocation.h"
 #include "core/quoted.h"
 #include "io/record.h"
-#include "io/version.h"
 #include "sweep/record_check.h"
+#include "sweep/resume_from_record.h"
 
 namespace common {
 
@@ -31,31 +31,9 @@ int WriteExperimentOf(const experiment::Adapter& adapter, const std::vector<std:
     if (record->program != program)
         return fail(Quoted(data) + " is a file of " + record->program + ", not of " + program);
     if (!record->sweep) return fail(Quoted(data) + " is no sweep's file");
-    const SweepRecord& sweep = *record->sweep;
-
-    std::vector<std::string> arguments;
-    for (const auto& axis : sweep.axes) {
-        std::string values;
-        for (const auto& value : axis.values) values += (values.empty() ? "" : ",") + value;
-        arguments.insert(arguments.end(), {"--vary", axis.column + "=" + values});
-    }
-    for (const auto& parameter : adapter.Parameters()) {
-        bool varied = false;
-        for (const auto& axis : sweep.axes) varied = varied || parameter.Named(axis.column);
-        if (varied) continue;
-        for (const auto& [column, value] : record->parameters)
-            if (parameter.Named(column)) arguments.push_back("--" + parameter.name + "=" + value);
-    }
-    arguments.insert(arguments.end(), {"--replicates", std::to_string(sweep.replicates), "--seed",
-                                       std::to_string(sweep.seed)});
-    const std::string rows = experiment::RowsOf(*record);
-    if (rows == "final") arguments.push_back("--final");
-    if (rows.starts_with("every ")) arguments.insert(arguments.end(), {"--every", rows.substr(6)});
-    if (!record->measures.empty()) {
-        std::string groups;
-        for (const auto& group : record->measures) groups += (groups.empty() ? "" : ",") + group;
-        arguments.insert(arguments.end(), {"--measures", groups});
-    }
+    // Every parameter with its value, not only those off their defaults: the study stays the
+    // same if a default changes.
+    std::vector<std::string> arguments = SweepArgsOf(adapter, *record, false, true);
     arguments.insert(arguments.end(), {"--out", data});
     out << ExperimentFileText(program, arguments,
                               "The sweep of " + data + " (" + program + " " + record->version +

@@ -112,37 +112,6 @@ std::string Disagreement(const experiment::Adapter& adapter, const Record& recor
     return typed + " is not an option of the sweep";
 }
 
-/// The sweep's arguments, as the record gives them: its axes, every parameter that is not at
-/// its default, the replicates, the seed, the rows kept and, with `withShard`, the shard. Taken
-/// from the record's fields rather than its command, so that nothing typed is needed again.
-std::vector<std::string> SweepArgsOf(const experiment::Adapter& adapter, const Record& record,
-                                     bool withShard) {
-    const SweepRecord& sweep = *record.sweep;
-    std::vector<std::string> args;
-    for (const auto& axis : sweep.axes) {
-        std::string values;
-        for (const auto& value : axis.values) values += (values.empty() ? "" : ",") + value;
-        args.insert(args.end(), {"--vary", axis.column + "=" + values});
-    }
-    for (const auto& parameter : adapter.Parameters()) {
-        bool varied = false;
-        for (const auto& axis : sweep.axes) varied = varied || parameter.Named(axis.column);
-        const std::string* value = RecordedValue(record, parameter);
-        if (!varied && value && *value != parameter.initial)
-            args.push_back("--" + parameter.name + "=" + *value);
-    }
-    args.insert(args.end(), {"--replicates", std::to_string(sweep.replicates), "--seed",
-                             std::to_string(sweep.seed)});
-    if (withShard && sweep.shard)
-        args.insert(args.end(), {"--shard", std::to_string((*sweep.shard)[0]) + "/" +
-                                                std::to_string((*sweep.shard)[1])});
-    const std::string rows = experiment::RowsOf(record);
-    if (rows == "final") args.push_back("--final");
-    if (rows.starts_with("every ")) args.insert(args.end(), {"--every", rows.substr(6)});
-    if (!record.measures.empty()) args.insert(args.end(), {"--measures", MeasuresText(record)});
-    return args;
-}
-
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -164,6 +133,34 @@ std::optional<Record> SweepRecordBeside(const experiment::Adapter& adapter, cons
 }
 
 }  // namespace
+
+std::vector<std::string> SweepArgsOf(const experiment::Adapter& adapter, const Record& record,
+                                     bool withShard, bool everyParameter) {
+    const SweepRecord& sweep = *record.sweep;
+    std::vector<std::string> args;
+    for (const auto& axis : sweep.axes) {
+        std::string values;
+        for (const auto& value : axis.values) values += (values.empty() ? "" : ",") + value;
+        args.insert(args.end(), {"--vary", axis.column + "=" + values});
+    }
+    for (const auto& parameter : adapter.Parameters()) {
+        bool varied = false;
+        for (const auto& axis : sweep.axes) varied = varied || parameter.Named(axis.column);
+        const std::string* value = RecordedValue(record, parameter);
+        if (!varied && value && (everyParameter || *value != parameter.initial))
+            args.push_back("--" + parameter.name + "=" + *value);
+    }
+    args.insert(args.end(), {"--replicates", std::to_string(sweep.replicates), "--seed",
+                             std::to_string(sweep.seed)});
+    if (withShard && sweep.shard)
+        args.insert(args.end(), {"--shard", std::to_string((*sweep.shard)[0]) + "/" +
+                                                std::to_string((*sweep.shard)[1])});
+    const std::string rows = experiment::RowsOf(record);
+    if (rows == "final") args.push_back("--final");
+    if (rows.starts_with("every ")) args.insert(args.end(), {"--every", rows.substr(6)});
+    if (!record.measures.empty()) args.insert(args.end(), {"--measures", MeasuresText(record)});
+    return args;
+}
 
 std::optional<RebuiltSweep> RebuildFromRecord(const experiment::Adapter& adapter,
                                               const std::vector<std::string>& args,

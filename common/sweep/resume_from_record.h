@@ -23,6 +23,13 @@ struct RebuiltSweep {
     std::optional<Record::ExperimentSource> experiment;
 };
 
+/// The sweep's arguments, as `record` (a sweep's) gives them: its axes, every parameter that is
+/// not at its default (with `everyParameter`, every parameter), the replicates, the seed, the
+/// rows kept, the groups of measures and, with `withShard`, the shard. Taken from the record's
+/// fields rather than its command, so that nothing typed is needed again.
+std::vector<std::string> SweepArgsOf(const experiment::Adapter& adapter, const Record& record,
+                                     bool withShard, bool everyParameter = false);
+
 /// Nothing when `args` use none of these forms, or when no record is there and the options give
 /// the sweep with its --seed (the sweep then reads them as they are); else the rebuilt sweep, or
 /// `error` holding one line (bad input, status 2).

@@ -28,7 +28,6 @@ constexpr HandOver kHandOvers[] = {
     {"common/ui/screenshot.h", "the screenshot tool's own entry"},
     {"common/ui/screenshot.cpp", "the screenshot tool's own entry"},
     {"common/sweep/qt_module/qt_sweep_plot.cpp", "its own arguments for Qt"},
-    {"common/sweep/sweep_plot.cpp", "makes Qt's own argument list for its application"},
 };
 
 bool Skipped(const std::string& path) {
